@@ -1,0 +1,34 @@
+# Quick start: `make run` and `make test` (both install what is missing first).
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench asan fuzz clean install
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/orvantis $(ARGS)
+
+test: build
+	@./scripts/run-tests $(BUILD)
+
+bench: build
+	./$(BUILD)/bench/orv_bench
+
+asan: deps
+	@cmake -S . -B build-asan -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -LE window
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,29 @@
+#pragma once
+// Composition of one picture at the present instant and the time steps; extra lines, deletion
+// and the orientation grid; the 3-D scenery. The shell calls these from its start-up, its main
+// loop and its menu commands.
+#include <cstdint>
+
+#include "platform/real.h"
+
+namespace field {
+
+using platform::real;
+
+void InitFieldModule();
+void DrawDipole(int16_t column, int16_t row, int16_t radius);
+void DrawPicture();
+void NextStep();
+void PreviousStep();
+void RedrawStep();
+// Releases every line of the list without erasing it (lineCount becomes 0).
+void ReleaseAllLines();
+
+void AddLineThrough(real x, real y);
+void DeleteLastLine();
+void ShowGrid();
+void HideGrid();
+
+void DrawFrame3D();
+
+}  // namespace field

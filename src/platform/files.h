@@ -1,0 +1,68 @@
+#pragma once
+// DOS-style file services in the working directory. Names are compared without regard to letter
+// case: opening "abc.flm" finds "ABC.FLM". Results are DOS error codes (0 = success). At most
+// a few files are open at a time; handles are small integers.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum DosError : int {
+  dosOk = 0,
+  dosFileNotFound = 2,
+  dosPathNotFound = 3,
+  dosTooManyFiles = 4,
+  dosAccessDenied = 5,
+  dosInvalidHandle = 6,
+  dosNoMoreFiles = 18,
+  dosFileExists = 80,
+  dosDiskFull = 112,  // a write that could not be completed
+};
+
+using FileHandle = int;
+
+// Opens an existing file for reading and writing (byte-wise). Fails on directories.
+int FileOpen(std::string_view name, FileHandle& handle);
+// Creates a file, or truncates it if it exists (a name matching an existing file in another
+// letter case means that file). Never follows a symbolic link planted under the name: the link
+// itself is replaced by a new file.
+int FileCreate(std::string_view name, FileHandle& handle);
+// Creates a new file; fails with dosFileExists when any entry of that name (in any letter case)
+// exists, also one that appears between a check and the creation.
+int FileCreateNew(std::string_view name, FileHandle& handle);
+int FileSeek(FileHandle handle, uint32_t offset);
+// Reads up to n bytes; done is what was read (less at the end of the file).
+int FileRead(FileHandle handle, void* buffer, std::size_t n, std::size_t& done);
+// Writes n bytes; a short write gives dosDiskFull with done the bytes written.
+int FileWrite(FileHandle handle, const void* buffer, std::size_t n, std::size_t& done);
+int FileSizeOf(FileHandle handle, uint32_t& size);
+int FileClose(FileHandle handle);
+int FileErase(std::string_view name);
+bool FileExists(std::string_view name);  // any entry of that name, in any letter case
+bool IsDirectory(std::string_view name);
+
+// Directory search with "*" and "?" patterns, matched without regard to letter case. Names
+// come back as stored on disk, in the order of the directory (sorted by name, for repeatable
+// lists). FindFirst/FindNext return 0 or dosNoMoreFiles (DOS error 18).
+struct SearchRec {
+  std::string name;
+  uint32_t size = 0;
+  bool directory = false;
+  // Internal position of the search.
+  std::string pattern;
+  std::size_t next = 0;
+};
+int FindFirst(std::string_view pattern, SearchRec& rec);
+int FindNext(SearchRec& rec);
+
+// Tests: every file written may hold at most this many bytes (a full disk); nullopt lifts it.
+void SetFileSizeLimit(std::optional<uint64_t> bytes);
+
+// The directory all names are relative to (the working directory unless set, e.g. by tests).
+void SetFileRoot(std::string dir);
+std::string FileRoot();
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// PNG files of the screen (libpng): snapshots of the headless backend, screenshots, exports.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Writes width x height pixels of 0xRRGGBB as an 8-bit RGB PNG. Each pixel becomes a
+// scale x scale block. Returns false (with the reason in error) when the file cannot be written.
+bool WriteRgbPng(const std::string& path, int width, int height,
+                 const std::vector<uint32_t>& rgb, int scale, std::string& error);
+
+// Reads an RGB or RGBA PNG into 0xRRGGBB pixels (for tests comparing against golden images).
+bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb,
+                std::string& error);
+
+}  // namespace platform

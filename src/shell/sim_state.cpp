@@ -1,0 +1,18 @@
+#include "shell/sim_state.h"
+
+namespace shell {
+
+SimState sim;
+
+void SelectViewRange(int16_t code) {
+  sim.rangeCode = code;
+  sim.xHalfRange = static_cast<int16_t>(320 * code);
+  sim.yHalfRange = static_cast<int16_t>(240 * code);
+  sim.curveStart = static_cast<int16_t>(15 * code);
+  sim.curveEnd = sim.xHalfRange;
+  for (int i = 0; i <= 4; ++i) sim.flowLevel[i] = sim.flowLevelBase[i] / code;
+}
+
+void ResetSimStateForTests() { sim = SimState{}; }
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+#pragma once
+// The program's thin layer over the mouse driver (interrupt 33h): one global copy of the last
+// polled pointer state, which every other part reads right after ReadMouse.
+#include <cstdint>
+
+#include "platform/mouse_driver.h"
+
+namespace ui {
+
+extern bool mousePresent;
+extern bool mouseVisible;
+extern platform::MouseRegs mouseRegs;
+// The published state: the bx, cx and dx words of mouseRegs.
+inline uint16_t& mouseButtons = mouseRegs.bx;
+inline uint16_t& mouseX = mouseRegs.cx;
+inline uint16_t& mouseY = mouseRegs.dx;
+
+void MouseInit();
+void MouseCall(uint16_t fn);
+void ShowMouse();
+void HideMouse();
+void MouseCallRegs(platform::MouseRegs& regs);
+void GetMousePos(int16_t& x, int16_t& y);
+void SetMousePos(uint16_t x, uint16_t y);
+void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d);
+void ReadMouse();
+bool ButtonDown();
+uint16_t ButtonState();
+void WaitButtonsUp();
+void FlushKeys();
+void ClearInput();
+
+// Back to the state before MouseInit (for tests).
+void ResetMouseForTests();
+
+}  // namespace ui
