@@ -24,6 +24,6 @@ void DeleteLastLine();
 void ShowGrid();
 void HideGrid();
 
-void DrawFrame3D();
+// DrawFrame3D: see picture_3d.h.
 
 }  // namespace field
