@@ -30,5 +30,13 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -LE window
 
+# The film fuzz target: SECONDS of fuzzing from the seeds; crashes are kept in fuzz/crashes.
+SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF -DORV_WITH_SDL=OFF >/dev/null
+	@cmake --build build-fuzz --target film_fuzz -j $(JOBS)
+	@mkdir -p fuzz/crashes fuzz/corpus-run
+	./build-fuzz/fuzz/film_fuzz -max_total_time=$(SECONDS) -artifact_prefix=fuzz/crashes/ fuzz/corpus-run fuzz/seeds
+
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,10 +1,17 @@
 #pragma once
 // The 3-D scenery: the cut-open sphere with its two walls and floor, and the magnetic rings.
+#include <cstdint>
+
 namespace field {
 
 void DrawFrame3D();
 void RepaintWalls3D();
 void DrawRings();
 void ClearOutside3D();
+
+// The rings of the last DrawRings that lay inside the sphere and were drawn, and how often
+// DrawRings has drawn at all (it draws nothing in 2-D).
+extern int16_t ringsDrawn;
+extern int32_t ringDrawings;
 
 }  // namespace field

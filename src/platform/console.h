@@ -3,6 +3,7 @@
 // the text screen, program end with exit handlers, the command line, the random generator and
 // the free-memory figure. Every input poll gives the backend a chance to pump its events.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ namespace platform {
 namespace key {
 inline constexpr uint8_t Enter = 13, Esc = 27, Backspace = 8;
 inline constexpr uint8_t Up = 72, Down = 80, Left = 75, Right = 77, F1 = 59, F10 = 68, F12 = 134;
+inline constexpr uint8_t F11 = 133, Tab = 9;
 }  // namespace key
 
 // True when a key is waiting (polls the backend first; never blocks).
@@ -54,6 +56,10 @@ void SetParamStr1(std::string arg);
 // Random generator: seeded from the clock by Randomize (fixed seed in headless mode).
 void Randomize();
 uint16_t Random(uint16_t range);  // 0 .. range − 1
+// The headless backend fixes the seed that Randomize takes (nullopt: the clock again).
+void SetFixedRandomSeed(std::optional<uint32_t> seed);
+// Sets the generator's state directly (tests).
+void SetRandSeed(uint32_t seed);
 
 // The largest free block of the heap in bytes (the figure the program's memory tests read).
 // Large normally; --free-memory and tests lower it.

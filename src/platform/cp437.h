@@ -11,6 +11,8 @@ namespace platform {
 std::string Cp437(std::string_view utf8);
 
 // Converts code page 437 bytes to UTF-8 (for JSON dumps, standard output, window titles).
+// The control codes 0..31 and 127 stay control codes both ways; Cp437ToUnicode gives the
+// graphic characters the screen shows for them.
 std::string Utf8(std::string_view cp437);
 
 // The Unicode code point of one CP437 byte.

@@ -30,6 +30,8 @@ class DisplayMemory {
   void SetPixel(int x, int y, int colour);
   // Sets pixels x1..x2 (inclusive, already clipped to the screen) of row y to one colour.
   void FillSpan(int x1, int x2, int y, int colour);
+  // Inverts the bits of colour in one visible pixel (exclusive or); outside the screen: nothing.
+  void XorPixel(int x, int y, int colour);
 
   // The read-map select (plane 0..3) and the map mask (bits 0..3).
   void SelectReadPlane(int plane) { readPlane_ = plane & 3; }
@@ -52,6 +54,8 @@ class DisplayMemory {
   // program drew anything between two polls of the input.
   std::uint64_t Generation() const { return generation_; }
   void Touch() { ++generation_; }
+  // A display that replaces another goes on counting from the old one's generation.
+  void ContinueGeneration(std::uint64_t from) { generation_ = from; }
 
   void Clear();
 
@@ -78,6 +82,10 @@ std::uint32_t EgaColourRgb(std::uint8_t value);
 // The display of the running program (owned by the graphics layer; valid after InitGraph).
 DisplayMemory& Display();
 bool DisplayReady();
+// Gives the program a new, cleared display of width x height pixels (called by InitGraph).
+// On a two-colour screen RenderRgb shows every lit pixel white and ignores the palette.
+void CreateDisplay(int width, int height, bool twoColours);
+bool DisplayTwoColours();
 
 // Read and set all palette registers (video BIOS functions 1009h and 1002h).
 void GetAllPalette(PaletteRegisters& out);

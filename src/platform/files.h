@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -46,14 +47,16 @@ bool IsDirectory(std::string_view name);
 
 // Directory search with "*" and "?" patterns, matched without regard to letter case. Names
 // come back as stored on disk, in the order of the directory (sorted by name, for repeatable
-// lists). FindFirst/FindNext return 0 or dosNoMoreFiles (DOS error 18).
+// lists). FindFirst/FindNext return 0 or dosNoMoreFiles (DOS error 18); a pattern naming
+// another directory gives dosPathNotFound.
 struct SearchRec {
   std::string name;
   uint32_t size = 0;
   bool directory = false;
-  // Internal position of the search.
+  // Internal position of the search: the names that matched when FindFirst looked.
   std::string pattern;
   std::size_t next = 0;
+  std::vector<std::string> matches;
 };
 int FindFirst(std::string_view pattern, SearchRec& rec);
 int FindNext(SearchRec& rec);

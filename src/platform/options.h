@@ -27,6 +27,14 @@ struct Options {
   std::vector<std::string> extra;
 };
 
+// Later tools make their options known before ParseOptions: such an option ("--render") is
+// then kept in Options::extra, followed by its value when it takes one; "--name=value" is the
+// same as "--name value". Any option that is neither ours nor registered is an error.
+void RegisterExtraOption(std::string name, bool takesValue);
+
+// The text of --help.
+std::string UsageText();
+
 // Parses argv. Returns false with a message (English, for the command line) on a bad option.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 

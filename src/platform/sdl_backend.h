@@ -1,7 +1,10 @@
 #pragma once
 // The window backend (SDL2): the display shown through the palette, scaled by a whole factor,
 // keys mapped to DOS codes, the pointer drawn over the picture, tones through SDL audio.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/options.h"
@@ -11,5 +14,30 @@ namespace platform {
 // nullptr (with error set) when SDL cannot start at all; a missing display is reported later,
 // by OpenScreen, as the graphics start-up expects.
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
+
+// The window's base title; a title message follows it after " – ".
+inline constexpr const char* windowTitle = "ORVANTIS – Strahlung des Hertzschen Dipols";
+
+// Where the screen lies in the window's drawing surface: centred, the largest whole multiple
+// of the screen that fits, or, in a window smaller than the screen, the largest picture of the
+// screen's shape (sharp pixels either way, bars of black around it).
+struct ScreenPlacement {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH);
+
+// The window pixel (wx, wy) as a screen pixel, clamped to the screen.
+void WindowToScreen(const ScreenPlacement& placed, int screenW, int screenH, int wx, int wy,
+                    int& sx, int& sy);
+// The centre of screen pixel (sx, sy) in the window, so that it maps back to the same pixel.
+void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int sx, int sy,
+                    int& wx, int& wy);
+
+// The window scale when none is asked for: 2 when a desktop of usableW x usableH has room for
+// twice the screen with the window's decorations, else 1.
+int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH);
+
+// Draws the mouse pointer with its tip at (x, y) into a frame of 0xRRGGBB pixels.
+void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x, int y);
 
 }  // namespace platform

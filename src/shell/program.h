@@ -9,4 +9,17 @@ int RunProgram(int argc, char** argv);
 // platform::Halt (the stop command, a failed graphics start-up, the end of a headless script).
 [[noreturn]] void ProgramMain();
 
+// Every step from the text screen to the first picture at t = 0; uiState is 14 afterwards.
+void StartUp();
+// One pass of the main loop: a waiting key, the menu bar, the state requests, a click.
+void MainLoopPass();
+
+// The command "     S T O P  ": hides the pointer, restores text mode and ends the program with
+// exit code 0. Closing the window and the end of a headless script end the program the same way.
+[[noreturn]] void StopProgram();
+
+// Adds the sections of the state dump (settings, shell, menus and those of the other
+// subsystems) once per run.
+void RegisterDumpSections();
+
 }  // namespace shell

@@ -1,0 +1,87 @@
+// The cost of the field and of one picture: a single DipoleField call, and NextStep in the plane
+// and in 3-D at the view ranges 1 and 4 and several instants, with the number of field
+// evaluations per picture and the ratio of the picture's time to the time of its evaluations.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "../tests/plot/headless_screen.h"
+#include "field/dipole_field.h"
+#include "field/picture.h"
+
+namespace {
+
+using field::real;
+
+platform::NullBackend backend;
+
+// Points spread over the picture so that no call repeats the one before.
+constexpr real probeX[] = {100, 37.5L, -210, 640.25L, 15, -1100, 333, 7.75L};
+constexpr real probeY[] = {0, -12.5L, 95, 400, -3, 250.5L, -800, 60};
+
+void BM_DipoleField(benchmark::State& state) {
+  real m, ex, ey, t = 1.7e-7L;
+  unsigned i = 0;
+  for (auto _ : state) {
+    field::DipoleField(t, probeX[i & 7], probeY[i & 7], m, ex, ey);
+    benchmark::DoNotOptimize(ey);
+    ++i;
+  }
+}
+
+// Nanoseconds of one DipoleField call, measured once over a million calls.
+double NanosecondsPerEvaluation() {
+  static const double ns = [] {
+    real m, ex, ey, sum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int calls = 1000000;
+    for (int i = 0; i < calls; ++i) {
+      field::DipoleField(1.7e-7L, probeX[i & 7], probeY[i & 7], m, ex, ey);
+      sum += ey;
+    }
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double, std::nano>(end - start).count() / calls;
+  }();
+  return ns;
+}
+
+// One picture by NextStep at the instant k time steps after 0.
+void BM_NextStep(benchmark::State& state, bool spatial) {
+  const auto range = static_cast<int16_t>(state.range(0));
+  const auto k = static_cast<int>(state.range(1));
+  testing_support::StartDrawingArea(backend, 640, 480, range);
+  testing_support::SetDisplay(spatial, false, false);
+  field::DrawPicture();
+  const real step = shell::sim.timeStep;
+  uint64_t evaluations = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    shell::sim.simTime = (k - 1) * step;
+    const uint64_t before = field::fieldEvaluations;
+    field::NextStep();
+    evaluations += field::fieldEvaluations - before;
+  }
+  const auto end = std::chrono::steady_clock::now();
+  const double perPicture = static_cast<double>(evaluations) / state.iterations();
+  const double ns = std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
+  state.counters["evaluations"] = perPicture;
+  state.counters["lines"] = shell::sim.lineCount;
+  state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
+  platform::CloseGraph();
+}
+
+void BM_NextStep2D(benchmark::State& state) { BM_NextStep(state, false); }
+void BM_NextStep3D(benchmark::State& state) { BM_NextStep(state, true); }
+
+void Instants(benchmark::internal::Benchmark* b) {
+  for (int range : {1, 4})
+    for (int k : {0, 5, 13}) b->Args({range, k});
+  b->ArgNames({"range", "step"})->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DipoleField);
+BENCHMARK(BM_NextStep2D)->Apply(Instants);
+BENCHMARK(BM_NextStep3D)->Apply(Instants);

@@ -1,0 +1,194 @@
+#include "field/curves.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "field/dipole_field.h"
+#include "field/picture_3d.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/screen.h"
+
+namespace field {
+
+CurveTrace eCurveTrace, bCurveTrace, eCurve3DTrace, bCurve3DTrace;
+
+namespace {
+
+// The axis beyond the picture's edge that the plane curves still cover: one wavelength.
+constexpr int32_t wavelength = 288;
+
+int32_t PowerOfTwo(int16_t n) {
+  return static_cast<int32_t>(platform::Round(std::exp(std::numbers::ln2_v<real> * n)));
+}
+
+int32_t Scaled(int32_t k, real value) { return static_cast<int32_t>(platform::Round(k * value)); }
+
+real AxisE(int32_t x) {
+  real magnitude, ex, ey;
+  DipoleField(shell::sim.simTime, x, 0, magnitude, ex, ey);
+  return ey;
+}
+
+real AxisB(int32_t x) { return MagneticField(shell::sim.simTime, x, 0); }
+
+// Dashed and solid arrows tell the two directions of the magnetic field through the plane apart.
+uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::SolidLn; }
+
+// One drawing of a curve from curveStart: it selects the drawing area, and keeps the arrow
+// positions (every 2s metres, starting s metres after the first x) and its trace. Passing an
+// arrow position uses it up, whether an arrow is drawn there or not.
+class CurveRun {
+ public:
+  CurveRun(CurveTrace& trace, int32_t scale, uint16_t colour)
+      : trace_(trace), scale_(scale), x_(shell::sim.curveStart) {
+    ui::SelectArea(1);
+    trace_ = CurveTrace{};
+    trace_.scale = scale;
+    platform::SetColor(colour);
+  }
+
+  // The plane variant: from curveStart to one wavelength beyond curveEnd. moveTo and lineTo
+  // take the world point (x, value), arrow takes (x, value, field value).
+  template <typename Field, typename Move, typename Line, typename Arrow>
+  void Plane(Field field, Move moveTo, Line lineTo, Arrow arrow) {
+    moveTo(x_, Scaled(scale_, field(x_)));
+    trace_.firstX = static_cast<int16_t>(x_);
+    for (; x_ <= shell::sim.curveEnd + wavelength; ++x_) {
+      const real f = field(x_);
+      const int32_t value = Scaled(scale_, f);
+      lineTo(x_, value);
+      if (PassesArrow(x_)) arrow(x_, value, f);
+      trace_.lastX = static_cast<int16_t>(x_);
+    }
+  }
+
+  // The spatial variant: the stretch near the dipole where the curve would rise beyond the
+  // sphere's radius is left out (its arrow positions are used up), and the curve ends at the
+  // radius.
+  template <typename Field, typename Move, typename Line, typename Arrow>
+  void Spatial(Field field, Move moveTo, Line lineTo, Arrow arrow) {
+    const int32_t radius = shell::sim.xHalfRange;
+    real f;
+    do {
+      f = field(x_);
+      ++x_;
+      PassesArrow(x_);
+    } while (std::fabs(scale_ * f) >= radius && x_ < radius);
+    moveTo(x_, Scaled(scale_, f));
+    trace_.firstX = static_cast<int16_t>(x_);
+    do {
+      f = field(x_);
+      const int32_t value = Scaled(scale_, f);
+      lineTo(x_, value);
+      if (PassesArrow(x_)) arrow(x_, value, f);
+      trace_.lastX = static_cast<int16_t>(x_);
+      ++x_;
+    } while (x_ < radius);
+  }
+
+ private:
+  bool PassesArrow(int32_t at) {
+    if (at != shell::sim.curveStart + spacing_ + 2 * k_ * spacing_) return false;
+    ++k_;
+    if (trace_.arrowPositions++ == 0) trace_.firstArrowX = static_cast<int16_t>(at);
+    trace_.lastArrowX = static_cast<int16_t>(at);
+    return true;
+  }
+
+  CurveTrace& trace_;
+  int32_t scale_;
+  int32_t spacing_ = shell::sim.lineSpacing;
+  int32_t k_ = 0;
+  int32_t x_;
+};
+
+}  // namespace
+
+int32_t CurveScaleE(int16_t rangeCode) { return 100000 * PowerOfTwo(rangeCode); }
+int32_t CurveScaleB(int16_t rangeCode) { return 50000 * PowerOfTwo(rangeCode); }
+int32_t CurveScale3D(int16_t rangeCode) {
+  return 100000 * PowerOfTwo(rangeCode <= 3 ? rangeCode : 5);
+}
+uint16_t CurveArrowThickness(int16_t rangeCode) {
+  return rangeCode >= 3 ? platform::NormWidth : platform::ThickWidth;
+}
+
+void DrawECurve() {
+  const auto& sim = shell::sim;
+  const auto& w = shell::plotWindow;
+  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
+  CurveRun run(eCurveTrace, CurveScaleE(sim.rangeCode), ui::colours.curveEColour);
+  // The axis from the right edge to the dipole, and a vertical axis above the dipole.
+  w.MoveTo(sim.curveEnd, 0);
+  w.LineTo(0, 0);
+  w.LineTo(0, 300 * sim.rangeCode);
+  w.TextAt(10, sim.curveEnd - 150, platform::Cp437("E"));
+  run.Plane(
+      AxisE, [&](int32_t x, int32_t y) { w.MoveTo(x, y); },
+      [&](int32_t x, int32_t y) { w.LineTo(x, y); },
+      [&](int32_t x, int32_t y, real) { w.VerticalArrow(x, 0, x, y, thickness); });
+}
+
+void DrawBCurve() {
+  const auto& sim = shell::sim;
+  const auto& w = shell::plotWindow;
+  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
+  CurveRun run(bCurveTrace, CurveScaleB(sim.rangeCode), ui::colours.curveBColour);
+  // The receding depth axis, dashed.
+  platform::SetLineStyle(platform::DashedLn, 0, platform::NormWidth);
+  w.MoveTo(0, 0);
+  w.ObliqueLineTo(0, 100 * sim.rangeCode);
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+  w.TextAt(50, 100 * sim.rangeCode, platform::Cp437("H"));
+  run.Plane(
+      AxisB, [&](int32_t x, int32_t y) { w.ObliqueMoveTo(x, y); },
+      [&](int32_t x, int32_t y) { w.ObliqueLineTo(x, y); },
+      [&](int32_t x, int32_t y, real b) {
+        w.ObliqueArrow(x, 0, x, y, thickness, LineStyleFor(b));
+      });
+}
+
+void DrawECurve3D() {
+  const auto& sim = shell::sim;
+  const auto& v = shell::view3d;
+  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
+  CurveRun run(eCurve3DTrace, CurveScale3D(sim.rangeCode), ui::colours.curveEColour);
+  // The curve lies in the field plane, the plane of the view's y and z axes.
+  v.MoveTo(0, sim.curveEnd, 0);
+  v.LineTo(0, 0, 0);
+  v.TextAt(0, 15, 150 * sim.rangeCode, platform::Cp437("E"));
+  run.Spatial(
+      AxisE, [&](int32_t x, int32_t z) { v.MoveTo(0, x, z); },
+      [&](int32_t x, int32_t z) { v.LineTo(0, x, z); },
+      [&](int32_t x, int32_t z, real) {
+        v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn);
+      });
+  ClearOutside3D();
+}
+
+void DrawBCurve3D() {
+  const auto& sim = shell::sim;
+  const auto& v = shell::view3d;
+  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
+  CurveRun run(bCurve3DTrace, CurveScale3D(sim.rangeCode), ui::colours.curveBColour);
+  // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the
+  // other.
+  v.MoveTo(sim.curveEnd, 0, 0);
+  v.LineTo(0, 0, 0);
+  platform::SetLineStyle(platform::DashedLn, 0, platform::NormWidth);
+  v.LineTo(-350 * sim.rangeCode, 0, 0);
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+  v.TextAt(-300 * sim.rangeCode, -30, 0, platform::Cp437("H"));
+  // The curve shows -b, the magnetic component along the x axis of the view.
+  run.Spatial(
+      AxisB, [&](int32_t x, int32_t value) { v.MoveTo(-value, x, 0); },
+      [&](int32_t x, int32_t value) { v.LineTo(-value, x, 0); },
+      [&](int32_t x, int32_t value, real b) {
+        v.Segment(0, x, 0, -value, x, 0, thickness, LineStyleFor(b));
+      });
+}
+
+}  // namespace field

@@ -1,0 +1,38 @@
+#pragma once
+// The field of the oscillating point dipole at the origin, along the y axis: the electric field
+// with all three terms and retardation, the magnetic field and the energy flow. Values are in
+// the model's own units (the constant factors of the unit system are left out).
+#include <cstdint>
+
+#include "platform/real.h"
+
+namespace field {
+
+using platform::real;
+
+// Speed of light (exact in single precision, as the original holds it) and its square.
+inline constexpr float c = 3e8F;
+inline constexpr double cSquared = 9e16;
+// Angular frequency 2 pi / T and the amplitude 100 omega of the rate of change of the moment.
+inline constexpr real omega = 6544984.694978736L;
+inline constexpr real omega100 = 654498469.4978735L;
+inline constexpr real p0 = 100;
+
+// The radiation part -p''/(r c^2) of the field from the most recent DipoleField call.
+extern real radiationTerm;
+
+// Calls of DipoleField since the start of the run (read by the benchmarks).
+extern uint64_t fieldEvaluations;
+
+// The electric field at (x, y) at the instant t: magnitude and the two components. Also sets
+// radiationTerm. At the origin, where the field is undefined, it gives the zero field.
+void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey);
+
+// The magnetic field at (x, y) at t, one signed number perpendicular to the field plane (the
+// true perpendicular component is its negative). Zero at the origin.
+real MagneticField(real t, real x, real y);
+
+// The energy flow at (x, y) at t: its x component, its downward component and its magnitude.
+void EnergyFlow(real t, real x, real y, real& sx, real& sDown, real& magnitude);
+
+}  // namespace field

@@ -1,0 +1,160 @@
+#include "field/energy_flow.h"
+
+#include "field/curves.h"
+#include "field/dipole_field.h"
+#include "field/picture_3d.h"
+#include "platform/graph.h"
+#include "platform/json.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace field {
+
+using platform::real;
+
+real flowDx = 0, flowDy = 0;
+int16_t flowPointsComputed = 0;
+std::array<int16_t, 7> flowMarksPerClass{};
+int16_t lastFlowClass = 0, lastFlowColumn = 0, lastFlowRow = 0;
+
+namespace {
+
+// Below this magnitude the direction is meaningless and no mark is drawn.
+constexpr real smallestFlow = 1e-10L;
+
+int16_t RoundPixel(real v) { return static_cast<int16_t>(platform::Round(v)); }
+
+uint16_t ClassColour(int16_t cls) {
+  const auto& roles = ui::colours;
+  switch (cls) {
+    case 6:
+    case 5: return roles.flowLevelColour5;
+    case 4: return roles.flowLevelColour4;
+    case 3: return roles.flowLevelColour3;
+    case 2: return roles.flowLevelColour2;
+    default: return roles.flowLevelColour1;
+  }
+}
+
+// The stroke of one copy of a mark: from 3 to 11 stroke units away from the point, with the
+// directions sx and sy (+1 or -1) applied to dx and dy.
+void Stroke(int16_t column, int16_t row, int sx, int sy) {
+  platform::Line(RoundPixel(column + sx * 3 * flowDx), RoundPixel(row + sy * 3 * flowDy),
+                 RoundPixel(column + sx * 11 * flowDx), RoundPixel(row + sy * 11 * flowDy));
+}
+
+}  // namespace
+
+int16_t FlowClass(real m) {
+  const auto& level = shell::sim.flowLevel;
+  if (m > level[0]) return 6;
+  if (m > level[1]) return 5;
+  if (m > level[2]) return 4;
+  if (m > level[3]) return 3;
+  if (m > level[4]) return 2;
+  return 1;
+}
+
+void DrawEnergyFlow() {
+  const auto& sim = shell::sim;
+  const int32_t stepX = sim.cursorStepX, stepY = sim.cursorStepY;
+  const int32_t nx = sim.screenMaxX / (4 * stepX);
+  const int32_t ny = sim.screenMaxY / (4 * stepY);
+  flowPointsComputed = 0;
+  flowMarksPerClass.fill(0);
+  ui::SelectArea(1);
+  ui::HideMouse();
+  // Only the upper-left quarter is computed; the other quarters are its mirror images.
+  for (int32_t i = nx; i >= 1; --i)
+    for (int32_t j = 1; j <= ny; ++j)
+      FlowMarkAt(static_cast<int16_t>(2 * i * stepX - 1), static_cast<int16_t>(2 * j * stepY + 2));
+  ui::ShowMouse();
+}
+
+void FlowMarkAt(int16_t column, int16_t row) {
+  platform::SetWriteMode(platform::CopyPut);
+  const auto& w = shell::plotWindow;
+  // The drawing area starts at screen column 0, so only the row needs the area's offset.
+  const real x = w.ToWorldX(column);
+  const real y = w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
+  real sx, sDown, m;
+  EnergyFlow(shell::sim.simTime, x, y, sx, sDown, m);
+
+  const int16_t cls = FlowClass(m);
+  ui::colours.flowColour = ClassColour(cls);
+  ++flowPointsComputed;
+  lastFlowClass = cls;
+  lastFlowColumn = column;
+  lastFlowRow = row;
+  if (m < smallestFlow) return;
+  flowDx = sx * 0.8L / m;
+  flowDy = sDown * 0.8L / m * static_cast<real>(shell::sim.aspectRatio);
+  DrawFlowMark(column, row, cls, static_cast<int16_t>(ui::colours.flowColour));
+  ++flowMarksPerClass[cls];
+}
+
+void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
+  const auto& w = shell::plotWindow;
+  const int16_t cx = w.ToScreenX(0), cy = w.ToScreenY(0);
+  platform::SetColor(static_cast<uint16_t>(colour));
+  // The mirror images are taken about the dipole's screen position.
+  const auto mirroredRow = static_cast<int16_t>(2 * cy - row);
+  ClassMark(column, row, cls);
+  ClassMark(column, mirroredRow, cls);
+  Stroke(column, row, 1, 1);
+  Stroke(column, mirroredRow, 1, -1);
+  // With the curves shown, the right half of the picture belongs to them.
+  if (!shell::sim.showCurves) {
+    const auto mirroredColumn = static_cast<int16_t>(2 * cx - column);
+    ClassMark(mirroredColumn, row, cls);
+    ClassMark(mirroredColumn, mirroredRow, cls);
+    Stroke(mirroredColumn, row, -1, 1);
+    Stroke(mirroredColumn, mirroredRow, -1, -1);
+  }
+}
+
+void ClassMark(int16_t column, int16_t row, int16_t cls) {
+  if (cls == 6) {
+    for (uint16_t r : {4, 3, 2}) platform::Circle(column, row, r);
+  } else if (cls == 4 || cls == 5) {
+    platform::Circle(column, row, static_cast<uint16_t>(cls - 1));
+    platform::Circle(column, row, static_cast<uint16_t>(cls - 2));
+  } else {
+    platform::Circle(column, row, static_cast<uint16_t>(cls));
+  }
+}
+
+void DumpCurvesAndFlow(platform::Json& dump) {
+  auto curve = [](const CurveTrace& t) {
+    platform::Json j = platform::Json::Object();
+    j.Set("scale", static_cast<long>(t.scale));
+    j.Set("firstX", t.firstX);
+    j.Set("lastX", t.lastX);
+    j.Set("arrowPositions", t.arrowPositions);
+    j.Set("firstArrowX", t.firstArrowX);
+    j.Set("lastArrowX", t.lastArrowX);
+    return j;
+  };
+  platform::Json curves = platform::Json::Object();
+  curves.Set("e", curve(eCurveTrace));
+  curves.Set("b", curve(bCurveTrace));
+  curves.Set("e3d", curve(eCurve3DTrace));
+  curves.Set("b3d", curve(bCurve3DTrace));
+  dump.Set("curves", curves);
+
+  platform::Json flow = platform::Json::Object();
+  flow.Set("pointsComputed", flowPointsComputed);
+  platform::Json perClass = platform::Json::Array();
+  for (int cls = 1; cls <= 6; ++cls) perClass.Push(flowMarksPerClass[cls]);
+  flow.Set("marksPerClass", perClass);
+  dump.Set("energyFlow", flow);
+
+  platform::Json rings = platform::Json::Object();
+  rings.Set("drawn", ringsDrawn);
+  rings.Set("drawings", static_cast<long>(ringDrawings));
+  dump.Set("rings3D", rings);
+}
+
+}  // namespace field

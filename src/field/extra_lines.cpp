@@ -1,0 +1,115 @@
+#include "field/extra_lines.h"
+
+#include <cmath>
+#include <utility>
+
+#include "field/dipole_field.h"
+#include "field/field_line.h"
+#include "platform/graph.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace field {
+
+int16_t gridDrawn = 0;
+
+namespace {
+
+// The integration steps of one attempt to reach the axis.
+constexpr int32_t maxCrossingSteps = 2048;
+
+// Calls f(column, row) for every point of the orientation grid, row by row, in coordinates of
+// the drawing area.
+template <typename F>
+void ForEachGridPoint(F f) {
+  const auto& sim = shell::sim;
+  const int32_t stepX = 2 * sim.cursorStepX, stepY = 2 * sim.cursorStepY;
+  const int32_t columns = sim.screenMaxX / stepX;
+  const int32_t rows = sim.screenMaxY / stepY - 2;
+  for (int32_t j = 1; j <= rows; ++j)
+    for (int32_t i = 1; i <= columns; ++i)
+      f(static_cast<int16_t>(i * stepX - 1), static_cast<int16_t>(j * stepY + 2));
+}
+
+}  // namespace
+
+real FindAxisCrossing(int16_t a, int16_t b) {
+  const auto& sim = shell::sim;
+  const int16_t axis = sim.axisY;
+  if (b == axis) return std::fabs(real(a));
+  real m, ex, ey;
+  DipoleField(sim.simTime, a, b, m, ex, ey);
+  // Following dir times the field heads towards the axis.
+  int16_t dir = ((ey > 0 && b > axis) || (ey < 0 && b < axis)) ? -1 : 1;
+  for (int attempt = 0; attempt < 2; ++attempt, dir = static_cast<int16_t>(-dir)) {
+    real x = a, y = b;
+    int32_t count = 1;
+    bool crossed = false, ended = false;
+    do {
+      TraceStep(x, y, dir);
+      ++count;
+      ended = count > maxCrossingSteps || x * x + y * y < 25;
+      crossed = (b < axis && y > axis) || (b > axis && y < axis);
+    } while (!crossed && !ended);
+    if (crossed) return std::fabs(x);
+  }
+  return noAxisCrossing;
+}
+
+void AddLineThrough(real x, real y) {
+  auto& sim = shell::sim;
+  const auto a = static_cast<int16_t>(platform::Round(x));
+  const auto b = static_cast<int16_t>(platform::Round(y));
+  // On the dipole itself the field has no direction and no line starts.
+  if (a == 0 && b == 0) return;
+  const real s = FindAxisCrossing(a, b);
+  if (std::fabs(s) > 5000) return;
+  ui::HideMouse();
+  HideGrid();
+  ui::SelectArea(1);
+  const int16_t before = sim.lineCount;
+  AddLine(static_cast<int16_t>(sim.lineCount + 1), s, sim.axisY);
+  if (sim.lineCount > before) lines[sim.lineCount]->Draw();
+  ShowGrid();
+  ui::ShowMouse();
+}
+
+void DeleteLine(int16_t i) {
+  auto& sim = shell::sim;
+  if (i < 1 || i > sim.lineCount || !lines[i]) return;
+  ui::SelectArea(1);
+  lines[i]->Done();
+  lines[i].reset();
+  for (int16_t k = i; k < sim.lineCount; ++k) lines[k] = std::move(lines[k + 1]);
+  --sim.lineCount;
+}
+
+void DeleteLastLine() { DeleteLine(shell::sim.lineCount); }
+
+void ShowGrid() {
+  if (!shell::sim.gridVisible) return;
+  const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
+  ui::SelectArea(1);
+  ui::HideMouse();
+  ForEachGridPoint([&](int16_t column, int16_t row) { platform::PutPixel(column, row, colour); });
+  gridDrawn = 1;
+  ui::ShowMouse();
+}
+
+void HideGrid() {
+  if (shell::sim.gridVisible) return;
+  ui::HideMouse();
+  const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
+  ui::SelectArea(1);
+  if (gridDrawn == 1) {
+    // Points that something else has painted over in another colour are left alone.
+    ForEachGridPoint([&](int16_t column, int16_t row) {
+      if (platform::GetPixel(column, row) == colour) platform::PutPixel(column, row, 0);
+    });
+  }
+  gridDrawn = 0;
+  ui::ShowMouse();
+}
+
+}  // namespace field

@@ -1,0 +1,26 @@
+#pragma once
+// Extra field lines through chosen points, deletion of the last lines, and the orientation
+// grid (AddLineThrough, DeleteLastLine, ShowGrid and HideGrid are declared in picture.h).
+#include <cstdint>
+
+#include "field/picture.h"
+#include "platform/real.h"
+
+namespace field {
+
+using platform::real;
+
+// The result of FindAxisCrossing when the line through the point does not reach the axis.
+inline constexpr real noAxisCrossing = 5555;
+
+// 1 while the grid's points are on the screen, 0 after they were removed.
+extern int16_t gridDrawn;
+
+// The distance from the dipole at which the field line through the whole-metre point (a, b)
+// meets the x axis, or noAxisCrossing.
+real FindAxisCrossing(int16_t a, int16_t b);
+
+// Removes line i of the list, erasing its picture, and closes the gap in the list.
+void DeleteLine(int16_t i);
+
+}  // namespace field

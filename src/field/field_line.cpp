@@ -1,0 +1,179 @@
+#include "field/field_line.h"
+
+#include "field/dipole_field.h"
+#include "platform/console.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace field {
+
+PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
+real turnCos = 1, turnSin = 0;
+std::array<std::unique_ptr<FieldLine>, lineListSize + 1> lines;
+
+namespace {
+
+// A line needs more than this many bytes of free memory.
+constexpr int32_t lineMemoryReserve = 20000;
+
+// The screen points of one world point, stored at index n of the buffers.
+struct PointStore {
+  int n = 0;
+  bool in3D = false;
+  real radius2 = 0;
+
+  bool Full() const { return n >= pointBufferSize; }
+
+  void Store(real x, real y) {
+    if (!in3D) {
+      const auto& w = shell::plotWindow;
+      tracedPoints[n] = {w.ToScreenX(x), w.ToScreenY(y)};
+    } else {
+      const auto& v = shell::view3d;
+      const real tx = x * turnCos, ty = x * turnSin;
+      v.Project(0, x, y, tracedPoints[n].x, tracedPoints[n].y);
+      v.Project(0, x, -y, mirroredPoints[n].x, mirroredPoints[n].y);
+      v.Project(tx, ty, y, turnedPoints[n].x, turnedPoints[n].y);
+      v.Project(tx, ty, -y, turnedMirroredPoints[n].x, turnedMirroredPoints[n].y);
+    }
+    ++n;
+  }
+
+  // In 3-D only the points inside the sphere are kept.
+  void StoreInside(real x, real y) {
+    if (!in3D || x * x + y * y < radius2) Store(x, y);
+  }
+};
+
+void Polyline(const platform::PointType* points, uint16_t count) {
+  platform::DrawPoly(count, points);
+}
+
+}  // namespace
+
+void TraceStep(real& x, real& y, int16_t dir) {
+  const auto& sim = shell::sim;
+  const real t = sim.simTime;
+  real m, ex, ey;
+  DipoleField(t, x, y, m, ex, ey);
+  // A vanishing field gives no direction: the point stays where it is.
+  if (m == 0) return;
+  const real h = (m > sim.weakFieldLimit ? strongFieldStep : real(sim.weakFieldStep)) / m * dir;
+  const real k1x = h * ex, k1y = h * ey;
+  DipoleField(t, x + k1x / 2, y + k1y / 2, m, ex, ey);
+  const real k2x = h * ex, k2y = h * ey;
+  DipoleField(t, x + k2x / 2, y + k2y / 2, m, ex, ey);
+  const real k3x = h * ex, k3y = h * ey;
+  DipoleField(t, x + k3x, y + k3y, m, ex, ey);
+  const real k4x = h * ex, k4y = h * ey;
+  x = x + (k1x + 2 * k2x + 2 * k3x + k4x) / 6;
+  y = y + (k1y + 2 * k2y + 2 * k3y + k4y) / 6;
+}
+
+FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
+  Trace();
+  color = static_cast<int16_t>(sense == 1 ? ui::colours.fieldLineColour1
+                                          : ui::colours.fieldLineColour2);
+}
+
+void FieldLine::Trace() {
+  const auto& sim = shell::sim;
+  real m, ex, ey;
+  DipoleField(sim.simTime, startX, startY, m, ex, ey);
+  // On the x axis the field is vertical: the first step always goes downwards.
+  const int16_t dir = ey < 0 ? 1 : -1;
+
+  PointStore store;
+  store.in3D = sim.show3D;
+  store.radius2 = real(sim.xHalfRange) * real(sim.xHalfRange);
+  if (!store.in3D || startX < sim.xHalfRange) store.Store(startX, startY);
+
+  real x = startX, y = startY;
+  int32_t j = 0;
+  // The first six steps are taken without any end test.
+  for (int k = 0; k < 6; ++k) {
+    TraceStep(x, y, dir);
+    ++j;
+    store.StoreInside(x, y);
+  }
+  bool done = false;
+  while (!done) {
+    for (int16_t k = 0; !done && k < sim.rangeCode; ++k) {
+      TraceStep(x, y, dir);
+      ++j;
+      done = j >= maxTraceSteps || x * x + y * y < 25 || y > 0.5L;
+    }
+    store.StoreInside(x, y);
+    // A line that fills the point buffers ends there.
+    if (store.Full()) done = true;
+  }
+
+  storedCount = static_cast<uint16_t>(store.n);
+  pointCount = static_cast<uint16_t>(store.n < 1 ? 1 : store.n);
+  sense = ((x > startX && dir == 1) || (x < startX && dir == -1)) ? 0 : 1;
+
+  traced3D = store.in3D;
+  const int n = store.n;
+  ownPoints.assign(tracedPoints.begin(), tracedPoints.begin() + n);
+  if (traced3D) {
+    ownPoints.insert(ownPoints.end(), mirroredPoints.begin(), mirroredPoints.begin() + n);
+    ownPoints.insert(ownPoints.end(), turnedMirroredPoints.begin(),
+                     turnedMirroredPoints.begin() + n);
+  }
+}
+
+void FieldLine::Draw() const {
+  const auto& sim = shell::sim;
+  const auto& w = shell::plotWindow;
+  const int32_t y0 = 2 * int32_t{w.ToScreenY(0)};
+  const int32_t x0 = 2 * int32_t{w.ToScreenX(0)};
+  if (storedCount == 0) return;
+  platform::SetColor(static_cast<uint16_t>(color));
+  const uint16_t n = storedCount;
+  const platform::PointType* traced = Traced();
+
+  if (traced3D) {
+    if (!sim.showCurves) Polyline(traced + n, n);
+    if (sim.mirrorLines) Polyline(traced + 2 * n, n);
+    return;
+  }
+
+  auto mirror = [&](bool atYAxis, bool atXAxis) {
+    for (uint16_t i = 0; i < n; ++i) {
+      mirroredPoints[i].x = static_cast<int16_t>(atYAxis ? x0 - traced[i].x : traced[i].x);
+      mirroredPoints[i].y = static_cast<int16_t>(atXAxis ? y0 - traced[i].y : traced[i].y);
+    }
+    Polyline(mirroredPoints.data(), n);
+  };
+  if (!sim.showCurves) {
+    Polyline(traced, n);
+    mirror(false, true);
+  }
+  if (sim.mirrorLines) {
+    mirror(true, true);
+    mirror(true, false);
+  }
+}
+
+void FieldLine::Erase() {
+  color = 0;
+  Draw();
+}
+
+void FieldLine::Done() { Erase(); }
+
+void AddLine(int16_t index, real x, real y) {
+  auto& sim = shell::sim;
+  if (sim.lineCount + 1 >= lineListSize) {
+    ui::ClearInput();
+    return;
+  }
+  if (platform::MaxAvail() <= lineMemoryReserve) return;
+  ui::ClearInput();
+  lines[index] = std::make_unique<FieldLine>(x, y);
+  ++sim.lineCount;
+}
+
+}  // namespace field

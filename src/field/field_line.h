@@ -1,0 +1,72 @@
+#pragma once
+// The electric field lines of the current picture: tracing by a fourth-order Runge-Kutta
+// integrator through the dipole field, the screen points of the traced half, and the drawing
+// of the line with its mirror images in the plane or on the walls of the 3-D picture.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/real.h"
+
+namespace field {
+
+using platform::real;
+
+// Step length in metres of the tracing in fields stronger than weakFieldLimit.
+inline constexpr real strongFieldStep = 0.5L;
+// Steps after which a line ends, and the room of the point buffers.
+inline constexpr int32_t maxTraceSteps = 16384;
+inline constexpr int pointBufferSize = 2049;
+
+using PointBuffer = std::array<platform::PointType, pointBufferSize>;
+
+// The points of the line traced last. In the plane: the traced half in plot-window
+// coordinates, and a work buffer for the mirrored copies. In 3-D: the projections of (0, x, y),
+// (0, x, -y), (x turnCos, x turnSin, y) and (x turnCos, x turnSin, -y).
+extern PointBuffer tracedPoints, mirroredPoints, turnedPoints, turnedMirroredPoints;
+
+// Cosine and sine of the turn that places the second copy of a 3-D line (set by InitFieldModule).
+extern real turnCos, turnSin;
+
+struct FieldLine {
+  real startX = 0;
+  real startY = 0;
+  int16_t color = 0;
+  uint16_t pointCount = 0;
+  int16_t sense = 0;
+
+  // Init: traces the line from (x, y) at simTime and chooses its colour by its sense.
+  FieldLine(real x, real y);
+  // Traces the line into the point buffers and keeps a copy of its points.
+  void Trace();
+  // Draws the line's copies in color with the current line style into the selected area.
+  void Draw() const;
+  // Draws the line over in the background colour; color stays 0.
+  void Erase();
+  // Erase; the owner of the line frees it right after.
+  void Done();
+
+  // The points this line stored (none for a 3-D line entirely outside the sphere), whether
+  // it was traced for the 3-D picture, and its own copy of the buffers it draws from: the
+  // traced points, and in 3-D also the mirrored and the turned mirrored ones.
+  uint16_t storedCount = 0;
+  bool traced3D = false;
+  std::vector<platform::PointType> ownPoints;
+
+  const platform::PointType* Traced() const { return ownPoints.data(); }
+};
+
+// The line list, index 1 to 99 in use up to lineCount; index 0 is never used.
+inline constexpr int16_t lineListSize = 100;
+extern std::array<std::unique_ptr<FieldLine>, lineListSize + 1> lines;
+
+// Appends a line traced from (x, y) as lines[index] (callers pass lineCount + 1), unless the
+// list is full or free memory is short. Does not draw.
+void AddLine(int16_t index, real x, real y);
+
+// One Runge-Kutta step from (x, y) along the field (dir = +1) or against it (dir = -1).
+void TraceStep(real& x, real& y, int16_t dir);
+
+}  // namespace field

@@ -1,0 +1,120 @@
+#include "field/picture.h"
+
+#include <cmath>
+
+#include "field/curves.h"
+#include "field/energy_flow.h"
+#include "field/extra_lines.h"
+#include "field/field_line.h"
+#include "field/picture_3d.h"
+#include "field/start_points.h"
+#include "platform/graph.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace field {
+
+namespace {
+
+// The turn of the second 3-D wall, 20 degrees, in radians.
+constexpr real wallTurn = 0.3490658503988659L;
+// The dipole mark: a circle of 5 pixels in colour 15 in every colour scheme.
+constexpr int16_t dipoleRadius = 5;
+constexpr uint16_t dipoleColour = 15;
+
+// Composes the picture at simTime onto an empty line list. The first picture clears the area
+// and draws the whole 3-D frame; later ones repaint only walls and floor in 3-D and show the
+// energy flow.
+void ComposePicture(bool first) {
+  const auto& sim = shell::sim;
+  ui::HideMouse();
+  ui::SelectArea(1);
+  if (sim.show3D) {
+    if (first) {
+      platform::ClearViewPort();
+      DrawFrame3D();
+    } else {
+      RepaintWalls3D();
+    }
+    if (sim.showCurves) {
+      DrawECurve3D();
+      DrawBCurve3D();
+    }
+  } else {
+    platform::ClearViewPort();
+    DrawDipole(shell::plotWindow.ToScreenX(0), shell::plotWindow.ToScreenY(0), dipoleRadius);
+    if (sim.showCurves) {
+      DrawECurve();
+      DrawBCurve();
+    }
+  }
+  if (!first && sim.showEnergyFlow) DrawEnergyFlow();
+
+  FindExtrema();
+  BuildStartPoints();
+  BuildRingRadii();
+  ui::HideMouse();
+
+  for (std::size_t i = 0; i < startPoints.size() && startPoints[i] != endMark; ++i) {
+    const int16_t before = sim.lineCount;
+    AddLine(static_cast<int16_t>(sim.lineCount + 1), startPoints[i], sim.axisY);
+    if (sim.lineCount == before) continue;
+    // While the energy flow is shown the field lines are dotted.
+    if (sim.showEnergyFlow) platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
+    lines[sim.lineCount]->Draw();
+    platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+  }
+
+  if (!sim.showCurves) DrawRings();
+  ui::ShowMouse();
+}
+
+}  // namespace
+
+void InitFieldModule() {
+  shell::sim.gridVisible = true;
+  turnSin = -std::sin(wallTurn);
+  turnCos = std::cos(wallTurn);
+  shell::SelectViewRange(shell::sim.rangeCode);
+}
+
+void DrawDipole(int16_t column, int16_t row, int16_t radius) {
+  platform::SetColor(dipoleColour);
+  platform::Circle(column, row, static_cast<uint16_t>(radius));
+}
+
+void ReleaseAllLines() {
+  auto& sim = shell::sim;
+  const int16_t count = sim.lineCount;
+  for (int16_t i = 1; i <= count; ++i) {
+    lines[i].reset();
+    --sim.lineCount;
+  }
+}
+
+void DrawPicture() { ComposePicture(true); }
+
+void NextStep() {
+  auto& sim = shell::sim;
+  ReleaseAllLines();
+  sim.simTime = sim.simTime + sim.timeStep;
+  if (sim.simTime >= shell::kPeriod) sim.simTime = sim.simTime - shell::kPeriod;
+  ComposePicture(false);
+}
+
+void PreviousStep() {
+  auto& sim = shell::sim;
+  sim.simTime = sim.simTime - 2 * sim.timeStep;
+  if (sim.simTime < 0) sim.simTime = sim.simTime + shell::kPeriod;
+  NextStep();
+}
+
+void RedrawStep() {
+  auto& sim = shell::sim;
+  sim.simTime = sim.simTime - sim.timeStep;
+  NextStep();
+}
+
+}  // namespace field

@@ -1,0 +1,82 @@
+#include "field/picture_3d.h"
+
+#include "field/start_points.h"
+#include "platform/graph.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/screen.h"
+
+namespace field {
+
+int16_t ringsDrawn = 0;
+int32_t ringDrawings = 0;
+
+namespace {
+
+// Turns of the two walls about the vertical axis, and the floor between them.
+constexpr int16_t firstWallTurn = 0;
+constexpr int16_t secondWallTurn = -250;
+constexpr int16_t floorFrom = -20, floorTo = 90;
+
+platform::real Radius() { return shell::sim.xHalfRange; }
+
+// The surfaces the lines and rings lie on, filled with the current fill style.
+void FillWalls() {
+  shell::view3d.FilledVerticalSector(Radius(), 0, 90, secondWallTurn);
+  shell::view3d.FilledVerticalSector(Radius(), 0, 90, firstWallTurn);
+}
+void FillFloor() { shell::view3d.FilledHorizontalSector(Radius(), floorFrom, floorTo, 0); }
+
+}  // namespace
+
+void DrawFrame3D() {
+  const auto& v = shell::view3d;
+  const platform::real r = Radius();
+  v.SelectViewport();
+  platform::SetColor(ui::colours.frameColour);
+  platform::SetFillStyle(platform::SolidFill, 0);
+  // The meridians of the closed part of the sphere; next to each wall a stretch is blanked
+  // with background-filled sectors. The meridian at -120 is left out.
+  for (int16_t phi = -110; phi <= -40; phi += 10) v.VerticalArc(r, 0, 90, phi);
+  for (int16_t phi = -30; phi <= -10; phi += 10) v.FilledVerticalSector(r, 0, 90, phi);
+  for (int16_t phi = -130; phi >= -210; phi -= 10) v.VerticalArc(r, 0, 90, phi);
+  for (int16_t phi = -220; phi >= -240; phi -= 10) v.FilledVerticalSector(r, 0, 90, phi);
+  platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
+  FillWalls();
+  v.HorizontalArc(r, -50, 120, 0);  // the equator
+  FillFloor();
+}
+
+void RepaintWalls3D() {
+  shell::view3d.SelectViewport();
+  platform::SetColor(ui::colours.frameColour);
+  platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
+  FillWalls();
+  FillFloor();
+}
+
+void DrawRings() {
+  if (!shell::sim.show3D) return;
+  ++ringDrawings;
+  ringsDrawn = 0;
+  platform::SetColor(ui::colours.curveBColour);
+  for (std::size_t i = 0; i < ringRadii.size() && ringRadii[i] != endMark; ++i) {
+    if (ringRadii[i] >= Radius()) continue;
+    shell::view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
+    ++ringsDrawn;
+  }
+}
+
+void ClearOutside3D() {
+  const auto& v = shell::view3d;
+  const int32_t n = shell::sim.rangeCode;
+  const platform::real r = Radius();
+  v.SelectViewport();
+  platform::SetColor(0);
+  platform::SetLineStyle(platform::SolidLn, 0, platform::ThickWidth);
+  for (int32_t i = 1; i <= 17; ++i) v.HorizontalArc(r + 1 + 4 * n * i, 30, 40, 0);
+  for (int32_t j = 1; j <= 12; ++j) v.HorizontalArc(r + 2 * n + 2 * n * j, 75, 90, 0);
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+}
+
+}  // namespace field

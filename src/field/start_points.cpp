@@ -1,0 +1,131 @@
+#include "field/start_points.h"
+
+#include <algorithm>
+
+#include "field/dipole_field.h"
+#include "field/picture.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace field {
+
+std::array<real, 21> extrema{};
+int16_t extremaCount = 0;
+std::array<real, 91> startPoints{endMark};
+std::array<real, 91> ringRadii{endMark};
+
+namespace {
+
+// Half and quarter wavelength in metres, and the wavelength.
+constexpr int32_t halfWave = 144, quarterWave = 72, wavelength = 288;
+// Room of the sample buffer of one search interval.
+constexpr int32_t maxSamples = 331;
+// Room of the start-point and ring tables before their end mark.
+constexpr int tableRoom = 90;
+
+real AxisRadiation(real x) {
+  real m, ex, ey;
+  DipoleField(shell::sim.simTime, x, shell::sim.axisY, m, ex, ey);
+  return radiationTerm;
+}
+
+// The position of the greatest (or, for a minimum, the smallest) radiation term within one
+// metre of x, in steps of one centimetre; among equal values the leftmost.
+real Refine(real x, bool maximum) {
+  real best = 0, bestX = x;
+  for (int k = -100; k <= 100; ++k) {
+    const real at = x + 0.01L * k;
+    const real v = AxisRadiation(at);
+    if (k == -100 || (maximum ? v > best : v < best)) {
+      best = v;
+      bestX = at;
+    }
+  }
+  return bestX;
+}
+
+// The reach (k + 1/2) s of a group member from its extremum, and its distance from the
+// extremum, 2 m less.
+real Reach(int k, int16_t s) { return platform::Round((k + 0.5L) * s); }
+real Offset(int k, int16_t s) { return platform::Round((k + 0.5L) * s - 2); }
+
+// Fills a table by place(z, m) for every extremum z in order, m being the next free entry,
+// and ends it with the end mark.
+template <typename Place>
+void FillFromExtrema(std::array<real, 91>& table, Place place) {
+  int m = 0;
+  for (int16_t e = 0; e < extremaCount; ++e) place(extrema[e], m);
+  table[m] = endMark;
+}
+
+}  // namespace
+
+void ScanExtrema(real a, const real* v, int16_t n) {
+  if (n < 4) return;
+  for (int i = 2; i <= n - 3; ++i) {
+    const bool maximum = (v[i - 1] < v[i] && v[i + 1] < v[i]) ||
+                         (v[i - 1] == v[i] && v[i - 2] < v[i] && v[i + 2] < v[i]);
+    const bool minimum = (v[i - 1] > v[i] && v[i + 1] > v[i]) ||
+                         (v[i - 1] == v[i] && v[i - 2] > v[i] && v[i + 2] > v[i]);
+    for (bool isMaximum : {true, false}) {
+      if (!(isMaximum ? maximum : minimum)) continue;
+      // Extrema beyond the table's room are ignored.
+      if (extremaCount >= static_cast<int16_t>(extrema.size())) return;
+      extrema[extremaCount++] = Refine(a + i, isMaximum);
+    }
+  }
+}
+
+void FindExtrema() {
+  const auto& sim = shell::sim;
+  ui::HideMouse();
+  HideGrid();
+  ui::SelectArea(1);
+
+  int32_t a = sim.curveStart;
+  // The distance the wave has travelled, less a quarter wavelength: in the far field this lies
+  // midway between two extrema.
+  int32_t b = static_cast<int32_t>(platform::Round(sim.simTime * c - quarterWave));
+  if (b < a) b += halfWave;
+  extremaCount = 0;
+  const int32_t limit = sim.curveEnd + wavelength;
+
+  std::array<real, maxSamples> samples;
+  for (;;) {
+    const int32_t count = std::min(b - a + 1, maxSamples);
+    for (int32_t j = 0; j < count; ++j) samples[j] = AxisRadiation(a + j);
+    ScanExtrema(a, samples.data(), static_cast<int16_t>(count));
+    a = b;
+    b += halfWave;
+    if (b >= limit) break;
+  }
+
+  ShowGrid();
+  ui::ShowMouse();
+}
+
+void BuildStartPoints() {
+  const int16_t s = shell::sim.lineSpacing, groupSize = shell::sim.linesPerGroup;
+  FillFromExtrema(startPoints, [&](real z, int& m) {
+    for (int j = groupSize - 1; j >= 0 && m < tableRoom; --j)
+      if (z > Reach(j, s)) startPoints[m++] = z - Offset(j, s);
+  });
+}
+
+void BuildRingRadii() {
+  const int16_t s = shell::sim.lineSpacing, groupSize = shell::sim.linesPerGroup;
+  FillFromExtrema(ringRadii, [&](real z, int& m) {
+    // Pairs on both sides of the extremum, spaced with the square of j; one pair at least.
+    for (int j = std::max(groupSize / 2 - 1, 0); j >= 0 && m + 2 <= tableRoom; --j) {
+      const int q = j * j;
+      if (z - Reach(q, s) > 0) {
+        ringRadii[m] = z - Offset(q, s);
+        ringRadii[m + 1] = z + Offset(q, s);
+        m += 2;
+      }
+    }
+  });
+}
+
+}  // namespace field

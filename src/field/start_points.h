@@ -1,0 +1,31 @@
+#pragma once
+// The start points of a picture's field lines and the radii of its 3-D rings, both placed
+// around the extrema of the radiation field on the x axis.
+#include <array>
+#include <cstdint>
+
+#include "platform/real.h"
+
+namespace field {
+
+using platform::real;
+
+// Ends the start-point and ring-radius tables; readers stop at the first entry equal to it.
+inline constexpr real endMark = 666666;
+
+// The extrema found, in increasing x, and how many of them are in use.
+extern std::array<real, 21> extrema;
+extern int16_t extremaCount;
+// The start points and the ring radii (in pairs), each followed by endMark.
+extern std::array<real, 91> startPoints;
+extern std::array<real, 91> ringRadii;
+
+// Fills extrema for the instant simTime.
+void FindExtrema();
+// Looks for extrema among n samples of the radiation term, sample j taken at x = a + j, and
+// appends their refined positions to extrema. Extrema beyond the table's room are ignored.
+void ScanExtrema(real a, const real* samples, int16_t n);
+void BuildStartPoints();
+void BuildRingRadii();
+
+}  // namespace field

@@ -1,0 +1,79 @@
+#include "film/film_choose.h"
+
+#include "field/picture_3d.h"
+#include "film/film_commands.h"
+#include "film/film_file.h"
+#include "film/film_player.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "shell/menus.h"
+#include "shell/sim_state.h"
+#include "ui/message_box.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace film {
+
+std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
+std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
+
+bool ChooseFilm(const std::string& heading) {
+  ui::PullDownMenu& list = shell::filmListMenu;
+  if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
+  const std::string pattern = filmDirPrefix + "*.flm";
+  filmName = pattern;
+  ui::FileList(filmName, 255, list, filmDirPrefix);
+  list.titles[1] = LoadHeading();
+  if (filmName.empty() || filmName == pattern) return false;
+  filmName = filmName.substr(0, filmName.find('.'));
+  return true;
+}
+
+bool LoadCurrentFilm() {
+  shell::SimState& sim = shell::sim;
+  return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind,
+                  sim.monoDisplay, sim.viewElevation, sim.viewAzimuth);
+}
+
+void ShowFilm() {
+  if (!ChooseFilm(LoadHeading())) return;
+  // The screen is parked without the highlight of the Film title, and the highlight is put
+  // back with it, so that the menu bar removes it as after every other command.
+  ui::HighlightTitle(shell::menuBar, 5);
+  ui::HideMouse();
+  // Without the screen parked in the scratch file the film is not shown: the screen could
+  // not be put back afterwards.
+  if (SaveScreen(scratchFileName)) {
+    platform::ClearDevice();
+    if (LoadCurrentFilm()) {
+      if (filmFrameCount > 0) {
+        ui::SelectArea(4);
+        ui::DrawScreenFrames();
+        if (shell::sim.filmViewKind == 1) field::DrawFrame3D();
+        PlayFilm(filmName, static_cast<uint16_t>(filmFrameCount));
+      } else {
+        FilmMessage(100, DamagedFilmText());
+      }
+    }
+    RestoreScreen(scratchFileName);
+  }
+  ui::HighlightTitle(shell::menuBar, 5);
+  shell::sim.filmViewKind = shell::sim.show3D ? 1 : 2;
+}
+
+void DeleteFilm() {
+  ui::HideMouse();
+  if (ChooseFilm(DeleteHeading())) {
+    // Only films older than version 6 have frame files of their own; a file of such a name
+    // beside a newer film belongs to something else and stays.
+    const uint16_t n = LoadCurrentFilm() && filmVersion < 6 ? storedFrameCount : 0;
+    for (uint32_t i = 1; i <= n; ++i) {
+      shell::frameIndex = static_cast<int16_t>(i);
+      DeleteFileIfPresent(FrameFileName(filmName, static_cast<uint16_t>(i)));
+    }
+    DeleteFileIfPresent(filmName + ".flm");
+  }
+  ui::SetMousePos(static_cast<uint16_t>(shell::menuBar.left[5] + 10), 10);
+}
+
+}  // namespace film

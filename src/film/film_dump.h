@@ -1,0 +1,14 @@
+#pragma once
+// The film subsystem's part of the headless state dump.
+namespace platform {
+class Json;
+}
+
+namespace film {
+
+// Adds "film" {filmName, filmFrameCount, framesWritten, filmVersion, filmOk, lastMessage,
+// geometry {planeCount, bytesPerPlane, bandOffset, planeMasks}, player {currentFrame,
+// pointerX, pointerY, glyphX, glyphY, lastKey}} to the dump object.
+void DumpState(platform::Json& dump);
+
+}  // namespace film

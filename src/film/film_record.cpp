@@ -1,0 +1,111 @@
+#include "film/film_record.h"
+
+#include "field/picture.h"
+#include "film/film_commands.h"
+#include "film/film_file.h"
+#include "film/film_player.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "shell/menus.h"
+#include "shell/sim_state.h"
+#include "ui/input_dialog.h"
+#include "ui/menu.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace film {
+
+std::string RecordStatusText() {
+  return platform::Cp437(
+      "Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten");
+}
+
+ui::CharSet FilmNameCharacters() {
+  return ui::MakeCharSet({{'0', '9'}, {'A', 'Z'}, {91, 96}, {'a', 'z'}});
+}
+
+void AskFilmName() {
+  const int16_t maxColour = platform::GetMaxColor();
+  const uint16_t background = maxColour == 1 ? 0 : static_cast<uint16_t>(maxColour);
+  filmOk = true;
+  framesWritten = 0;
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), false);
+  std::string answer;
+  ui::InputDialog(answer, 100, 120, 1, background, platform::Cp437("Bitte Dateinamen angeben"), 8,
+                  FilmNameCharacters(), "Test");
+  if (answer == ui::EscString()) {
+    filmOk = false;
+    return;
+  }
+  filmName = filmDirPrefix + answer;
+  platform::SearchRec rec;
+  if (platform::FindFirst(filmName + ".flm", rec) == platform::dosOk) {
+    FilmMessage(90, FileExistsText());
+    filmOk = false;
+  }
+}
+
+void RecordFrames(int16_t k) {
+  shell::SimState& sim = shell::sim;
+  if (k <= 0)
+    filmOk = false;
+  else
+    sim.timeStep = shell::kPeriod / k / 10;
+  ui::HideMouse();
+  bool created = false;
+  if (filmOk) {
+    created = CreateFilm(sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay, sim.viewElevation,
+                         sim.viewAzimuth, recordPlanes, recordOffset, recordBytes);
+    if (created) {
+      shell::frameIndex = 1;
+      filmOk = CaptureFrame();
+    } else {
+      filmOk = false;
+    }
+    // The key that answered a message is not taken as a command afterwards.
+    if (!filmOk) ui::ClearInput();
+  }
+  while (filmOk && shell::frameIndex < 10 * k) {
+    ++shell::frameIndex;
+    field::NextStep();
+    // A frame that could not be written ends the recording; the frames before it stay.
+    if (!CaptureFrame()) filmOk = false;
+    if (platform::KeyPressed()) {
+      lastKey = platform::ReadKey();
+      if (lastKey == platform::key::Esc) {
+        filmOk = false;
+        ui::SignalTone();
+      }
+      ui::ClearInput();
+    }
+    if (ui::ButtonState() == 2) {
+      filmOk = false;
+      ui::SignalTone();
+      ui::ClearInput();
+    }
+  }
+  // The count written is that of the frames really in the file.
+  if (created) WriteFrameCount(static_cast<uint16_t>(framesWritten));
+}
+
+void RecordFilm() {
+  shell::SimState& sim = shell::sim;
+  shell::savedTimeStep = sim.timeStep;
+  shell::frameIndex = 0;
+  AskFilmName();
+  if (filmOk) {
+    sim.filmViewKind = sim.show3D ? 1 : 2;
+    ui::PullDownMenu& lengths = shell::filmLengthMenu;
+    lengths.result = 0;
+    ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
+    ui::OpenPullDown(lengths);
+    ui::HideCaption(lengths);
+    ui::ShowStatus(RecordStatusText());
+    RecordFrames(lengths.result);
+  }
+  sim.timeStep = shell::savedTimeStep;
+}
+
+}  // namespace film

@@ -1,0 +1,21 @@
+#pragma once
+// Recording a film: the name dialog and the recording of one period, frame by frame.
+#include <cstdint>
+#include <string>
+
+#include "ui/input_dialog.h"
+
+namespace film {
+
+// The status line while a film is recorded (code page 437).
+std::string RecordStatusText();
+// The characters a film name may hold: digits, letters and the six characters 91 to 96.
+ui::CharSet FilmNameCharacters();
+
+// The name dialog: sets filmOk, filmName and framesWritten. An existing name is refused.
+void AskFilmName();
+// Records 10·k frames under filmName (k = 0: nothing) with the time step T / (10·k); the
+// caller restores the time step.
+void RecordFrames(int16_t k);
+
+}  // namespace film

@@ -1,0 +1,301 @@
+// Lines, outlines, filled shapes and flood fill of the graphics library.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/graph_internal.h"
+
+namespace platform {
+
+namespace graph {
+
+namespace {
+
+// The 8 x 8 fill patterns, row by row, the leftmost pixel in the most significant bit. They are
+// aligned to the screen, so that neighbouring fills of one pattern join without a seam.
+constexpr uint8_t kFillPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EmptyFill
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LineFill
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LtSlashFill
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // SlashFill
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // BkSlashFill
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // LtBkSlashFill
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HatchFill
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHatchFill
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // InterleaveFill
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WideDotFill
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill
+};
+
+}  // namespace
+
+Outline::Outline() : clip_(Clip()), xor_(g.writeMode == XORPut), colour_(g.colour) {}
+
+Outline::~Outline() {
+  if (!xor_ || pixels_.empty()) return;
+  std::sort(pixels_.begin(), pixels_.end());
+  pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
+  DisplayMemory& d = Display();
+  const uint32_t w = static_cast<uint32_t>(g.width);
+  for (const uint32_t p : pixels_) d.XorPixel(static_cast<int>(p % w), static_cast<int>(p / w), colour_);
+}
+
+void Outline::Segment(int x1, int y1, int x2, int y2) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const bool xMajor = dx >= dy;
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const uint16_t pattern = g.linePattern;
+  const int half = g.line.thickness == ThickWidth ? 1 : 0;
+  for (int off = -half; off <= half; ++off) {
+    int x = x1 + (xMajor ? 0 : off), y = y1 + (xMajor ? off : 0);
+    int err = (xMajor ? dx : dy) / 2;
+    const int steps = xMajor ? dx : dy;
+    for (int i = 0; i <= steps; ++i) {
+      if ((pattern >> (15 - (i & 15))) & 1) Plot(x, y);
+      if (xMajor) {
+        x += sx;
+        err -= dy;
+        if (err < 0) {
+          y += sy;
+          err += dx;
+        }
+      } else {
+        y += sy;
+        err -= dx;
+        if (err < 0) {
+          x += sx;
+          err += dy;
+        }
+      }
+    }
+  }
+}
+
+void FillSpan(int x1, int x2, int y) {
+  const ClipRect clip = Clip();
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max(x1, clip.x1);
+  x2 = std::min(x2, clip.x2);
+  if (y < clip.y1 || y > clip.y2 || x1 > x2) return;
+  DisplayMemory& d = Display();
+  const uint8_t row = kFillPatterns[g.fill.pattern][y & 7];
+  if (row == 0xFF || row == 0x00) {
+    d.FillSpan(x1, x2, y, row ? g.fill.colour : 0);
+    return;
+  }
+  for (int x = x1; x <= x2; ++x) d.SetPixel(x, y, (row & (0x80 >> (x & 7))) ? g.fill.colour : 0);
+}
+
+}  // namespace graph
+
+using graph::g;
+
+namespace {
+
+int AbsX(int x) { return g.viewport.x1 + x; }
+int AbsY(int y) { return g.viewport.y1 + y; }
+
+void BarAbsolute(int x1, int y1, int x2, int y2) {
+  if (y1 > y2) std::swap(y1, y2);
+  for (int y = y1; y <= y2; ++y) graph::FillSpan(x1, x2, y);
+}
+
+void RectangleInto(graph::Outline& out, int x1, int y1, int x2, int y2) {
+  out.Segment(x1, y1, x2, y1);
+  out.Segment(x2, y1, x2, y2);
+  out.Segment(x2, y2, x1, y2);
+  out.Segment(x1, y2, x1, y1);
+}
+
+}  // namespace
+
+void LineTo(int16_t x, int16_t y) {
+  if (g.initialised) {
+    graph::Outline out;
+    out.Segment(AbsX(g.cpX), AbsY(g.cpY), AbsX(x), AbsY(y));
+  }
+  g.cpX = x;
+  g.cpY = y;
+}
+
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!g.initialised) return;
+  graph::Outline out;
+  out.Segment(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+}
+
+void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!g.initialised) return;
+  graph::Outline out;
+  RectangleInto(out, AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+}
+
+void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!g.initialised) return;
+  BarAbsolute(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+}
+
+void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top) {
+  if (!g.initialised) return;
+  int ax1 = AbsX(x1), ay1 = AbsY(y1), ax2 = AbsX(x2), ay2 = AbsY(y2);
+  if (ax1 > ax2) std::swap(ax1, ax2);
+  if (ay1 > ay2) std::swap(ay1, ay2);
+  BarAbsolute(ax1, ay1, ax2, ay2);
+  const int dx = depth, dy = depth * 3 / 4;
+  graph::Outline out;
+  RectangleInto(out, ax1, ay1, ax2, ay2);
+  out.Segment(ax2, ay2, ax2 + dx, ay2 - dy);
+  out.Segment(ax2 + dx, ay2 - dy, ax2 + dx, ay1 - dy);
+  if (top) {
+    out.Segment(ax2, ay1, ax2 + dx, ay1 - dy);
+    out.Segment(ax1, ay1, ax1 + dx, ay1 - dy);
+    out.Segment(ax1 + dx, ay1 - dy, ax2 + dx, ay1 - dy);
+  }
+}
+
+void Circle(int16_t x, int16_t y, uint16_t radius) {
+  if (!g.initialised) return;
+  // Round on screen: the vertical radius is scaled by the pixels' aspect ratio. Circles are
+  // always drawn in copy mode and solid, in the current thickness.
+  const int cx = AbsX(x), cy = AbsY(y);
+  const graph::ClipRect clip = graph::Clip();
+  DisplayMemory& d = Display();
+  auto plot = [&](int px, int py) {
+    if (clip.Contains(px, py)) d.SetPixel(px, py, g.colour);
+  };
+  const int half = g.line.thickness == ThickWidth ? 1 : 0;
+  for (int r = static_cast<int>(radius) - half; r <= static_cast<int>(radius) + half; ++r) {
+    if (r < 0) continue;
+    const long long rx = r;
+    const long long ry = (rx * g.xasp + g.yasp / 2) / g.yasp;
+    auto plot4 = [&](long long px, long long py) {
+      plot(cx + int(px), cy + int(py));
+      plot(cx - int(px), cy + int(py));
+      plot(cx + int(px), cy - int(py));
+      plot(cx - int(px), cy - int(py));
+    };
+    if (rx == 0 || ry == 0) {
+      for (long long i = -rx; i <= rx; ++i) plot(cx + int(i), cy);
+      for (long long i = -ry; i <= ry; ++i) plot(cx, cy + int(i));
+      continue;
+    }
+    // The midpoint ellipse algorithm with all decision terms scaled by four.
+    const long long a2 = rx * rx, b2 = ry * ry;
+    long long px = 0, py = ry;
+    long long ddx = 0, ddy = 2 * a2 * py;
+    long long d1 = 4 * b2 - 4 * a2 * ry + a2;
+    while (ddx < ddy) {
+      plot4(px, py);
+      ++px;
+      ddx += 2 * b2;
+      if (d1 < 0) {
+        d1 += 4 * (ddx + b2);
+      } else {
+        --py;
+        ddy -= 2 * a2;
+        d1 += 4 * (ddx - ddy + b2);
+      }
+    }
+    long long d2 = b2 * (4 * px * px + 4 * px + 1) + 4 * a2 * (py - 1) * (py - 1) - 4 * a2 * b2;
+    while (py >= 0) {
+      plot4(px, py);
+      --py;
+      ddy -= 2 * a2;
+      if (d2 > 0) {
+        d2 += 4 * (a2 - ddy);
+      } else {
+        ++px;
+        ddx += 2 * b2;
+        d2 += 4 * (ddx - ddy + a2);
+      }
+    }
+  }
+}
+
+void DrawPoly(uint16_t numPoints, const PointType* points) {
+  if (!g.initialised || numPoints == 0 || points == nullptr) return;
+  graph::Outline out;
+  if (numPoints == 1) out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
+  for (uint16_t i = 1; i < numPoints; ++i)
+    out.Segment(AbsX(points[i - 1].x), AbsY(points[i - 1].y), AbsX(points[i].x), AbsY(points[i].y));
+}
+
+void FillPoly(uint16_t numPoints, const PointType* points) {
+  if (!g.initialised || numPoints == 0 || points == nullptr) return;
+  // The interior by scan lines, even-odd: a row meets an edge when it lies in the edge's
+  // half-open row range, so that a vertex shared by two edges counts once.
+  const graph::ClipRect clip = graph::Clip();
+  int minY = points[0].y, maxY = points[0].y;
+  for (uint16_t i = 1; i < numPoints; ++i) {
+    minY = std::min<int>(minY, points[i].y);
+    maxY = std::max<int>(maxY, points[i].y);
+  }
+  const int rowFrom = std::max(AbsY(minY), clip.y1), rowTo = std::min(AbsY(maxY), clip.y2);
+  std::vector<double> crossings;
+  for (int row = rowFrom; row <= rowTo; ++row) {
+    crossings.clear();
+    const int y = row - g.viewport.y1;
+    for (uint16_t i = 0; i < numPoints; ++i) {
+      const PointType& a = points[i];
+      const PointType& b = points[(i + 1) % numPoints];
+      if (a.y == b.y) continue;
+      const int lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+      if (y < lo || y >= hi) continue;
+      crossings.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
+      graph::FillSpan(AbsX(static_cast<int>(std::lround(crossings[k]))),
+                      AbsX(static_cast<int>(std::lround(crossings[k + 1]))), row);
+  }
+  graph::Outline out;
+  for (uint16_t i = 0; i < numPoints; ++i) {
+    const PointType& a = points[i];
+    const PointType& b = points[(i + 1) % numPoints];
+    out.Segment(AbsX(a.x), AbsY(a.y), AbsX(b.x), AbsY(b.y));
+  }
+}
+
+void FloodFill(int16_t x, int16_t y, uint16_t border) {
+  if (!g.initialised) return;
+  // The 4-connected region of pixels other than the border colour around the seed, inside the
+  // clip rectangle. Every pixel is visited once, so a fill whose pattern paints the border
+  // colour, or leaves gaps, still ends.
+  const graph::ClipRect clip = graph::Clip();
+  const int sx = AbsX(x), sy = AbsY(y);
+  const int borderColour = graph::MaskColour(border);
+  if (!clip.Contains(sx, sy) || graph::ScreenColour(sx, sy) == borderColour) return;
+  const int w = clip.x2 - clip.x1 + 1, h = clip.y2 - clip.y1 + 1;
+  std::vector<uint8_t> visited(static_cast<std::size_t>(w) * h, 0);
+  auto seen = [&](int px, int py) -> uint8_t& {
+    return visited[static_cast<std::size_t>(py - clip.y1) * w + (px - clip.x1)];
+  };
+  auto open = [&](int px, int py) { return !seen(px, py) && graph::ScreenColour(px, py) != borderColour; };
+  struct Seed { int x, y; };
+  std::vector<Seed> stack{{sx, sy}};
+  while (!stack.empty()) {
+    const Seed s = stack.back();
+    stack.pop_back();
+    if (!open(s.x, s.y)) continue;
+    int left = s.x, right = s.x;
+    while (left > clip.x1 && open(left - 1, s.y)) --left;
+    while (right < clip.x2 && open(right + 1, s.y)) ++right;
+    for (int px = left; px <= right; ++px) seen(px, s.y) = 1;
+    for (const int ny : {s.y - 1, s.y + 1}) {
+      if (ny < clip.y1 || ny > clip.y2) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        const bool o = open(px, ny);
+        if (o && !inRun) stack.push_back({px, ny});
+        inRun = o;
+      }
+    }
+    // Painting only touches visited pixels, whose colour the search no longer reads.
+    graph::FillSpan(left, right, s.y);
+  }
+}
+
+}  // namespace platform

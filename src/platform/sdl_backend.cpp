@@ -1,0 +1,594 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/mouse_driver.h"
+
+namespace platform {
+
+namespace {
+
+// The picture is shown at most this often while the program draws.
+constexpr uint64_t presentIntervalMs = 16;
+// A poll loop that has seen nothing new for this long starts to give the processor away.
+constexpr uint64_t idleAfterMs = 5;
+// The motion event that echoes a warp of ours arrives within this time.
+constexpr uint64_t warpEchoMs = 250;
+// A click stays visible to the program's polls for at least this long, however quickly the
+// button went up again.
+constexpr uint64_t shortestPressMs = 30;
+
+constexpr int audioRate = 44100;
+constexpr int16_t toneAmplitude = 3000;
+
+struct ExtendedKey {
+  SDL_Keycode sym;
+  uint8_t second;
+};
+
+const ExtendedKey extendedKeys[] = {
+    {SDLK_UP, key::Up},     {SDLK_DOWN, key::Down},   {SDLK_LEFT, key::Left},
+    {SDLK_RIGHT, key::Right}, {SDLK_HOME, 71},        {SDLK_END, 79},
+    {SDLK_PAGEUP, 73},      {SDLK_PAGEDOWN, 81},      {SDLK_INSERT, 82},
+    {SDLK_DELETE, 83},      {SDLK_F1, 59},            {SDLK_F2, 60},
+    {SDLK_F3, 61},          {SDLK_F4, 62},            {SDLK_F5, 63},
+    {SDLK_F6, 64},          {SDLK_F7, 65},            {SDLK_F8, 66},
+    {SDLK_F9, 67},          {SDLK_F10, 68},           {SDLK_F11, key::F11},
+    {SDLK_F12, key::F12},
+};
+
+// The keypad without NumLock gives the navigation keys printed on it; with NumLock its digits
+// arrive as text.
+const ExtendedKey keypadNavigation[] = {
+    {SDLK_KP_8, key::Up}, {SDLK_KP_2, key::Down}, {SDLK_KP_4, key::Left}, {SDLK_KP_6, key::Right},
+    {SDLK_KP_7, 71},      {SDLK_KP_1, 79},        {SDLK_KP_9, 73},        {SDLK_KP_3, 81},
+    {SDLK_KP_0, 82},      {SDLK_KP_PERIOD, 83},
+};
+
+// The pointer: 'X' black outline, '.' white inside, the tip at the top-left corner.
+constexpr const char* arrowRows[] = {
+    "X",           "XX",          "X.X",         "X..X",        "X...X",
+    "X....X",      "X.....X",     "X......X",    "X.......X",   "X........X",
+    "X.....XXXXX", "X..X..X",     "X.X X..X",    "XX  X..X",    "X    X..X",
+    "     X..X",   "      XX",
+};
+
+bool SamePicturePointer(const PointerState& a, const PointerState& b) {
+  if (a.visible != b.visible) return false;
+  return !a.visible || (a.x == b.x && a.y == b.y);
+}
+
+// The length in bytes of the UTF-8 character that begins with lead.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(const Options& options) : options_(options), fullscreen_(options.fullscreen) {}
+
+  ~SdlBackend() override {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    DestroyWindow();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
+
+  bool OpenScreen(int width, int height, std::string& error) override {
+    if (!videoStarted_) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+      }
+      videoStarted_ = true;
+    }
+    if (window_ && width == screenW_ && height == screenH_) return true;
+    DestroyWindow();
+
+    int scale = options_.scale;
+    if (scale <= 0) {
+      SDL_Rect usable{0, 0, width, height};
+      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
+      scale = DefaultWindowScale(usable.w, usable.h, width, height);
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width * scale, height * scale, flags);
+    if (window_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+    }
+    if (!texture_) {
+      error = SDL_GetError();
+      DestroyWindow();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+    // The pointer over the window is the driver's, drawn by us.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    screenW_ = width;
+    screenH_ = height;
+    frame_.assign(static_cast<std::size_t>(width) * height, 0);
+    exposed_ = true;
+    warp_.pending = false;
+    realKnown_ = false;
+    return true;
+  }
+
+  void CloseScreen() override { DestroyWindow(); }
+
+  void Poll(bool waiting) override {
+    const uint64_t now = SDL_GetTicks64();
+    bool activity = false;
+    if (waiting || now != lastPumpMs_) {
+      lastPumpMs_ = now;
+      activity = PumpEvents(now);
+    }
+    if (DisplayReady() && Display().Generation() != seenGeneration_) {
+      seenGeneration_ = Display().Generation();
+      activity = true;
+    }
+    const PointerState pointer = CurrentPointer();
+    if (!SamePicturePointer(pointer, seenPointer_)) {
+      seenPointer_ = pointer;
+      activity = true;
+    }
+    if (activity) lastActivityMs_ = now;
+    if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs)) Present();
+    DeliverQuit();
+    // The program polls without pause, as the original did; while nothing happens we yield
+    // the processor, a little longer the longer the quiet lasts.
+    const uint64_t quiet = now - lastActivityMs_;
+    if (!activity && quiet > idleAfterMs) SDL_Delay(quiet < 100 ? 1 : quiet < 1000 ? 2 : 5);
+  }
+
+  void Present() override {
+    if (!window_ || !DisplayReady()) return;
+    const DisplayMemory& display = Display();
+    if (display.Width() != screenW_ || display.Height() != screenH_) return;
+    RenderRgb(frame_);
+    const PointerState pointer = CurrentPointer();
+    if (pointer.visible) DrawPointerArrow(frame_, screenW_, screenH_, pointer.x, pointer.y);
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), screenW_ * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const ScreenPlacement placed = Placement();
+    const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    presentedGeneration_ = display.Generation();
+    presentedPointer_ = pointer;
+    exposed_ = false;
+    lastPresentMs_ = SDL_GetTicks64();
+  }
+
+  uint64_t NowMs() override { return SDL_GetTicks64(); }
+
+  void Sleep(uint32_t ms) override {
+    const uint64_t end = SDL_GetTicks64() + ms;
+    if (PictureOutdated()) Present();
+    for (;;) {
+      const uint64_t now = SDL_GetTicks64();
+      lastPumpMs_ = now;
+      PumpEvents(now);
+      if (PictureOutdated()) Present();
+      if (now >= end) break;
+      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
+    }
+    // Waiting on purpose is not the idle polling that the poll loop yields for.
+    lastActivityMs_ = SDL_GetTicks64();
+    DeliverQuit();
+  }
+
+  void Tone(uint16_t hz) override {
+    toneHz_.store(hz);
+    if (hz == 0) {
+      if (audio_) SDL_PauseAudioDevice(audio_, 1);
+      return;
+    }
+    if (OpenAudio()) SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  void WarpPointer(int x, int y) override {
+    if (!window_) return;
+    // A pointer already over that screen pixel stays where the user's hand put it.
+    if (realKnown_ && realX_ == x && realY_ == y) return;
+    int ox = 0, oy = 0;
+    ScreenToWindow(Placement(), screenW_, screenH_, x, y, ox, oy);
+    int wx = ox, wy = oy;
+    OutputToWindow(ox, oy, wx, wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+    warp_ = {true, x, y, SDL_GetTicks64()};
+  }
+
+  void SetTitleMessage(const std::string& utf8) override {
+    titleMessage_ = utf8;
+    if (window_) SDL_SetWindowTitle(window_, Title().c_str());
+  }
+
+ private:
+  std::string Title() const {
+    std::string title = windowTitle;
+    if (!titleMessage_.empty()) title += " – " + titleMessage_;
+    return title;
+  }
+
+  void DestroyWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool PictureOutdated() const {
+    if (!window_ || !DisplayReady()) return false;
+    return exposed_ || Display().Generation() != presentedGeneration_ ||
+           !SamePicturePointer(CurrentPointer(), presentedPointer_);
+  }
+
+  // The placement of the screen in the renderer's output, in output pixels.
+  ScreenPlacement Placement() const {
+    int ow = 0, oh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return PlaceScreen(ow, oh, screenW_, screenH_);
+  }
+
+  // Window coordinates (mouse events, warps) and output pixels differ on high-density screens.
+  void WindowToOutput(int wx, int wy, int& ox, int& oy) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    ox = ww > 0 ? static_cast<int>(static_cast<long long>(wx) * ow / ww) : wx;
+    oy = wh > 0 ? static_cast<int>(static_cast<long long>(wy) * oh / wh) : wy;
+  }
+  void OutputToWindow(int ox, int oy, int& wx, int& wy) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    wx = ow > 0 ? static_cast<int>(static_cast<long long>(ox) * ww / ow) : ox;
+    wy = oh > 0 ? static_cast<int>(static_cast<long long>(oy) * wh / oh) : oy;
+  }
+
+  // Takes the waiting events; true when there were any.
+  bool PumpEvents(uint64_t now) {
+    SDL_PumpEvents();
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      // A release that follows its press too closely waits, and the events behind it with it.
+      if (event.type == SDL_MOUSEBUTTONUP && ReleaseTooEarly(event.button.button, now)) break;
+      if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
+      Handle(event, now);
+      any = true;
+    }
+    return any;
+  }
+
+  void Handle(const SDL_Event& event, uint64_t now) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quitPending_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quitPending_ = true;
+        exposed_ = true;
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        HandleText(event.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        HandleMotion(event.motion.x, event.motion.y, now);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = ButtonBit(event.button.button);
+        if (bit < 0) break;
+        HandleMotion(event.button.x, event.button.y, now);
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          buttons_ = static_cast<uint16_t>(buttons_ | (1u << bit));
+          pressedAt_[bit] = now;
+        } else {
+          buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << bit));
+        }
+        FeedPointerButtons(buttons_);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  static int ButtonBit(uint8_t sdlButton) {
+    if (sdlButton == SDL_BUTTON_LEFT) return 0;
+    if (sdlButton == SDL_BUTTON_RIGHT) return 1;
+    return -1;
+  }
+
+  bool ReleaseTooEarly(uint8_t sdlButton, uint64_t now) const {
+    const int bit = ButtonBit(sdlButton);
+    return bit >= 0 && (buttons_ & (1u << bit)) && now - pressedAt_[bit] < shortestPressMs;
+  }
+
+  void HandleKeyDown(const SDL_Keysym& keysym) {
+    // The keypad's + and - come once more as text; that copy is dropped.
+    suppressedText_ = 0;
+    const SDL_Keycode sym = keysym.sym;
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT)) {
+      ToggleFullscreen();
+      return;
+    }
+    switch (sym) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: PushKey(key::Enter); return;
+      case SDLK_ESCAPE: PushKey(key::Esc); return;
+      case SDLK_BACKSPACE: PushKey(key::Backspace); return;
+      case SDLK_TAB: PushKey(key::Tab); return;
+      case SDLK_KP_PLUS:
+        PushKey('+');
+        suppressedText_ = '+';
+        return;
+      case SDLK_KP_MINUS:
+        PushKey('-');
+        suppressedText_ = '-';
+        return;
+      default: break;
+    }
+    for (const ExtendedKey& k : extendedKeys) {
+      if (k.sym == sym) {
+        PushExtendedKey(k.second);
+        return;
+      }
+    }
+    if (!(keysym.mod & KMOD_NUM)) {
+      for (const ExtendedKey& k : keypadNavigation) {
+        if (k.sym == sym) {
+          PushExtendedKey(k.second);
+          return;
+        }
+      }
+    }
+  }
+
+  void HandleText(std::string_view utf8) {
+    const char suppressed = suppressedText_;
+    suppressedText_ = 0;
+    if (suppressed && utf8.size() == 1 && utf8[0] == suppressed) return;
+    for (std::size_t i = 0; i < utf8.size();) {
+      const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+      const std::string_view character = utf8.substr(i, n);
+      i += n;
+      const std::string code = Cp437(character);
+      // A character the IBM character set lacks is not typed at all.
+      if (code.size() != 1 || (code[0] == '?' && character != "?")) continue;
+      if (static_cast<unsigned char>(code[0]) < 32 || code[0] == 127) continue;
+      PushKey(static_cast<uint8_t>(code[0]));
+    }
+  }
+
+  void HandleMotion(int wx, int wy, uint64_t now) {
+    if (!window_) return;
+    int ox = 0, oy = 0, sx = 0, sy = 0;
+    WindowToOutput(wx, wy, ox, oy);
+    WindowToScreen(Placement(), screenW_, screenH_, ox, oy, sx, sy);
+    if (warp_.pending) {
+      if (sx == warp_.x && sy == warp_.y) {
+        // The echo of our own warp: the driver is there already.
+        warp_.pending = false;
+        Remember(sx, sy);
+        return;
+      }
+      // Motion from before the warp, reported after it: the pointer is no longer there.
+      if (now - warp_.at < warpEchoMs) return;
+      warp_.pending = false;
+    }
+    Remember(sx, sy);
+    FeedPointerPosition(sx, sy);
+  }
+
+  void Remember(int sx, int sy) {
+    realKnown_ = true;
+    realX_ = sx;
+    realY_ = sy;
+  }
+
+  void ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    exposed_ = true;
+  }
+
+  void DeliverQuit() {
+    if (!quitPending_ || quitting_) return;
+    quitPending_ = false;
+    quitting_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{quitting_};
+    RequestQuit();
+  }
+
+  bool OpenAudio() {
+    if (audioTried_) return audio_ != 0;
+    audioTried_ = true;
+    // Without a sound device the program is silent and goes on.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audioStarted_ = true;
+    SDL_AudioSpec want{};
+    want.freq = audioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlBackend::FillAudio;
+    want.userdata = this;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    return audio_ != 0;
+  }
+
+  // The loudspeaker's square wave, on SDL's audio thread.
+  static void FillAudio(void* self, Uint8* stream, int len) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const int count = len / 2;
+    const uint32_t hz = backend->toneHz_.load();
+    if (hz == 0 || hz >= audioRate / 2) {
+      std::memset(stream, 0, static_cast<std::size_t>(len));
+      return;
+    }
+    const double step = static_cast<double>(hz) / audioRate;
+    double phase = backend->phase_;
+    for (int i = 0; i < count; ++i) {
+      samples[i] = phase < 0.5 ? toneAmplitude : static_cast<int16_t>(-toneAmplitude);
+      phase += step;
+      if (phase >= 1.0) phase -= 1.0;
+    }
+    backend->phase_ = phase;
+  }
+
+  Options options_;
+  bool fullscreen_;
+  bool videoStarted_ = false, audioStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int screenW_ = 0, screenH_ = 0;
+  std::vector<uint32_t> frame_;
+  std::string titleMessage_;
+
+  // What the window shows and what the polls last saw.
+  bool exposed_ = false;
+  uint64_t presentedGeneration_ = ~uint64_t{0};
+  PointerState presentedPointer_;
+  uint64_t lastPresentMs_ = 0;
+  uint64_t lastPumpMs_ = ~uint64_t{0};
+  uint64_t seenGeneration_ = ~uint64_t{0};
+  PointerState seenPointer_;
+  uint64_t lastActivityMs_ = 0;
+
+  // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
+  // at, and the buttons.
+  struct {
+    bool pending = false;
+    int x = 0, y = 0;
+    uint64_t at = 0;
+  } warp_;
+  bool realKnown_ = false;
+  int realX_ = 0, realY_ = 0;
+  uint16_t buttons_ = 0;
+  uint64_t pressedAt_[2] = {0, 0};
+
+  char suppressedText_ = 0;
+  bool quitPending_ = false, quitting_ = false;
+
+  bool audioTried_ = false;
+  SDL_AudioDeviceID audio_ = 0;
+  std::atomic<uint32_t> toneHz_{0};
+  double phase_ = 0.0;
+};
+
+}  // namespace
+
+ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH) {
+  ScreenPlacement placed;
+  if (surfaceW <= 0 || surfaceH <= 0 || screenW <= 0 || screenH <= 0) return placed;
+  const int factor = std::min(surfaceW / screenW, surfaceH / screenH);
+  if (factor >= 1) {
+    placed.w = factor * screenW;
+    placed.h = factor * screenH;
+  } else if (static_cast<long long>(surfaceW) * screenH <= static_cast<long long>(surfaceH) * screenW) {
+    placed.w = surfaceW;
+    placed.h = std::max(1, static_cast<int>(static_cast<long long>(surfaceW) * screenH / screenW));
+  } else {
+    placed.h = surfaceH;
+    placed.w = std::max(1, static_cast<int>(static_cast<long long>(surfaceH) * screenW / screenH));
+  }
+  placed.x = (surfaceW - placed.w) / 2;
+  placed.y = (surfaceH - placed.h) / 2;
+  return placed;
+}
+
+namespace {
+
+// floor(a / b) for b > 0.
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void WindowToScreen(const ScreenPlacement& placed, int screenW, int screenH, int wx, int wy,
+                    int& sx, int& sy) {
+  if (placed.w <= 0 || placed.h <= 0) {
+    sx = sy = 0;
+    return;
+  }
+  sx = static_cast<int>(std::clamp<long long>(
+      FloorDiv(static_cast<long long>(wx - placed.x) * screenW, placed.w), 0, screenW - 1));
+  sy = static_cast<int>(std::clamp<long long>(
+      FloorDiv(static_cast<long long>(wy - placed.y) * screenH, placed.h), 0, screenH - 1));
+}
+
+void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int sx, int sy,
+                    int& wx, int& wy) {
+  if (screenW <= 0 || screenH <= 0) {
+    wx = wy = 0;
+    return;
+  }
+  wx = placed.x + static_cast<int>((2LL * sx + 1) * placed.w / (2LL * screenW));
+  wy = placed.y + static_cast<int>((2LL * sy + 1) * placed.h / (2LL * screenH));
+}
+
+int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH) {
+  // Room for a window frame and a title bar besides the doubled screen.
+  constexpr int frameW = 16, frameH = 48;
+  return usableW >= 2 * screenW + frameW && usableH >= 2 * screenH + frameH ? 2 : 1;
+}
+
+void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x, int y) {
+  if (frame.size() < static_cast<std::size_t>(width) * height) return;
+  int row = 0;
+  for (const char* line : arrowRows) {
+    const int py = y + row++;
+    if (py < 0 || py >= height) continue;
+    for (int col = 0; line[col] != '\0'; ++col) {
+      const int px = x + col;
+      if (px < 0 || px >= width || line[col] == ' ') continue;
+      frame[static_cast<std::size_t>(py) * width + px] = line[col] == 'X' ? 0x000000u : 0xFFFFFFu;
+    }
+  }
+}
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+  // Sharp pixels at every scale, and a click that brings the window forward counts as well.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return std::make_unique<SdlBackend>(options);
+}
+
+}  // namespace platform

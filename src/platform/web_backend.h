@@ -1,0 +1,22 @@
+#pragma once
+// The browser backend (Emscripten): the display drawn on the page's canvas through the palette
+// with our own pointer over it, keys and mouse of the page mapped to DOS codes and the driver's
+// pointer, tones through Web Audio, and every poll and delay yielding to the browser (Asyncify),
+// so that the program's polling loops run unchanged and the page stays responsive. The page's
+// script (web/page.js) collects the events, places the canvas and keeps the working directory
+// in the browser's IndexedDB; this backend writes that directory back whenever files in it
+// changed.
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/options.h"
+
+namespace platform {
+
+std::unique_ptr<Backend> CreateWebBackend(const Options& options, std::string& error);
+
+// The polls without news after which the program counts as idle (the page's tests wait for it).
+inline constexpr unsigned webIdleAfterMs = 5;
+
+}  // namespace platform

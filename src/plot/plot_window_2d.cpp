@@ -1,0 +1,133 @@
+#include "plot/plot_window_2d.h"
+
+#include <cstdlib>
+#include <numbers>
+
+#include "platform/graph.h"
+
+namespace plot {
+
+real obliqueSin = 1.0L;
+real obliqueCos = 1.0L;
+
+void InitObliqueAxis() {
+  const real angle = 3.0L * std::numbers::pi_v<real> / 8.0L;
+  obliqueSin = std::sin(angle);
+  obliqueCos = std::cos(angle);
+}
+
+namespace {
+
+constexpr real screenLimit = 32766.0L;
+
+real Clamp(real v) {
+  if (v > screenLimit) return screenLimit;
+  if (v < -screenLimit) return -screenLimit;
+  return v;
+}
+
+int16_t ClampRound(real v) { return static_cast<int16_t>(platform::Round(Clamp(v))); }
+
+}  // namespace
+
+void PlotWindow2D::Init(uint16_t left_, uint16_t top_, uint16_t right_, uint16_t bottom_,
+                        real xMin_, real xMax_, real yMin_, real yMax_) {
+  left = left_;
+  top = top_;
+  right = right_;
+  bottom = bottom_;
+  marginX = 0;
+  marginY = 0;
+  SetRange(xMin_, xMax_, yMin_, yMax_);
+}
+
+void PlotWindow2D::SetRange(real xMin_, real xMax_, real yMin_, real yMax_) {
+  xMin = xMin_;
+  xMax = xMax_;
+  yMin = yMin_;
+  yMax = yMax_;
+  const int32_t width = int32_t{right} - int32_t{left} - 2 * int32_t{marginX};
+  const int32_t height = int32_t{bottom} - int32_t{top} - 2 * int32_t{marginY};
+  scaleX = static_cast<real>(width) / (xMax - xMin);
+  scaleY = static_cast<real>(height) / (yMax - yMin);
+  offsetX = -xMin * scaleX + marginX;
+  offsetY = yMax * scaleY + marginY;
+}
+
+int16_t PlotWindow2D::ToScreenX(real x) const { return ClampRound(x * scaleX + offsetX); }
+int16_t PlotWindow2D::ToScreenY(real y) const { return ClampRound(offsetY - y * scaleY); }
+int16_t PlotWindow2D::ToScreenXInt(int32_t x) const { return ToScreenX(static_cast<real>(x)); }
+int16_t PlotWindow2D::ToScreenYInt(int32_t y) const { return ToScreenY(static_cast<real>(y)); }
+
+int16_t PlotWindow2D::ObliqueX(real x, real y) const {
+  // Each term is clamped by itself; the sum is clamped once more so that points far outside
+  // the window still give a valid 16-bit column.
+  return ClampRound(Clamp(x * scaleX + offsetX) + Clamp(y * scaleY * obliqueCos));
+}
+
+int16_t PlotWindow2D::ObliqueY(real x, real y) const {
+  return ClampRound(offsetY - y * scaleY * obliqueSin);
+}
+
+real PlotWindow2D::ToWorldX(int16_t sx) const {
+  const int32_t rel = int32_t{sx} - int32_t{left};
+  return (static_cast<real>(rel) - offsetX) / scaleX;
+}
+
+real PlotWindow2D::ToWorldY(int16_t sy) const {
+  const int32_t rel = int32_t{sy} - int32_t{top};
+  return (offsetY - static_cast<real>(rel)) / scaleY;
+}
+
+void PlotWindow2D::MoveTo(real x, real y) const { platform::MoveTo(ToScreenX(x), ToScreenY(y)); }
+void PlotWindow2D::LineTo(real x, real y) const { platform::LineTo(ToScreenX(x), ToScreenY(y)); }
+
+void PlotWindow2D::TextAt(real x, real y, const std::string& text) const {
+  platform::OutTextXY(ToScreenX(x), ToScreenY(y), text);
+}
+
+void PlotWindow2D::ObliqueMoveTo(real x, real y) const {
+  platform::MoveTo(ObliqueX(x, y), ObliqueY(x, y));
+}
+
+void PlotWindow2D::ObliqueLineTo(real x, real y) const {
+  platform::LineTo(ObliqueX(x, y), ObliqueY(x, y));
+}
+
+void PlotWindow2D::ObliqueLine(real x1, real y1, real x2, real y2) const {
+  platform::Line(ObliqueX(x1, y1), ObliqueY(x1, y1), ObliqueX(x2, y2), ObliqueY(x2, y2));
+}
+
+void PlotWindow2D::VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                 uint16_t thickness) const {
+  const int16_t g = y2 > y1 ? -2 : 2;
+  platform::SetLineStyle(platform::SolidLn, 0, thickness);
+  const int16_t sx1 = ToScreenXInt(x1), sx2 = ToScreenXInt(x2);
+  const int16_t sy1 = ToScreenYInt(y1), sy2 = ToScreenYInt(y2);
+  if (std::abs(int32_t{sy2} - int32_t{sy1}) >= 2) {
+    platform::Line(sx1, sy1, sx2, sy2);
+    platform::SetWriteMode(platform::CopyPut);
+    platform::Line(sx1, sy2, static_cast<int16_t>(sx1 - g), static_cast<int16_t>(sy2 - 4 * g));
+    platform::Line(sx1, sy2, static_cast<int16_t>(sx1 + g), static_cast<int16_t>(sy2 - 4 * g));
+  }
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+}
+
+void PlotWindow2D::ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                uint16_t thickness, uint16_t lineStyle) const {
+  const int32_t g = y2 > y1 ? -2 : 2;
+  platform::SetLineStyle(lineStyle, 0, thickness);
+  // The start is taken in the plain mapping; with y1 = 0 it is the oblique start as well.
+  const int32_t tipRow = ObliqueY(static_cast<real>(x2), static_cast<real>(y2));
+  if (std::abs(tipRow - int32_t{ToScreenYInt(y1)}) >= 2) {
+    ObliqueLine(x1, y1, x2, y2);
+    platform::SetLineStyle(platform::SolidLn, 0, thickness);
+    platform::SetWriteMode(platform::CopyPut);
+    // The head is measured in world units along the axes, before the oblique projection.
+    ObliqueLine(x1, y2, x2 - 2 * g, y2 + 4 * g);
+    ObliqueLine(x1, y2, x2 + 2 * g, y2 + 4 * g);
+  }
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+}
+
+}  // namespace plot

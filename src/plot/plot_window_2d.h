@@ -1,0 +1,44 @@
+#pragma once
+// The 2-D plot window: a world rectangle mapped onto a screen rectangle, with an oblique
+// axis for the pseudo-perspective drawings and the arrows of the curves.
+#include <cstdint>
+#include <string>
+
+#include "platform/real.h"
+
+namespace plot {
+
+using platform::real;
+
+// Sine and cosine of the oblique axis; 1.0 until InitObliqueAxis has run.
+extern real obliqueSin, obliqueCos;
+void InitObliqueAxis();
+
+struct PlotWindow2D {
+  uint16_t left = 0, top = 0, right = 0, bottom = 0;
+  int16_t marginX = 0, marginY = 0;
+  real xMin = 0, xMax = 1, yMin = 0, yMax = 1, scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+
+  void Init(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, real xMin, real xMax,
+            real yMin, real yMax);
+  void SetRange(real xMin, real xMax, real yMin, real yMax);
+  int16_t ToScreenX(real x) const;
+  int16_t ToScreenY(real y) const;
+  int16_t ToScreenXInt(int32_t x) const;
+  int16_t ToScreenYInt(int32_t y) const;
+  int16_t ObliqueX(real x, real y) const;
+  int16_t ObliqueY(real x, real y) const;
+  real ToWorldX(int16_t sx) const;
+  real ToWorldY(int16_t sy) const;
+  void MoveTo(real x, real y) const;
+  void LineTo(real x, real y) const;
+  void TextAt(real x, real y, const std::string& text) const;  // CP437 text
+  void ObliqueMoveTo(real x, real y) const;
+  void ObliqueLineTo(real x, real y) const;
+  void ObliqueLine(real x1, real y1, real x2, real y2) const;
+  void VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness) const;
+  void ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
+                    uint16_t lineStyle) const;
+};
+
+}  // namespace plot

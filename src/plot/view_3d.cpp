@@ -1,0 +1,240 @@
+#include "plot/view_3d.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/graph.h"
+#include "shell/sim_state.h"
+
+namespace plot {
+
+int32_t horizontalDivisor = 0, depthDivisor = 0, tiltDivisor = 0;
+
+void InitProjectionDivisors() {
+  horizontalDivisor = 16884;
+  depthDivisor = 15000;
+  tiltDivisor = 16384;
+}
+
+namespace {
+
+constexpr real degree = std::numbers::pi_v<real> / 180.0L;
+
+real ClampTo(real v, real limit) {
+  if (v > limit) return limit;
+  if (v < -limit) return -limit;
+  return v;
+}
+
+// One perspective offset in pixels: the fixed-point component over the eye distance plus depth.
+real PerspectiveOffset(int32_t component, int32_t eyeDistance, int32_t d) {
+  int32_t distance = eyeDistance + d;
+  // A point at or behind the eye is treated as lying just in front of it: its offset runs into
+  // the clamp of the screen instead of dividing by zero.
+  if (distance <= 0) distance = 1;
+  return static_cast<real>(component) / static_cast<real>(distance) /
+         static_cast<real>(unitsPerPixel) * static_cast<real>(eyeDistance);
+}
+
+}  // namespace
+
+void View3D::Init(uint16_t left_, uint16_t top_, uint16_t right_, uint16_t bottom_, int32_t eye,
+                  real xMin_, real xMax_, real yMin_, real yMax_, real zMin_, real zMax_) {
+  left = left_;
+  top = top_;
+  right = right_;
+  bottom = bottom_;
+  SetRange(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
+  centreX = platform::GetMaxX() / 2 + 20;
+  centreY = platform::GetMaxY() / 2 - 20;
+  eyeDistance = unitsPerPixel * eye;
+  BuildSineTable();
+}
+
+void View3D::SetRange(real xMin_, real xMax_, real yMin_, real yMax_, real zMin_, real zMax_) {
+  xMin = xMin_;
+  xMax = xMax_;
+  yMin = yMin_;
+  yMax = yMax_;
+  zMin = zMin_;
+  zMax = zMax_;
+  const auto width = static_cast<uint16_t>(right - left);
+  const auto height = static_cast<uint16_t>(bottom - top);
+  // The horizontal width serves both horizontal axes.
+  scaleX = static_cast<real>(width) / (xMax - xMin) * unitsPerPixel;
+  scaleY = static_cast<real>(width) / (yMax - yMin) * unitsPerPixel;
+  scaleZ = static_cast<real>(height) / (zMax - zMin) * unitsPerPixel;
+  shiftX = (-xMin - xMax) / 2;
+  shiftY = (-yMin - yMax) / 2;
+  shiftZ = (-zMin - zMax) / 2;
+}
+
+void View3D::SelectViewport() const {
+  platform::SetViewPort(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                        static_cast<int16_t>(right), static_cast<int16_t>(bottom), true);
+}
+
+void View3D::BuildSineTable() {
+  for (int i = 0; i <= 90; ++i)
+    sinTable[i] = static_cast<int16_t>(platform::Round(std::sin(i * degree) * 16384.0L));
+  for (int i = 91; i <= 180; ++i) sinTable[i] = sinTable[180 - i];
+  for (int i = 181; i <= 270; ++i) sinTable[i] = static_cast<int16_t>(-sinTable[i - 180]);
+  for (int i = 271; i <= 360; ++i) sinTable[i] = static_cast<int16_t>(-sinTable[360 - i]);
+}
+
+int16_t View3D::SinDeg(int16_t a) const {
+  int32_t index = int32_t{a} % 360;
+  if (index < 0) index += 360;
+  return sinTable[index];
+}
+
+int16_t View3D::CosDeg(int16_t a) const {
+  int32_t index = (int32_t{a} + 90) % 360;
+  if (index < 0) index += 360;
+  return sinTable[index];
+}
+
+void View3D::ScaleToFixed(real x, real y, real z, int32_t& ix, int32_t& iy, int32_t& iz) const {
+  ix = static_cast<int32_t>(platform::Round((x + shiftX) * scaleX));
+  iy = static_cast<int32_t>(platform::Round((y + shiftY) * scaleY));
+  iz = static_cast<int32_t>(platform::Round((z + shiftZ) * scaleZ));
+}
+
+void View3D::Rotate(int32_t ix, int32_t iy, int32_t iz, int16_t A, int16_t B, int32_t& h,
+                    int32_t& d, int32_t& v) const {
+  // Products before divisions, truncating towards zero. The products are formed in 64 bits so
+  // that a point far outside the box cannot overflow; inside the box they fit 32 bits and the
+  // results are the same.
+  const int64_t sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
+  h = static_cast<int32_t>((ix * sa - iy * ca) / horizontalDivisor);
+  const int64_t t = (ix * ca + iy * sa) / depthDivisor;
+  d = static_cast<int32_t>((t * cb - iz * sb) / tiltDivisor);
+  v = static_cast<int32_t>((t * sb + iz * cb) / tiltDivisor);
+}
+
+int16_t View3D::PerspectiveX(int32_t h, int32_t d, int32_t v) const {
+  const real px = ClampTo(PerspectiveOffset(h, eyeDistance, d), 800.0L);
+  return static_cast<int16_t>(platform::Round(static_cast<real>(centreX) + px));
+}
+
+int16_t View3D::PerspectiveY(int32_t h, int32_t d, int32_t v) const {
+  const real py = ClampTo(PerspectiveOffset(v, eyeDistance, d), 600.0L);
+  return static_cast<int16_t>(platform::Round(static_cast<real>(centreY) - py));
+}
+
+void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
+  int32_t ix, iy, iz, h, d, v;
+  ScaleToFixed(x, y, z, ix, iy, iz);
+  Rotate(ix, iy, iz, shell::sim.viewAzimuth, shell::sim.viewElevation, h, d, v);
+  sx = PerspectiveX(h, d, v);
+  sy = PerspectiveY(h, d, v);
+}
+
+int16_t View3D::ScreenX(real x, real y, real z) const {
+  int16_t sx, sy;
+  Project(x, y, z, sx, sy);
+  return sx;
+}
+
+int16_t View3D::ScreenY(real x, real y, real z) const {
+  int16_t sx, sy;
+  Project(x, y, z, sx, sy);
+  return sy;
+}
+
+void View3D::MoveTo(real x, real y, real z) const {
+  int16_t sx, sy;
+  Project(x, y, z, sx, sy);
+  platform::MoveTo(sx, sy);
+}
+
+void View3D::LineTo(real x, real y, real z) const {
+  int16_t sx, sy;
+  Project(x, y, z, sx, sy);
+  platform::LineTo(sx, sy);
+}
+
+void View3D::TextAt(real x, real y, real z, const std::string& text) const {
+  int16_t sx, sy;
+  Project(x, y, z, sx, sy);
+  platform::OutTextXY(sx, sy, text);
+}
+
+void View3D::Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
+                     uint16_t thickness, uint16_t lineStyle) const {
+  platform::SetLineStyle(lineStyle, 0, thickness);
+  int16_t sx1, sy1, sx2, sy2;
+  Project(x1, y1, z1, sx1, sy1);
+  Project(x2, y2, z2, sx2, sy2);
+  if (std::abs(sx2 - sx1) >= 2 || std::abs(sy2 - sy1) >= 2) {
+    platform::Line(sx1, sy1, sx2, sy2);
+    platform::SetWriteMode(platform::CopyPut);
+  }
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+}
+
+namespace {
+
+enum class Circle { Meridian, Parallel };
+
+int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
+              int16_t param, bool withApex, ArcPointList& pts) {
+  if (fromDeg > toDeg) return 0;
+  const int room = withApex ? maxArcPoints - 1 : maxArcPoints;
+  const real phi = param * degree;
+  const real sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+  int n = 0;
+  for (int theta = fromDeg; theta <= toDeg && n < room; ++theta, ++n) {
+    const real c = std::cos(theta * degree), s = std::sin(theta * degree);
+    if (kind == Circle::Meridian)
+      view.Project(r * c * sinPhi, r * c * cosPhi, r * s, pts[n].x, pts[n].y);
+    else
+      view.Project(r * c, r * s, static_cast<real>(param), pts[n].x, pts[n].y);
+  }
+  if (withApex) {
+    view.Project(0, 0, 0, pts[n].x, pts[n].y);
+    ++n;
+  }
+  return n;
+}
+
+void DrawArc(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
+             int16_t param, bool filled) {
+  ArcPointList pts;
+  const int n = ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts);
+  if (n == 0) return;
+  if (filled)
+    platform::FillPoly(static_cast<uint16_t>(n), pts.data());
+  else
+    platform::DrawPoly(static_cast<uint16_t>(n), pts.data());
+}
+
+}  // namespace
+
+int MeridianPoints(const View3D& view, real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg,
+                   bool withApex, ArcPointList& points) {
+  return ArcPoints(view, Circle::Meridian, r, fromDeg, toDeg, turnDeg, withApex, points);
+}
+
+int ParallelPoints(const View3D& view, real r, int16_t fromDeg, int16_t toDeg, int16_t height,
+                   bool withApex, ArcPointList& points) {
+  return ArcPoints(view, Circle::Parallel, r, fromDeg, toDeg, height, withApex, points);
+}
+
+void View3D::VerticalArc(real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg) const {
+  DrawArc(*this, Circle::Meridian, r, fromDeg, toDeg, turnDeg, false);
+}
+
+void View3D::FilledVerticalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg) const {
+  DrawArc(*this, Circle::Meridian, r, fromDeg, toDeg, turnDeg, true);
+}
+
+void View3D::HorizontalArc(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const {
+  DrawArc(*this, Circle::Parallel, r, fromDeg, toDeg, height, false);
+}
+
+void View3D::FilledHorizontalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const {
+  DrawArc(*this, Circle::Parallel, r, fromDeg, toDeg, height, true);
+}
+
+}  // namespace plot

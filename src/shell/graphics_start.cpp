@@ -1,0 +1,67 @@
+#include "shell/graphics_start.h"
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "shell/sim_state.h"
+
+namespace shell {
+
+int16_t graphDriver = 0;
+int16_t graphMode = 0;
+int16_t graphError = 0;
+platform::ExitProcedure savedExitHandler = nullptr;
+
+namespace {
+
+void RegisterOne(const unsigned char* driver, const char* name) {
+  if (platform::RegisterBGIdriver(driver) < 0) {
+    platform::WriteLine(std::string(name) + ": " + platform::GraphErrorMsg(platform::GraphResult()));
+    platform::Halt(1);
+  }
+}
+
+}  // namespace
+
+void RegisterDrivers() {
+  RegisterOne(platform::EgaVgaDriver, "EGA/VGA");
+  RegisterOne(platform::HercDriver, "Herc");
+}
+
+void GraphicsExitHandler() {
+  platform::exitProc = savedExitHandler;
+  platform::RestoreCrtMode();
+  platform::CloseGraph();
+}
+
+void StartGraphics(int16_t driver, int16_t mode) {
+  savedExitHandler = platform::exitProc;
+  platform::exitProc = GraphicsExitHandler;
+  graphDriver = driver;
+  graphMode = mode;
+  platform::InitGraph(graphDriver, graphMode, "");
+  graphError = platform::GraphResult();
+  if (graphError != platform::grOk) {
+    platform::WriteLine("Graphics error: " + platform::GraphErrorMsg(graphError));
+    if (graphError == platform::grFileNotFound) {
+      platform::WriteLine(platform::Cp437("Falscher BGI-Pfad."));
+      platform::WriteLine(platform::Cp437("BGI-Dateien ins aktuelle Verzeichnis legen!"));
+    }
+    platform::Halt(1);
+  }
+  sim.screenMaxX = platform::GetMaxX();
+  sim.screenMaxY = platform::GetMaxY();
+  uint16_t xasp = 0, yasp = 0;
+  platform::GetAspectRatio(xasp, yasp);
+  sim.aspectRatio = static_cast<double>(xasp) / static_cast<double>(yasp);
+}
+
+void StartGraphicsAuto() {
+  StartGraphics(platform::Detect, 0);
+  platform::SetGraphMode(graphMode);
+  // The BIOS keeps the number of the current video mode here; the Hercules card reports 6.
+  if (graphDriver == platform::HercMono) platform::SetBiosVideoModeByte(6);
+}
+
+}  // namespace shell

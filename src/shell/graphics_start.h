@@ -1,0 +1,25 @@
+#pragma once
+// Switching from text mode to the graphics mode the whole program runs in: the two drivers the
+// program carries, the start with hardware detection, the screen metrics for everybody else, and
+// the exit handler that brings text mode back however the program ends.
+#include <cstdint>
+
+#include "platform/console.h"
+
+namespace shell {
+
+extern int16_t graphDriver;  // 0 asks for detection, 7 is the Hercules monochrome driver
+extern int16_t graphMode;
+extern int16_t graphError;   // result of the initialisation, 0 = success
+extern platform::ExitProcedure savedExitHandler;
+
+// Registers the EGA/VGA driver, then the Hercules driver; a failure ends the program (exit 1).
+void RegisterDrivers();
+// Starts graphics on the detected hardware and sets the mode found once more.
+void StartGraphicsAuto();
+// Starts graphics with the given driver and mode; a failure ends the program (exit 1).
+void StartGraphics(int16_t driver, int16_t mode);
+// Restores the saved exit handler, then text mode.
+void GraphicsExitHandler();
+
+}  // namespace shell

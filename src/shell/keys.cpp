@@ -1,0 +1,77 @@
+#include "shell/keys.h"
+
+#include "field/picture.h"
+#include "platform/console.h"
+#include "platform/real.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int16_t kStateActive = 14, kStateStepForward = 66, kStateStepBack = 67;
+constexpr uint16_t kBarPointX = 10, kBarPointY = 10;
+
+// Pointer coordinates are unsigned: a step that would leave the screen at the top or the left
+// stops at 0.
+uint16_t StepBack(uint16_t v, int16_t step) {
+  return v > step ? static_cast<uint16_t>(v - step) : 0;
+}
+
+void MovePointer(uint8_t second) {
+  ui::ReadMouse();
+  const uint16_t x = ui::mouseX, y = ui::mouseY;
+  switch (second) {
+    case platform::key::Left:
+      ui::SetMousePos(StepBack(x, sim.cursorStepX), y);
+      break;
+    case platform::key::Right:
+      ui::SetMousePos(static_cast<uint16_t>(x + sim.cursorStepX), y);
+      break;
+    case platform::key::Up:
+      ui::SetMousePos(x, StepBack(y, sim.cursorStepY));
+      break;
+    case platform::key::Down:
+      ui::SetMousePos(x, static_cast<uint16_t>(y + sim.cursorStepY));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int16_t SnapToLattice(uint16_t v, int16_t cursorStep) {
+  const int32_t lattice = 2 * int32_t{cursorStep};
+  return static_cast<int16_t>(lattice * platform::Round(static_cast<platform::real>(v) / lattice));
+}
+
+void AddLineAtPoint() {
+  ui::HideMouse();
+  ui::ShowStatus("");
+  if (!sim.show3D) field::AddLineThrough(plotWindow.ToWorldX(pointX), plotWindow.ToWorldY(pointY));
+  ui::ShowMouse();
+}
+
+void HandleKey() {
+  const uint8_t c = platform::ReadKey();
+  if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
+  if (c == '+') {
+    sim.uiState = kStateStepForward;
+  } else if (c == '-') {
+    sim.uiState = kStateStepBack;
+  } else {
+    if (sim.uiState == kStateActive && c == platform::key::Enter) {
+      pointX = static_cast<int16_t>(ui::mouseX);
+      pointY = static_cast<int16_t>(ui::mouseY);
+      AddLineAtPoint();
+    }
+    if (c == 0) MovePointer(platform::ReadKey());
+  }
+  ui::ClearInput();
+}
+
+}  // namespace shell

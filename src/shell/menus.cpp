@@ -1,0 +1,503 @@
+#include "shell/menus.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "field/extra_lines.h"
+#include "field/picture.h"
+#include "field/picture_3d.h"
+#include "film/film_commands.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "shell/program.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+ui::MenuBar menuBar;
+ui::PullDownMenu fileMenu, serviceMenu, rangeMenu, viewMenu, filmMenu, filmLengthMenu, stepsMenu,
+    filmListMenu;
+int16_t stepsMenuItem = 5;
+real savedTimeStep = 0;
+int16_t frameIndex = 0;
+
+namespace {
+
+using platform::Cp437;
+
+constexpr int16_t kMenuTop = 19;
+constexpr int16_t kFilmLengthTop = 37;
+constexpr int16_t kListCorner = 100;
+constexpr int32_t kEyeDistance = 1500;
+constexpr int16_t kDipoleRadius = 5;
+constexpr int16_t kFirstStepsEntry = 4, kLastStepsEntry = 10;
+constexpr int16_t kInitialStepsEntry = 5;
+
+// The time steps of the entries " 10 Schritte pro Periode" to " 70 Schritte pro Periode".
+const std::array<real, 7> kStepsTable{9.6e-8L, 4.8e-8L, 3.2e-8L, 2.4e-8L, 1.92e-8L, 1.6e-8L,
+                                      kPeriod / 70};
+
+// The texts of the switching entries of the Anzeige menu: what choosing the entry will do.
+struct SwitchTexts {
+  const char* title;
+  const char* description;        // as BuildMenus sets it
+  const char* paddedDescription;  // as the commands set it when they toggle the switch
+};
+const SwitchTexts k3D{" 3D - Darstellung",
+                      "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer ).",
+                      "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."};
+const SwitchTexts k2D{" 2D - Darstellung",
+                      "Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).",
+                      "       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer )."};
+const SwitchTexts kCurvesOn{
+    "E(t,x,y=0), B(t,x,y=0)",
+    "Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt.",
+    " Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
+const SwitchTexts kCurvesOff{"kein E- u. H-Diagramm", "Es  werden  nur  die  E-Linien  gezeigt.",
+                             "               Es  werden  nur  die  E-Linien  gezeigt.       "};
+const SwitchTexts kFlowOn{
+    "Energieströme zeigen",
+    "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag).",
+    "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag)."};
+const SwitchTexts kFlowOff{"keine Energieströme",
+                           "Die Richtungen des Pointing-Vektors werden nicht angezeigt.",
+                           "Die Richtungen des Pointing-Vektors werden nicht angezeigt."};
+
+const char* const kMonoDescription =
+    " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).";
+
+ui::MenuItem Item(const char* title, const char* description = "") {
+  return {Cp437(title), Cp437(description)};
+}
+
+uint16_t Left(int k) { return static_cast<uint16_t>(menuBar.left[static_cast<std::size_t>(k)]); }
+
+void InitMenu(ui::PullDownMenu& menu, int x, int y, const std::vector<ui::MenuItem>& items) {
+  const auto& c = ui::colours;
+  ui::InitPullDown(menu, static_cast<uint16_t>(x), static_cast<uint16_t>(y), c.menuHighlightColour,
+                   c.menuItemColour, c.textColour, c.menuFrameColour, c.menuFillColour, items);
+}
+
+// Overwrites one entry in place; count, width and position stay as they are.
+void SetEntry(ui::PullDownMenu& menu, std::size_t i, const char* title, const char* description) {
+  menu.titles[i] = ui::CutText(Cp437(title), ui::kTitleCapacity);
+  menu.descriptions[i] = ui::CutText(Cp437(description), ui::kDescriptionCapacity);
+}
+
+void SetSwitchEntry(std::size_t i, const SwitchTexts& texts, bool padded) {
+  SetEntry(viewMenu, i, texts.title, padded ? texts.paddedDescription : texts.description);
+}
+
+void BuildBar() {
+  const auto& c = ui::colours;
+  ui::InitMenuBar(menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour,
+                  c.menuFrameColour, c.barFillColour,
+                  {Item("   Datei ", " D a t e n v e r w a l t u n g "),
+                   Item("   Service ", " Verschiedene  Einstellungen  vornehmen. "),
+                   Item("   Bildbereich ", " Betrachtungsausschnitt  einstellen."),
+                   Item("   Anzeige  ",
+                        " Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. "),
+                   Item("    Film   ",
+                        "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"),
+                   Item("  Rechnung  ",
+                        "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."),
+                   Item(" ")});
+}
+
+void BuildFileMenu() {
+  InitMenu(fileMenu, Left(1) + 2, kMenuTop,
+           {Item("      N E U   ", "Die  Anfangseinstellungen  werden  wieder  gesetzt."),
+            Item("---------------------- "),
+            Item("     S T O P  ", " B E E N D E T   D A S   P R O G R A M M ")});
+}
+
+void BuildFilmLengthMenu() {
+  const char* const description = "Zahl   der   Bilder   pro   Periode.";
+  std::vector<ui::MenuItem> items{Item("10 Bilder pro Periode", description)};
+  for (int n = 20; n <= 90; n += 10) {
+    items.push_back(Item(("  " + std::to_string(n) + "    \" ").c_str(), description));
+  }
+  items.push_back(Item(" 100  Bilder   ", description));
+  InitMenu(filmLengthMenu, Left(5) - 10, kFilmLengthTop, items);
+  filmLengthMenu.result = 0;
+}
+
+void BuildRangeMenu() {
+  InitMenu(rangeMenu, Left(3) - 10, kMenuTop,
+           {Item(" 1  Wellenlänge  ", "   ca.  1  Wellenlänge  füllt  den  Bildausschnitt."),
+            Item(" 2  Wellenlängen", "   ca.  2  Wellenlängen  füllen  den  Bildausschnitt."),
+            Item(" 3  Wellenlängen", "   ca.  3  Wellenlängen  füllen  den  Bildausschnitt."),
+            Item(" 6  Wellenlängen", "   ca.  6  Wellenlängen  füllen  den  Bildausschnitt.")});
+}
+
+void BuildStepsMenu() {
+  std::vector<ui::MenuItem> items{
+      Item("    + Zeitschritt ",
+           " Die Berechnung führt einen Zeitschritt weiter (z.B. 1/20 der Periodendauer)."),
+      Item("    - Zeitschritt ",
+           " Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. "),
+      Item("------------------------", " ")};
+  for (int n = 10; n <= 70; n += 10) {
+    const std::string number = std::to_string(n);
+    items.push_back({Cp437(" " + number + " Schritte pro Periode"),
+                     Cp437("    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ")});
+  }
+  InitMenu(stepsMenu, Left(6) - 50, kMenuTop, items);
+}
+
+void BuildViewMenu() {
+  InitMenu(viewMenu, Left(4) - 10, kMenuTop,
+           {Item(k3D.title, k3D.description), Item("----------------------"),
+            Item(kCurvesOn.title, kCurvesOn.description), Item("----------------------"),
+            Item(kFlowOn.title, kFlowOn.description)});
+}
+
+void BuildFilmMenu() {
+  InitMenu(filmMenu, Left(5) - 10, kMenuTop,
+           {Item(" Film aufnehmen ",
+                 "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."),
+            Item("---------------"),
+            Item(" Film  zeigen  ",
+                 "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."),
+            Item("---------------"),
+            Item(" Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht.")});
+}
+
+void BuildFilmListMenu() {
+  std::vector<ui::MenuItem> items{Item("^^^  LADEN  ^^^  ")};
+  for (int i = 2; i <= 9; ++i) {
+    items.push_back(Item("              ",
+                         "             Auswählen   -   Laden mit Return oder linker Maustaste    "));
+  }
+  items.push_back(Item("vvv         vvv  "));
+  InitMenu(filmListMenu, kListCorner, kListCorner, items);
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+void ToggleColourSet() {
+  sim.monoDisplay = !sim.monoDisplay;
+  ui::SetColourScheme();
+  RedrawAll();
+  // The redraw has taken the highlight off the Service title; it is put back so that closing
+  // the menu takes it off again, instead of leaving the title inverted.
+  ui::HighlightTitle(menuBar, 2);
+  ui::SetMousePos(static_cast<uint16_t>(Left(2) + 15), 3);
+}
+
+void ToggleGrid() {
+  if (sim.gridVisible) {
+    sim.gridVisible = false;
+    field::HideGrid();
+  } else {
+    sim.gridVisible = true;
+    field::ShowGrid();
+  }
+  field::RedrawStep();
+}
+
+void SwitchFlowOff() {
+  sim.showEnergyFlow = false;
+  SetSwitchEntry(5, kFlowOn, true);
+  sim.linesPerGroup = 6;
+  sim.lineSpacing = 12;
+}
+
+void Toggle3D() {
+  if (sim.show3D) {
+    sim.show3D = false;
+    field::ShowGrid();
+    SetSwitchEntry(1, k3D, true);
+    BuildServiceMenu2D();
+  } else {
+    sim.show3D = true;
+    sim.gridVisible = false;
+    ui::SelectArea(1);
+    platform::ClearViewPort();
+    SetSwitchEntry(1, k2D, true);
+    SwitchFlowOff();
+    BuildServiceMenu3D();
+    field::DrawFrame3D();
+  }
+  field::RedrawStep();
+}
+
+void ToggleCurves() {
+  sim.showCurves = !sim.showCurves;
+  SetSwitchEntry(3, sim.showCurves ? kCurvesOff : kCurvesOn, true);
+  field::RedrawStep();
+}
+
+void ToggleEnergyFlow() {
+  if (sim.showEnergyFlow) {
+    SwitchFlowOff();
+  } else {
+    sim.showEnergyFlow = true;
+    SetSwitchEntry(5, kFlowOff, true);
+    sim.show3D = false;
+    SetSwitchEntry(1, k3D, true);
+    BuildServiceMenu2D();
+    sim.linesPerGroup = 1;
+    sim.lineSpacing = 36;
+  }
+  field::RedrawStep();
+}
+
+void ChooseViewRange(int16_t n) {
+  SelectViewRange(n);
+  RangeDrawingWindows();
+  field::RedrawStep();
+}
+
+// A menu that could not be shown for lack of memory leaves its result as it was; the answer of
+// an earlier opening must not run its command again.
+void OpenFresh(ui::PullDownMenu& menu, bool keepMark) {
+  menu.result = 0;
+  if (keepMark) {
+    ui::OpenPullDownKeepMark(menu);
+  } else {
+    ui::OpenPullDown(menu);
+  }
+}
+
+void RunFileMenu() {
+  ui::ShowStatus(ui::helpStatusText);
+  OpenFresh(fileMenu, false);
+  ui::HideMouse();
+  switch (fileMenu.result) {
+    case 0:
+      ui::ShowStatus(ui::helpStatusText);
+      break;
+    case 1:
+      ui::ShowStatus(ui::helpStatusText);
+      ResetToInitialSettings();
+      break;
+    case 3:
+      StopProgram();
+    default:
+      break;
+  }
+  ui::ShowMouse();
+  sim.uiState = 0;
+  ui::WaitButtonsUp();
+}
+
+void RunServiceCommand(int16_t entry) {
+  switch (entry) {
+    case 1: ToggleColourSet(); break;
+    case 5: field::DeleteLastLine(); break;
+    case 7: ToggleGrid(); break;
+    default: break;  // 3: the user now clicks the start point of the extra line
+  }
+}
+
+void RunViewCommand(int16_t entry) {
+  switch (entry) {
+    case 1: Toggle3D(); break;
+    case 3: ToggleCurves(); break;
+    case 5: ToggleEnergyFlow(); break;
+    default: break;
+  }
+}
+
+void RunFilmCommand(int16_t entry) {
+  switch (entry) {
+    case 1: film::RecordFilm(); break;
+    case 3: film::ShowFilm(); break;
+    case 5: film::DeleteFilm(); break;
+    default: break;
+  }
+}
+
+void RunStepsCommand(int16_t entry) {
+  if (entry == 1 || entry == 2) {
+    if (entry == 1) {
+      field::NextStep();
+    } else {
+      field::PreviousStep();
+    }
+    ui::SetMousePos(static_cast<uint16_t>(Left(6) + 30), 10);
+  } else if (entry >= kFirstStepsEntry && entry <= kLastStepsEntry) {
+    sim.timeStep = TimeStepOfEntry(entry);
+    stepsMenuItem = entry;
+  }
+}
+
+// Titles 2 to 6: the title is highlighted while its menu is open and its command runs.
+void RunPullDownTitle(int16_t title) {
+  ui::HighlightTitle(menuBar, title);
+  switch (title) {
+    case 2:
+      OpenFresh(serviceMenu, false);
+      ui::HideMouse();
+      RunServiceCommand(serviceMenu.result);
+      break;
+    case 3:
+      rangeMenu.marks[1] = static_cast<uint8_t>(sim.rangeCode);
+      OpenFresh(rangeMenu, true);
+      ui::HideMouse();
+      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 && rangeMenu.result != sim.rangeCode) {
+        ChooseViewRange(rangeMenu.result);
+      }
+      break;
+    case 4:
+      OpenFresh(viewMenu, false);
+      ui::HideMouse();
+      RunViewCommand(viewMenu.result);
+      break;
+    case 5:
+      // The film commands hide the pointer themselves where they draw.
+      OpenFresh(filmMenu, false);
+      RunFilmCommand(filmMenu.result);
+      break;
+    case 6:
+      stepsMenu.marks[1] = static_cast<uint8_t>(stepsMenuItem);
+      OpenFresh(stepsMenu, true);
+      ui::HideMouse();
+      RunStepsCommand(stepsMenu.result);
+      break;
+    default:
+      break;
+  }
+  ui::ShowMouse();
+  sim.uiState = 0;
+  ui::ClearInput();
+  ui::HighlightTitle(menuBar, title);
+}
+
+}  // namespace
+
+int16_t StepsEntryFor(real step) {
+  for (int16_t e = kFirstStepsEntry; e <= kLastStepsEntry; ++e) {
+    if (TimeStepOfEntry(e) == step) return e;
+  }
+  return 0;
+}
+
+real TimeStepOfEntry(int16_t entry) {
+  if (entry < kFirstStepsEntry || entry > kLastStepsEntry) return 0;
+  return kStepsTable[static_cast<std::size_t>(entry - kFirstStepsEntry)];
+}
+
+void BuildServiceMenu2D() {
+  InitMenu(serviceMenu, Left(2) - 15, kMenuTop,
+           {Item("      Mono / Color ", kMonoDescription), Item("-------------------------", " "),
+            Item("   zusätzliche E-Linie  ", "Eine  weitere  E-Linie  kann  erstellt  werden."),
+            Item("-------------------------", " "),
+            Item("  letzte E-Linie löschen", "Die zuletzt erstellte E-Linie wird wieder gelöscht."),
+            Item("-------------------------"),
+            Item("Orientierungspunkte an/aus", "Ein Punktenetz zur Orientierung wird gezeigt.")});
+}
+
+void BuildServiceMenu3D() {
+  InitMenu(serviceMenu, Left(2) - 15, kMenuTop, {Item("    Mono / Color ", kMonoDescription)});
+}
+
+void BuildMenus() {
+  BuildBar();
+  BuildFileMenu();
+  BuildFilmLengthMenu();
+  BuildRangeMenu();
+  BuildStepsMenu();
+  if (const int16_t entry = StepsEntryFor(sim.timeStep); entry != 0) stepsMenuItem = entry;
+  BuildViewMenu();
+  BuildFilmMenu();
+  BuildFilmListMenu();
+  if (sim.show3D) {
+    SetSwitchEntry(1, k2D, false);
+    BuildServiceMenu3D();
+  } else {
+    SetSwitchEntry(1, k3D, false);
+    BuildServiceMenu2D();
+  }
+  SetSwitchEntry(3, sim.showCurves ? kCurvesOff : kCurvesOn, false);
+  SetSwitchEntry(5, sim.showEnergyFlow ? kFlowOff : kFlowOn, false);
+}
+
+void RunMenu(int16_t title) {
+  if (title == 1) {
+    RunFileMenu();
+  } else if (title >= 2 && title <= 6) {
+    RunPullDownTitle(title);
+  }
+}
+
+void InitDrawingWindows() {
+  const ui::ScreenArea& a = ui::screenAreas[1];
+  const real aspect = sim.aspectRatio;
+  plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -sim.xHalfRange + 1, sim.xHalfRange,
+                  (19 - sim.yHalfRange) / aspect, (sim.yHalfRange - 18) / aspect);
+  const real low = -sim.xHalfRange / sim.view3dXLowDiv, high = sim.xHalfRange * sim.view3dXHighMul;
+  view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, low, high, low, high,
+              -sim.yHalfRange * sim.view3dZLowMul / aspect,
+              sim.yHalfRange * sim.view3dZHighMul / aspect);
+}
+
+void RangeDrawingWindows() {
+  const real aspect = sim.aspectRatio;
+  plotWindow.SetRange(-sim.xHalfRange + 1, sim.xHalfRange, (19 - sim.yHalfRange) / aspect,
+                      (sim.yHalfRange - 18) / aspect);
+  const real low = -sim.xHalfRange / sim.view3dXLowDiv, high = sim.xHalfRange * sim.view3dXHighMul;
+  view3d.SetRange(low, high, low, high, -sim.yHalfRange * sim.view3dZLowMul / aspect,
+                  sim.yHalfRange * sim.view3dZHighMul / aspect);
+}
+
+void ResetToInitialSettings() {
+  ui::HideMouse();
+  ui::SelectArea(1);
+  platform::ClearViewPort();
+  field::ReleaseAllLines();
+  sim.simTime = 0.0L;
+  sim.timeStep = 4.8e-8L;
+  sim.linesPerGroup = 6;
+  sim.lineSpacing = 12;
+  sim.axisY = 0;
+  sim.mirrorLines = true;
+  sim.show3D = false;
+  sim.showCurves = false;
+  sim.showEnergyFlow = false;
+  SelectViewRange(1);
+  sim.cursorStepY = static_cast<int16_t>(platform::Round(10 * sim.aspectRatio));
+  SetSwitchEntry(1, k3D, true);
+  SetSwitchEntry(3, kCurvesOn, true);
+  SetSwitchEntry(5, kFlowOn, true);
+  BuildServiceMenu2D();
+  stepsMenuItem = kInitialStepsEntry;
+  InitDrawingWindows();
+  ui::SelectArea(1);
+  field::DrawDipole(plotWindow.ToScreenX(0), plotWindow.ToScreenY(0), kDipoleRadius);
+  field::DrawPicture();
+  sim.gridVisible = true;
+  field::ShowGrid();
+  ui::ShowMouse();
+}
+
+void RedrawAll() {
+  ui::HideMouse();
+  platform::SetViewPort(0, 0, sim.screenMaxX, sim.screenMaxY, true);
+  platform::ClearViewPort();
+  ui::ShowStatus(ui::helpStatusText);
+  BuildMenus();
+  ui::DrawScreenFrames();
+  ui::DrawMenuBar(menuBar);
+  if (sim.show3D) field::DrawFrame3D();
+  field::RedrawStep();
+  sim.uiState = 0;
+  ui::ShowMouse();
+}
+
+void ResetMenusForTests() {
+  menuBar = {};
+  fileMenu = serviceMenu = rangeMenu = viewMenu = filmMenu = filmLengthMenu = stepsMenu =
+      filmListMenu = {};
+  stepsMenuItem = kInitialStepsEntry;
+  savedTimeStep = 0;
+  frameIndex = 0;
+}
+
+}  // namespace shell

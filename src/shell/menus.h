@@ -1,0 +1,54 @@
+#pragma once
+// The concrete menus of the program: the bar, its pull-down menus with their entry texts and
+// descriptions, the commands behind the entries, the reset to the initial settings and the
+// redraw of the whole screen after a change of the colour set.
+#include <cstdint>
+
+#include "platform/real.h"
+#include "ui/menu.h"
+
+namespace shell {
+
+using platform::real;
+
+extern ui::MenuBar menuBar;
+extern ui::PullDownMenu fileMenu;        // bar title 1
+extern ui::PullDownMenu serviceMenu;     // bar title 2, in its 2-D or 3-D variant
+extern ui::PullDownMenu rangeMenu;       // bar title 3
+extern ui::PullDownMenu viewMenu;        // bar title 4
+extern ui::PullDownMenu filmMenu;        // bar title 5
+extern ui::PullDownMenu filmLengthMenu;  // frames per period of a film recording
+extern ui::PullDownMenu stepsMenu;       // bar title 6
+extern ui::PullDownMenu filmListMenu;    // the film list
+
+// The entry of stepsMenu (4 to 10) that matches timeStep; it carries the check mark.
+extern int16_t stepsMenuItem;
+// timeStep saved while a film is recorded.
+extern real savedTimeStep;
+// Frames recorded so far; loop counter while a film's files are erased.
+extern int16_t frameIndex;
+
+// The entry of stepsMenu (4 to 10) whose time step equals step, or 0 when none does.
+int16_t StepsEntryFor(real step);
+// The time step of stepsMenu entry 4 to 10.
+real TimeStepOfEntry(int16_t entry);
+
+void BuildMenus();
+void BuildServiceMenu2D();
+void BuildServiceMenu3D();
+// Carries out bar title 1 to 6: opens its menu and runs the command of the chosen entry.
+void RunMenu(int16_t title);
+// The command "      N E U   ".
+void ResetToInitialSettings();
+// Redraws the whole screen after the colour set has changed.
+void RedrawAll();
+
+// The world ranges of the drawing area for the present view range, as the 2-D window and the
+// 3-D view take them.
+void InitDrawingWindows();
+void RangeDrawingWindows();
+
+// Back to the state before BuildMenus (for tests).
+void ResetMenusForTests();
+
+}  // namespace shell

@@ -1,0 +1,154 @@
+#include "shell/program.h"
+
+#include <cstdio>
+#include <string>
+
+#include "field/picture.h"
+#include "film/film_player.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/options.h"
+#include "platform/real.h"
+#include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
+#include "shell/graphics_start.h"
+#include "shell/keys.h"
+#include "shell/menus.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "shell/title_screen.h"
+#include "ui/menu.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+#ifndef ORV_VERSION
+#define ORV_VERSION "unknown"
+#endif
+
+namespace shell {
+
+namespace {
+
+constexpr int16_t kStateIdle = 0, kStateChosen = 1, kStateActive = 14, kStateStepForward = 66,
+                  kStateStepBack = 67, kStateLeftBar = 111;
+constexpr uint16_t kBarRows = 18;
+constexpr int16_t kMaxTitle = 6;
+constexpr std::size_t kArgumentCapacity = 255;
+
+
+// The one message of the command line that is not a program text: it goes to the error stream.
+void WriteCommandLineError(const std::string& message) {
+  std::fprintf(stderr, "orvantis: %s\n", message.c_str());
+}
+
+bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
+
+}  // namespace
+
+void StopProgram() {
+  ui::HideMouse();
+  platform::RestoreCrtMode();
+  platform::CloseGraph();
+  platform::Halt(0);
+}
+
+void StartUp() {
+  plot::InitProjectionDivisors();
+  plot::InitObliqueAxis();
+  field::InitFieldModule();
+  platform::ClrScr();
+  RegisterDrivers();
+  StartGraphicsAuto();
+  commandArg = platform::ParamStr1().substr(0, kArgumentCapacity);
+  if (commandArg.empty()) ShowTitleScreen();
+  ui::InitScreen();
+  film::SetUpPanel(false);
+  sim.cursorStepY = static_cast<int16_t>(platform::Round(sim.cursorStepY * sim.aspectRatio));
+  BuildMenus();
+  InitDrawingWindows();
+  ui::DrawMenuBar(menuBar);
+  ui::SelectArea(1);
+  ui::MouseInit();
+  field::DrawPicture();
+  sim.uiState = kStateActive;
+}
+
+void MainLoopPass() {
+  if (platform::KeyPressed()) HandleKey();
+  ui::ReadMouse();
+  if (ui::mouseY < kBarRows) ui::TrackMenuBar(menuBar);
+  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
+  menuBar.result = 0;
+  ui::ReadMouse();
+  if (sim.uiState == kStateLeftBar) {
+    ui::ShowStatus(ui::helpStatusText);
+    sim.uiState = kStateActive;
+  }
+  if (sim.uiState == kStateStepForward) {
+    field::NextStep();
+    sim.uiState = kStateActive;
+  }
+  if (sim.uiState == kStateStepBack) {
+    field::PreviousStep();
+    sim.uiState = kStateActive;
+  }
+  const uint16_t buttons = ui::mouseButtons;
+  if ((sim.uiState == kStateIdle || sim.uiState == kStateChosen) && IsClick(buttons)) {
+    sim.uiState = kStateActive;
+  }
+  if (sim.uiState == kStateActive && IsClick(buttons)) {
+    if (buttons == 1) {
+      pointX = static_cast<int16_t>(ui::mouseX);
+      pointY = static_cast<int16_t>(ui::mouseY);
+    } else {
+      pointX = SnapToLattice(ui::mouseX, sim.cursorStepX);
+      pointY = SnapToLattice(ui::mouseY, sim.cursorStepY);
+    }
+    AddLineAtPoint();
+    ui::WaitButtonsUp();
+  }
+}
+
+void ProgramMain() {
+  StartUp();
+  for (;;) MainLoopPass();
+}
+
+int RunProgram(int argc, char** argv) {
+  platform::Options options;
+  std::string error;
+  if (!platform::ParseOptions(argc, argv, options, error)) {
+    WriteCommandLineError(error);
+    return 2;
+  }
+  if (options.help) {
+    std::string usage = platform::UsageText();
+    if (!usage.empty() && usage.back() == '\n') usage.pop_back();
+    platform::WriteLine(usage);
+    return 0;
+  }
+  if (options.version) {
+    platform::WriteLine(std::string("orvantis ") + ORV_VERSION);
+    return 0;
+  }
+  auto backend = platform::CreateBackend(options, error);
+  if (!backend) {
+    WriteCommandLineError(error);
+    return 2;
+  }
+  platform::SetBackend(backend.get());
+  platform::SetQuitHandler([] { StopProgram(); });
+  RegisterDumpSections();
+  int code = 0;
+  try {
+    ProgramMain();
+  } catch (const platform::ProgramHalt& halt) {
+    code = halt.code;
+  }
+  platform::SetQuitHandler(nullptr);
+  platform::SetBackend(nullptr);
+  return code;
+}
+
+}  // namespace shell

@@ -1,0 +1,145 @@
+#pragma once
+// The pull-down menu bar: boxes that save and restore the screen under them, the menu bar
+// across the top of the screen and the pull-down menus below its titles. An open operation
+// leaves the number of the chosen entry in the record's result; the caller dispatches on it.
+// All coordinates are absolute screen pixels unless said otherwise; texts are code page 437.
+// The arrays are indexed as in the program's tables: titles[1..10], marks[1..3], left[0..11];
+// element 0 of the 1-based arrays is unused.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+inline constexpr std::size_t kMaxEntries = 10;
+inline constexpr std::size_t kTitleCapacity = 30;
+inline constexpr std::size_t kDescriptionCapacity = 80;
+// The check mark of the pull-down menus (character 251 of code page 437).
+inline constexpr char kCheckMark = static_cast<char>(251);
+
+// A rectangle that saves the screen under it while it is shown.
+struct PopupBox {
+  uint16_t inkColour = 0;     // the box's own texts
+  uint16_t borderColour = 0;  // frame just inside the rectangle
+  uint16_t paperColour = 0;   // solid fill
+  uint16_t width = 0;         // x2 - x1
+  uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // Bytes of the saved block. Wider than 16 bits so that a block larger than 64 KB is
+  // never saved into a buffer that is too small.
+  uint32_t imageSize = 0;
+  bool saveFailed = false;             // the last save failed for lack of memory
+  std::vector<uint8_t> saveBuffer;     // the saved block between SaveUnder and RestoreUnder
+};
+
+struct MenuBase : PopupBox {
+  uint16_t highlightColour = 0;  // XORed over the current entry
+  uint16_t entryColour = 0;      // entry texts
+  uint8_t count = 0;             // entries in use, 1..10
+  std::array<std::string, kMaxEntries + 1> titles;        // [1..10], at most 30 characters
+  std::array<std::string, kMaxEntries + 1> descriptions;  // [1..10], at most 80 characters
+  int16_t result = 0;            // entry chosen by the last open, 0 = none
+  int16_t descX1 = 0, descY1 = 0, descX2 = 0, descY2 = 0;  // the status line
+  uint32_t captionImageSize = 0;  // bytes of a caption strip above the menu (0 for the bar)
+  int16_t screenWidth = 0;        // maxX at build time
+};
+
+struct MenuBar : MenuBase {
+  // First column of title i and the column just after it, relative to the bar; entry 0 is -1
+  // and entries count + 1 .. 11 are 5000.
+  std::array<int16_t, kMaxEntries + 2> left{};
+  std::array<int16_t, kMaxEntries + 2> right{};
+};
+
+struct PullDownMenu : MenuBase {
+  std::array<uint8_t, 4> marks{};  // [1..3]: items with a check mark, 0 = none
+  uint8_t previousMark = 0;        // marks[1] when opened with OpenPullDownKeepMark
+};
+
+// One entry as handed to the init operations: entry text and description.
+struct MenuItem {
+  std::string title;
+  std::string description;
+};
+
+// The last key read by any menu or list loop.
+extern uint8_t menuKey;
+// The saved background of the one caption strip that can be shown at a time.
+extern std::vector<uint8_t> captionBuffer;
+
+// The memory message of the boxes.
+std::string MemoryMessage();
+
+// The three tones (220, 440, 220 Hz, 200 ms each) of a failed background save.
+void MemoryTones();
+// True when a block of this many bytes fits below the largest free block of the heap.
+bool EnoughMemoryFor(uint32_t bytes);
+
+// Cuts a text to at most capacity characters.
+std::string CutText(const std::string& text, std::size_t capacity);
+
+// --- Boxes ----------------------------------------------------------------------------------
+// Viewport := the box's rectangle, clipping on.
+void SetBoxViewport(PopupBox& box);
+// Rectangle just inside the box in borderColour.
+void DrawBoxFrame(PopupBox& box);
+// Solid bar over the box in paperColour.
+void FillBox(PopupBox& box);
+// Saves the screen under the box (its viewport current); on lack of memory three tones, the
+// memory message and saveFailed.
+void SaveUnder(PopupBox& box);
+// Puts the saved block back and frees it, unless the save failed.
+void RestoreUnder(PopupBox& box);
+
+// --- Building -------------------------------------------------------------------------------
+// Copies up to ten entries (cut to 30 and 80 characters), the corner and the colours, and
+// counts the entries up to the first empty title after the first.
+void InitMenuBase(MenuBase& menu, uint16_t x, uint16_t y, uint16_t highlightColour,
+                  uint16_t entryColour, uint16_t inkColour, uint16_t borderColour,
+                  uint16_t paperColour, const std::vector<MenuItem>& items);
+// InitMenuBase, then lays the titles out across screen area 0, the last one flush right.
+void InitMenuBar(MenuBar& bar, uint16_t x, uint16_t y, uint16_t highlightColour,
+                 uint16_t entryColour, uint16_t inkColour, uint16_t borderColour,
+                 uint16_t paperColour, const std::vector<MenuItem>& items);
+// InitMenuBase, then the rectangle below (x, y), the image sizes, no marks.
+void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlightColour,
+                  uint16_t entryColour, uint16_t inkColour, uint16_t borderColour,
+                  uint16_t paperColour, const std::vector<MenuItem>& items);
+
+// --- Menu bar -------------------------------------------------------------------------------
+// Fills the bar and writes its titles.
+void DrawMenuBar(MenuBar& bar);
+// XOR-inverts title i (0 and numbers above count touch nothing visible).
+void HighlightTitle(MenuBar& bar, int16_t i);
+// i := the title whose zone holds mouseX; unchanged when none.
+void HitTestBar(MenuBar& bar, int16_t& i);
+// Handles the second code of an extended key in the bar (arrows move the pointer).
+void BarKeys(MenuBar& bar, int16_t& i);
+// Tracks the pointer over the bar; result := the chosen title (0 = none).
+void TrackMenuBar(MenuBar& bar);
+
+// --- Pull-down menus ------------------------------------------------------------------------
+// Saves the screen under the menu and draws it with its items and check marks.
+void DrawPullDown(PullDownMenu& menu);
+// XOR-inverts item i across the menu.
+void HighlightItem(PullDownMenu& menu, int16_t i);
+// i := the item under the pointer; uiState := 1 when the pointer has left the menu.
+void HitTestMenu(PullDownMenu& menu, int16_t& i);
+// Handles the second code of an extended key in a menu (Up and Down move the pointer).
+void MenuKeys(PullDownMenu& menu, int16_t& i);
+// One menu interaction without a check mark; result and marks[1] := the chosen item.
+void OpenPullDown(PullDownMenu& menu);
+// One menu interaction showing the preset check mark; result and marks[1] := the chosen item.
+void OpenPullDownKeepMark(PullDownMenu& menu);
+// Saves the strip above the menu into captionBuffer (lack of memory: tones and message).
+void SaveCaption(PullDownMenu& menu);
+// Shows a 21-pixel caption strip with text just above the menu.
+void ShowCaption(const std::string& text, PullDownMenu& menu);
+// Puts the screen under the caption strip back.
+void HideCaption(PullDownMenu& menu);
+// Viewport := the description line (the status line).
+void SetDescriptionViewport(MenuBase& menu);
+// Shows text centred in the description line.
+void ShowDescription(const std::string& text, MenuBase& menu);
+
+}  // namespace ui

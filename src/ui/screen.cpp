@@ -1,0 +1,161 @@
+#include "ui/screen.h"
+
+#include "film/film_player.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "shell/sim_state.h"
+
+namespace ui {
+
+std::array<ScreenArea, 5> screenAreas{{
+    {1, 1, 194, 229},
+    {1, 1, 194, 229},
+    {1, 1, 2, 2},
+    {1, 1, 2, 2},
+    {1, 1, 2, 2},
+}};
+
+ColourRoles colours{};
+
+std::string helpStatusText;
+
+namespace {
+
+// One column of the colour table. In the two-colour columns every role is either the
+// background 0 or the one foreground value fg.
+ColourRoles FullColourScheme() {
+  ColourRoles c{};
+  c.flowColour = 15;
+  c.textColour = 14;
+  c.frameColour = 15;
+  c.barHighlightColour = 7;
+  c.menuHighlightColour = 4;
+  c.barTitleColour = 12;
+  c.menuItemColour = 1;
+  c.barFillColour = 0;
+  c.menuFillColour = 7;
+  c.menuFrameColour = 15;
+  c.titleColour1 = 8;
+  c.solidFillColour = 8;
+  c.titleColour2 = 14;
+  c.titleColour3 = 1;
+  c.curveEColour = 15;
+  c.titleColour4 = 13;
+  c.titleColour5 = 14;
+  c.titleColour6 = 12;
+  c.titleColour7 = 11;
+  c.curveBColour = 6;
+  c.flowLevelColour0 = 14;
+  c.flowLevelColour1 = 7;
+  c.flowLevelColour2 = 6;
+  c.flowLevelColour3 = 2;
+  c.flowLevelColour4 = 14;
+  c.flowLevelColour5 = 15;
+  c.fieldLineColour1 = 10;
+  c.fieldLineColour2 = 11;
+  return c;
+}
+
+ColourRoles TwoColourScheme(uint16_t fg) {
+  ColourRoles c{};
+  c.flowColour = fg;
+  c.textColour = fg;
+  c.frameColour = fg;
+  c.barHighlightColour = fg;
+  c.menuHighlightColour = fg;
+  c.barTitleColour = 0;
+  c.menuItemColour = 0;
+  c.barFillColour = fg;
+  c.menuFillColour = fg;
+  c.menuFrameColour = 0;
+  c.titleColour1 = 0;
+  c.solidFillColour = 0;
+  c.titleColour2 = 0;
+  c.titleColour3 = fg;
+  c.curveEColour = fg;
+  c.titleColour4 = fg;
+  c.titleColour5 = fg;
+  c.titleColour6 = fg;
+  c.titleColour7 = fg;
+  c.curveBColour = fg;
+  c.flowLevelColour0 = fg;
+  c.flowLevelColour1 = fg;
+  c.flowLevelColour2 = fg;
+  c.flowLevelColour3 = fg;
+  c.flowLevelColour4 = fg;
+  c.flowLevelColour5 = fg;
+  c.fieldLineColour1 = fg;
+  c.fieldLineColour2 = fg;
+  return c;
+}
+
+}  // namespace
+
+void InitScreen() {
+  helpStatusText =
+      platform::Cp437("   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.");
+  SetColourScheme();
+  SetScreenAreas();
+  DrawScreenFrames();
+  ShowStatus(helpStatusText);
+}
+
+void SetColourScheme() {
+  film::SetUpPanel(shell::sim.monoDisplay);
+  const int16_t maxColour = platform::GetMaxColor();
+  if (shell::sim.monoDisplay) {
+    colours = TwoColourScheme(static_cast<uint16_t>(maxColour));
+  } else if (maxColour < 15 || platform::GetGraphMode() == platform::EGAMonoHi) {
+    colours = TwoColourScheme(1);
+  } else {
+    colours = FullColourScheme();
+  }
+}
+
+void SetScreenAreas() {
+  const auto maxX = static_cast<uint16_t>(platform::GetMaxX());
+  const auto maxY = static_cast<uint16_t>(platform::GetMaxY());
+  screenAreas[0] = {1, 1, static_cast<uint16_t>(maxX - 1), 16};
+  screenAreas[1] = {0, static_cast<uint16_t>(screenAreas[0].y2 + 2), maxX,
+                    static_cast<uint16_t>(maxY - 18)};
+  screenAreas[4] = {1, static_cast<uint16_t>(screenAreas[1].y2 + 2),
+                    static_cast<uint16_t>(maxX - 1), static_cast<uint16_t>(maxY - 1)};
+}
+
+void SelectArea(int16_t n) {
+  const ScreenArea& a = screenAreas[static_cast<std::size_t>(n)];
+  platform::SetViewPort(static_cast<int16_t>(a.x1), static_cast<int16_t>(a.y1),
+                        static_cast<int16_t>(a.x2), static_cast<int16_t>(a.y2), true);
+}
+
+void FrameArea(int16_t n) {
+  const ScreenArea& a = screenAreas[static_cast<std::size_t>(n)];
+  platform::Rectangle(static_cast<int16_t>(a.x1 - 1), static_cast<int16_t>(a.y1 - 1),
+                      static_cast<int16_t>(a.x2 + 1), static_cast<int16_t>(a.y2 + 1));
+}
+
+void DrawScreenFrames() {
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+  platform::SetColor(colours.frameColour);
+  FrameArea(0);
+  FrameArea(4);
+}
+
+void ShowStatus(const std::string& text) {
+  SelectArea(4);
+  platform::ClearViewPort();
+  platform::SetColor(colours.textColour);
+  platform::OutTextXY(1, 4, text);
+}
+
+void SignalTone() {
+  platform::NoSound();
+  for (uint16_t hz : {440, 340, 240, 140}) {
+    platform::Sound(hz);
+    platform::Delay(100);
+  }
+  platform::NoSound();
+}
+
+}  // namespace ui

@@ -1,0 +1,164 @@
+// Composition of a picture, the time steps, and the state dump of the field lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "field/field_dump.h"
+#include "field/picture.h"
+#include "field/picture_3d.h"
+#include "field_test_support.h"
+#include "platform/json.h"
+
+namespace {
+
+using field::real;
+
+constexpr real period = shell::kPeriod;
+
+class PictureTest : public field_test::FieldTest {
+ protected:
+  static std::size_t StartPointCount() {
+    std::size_t n = 0;
+    while (field::startPoints[n] != field::endMark) ++n;
+    return n;
+  }
+};
+
+TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
+  shell::ResetSimStateForTests();
+  shell::sim.gridVisible = false;
+  field::InitFieldModule();
+  EXPECT_TRUE(shell::sim.gridVisible);
+  EXPECT_NEAR(field::turnCos, std::cos(20 * 3.14159265358979323846L / 180), 1e-18L);
+  EXPECT_NEAR(field::turnSin, -std::sin(20 * 3.14159265358979323846L / 180), 1e-18L);
+  EXPECT_EQ(shell::sim.curveStart, 15);
+  EXPECT_EQ(shell::sim.flowLevel[0], shell::sim.flowLevelBase[0]);
+}
+
+TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
+  struct Case { real start; void (*step)(); real expected; } cases[] = {
+      {0, field::PreviousStep, period - 4.8e-8L},
+      {period - 4.8e-8L, field::NextStep, 0},
+      {2.4e-7L, field::NextStep, 2.88e-7L},
+      {2.4e-7L, field::RedrawStep, 2.4e-7L},
+      {0, field::RedrawStep, 0},
+  };
+  for (const auto& c : cases) {
+    shell::sim.simTime = c.start;
+    c.step();
+    const real t = shell::sim.simTime;
+    // Close to the expected instant, or just below the period when the sum stays short of it.
+    const real distance = std::min(std::fabs(t - c.expected), std::fabs(t - c.expected - period));
+    EXPECT_LT(distance, 1e-20L) << c.start;
+    EXPECT_GE(t, 0);
+    EXPECT_LT(t, period);
+    EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount()) << c.start;
+  }
+}
+
+TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
+  field::DrawPicture();
+  EXPECT_EQ(shell::sim.simTime, 0);
+  ASSERT_EQ(StartPointCount(), 18u);
+  EXPECT_EQ(shell::sim.lineCount, 18);
+  for (int16_t i = 1; i <= 18; ++i) EXPECT_EQ(field::lines[i]->startX, field::startPoints[i - 1]);
+  const auto& w = shell::plotWindow;
+  EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(w.ToScreenX(0) + 5), w.ToScreenY(0)), 15);
+  EXPECT_GT(field_test::LinePixels(), 1000);
+  // The grid is drawn before the lines, which cross some of its points.
+  int gridUnderLines = 0;
+  for (int16_t row = 22; row <= 422; row += 20)
+    for (int16_t column = 19; column <= 619; column += 20) {
+      const uint16_t c = platform::GetPixel(column, row);
+      gridUnderLines += c == ui::colours.fieldLineColour1 || c == ui::colours.fieldLineColour2;
+    }
+  EXPECT_GT(gridUnderLines, 0);
+}
+
+TEST_F(PictureTest, NextStepReplacesTheLinesOfThePicture) {
+  field::DrawPicture();
+  const real firstStart = field::lines[1]->startX;
+  field::NextStep();
+  ASSERT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount());
+  EXPECT_NE(field::lines[1]->startX, firstStart);
+  for (int16_t i = 1; i <= shell::sim.lineCount; ++i)
+    EXPECT_EQ(field::lines[i]->startX, field::startPoints[i - 1]) << i;
+  for (int16_t i = shell::sim.lineCount + 1; i <= 100; ++i) EXPECT_FALSE(field::lines[i]);
+}
+
+TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
+  shell::sim.showEnergyFlow = true;
+  shell::sim.linesPerGroup = 1;
+  shell::sim.lineSpacing = 36;
+  field::NextStep();
+  EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount());
+  EXPECT_GT(field_test::LinePixels(), 200);
+  platform::LineSettingsType ls;
+  platform::GetLineSettings(ls);
+  EXPECT_EQ(ls.lineStyle, platform::SolidLn);
+  EXPECT_EQ(ls.thickness, platform::NormWidth);
+}
+
+TEST_F(PictureTest, SpatialStepsRepaintOnlyWallsAndFloor) {
+  const auto markOutsideTheSphere = [] {
+    platform::PutPixel(2, 2, 4);
+    return platform::GetPixel(2, 2);
+  };
+  struct Case { bool spatial; void (*compose)(); uint16_t markAfter; } cases[] = {
+      {true, field::NextStep, 4},
+      {true, field::DrawPicture, 0},
+      {false, field::NextStep, 0},
+  };
+  for (const auto& c : cases) {
+    shell::sim.show3D = c.spatial;
+    ui::SelectArea(1);
+    ASSERT_EQ(markOutsideTheSphere(), 4);
+    c.compose();
+    ui::SelectArea(1);
+    EXPECT_EQ(platform::GetPixel(2, 2), c.markAfter) << c.spatial;
+  }
+}
+
+TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
+  shell::sim.show3D = true;
+  for (bool curves : {false, true}) {
+    shell::sim.showCurves = curves;
+    const int32_t before = field::ringDrawings;
+    field::DrawPicture();
+    EXPECT_EQ(field::ringDrawings - before, curves ? 0 : 1) << curves;
+    EXPECT_GT(field_test::LinePixels(), 100);
+  }
+}
+
+TEST_F(PictureTest, ShortMemoryLeavesThePictureWithoutLines) {
+  platform::SetMaxAvail(20000);
+  field::DrawPicture();
+  EXPECT_EQ(shell::sim.lineCount, 0);
+  EXPECT_EQ(field_test::LinePixels(), 0);
+  EXPECT_EQ(StartPointCount(), 18u);
+}
+
+TEST_F(PictureTest, DumpListsLinesStartPointsRingsAndExtrema) {
+  field::DrawPicture();
+  platform::Json dump = platform::Json::Object();
+  field::DumpState(dump);
+  const auto* lines = dump.Find("lines");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->Items().size(), 18u);
+  const auto& first = lines->Items()[0];
+  const auto& line = *field::lines[1];
+  EXPECT_EQ(first.Find("startX")->Number(), static_cast<double>(line.startX));
+  EXPECT_EQ(first.Find("pointCount")->Number(), line.pointCount);
+  EXPECT_EQ(first.Find("sense")->Number(), line.sense);
+  EXPECT_EQ(first.Find("color")->Number(), line.color);
+  const auto& points = first.Find("points")->Items();
+  ASSERT_EQ(points.size(), line.pointCount);
+  EXPECT_EQ(points[0].Items()[0].Number(), line.Traced()[0].x);
+  EXPECT_EQ(points[0].Items()[1].Number(), line.Traced()[0].y);
+  EXPECT_EQ(dump.Find("startPoints")->Items().size(), 18u);
+  EXPECT_EQ(dump.Find("ringRadii")->Items().size(), 18u);
+  EXPECT_EQ(dump.Find("extrema")->Items().size(), 3u);
+  EXPECT_EQ(dump.Find("gridDrawn")->Number(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The 3-D scenery: frame, walls and floor, the rings, and the clearing outside the sphere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <numbers>
+#include <vector>
+
+#include "../plot/drawing_area_fixture.h"
+#include "field/picture.h"
+#include "field/picture_3d.h"
+#include "field/start_points.h"
+#include "platform/png_writer.h"
+
+namespace {
+
+using field::real;
+
+class Picture3DTest : public testing_support::DrawingAreaTest {
+ protected:
+  void SetUp() override {
+    DrawingAreaTest::SetUp();
+    shell::sim.show3D = true;
+  }
+  // The screen pixel of the floor point at radius r and angle deg.
+  static uint16_t FloorPixel(real r, real deg) {
+    const real a = deg * std::numbers::pi_v<real> / 180;
+    const auto& v = shell::view3d;
+    const int16_t x = v.ScreenX(r * std::cos(a), r * std::sin(a), 0);
+    const int16_t y = v.ScreenY(r * std::cos(a), r * std::sin(a), 0);
+    EXPECT_TRUE(x >= 0 && x <= 639 && y >= 0 && y <= 443) << r << " at " << deg;
+    return platform::GetPixel(x, y);
+  }
+  static void PaintArea(uint16_t colour) {
+    shell::view3d.SelectViewport();
+    platform::SetFillStyle(platform::SolidFill, colour);
+    platform::Bar(0, 0, 639, 443);
+  }
+  static void SetRings(std::initializer_list<real> radii) {
+    std::size_t i = 0;
+    for (real r : radii) field::ringRadii[i++] = r;
+    field::ringRadii[i] = field::endMark;
+  }
+};
+
+TEST_F(Picture3DTest, ClearOutsidePaintsArcsJustBeyondTheSphere) {
+  PaintArea(5);
+  field::ClearOutside3D();
+  // At range 1: radii 325, 329, ..., 389 between 30 and 40 degrees (those up to 357 lie in the
+  // drawing area), and 324, 326, ..., 346 between 75 and 90 degrees.
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(FloorPixel(321 + 4 * i, 35), 0) << i;
+  for (int j = 1; j <= 12; ++j) EXPECT_EQ(FloorPixel(322 + 2 * j, 80), 0) << j;
+  EXPECT_EQ(FloorPixel(300, 35), 5);  // inside the sphere
+  EXPECT_EQ(FloorPixel(340, 55), 5);  // between the two bands
+  EXPECT_EQ(FloorPixel(354, 80), 5);  // beyond the second band
+  ExpectLineStyleReset();
+}
+
+TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
+  PaintArea(0);
+  SetRings({100, 320, 321, 200});
+  const auto before = field::ringDrawings;
+  field::DrawRings();
+  EXPECT_EQ(field::ringDrawings, before + 1);
+  EXPECT_EQ(field::ringsDrawn, 2);
+  const uint16_t ring = ui::colours.curveBColour;
+  EXPECT_EQ(FloorPixel(100, 45), ring);
+  EXPECT_EQ(FloorPixel(200, 0), ring);
+  EXPECT_EQ(FloorPixel(200, -20), ring);
+  EXPECT_NE(FloorPixel(320, 45), ring);
+  EXPECT_EQ(FloorPixel(200, -40), 0);  // the ring runs only between the walls
+}
+
+TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
+  shell::sim.show3D = false;
+  SetRings({100, 200});
+  const auto before = field::ringDrawings;
+  field::DrawRings();
+  EXPECT_EQ(field::ringDrawings, before);
+  EXPECT_EQ(LitPixels(0, 0, 639, 443), 0);
+}
+
+TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
+  field::DrawFrame3D();
+  const auto& v = shell::view3d;
+  const uint16_t fill = ui::colours.solidFillColour;
+  auto wallPixel = [&](real x, real y, real z) {
+    return platform::GetPixel(v.ScreenX(x, y, z), v.ScreenY(x, y, z));
+  };
+  const real c20 = std::cos(20 * std::numbers::pi_v<real> / 180);
+  const real s20 = std::sin(20 * std::numbers::pi_v<real> / 180);
+  EXPECT_EQ(wallPixel(0, 150, 120), fill);               // the first wall
+  EXPECT_EQ(wallPixel(150 * c20, -150 * s20, 120), fill);  // the second wall
+  EXPECT_EQ(FloorPixel(150, 35), fill);
+  // The closed part of the sphere is a wire frame of meridians.
+  const real d = std::numbers::pi_v<real> / 180;
+  EXPECT_EQ(wallPixel(320 * std::cos(45 * d) * std::sin(-200 * d),
+                      320 * std::cos(45 * d) * std::cos(-200 * d), 320 * std::sin(45 * d)),
+            ui::colours.frameColour);
+
+  // What was drawn on the walls and floor vanishes with the repaint; a mark elsewhere stays.
+  platform::PutPixel(v.ScreenX(0, 150, 100), v.ScreenY(0, 150, 100), 14);
+  platform::PutPixel(v.ScreenX(100, 100, 0), v.ScreenY(100, 100, 0), 14);
+  platform::PutPixel(5, 5, 14);
+  field::RepaintWalls3D();
+  EXPECT_EQ(wallPixel(0, 150, 100), fill);
+  EXPECT_EQ(wallPixel(100, 100, 0), fill);
+  EXPECT_EQ(platform::GetPixel(5, 5), 14);
+}
+
+TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
+  // The pixels that only the first wall covers: the second wall is filled before it and the
+  // two overlap near the axis.
+  const auto& v = shell::view3d;
+  const real r = shell::sim.xHalfRange;
+  PaintArea(0);
+  platform::SetColor(1);
+  platform::SetFillStyle(platform::SolidFill, 1);
+  v.FilledVerticalSector(r, 0, 90, 0);
+  platform::SetColor(0);
+  platform::SetFillStyle(platform::SolidFill, 0);
+  v.FilledVerticalSector(r, 0, 90, -250);
+  std::vector<platform::PointType> firstWallOnly;
+  for (int16_t y = 0; y <= 443; ++y)
+    for (int16_t x = 0; x <= 639; ++x)
+      if (platform::GetPixel(x, y) == 1) firstWallOnly.push_back({x, y});
+  ASSERT_GT(firstWallOnly.size(), 1000u);
+
+  auto lineColouredPixels = [&] {
+    int n = 0;
+    for (const auto& p : firstWallOnly) {
+      const uint16_t c = platform::GetPixel(p.x, p.y);
+      n += c == ui::colours.fieldLineColour1 || c == ui::colours.fieldLineColour2;
+    }
+    return n;
+  };
+  field::DrawPicture();
+  ASSERT_GT(shell::sim.lineCount, 0);
+  EXPECT_GT(lineColouredPixels(), 0);
+  field::ReleaseAllLines();
+  shell::sim.showCurves = true;
+  const auto ringDrawingsBefore = field::ringDrawings;
+  field::DrawPicture();
+  EXPECT_EQ(lineColouredPixels(), 0);
+  EXPECT_EQ(field::ringDrawings, ringDrawingsBefore);  // the floor carries no rings then
+  field::ReleaseAllLines();
+}
+
+// Whole pictures against golden images: the composition of curves, energy flow and 3-D scenery
+// with the field lines, at t = 0 and one step later. ORV_UPDATE_GOLDEN=1 writes the images
+// anew; on a mismatch the actual picture is written beside the expected one.
+struct GoldenCase {
+  const char* name;
+  bool show3D, curves, flow;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureGoldenTest : public testing_support::DrawingAreaTest,
+                          public ::testing::WithParamInterface<GoldenCase> {
+ protected:
+  // The default colours of the 16-colour palette.
+  static constexpr uint32_t palette[16] = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+  static std::vector<uint32_t> Screen(int& width, int& height) {
+    platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+    width = platform::GetMaxX() + 1;
+    height = platform::GetMaxY() + 1;
+    std::vector<uint32_t> rgb(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        rgb[static_cast<std::size_t>(y) * width + x] =
+            palette[platform::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) & 15];
+    return rgb;
+  }
+
+  static void Compare(const std::string& name) {
+    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/field/golden/";
+    int width = 0, height = 0;
+    const std::vector<uint32_t> actual = Screen(width, height);
+    std::string error;
+    const char* update = std::getenv("ORV_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+      ASSERT_TRUE(platform::WriteRgbPng(dir + name + ".png", width, height, actual, 1, error))
+          << error;
+      return;
+    }
+    int goldenWidth = 0, goldenHeight = 0;
+    std::vector<uint32_t> expected;
+    ASSERT_TRUE(platform::ReadRgbPng(dir + name + ".png", goldenWidth, goldenHeight, expected,
+                                     error))
+        << error << " (ORV_UPDATE_GOLDEN=1 writes the golden images)";
+    ASSERT_EQ(goldenWidth, width);
+    ASSERT_EQ(goldenHeight, height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < actual.size(); ++i) differing += actual[i] != expected[i];
+    if (differing > 0) {
+      platform::WriteRgbPng(dir + name + ".actual.png", width, height, actual, 1, error);
+      ADD_FAILURE() << name << ": " << differing << " pixels differ; the actual picture is "
+                    << dir + name + ".actual.png";
+    }
+  }
+};
+
+TEST_P(PictureGoldenTest, PictureAtTheStartAndOneStepLater) {
+  const GoldenCase& c = GetParam();
+  testing_support::SetDisplay(c.show3D, c.curves, c.flow);
+  field::DrawPicture();
+  field::RedrawStep();  // the energy flow is drawn by the steps only
+  Compare(std::string(c.name) + "_t0");
+  field::NextStep();
+  Compare(std::string(c.name) + "_t1");
+  field::ReleaseAllLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureGoldenTest,
+                         ::testing::Values(GoldenCase{"plane_curves", false, true, false},
+                                           GoldenCase{"plane_energy_flow", false, false, true},
+                                           GoldenCase{"spatial", true, false, false},
+                                           GoldenCase{"spatial_curves", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The film player: the control field, the speed field and its waits, the resting point at
+// frame 1, the keys, the panel and its colours.
+#include <gtest/gtest.h>
+
+#include "film/film_file.h"
+#include "film/film_player.h"
+#include "film_fixture.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/mouse_driver.h"
+
+namespace {
+
+using testing_support::FilmTest;
+
+class PlayerTest : public FilmTest {
+ protected:
+  // A numbered film of frames frames, loaded for the player.
+  void LoadNumbered(uint16_t frames) {
+    WriteAll("Test.flm", NumberedFilm(frames, frames));
+    int16_t count, spare, kind, elevation, azimuth;
+    bool mono;
+    ASSERT_TRUE(film::LoadFilm("Test", count, spare, kind, mono, elevation, azimuth));
+    ASSERT_EQ(count, frames);
+  }
+  // Records the frame on the screen when the script gets there.
+  void Observe(int afterPolls = 300) {
+    script_.Do([this] { seen_.push_back(ShownFrameMark()); }, afterPolls);
+  }
+  // Prepares the glyph images for calling the player's steps one by one.
+  static void PrepareGlyph() {
+    const uint32_t s = platform::ImageSize(0, 0, 14, 14);
+    film::glyphImage.assign(s, 0);
+    film::backgroundImage.assign(s, 0);
+    film::BuildPointerGlyph();
+  }
+  std::vector<int> seen_;
+};
+
+TEST_F(PlayerTest, StartsInTheSpeedFieldAndRestsAtFrameOne) {
+  LoadNumbered(3);
+  int16_t glyph = 0;
+  int pointerRow = -1;
+  script_.Do([&] {
+    seen_.push_back(ShownFrameMark());
+    glyph = film::glyphX;
+    pointerRow = platform::CurrentPointer().y;
+  }, 5000);
+  film::PlayFilm("Test", 3);
+  EXPECT_EQ(seen_, std::vector<int>{1});
+  EXPECT_EQ(glyph, platform::GetMaxX() - 40);
+  EXPECT_EQ(pointerRow, 1);  // confined to the top row
+}
+
+TEST_F(PlayerTest, StepsWrapAroundAtBothEnds) {
+  LoadNumbered(3);
+  script_.Move(100, 1);  // "Bild zurück"
+  script_.Click();
+  Observe();
+  script_.Move(200, 1);  // "Bild vor"
+  script_.Click();
+  Observe();
+  script_.Click();
+  Observe();
+  for (uint8_t key : {'-', '-', '+', '+', '+'}) {
+    script_.Key(key);
+    Observe();
+  }
+  script_.Move(50, 1);  // between ENDE and "Bild zurück"
+  script_.Click();
+  Observe();
+  script_.Key(platform::key::Esc);
+  film::PlayFilm("Test", 3);
+  EXPECT_EQ(seen_, (std::vector<int>{3, 1, 2, 1, 3, 1, 2, 3, 3}));
+  EXPECT_TRUE(script_.ScriptDone());
+  EXPECT_EQ(script_.escAnswers, 0);
+}
+
+TEST_F(PlayerTest, EscMovesThePointerToColumnTenAndEndsThePlayer) {
+  LoadNumbered(2);
+  script_.Buttons(1);  // the film runs
+  script_.Add({0, [] { return film::currentFrame == 2; }, [] { platform::PushKey(27); }});
+  film::PlayFilm("Test", 2);
+  EXPECT_EQ(platform::CurrentPointer().x, 10);
+  EXPECT_EQ(script_.escAnswers, 0);
+  platform::FeedPointerButtons(0);
+  // The pointer has its normal range again.
+  platform::FeedPointerPosition(639, 479);
+  EXPECT_EQ(platform::CurrentPointer().x, platform::GetMaxX() - 15);
+  EXPECT_EQ(platform::CurrentPointer().y, platform::GetMaxY() - 30);
+  EXPECT_TRUE(film::glyphImage.empty());
+}
+
+TEST_F(PlayerTest, ClickInTheEndFieldEndsThePlayer) {
+  LoadNumbered(2);
+  script_.Move(20, 1);
+  script_.Buttons(1);
+  film::PlayFilm("Test", 2);
+  EXPECT_TRUE(script_.ScriptDone());
+  EXPECT_EQ(script_.escAnswers, 0);
+}
+
+TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
+  LoadNumbered(3);
+  script_.Buttons(1);
+  auto atFrame = [](uint16_t n) { return [n] { return film::currentFrame == n; }; };
+  for (uint16_t n : {3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
+  script_.Buttons(0, 0);
+  Observe(3000);
+  Observe(3000);
+  script_.Key(platform::key::Esc);
+  film::PlayFilm("Test", 3);
+  EXPECT_EQ(seen_, (std::vector<int>{3, 1, 2, 3, 1, 2, 1, 1}));
+}
+
+TEST_F(PlayerTest, FilmOfOneFrameRestsOnIt) {
+  LoadNumbered(1);
+  script_.Buttons(1);
+  Observe(3000);
+  script_.Buttons(0);
+  script_.Key('+');
+  Observe();
+  script_.Key(platform::key::Enter);
+  Observe();
+  script_.Key(platform::key::Esc);
+  film::PlayFilm("Test", 1);
+  EXPECT_EQ(seen_, (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
+  PrepareGlyph();
+  struct Case { int16_t v; uint64_t ms; } cases[] = {
+      {0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
+  for (const auto& c : cases) {
+    film::glyphX = static_cast<int16_t>(560 - c.v);
+    platform::FeedPointerPosition(film::glyphX, 1);
+    const uint64_t start = platform::NowMs();
+    if (c.v < 150)
+      film::FastWait(c.v, "Test", 1);
+    else
+      film::SlowWait(c.v, "Test", 1);
+    EXPECT_EQ(platform::NowMs() - start, c.ms) << c.v;
+  }
+}
+
+TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight) {
+  PrepareGlyph();
+  struct Case { int16_t move; uint64_t ms; int16_t glyphAfter; } cases[] = {
+      {5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
+  for (const auto& c : cases) {
+    film::glyphX = 313;
+    platform::FeedPointerPosition(313 + c.move, 1);
+    const uint64_t start = platform::NowMs();
+    film::SlowWait(247, "Test", 1);
+    EXPECT_EQ(platform::NowMs() - start, c.ms) << c.move;
+    EXPECT_EQ(film::glyphX, c.glyphAfter) << c.move;
+  }
+}
+
+TEST_F(PlayerTest, ArrowKeysMoveThePointerByFivePixels) {
+  PrepareGlyph();
+  struct Case { uint8_t key; int16_t x; } cases[] = {
+      {platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
+  for (const auto& c : cases) {
+    film::pointerX = 100;
+    platform::PushExtendedKey(c.key);
+    film::HandlePlayerKey("Test", 1);
+    EXPECT_EQ(film::pointerX, c.x);
+    EXPECT_EQ(platform::CurrentPointer().x, c.x);
+  }
+}
+
+TEST_F(PlayerTest, TooLittleMemoryGivesTheMessageAndNoPlayer) {
+  LoadNumbered(2);
+  platform::SetMaxAvail(100);
+  film::PlayFilm("Test", 2);
+  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
+  EXPECT_TRUE(film::glyphImage.empty());
+  EXPECT_EQ(ShownFrameMark(), 0);  // no frame was shown
+}
+
+TEST_F(PlayerTest, PanelTextsPutTheSeparatorsNextToTheFieldEdges) {
+  EXPECT_EQ(film::panelLabels.size(), 77u);
+  EXPECT_EQ(film::panelHint.size(), 79u);
+  // Character i of the labels covers x = 1 + 8i .. 8 + 8i.
+  for (int x : {57, 169, 257, 313}) EXPECT_EQ(static_cast<uint8_t>(film::panelLabels[(x - 1) / 8]), 179) << x;
+}
+
+TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
+  struct Case {
+    platform::Adapter adapter;
+    bool mono;
+    std::array<uint16_t, 5> colours;  // hint, frame, text, fill, glyph
+  } cases[] = {
+      {platform::Adapter::Vga, false, {14, 15, 1, 7, 7}},
+      {platform::Adapter::Vga, true, {15, 15, 0, 15, 15}},
+      {platform::Adapter::Ega, false, {14, 15, 1, 7, 7}},
+      {platform::Adapter::EgaMono, false, {1, 1, 0, 1, 1}},
+      {platform::Adapter::Herc, false, {1, 1, 0, 1, 1}},
+      {platform::Adapter::Herc, true, {1, 1, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    platform::CloseGraph();
+    platform::SetAdapter(c.adapter);
+    int16_t driver = platform::Detect, mode = 0;
+    platform::InitGraph(driver, mode, "");
+    ASSERT_EQ(platform::GraphResult(), platform::grOk);
+    film::SetUpPanel(c.mono);
+    EXPECT_EQ((std::array<uint16_t, 5>{film::hintColour, film::panelFrameColour,
+                                       film::panelTextColour, film::panelFillColour,
+                                       film::glyphColour}),
+              c.colours)
+        << static_cast<int>(c.adapter) << " mono " << c.mono;
+  }
+}
+
+}  // namespace

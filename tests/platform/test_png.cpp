@@ -1,0 +1,79 @@
+// Writing and reading the PNG files of the screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/png_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PngTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("orv_png_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(PngTest, WrittenPixelsReadBackScaledIntoBlocks) {
+  const std::vector<uint32_t> rgb = {0x000000, 0xFFFFFF, 0xAA5500, 0x5555FF, 0x00AA00, 0xAA00AA};
+  for (const int scale : {1, 3}) {
+    SCOPED_TRACE(scale);
+    const std::string path = (dir / ("shot" + std::to_string(scale) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(platform::WriteRgbPng(path, 3, 2, rgb, scale, error)) << error;
+    int w = 0, h = 0;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(platform::ReadRgbPng(path, w, h, back, error)) << error;
+    ASSERT_EQ(w, 3 * scale);
+    ASSERT_EQ(h, 2 * scale);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) EXPECT_EQ(back[y * w + x], rgb[(y / scale) * 3 + x / scale]) << x << "," << y;
+  }
+}
+
+TEST_F(PngTest, FailuresAreReportedNotHidden) {
+  std::string error;
+  const std::vector<uint32_t> rgb(4, 0);
+  EXPECT_FALSE(platform::WriteRgbPng((dir / "missing" / "x.png").string(), 2, 2, rgb, 1, error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(platform::WriteRgbPng((dir / "small.png").string(), 3, 3, rgb, 1, error));
+  EXPECT_FALSE(error.empty());
+
+  int w = 0, h = 0;
+  std::vector<uint32_t> back;
+  error.clear();
+  EXPECT_FALSE(platform::ReadRgbPng((dir / "none.png").string(), w, h, back, error));
+  EXPECT_FALSE(error.empty());
+  const fs::path text = dir / "text.png";
+  std::ofstream(text) << "not a picture at all";
+  error.clear();
+  EXPECT_FALSE(platform::ReadRgbPng(text.string(), w, h, back, error));
+  EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
+
+  // A PNG cut short in its image data fails with libpng's reason instead of crashing.
+  std::string full;
+  ASSERT_TRUE(platform::WriteRgbPng((dir / "full.png").string(), 2, 2, rgb, 8, error)) << error;
+  {
+    std::ifstream in(dir / "full.png", std::ios::binary);
+    full.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(dir / "cut.png", std::ios::binary) << full.substr(0, full.size() / 2);
+  error.clear();
+  EXPECT_FALSE(platform::ReadRgbPng((dir / "cut.png").string(), w, h, back, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

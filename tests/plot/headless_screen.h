@@ -1,0 +1,79 @@
+#pragma once
+// A headless screen as the program's start-up leaves it, for the tests and the benchmarks:
+// graphics on the null backend, the settings, screen areas and colours, and the one plot
+// window and 3-D view on the drawing area.
+#include "field/picture.h"
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace testing_support {
+
+// Starts graphics on backend with a width x height screen (the VGA for 640 x 480). Returns
+// false when the graphics did not start.
+inline bool StartHeadlessGraphics(platform::NullBackend& backend, int width, int height) {
+  platform::CloseGraph();
+  platform::SetBackend(&backend);
+  if (width == 640 && height == 480)
+    platform::SetAdapter(platform::Adapter::Vga);
+  else
+    platform::SetCustomAdapter(width, height);
+  int16_t driver = platform::Detect, mode = 0;
+  platform::InitGraph(driver, mode, "");
+  return platform::GraphResult() == platform::grOk;
+}
+
+// Makes code the view range and rescales the plot window and the 3-D view, as the range menu
+// does.
+inline void SetDrawingRange(int16_t code) {
+  auto& sim = shell::sim;
+  shell::SelectViewRange(code);
+  const auto& a = ui::screenAreas[1];
+  const plot::real xh = sim.xHalfRange, yh = sim.yHalfRange, aspect = sim.aspectRatio;
+  shell::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -xh + 1, xh, (19 - yh) / aspect,
+                         (yh - 18) / aspect);
+  shell::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
+                     xh * sim.view3dXHighMul, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
+                     -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
+}
+
+// Starts graphics and the program's settings at the given view range, with the drawing area
+// selected and cleared.
+inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height,
+                             int16_t range) {
+  shell::ResetSimStateForTests();
+  ui::ResetMouseForTests();
+  if (!StartHeadlessGraphics(backend, width, height)) return false;
+  auto& sim = shell::sim;
+  sim.screenMaxX = platform::GetMaxX();
+  sim.screenMaxY = platform::GetMaxY();
+  sim.aspectRatio = 1.0;
+  plot::InitProjectionDivisors();
+  plot::InitObliqueAxis();
+  field::InitFieldModule();
+  ui::SetColourScheme();
+  ui::SetScreenAreas();
+  SetDrawingRange(range);
+  ui::SelectArea(1);
+  platform::ClearViewPort();
+  return true;
+}
+
+// Sets the display switches with what the menu commands set alongside: one line per group at
+// 36 m while the energy flow is shown, and no orientation grid in 3-D.
+inline void SetDisplay(bool show3D, bool curves, bool flow) {
+  auto& sim = shell::sim;
+  sim.show3D = show3D;
+  sim.showCurves = curves;
+  sim.showEnergyFlow = flow;
+  sim.linesPerGroup = flow ? 1 : 6;
+  sim.lineSpacing = flow ? 36 : 12;
+  sim.gridVisible = !show3D;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,91 @@
+#pragma once
+// The whole program on a scripted headless screen: the start-up of the shell up to the first
+// picture, and passes of the main loop that consume the scripted input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "field/extra_lines.h"
+#include "field/picture.h"
+#include "film/film_file.h"
+#include "film/film_player.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/graph.h"
+#include "platform/mouse_driver.h"
+#include "shell/graphics_start.h"
+#include "shell/menus.h"
+#include "shell/program.h"
+#include "shell/shell_state.h"
+#include "shell/sim_state.h"
+#include "shell/title_screen.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/ui_fixture.h"
+
+namespace shelltest {
+
+using uitest::Event;
+
+// Back to the state of a fresh run: settings, menus, lines, mouse, films, exit handlers.
+inline void FreshRun() {
+  field::ReleaseAllLines();
+  field::gridDrawn = 0;
+  shell::ResetSimStateForTests();
+  shell::ResetMenusForTests();
+  shell::commandArg.clear();
+  shell::pointX = shell::pointY = 0;
+  shell::titleRounds = 0;
+  ui::ResetMouseForTests();
+  film::ResetFilmStateForTests();
+  film::ResetPlayerForTests();
+  platform::exitProc = nullptr;
+  platform::ResetMaxAvail();
+  platform::FlushKeyboardBuffer();
+  platform::SetMouseDriverInstalled(true);
+  platform::FeedPointerButtons(0);
+  platform::FeedPointerPosition(320, 240);
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetBackend(&backend);
+    platform::SetAdapter(platform::Adapter::Vga);
+    FreshRun();
+  }
+
+  void TearDown() override {
+    platform::exitProc = nullptr;
+    platform::FeedPointerButtons(0);
+    platform::FlushKeyboardBuffer();
+    platform::CloseGraph();
+    platform::SetBackend(nullptr);
+    platform::SetParamStr1("");
+  }
+
+  // The start-up with a first argument, so without the title screen.
+  void StartProgram(platform::Adapter adapter = platform::Adapter::Vga) {
+    platform::SetAdapter(adapter);
+    platform::SetParamStr1("x");
+    shell::StartUp();
+  }
+
+  // Main-loop passes until the scripted input is used up, and a few more so that the last
+  // event is acted on.
+  void RunLoop(int extraPasses = 3) {
+    while (!backend.events.empty()) shell::MainLoopPass();
+    for (int i = 0; i < extraPasses; ++i) shell::MainLoopPass();
+  }
+
+  // The program's pointer moved to (x, y) and read there, as the main loop would see it.
+  void PointerAt(int x, int y) {
+    platform::FeedPointerPosition(x, y);
+    ui::ReadMouse();
+  }
+
+  uitest::ScriptBackend backend;
+};
+
+}  // namespace shelltest

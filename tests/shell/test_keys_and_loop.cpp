@@ -1,0 +1,240 @@
+// The view ranges, the pointer steps, the keys of the drawing area and the clicks the main loop
+// turns into extra field lines.
+#include <gtest/gtest.h>
+
+#include "platform/real.h"
+#include "shell/keys.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+TEST(SelectViewRange, DerivesEveryRangeField) {
+  struct Case {
+    int16_t code, xHalf, yHalf, curveStart;
+  };
+  const Case cases[] = {{1, 320, 240, 15}, {2, 640, 480, 30}, {3, 960, 720, 45}, {4, 1280, 960, 60}};
+  for (const Case& c : cases) {
+    shell::ResetSimStateForTests();
+    shell::SelectViewRange(c.code);
+    EXPECT_EQ(shell::sim.rangeCode, c.code);
+    EXPECT_EQ(shell::sim.xHalfRange, c.xHalf);
+    EXPECT_EQ(shell::sim.yHalfRange, c.yHalf);
+    EXPECT_EQ(shell::sim.curveStart, c.curveStart);
+    EXPECT_EQ(shell::sim.curveEnd, c.xHalf);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(shell::sim.flowLevel[i], shell::sim.flowLevelBase[i] / c.code);
+  }
+  shell::ResetSimStateForTests();
+}
+
+// A right click snaps to the nearest multiple of twice the cursor step; an exact half goes to
+// the even multiple.
+TEST(SnapToLattice, RoundsToTheNearestLatticePoint) {
+  struct Case {
+    uint16_t v;
+    int16_t step, snapped;
+  };
+  const Case cases[] = {{107, 10, 100}, {113, 10, 120}, {110, 10, 120}, {130, 10, 120},
+                        {9, 10, 0},     {0, 10, 0},     {100, 8, 96},   {639, 10, 640}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(shell::SnapToLattice(c.v, c.step), c.snapped) << c.v << " with step " << c.step;
+  }
+}
+
+class LoopTest : public ShellTest {};
+
+TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
+  StartProgram();
+  EXPECT_EQ(shell::sim.uiState, 14);
+  EXPECT_EQ(shell::sim.simTime, 0.0L);
+  EXPECT_GT(shell::sim.lineCount, 0);
+  EXPECT_TRUE(ui::mousePresent);
+  EXPECT_EQ(shell::commandArg, "x");
+  EXPECT_EQ(shell::titleRounds, 0);
+  // World and screen have the same scale on 640 x 480 with the first view range.
+  EXPECT_EQ(shell::plotWindow.xMin, -319);
+  EXPECT_EQ(shell::plotWindow.xMax, 320);
+  EXPECT_EQ(shell::plotWindow.yMin, -221);
+  EXPECT_EQ(shell::plotWindow.yMax, 222);
+  EXPECT_EQ(shell::view3d.zMax, 360);
+}
+
+TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
+  platform::SetParamStr1("");
+  shell::StartUp();
+  EXPECT_EQ(shell::titleRounds, 16);
+  EXPECT_EQ(shell::sim.uiState, 14);
+}
+
+// The vertical pointer step follows the pixel aspect of the mode, rounded (a half to even),
+// and the reset gives it the same value again.
+TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {
+  struct Case {
+    platform::Adapter adapter;
+    double forcedAspect;  // 0: the mode's own
+    int16_t step;
+  };
+  const Case cases[] = {{platform::Adapter::Vga, 0, 10},
+                        {platform::Adapter::Herc, 0, 8},   // 7.5
+                        {platform::Adapter::Ega, 0, 8},    // 7.75
+                        {platform::Adapter::Vga, 0.25, 2},  // 2.5
+                        {platform::Adapter::Vga, 1.25, 12}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    StartProgram(c.adapter);
+    if (c.forcedAspect != 0) shell::sim.aspectRatio = c.forcedAspect;
+    if (c.forcedAspect == 0) EXPECT_EQ(shell::sim.cursorStepY, c.step);
+    shell::ResetToInitialSettings();
+    shell::ResetToInitialSettings();
+    EXPECT_EQ(shell::sim.cursorStepY, c.step) << shell::sim.aspectRatio;
+    EXPECT_EQ(shell::sim.cursorStepX, 10);
+  }
+}
+
+TEST_F(LoopTest, ArrowKeysMoveThePointerByTheCursorSteps) {
+  StartProgram();
+  struct Case {
+    int x, y;
+    uint8_t key;
+    int wantX, wantY;
+  };
+  const Case cases[] = {{100, 100, platform::key::Left, 90, 100},
+                        {100, 100, platform::key::Right, 110, 100},
+                        {100, 100, platform::key::Up, 100, 90},
+                        {100, 100, platform::key::Down, 100, 110},
+                        // Pointer coordinates cannot go below 0.
+                        {3, 100, platform::key::Left, 0, 100},
+                        {100, 4, platform::key::Up, 100, 0},
+                        {100, 100, platform::key::F1, 100, 100}};
+  for (const Case& c : cases) {
+    PointerAt(c.x, c.y);
+    platform::PushExtendedKey(c.key);
+    shell::HandleKey();
+    ui::ReadMouse();
+    EXPECT_EQ(ui::mouseX, c.wantX) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(ui::mouseY, c.wantY) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(platform::KeysWaiting(), 0);
+  }
+}
+
+TEST_F(LoopTest, DownArrowOnAHerculesScreenMovesEightRows) {
+  StartProgram(platform::Adapter::Herc);
+  PointerAt(100, 100);
+  platform::PushExtendedKey(platform::key::Down);
+  shell::HandleKey();
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseY, 108);
+}
+
+TEST_F(LoopTest, EscSendsThePointerToTheMenuBar) {
+  StartProgram();
+  PointerAt(300, 300);
+  platform::PushKey(platform::key::Esc);
+  shell::HandleKey();
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseX, 10);
+  EXPECT_EQ(ui::mouseY, 10);
+}
+
+TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
+  StartProgram();
+  PointerAt(300, 300);
+  platform::PushKey('+');
+  platform::PushKey('+');  // typed ahead: dropped
+  shell::MainLoopPass();
+  EXPECT_EQ(shell::sim.simTime, shell::sim.timeStep);
+  EXPECT_EQ(shell::sim.uiState, 14);
+  EXPECT_EQ(platform::KeysWaiting(), 0);
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseX, 300);
+  EXPECT_EQ(ui::mouseY, 300);
+  platform::PushKey('-');
+  shell::MainLoopPass();
+  platform::PushKey('-');
+  shell::MainLoopPass();
+  EXPECT_EQ(shell::sim.simTime, shell::kPeriod - shell::sim.timeStep);
+}
+
+// Enter acts like a left click at the pointer, but only while the drawing area is active, and
+// in 3-D it only clears the status line.
+TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
+  struct Case {
+    int16_t uiState;
+    bool show3D;
+    int added;
+  };
+  const Case cases[] = {{14, false, 1}, {0, false, 0}, {14, true, 0}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    StartProgram();
+    shell::sim.uiState = c.uiState;
+    shell::sim.show3D = c.show3D;
+    const int16_t before = shell::sim.lineCount;
+    PointerAt(100, 100);
+    platform::PushKey(platform::key::Enter);
+    shell::HandleKey();
+    EXPECT_EQ(shell::sim.lineCount, before + c.added) << "uiState " << c.uiState;
+    if (c.uiState == 14) {
+      EXPECT_EQ(shell::pointX, 100);
+      EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";
+    }
+  }
+}
+
+// Clicks in the picture: left at the pointer, right on the 20-pixel lattice, both buttons
+// nothing, in 3-D nothing; a click after a command re-activates the area in the same pass.
+TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
+  struct Case {
+    int x, y;
+    uint16_t buttons;
+    int16_t uiState;
+    bool show3D;
+    int added;
+    int16_t pointX, pointY;
+    int worldX, worldY;
+  };
+  const Case cases[] = {{100, 100, 1, 14, false, 1, 100, 100, -219, 140},
+                        {107, 113, 2, 14, false, 1, 100, 120, -219, 120},
+                        {100, 100, 1, 0, false, 1, 100, 100, -219, 140},
+                        {100, 100, 3, 14, false, 0, 0, 0, 0, 0},
+                        {100, 100, 1, 14, true, 0, 100, 100, -219, 140}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "buttons " << c.buttons << " at " << c.x << ", " << c.y
+                                    << (c.show3D ? " in 3-D" : ""));
+    TearDown();
+    SetUp();
+    StartProgram();
+    shell::sim.uiState = c.uiState;
+    shell::sim.show3D = c.show3D;
+    const int16_t before = shell::sim.lineCount;
+    backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
+    RunLoop();
+    EXPECT_EQ(shell::sim.lineCount, before + c.added);
+    EXPECT_EQ(shell::pointX, c.pointX);
+    EXPECT_EQ(shell::pointY, c.pointY);
+    if (c.pointX != 0) {
+      EXPECT_EQ(shell::plotWindow.ToWorldX(shell::pointX), c.worldX);
+      EXPECT_EQ(shell::plotWindow.ToWorldY(shell::pointY), c.worldY);
+      EXPECT_EQ(shell::sim.uiState, 14);
+    }
+  }
+}
+
+TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
+  StartProgram();
+  backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
+  RunLoop();
+  EXPECT_EQ(shell::sim.uiState, 14);
+  EXPECT_EQ(shell::menuBar.result, 0);
+  // The status line holds the help text again, not the description of "   Service ".
+  ui::ShowStatus(ui::helpStatusText);
+  const uitest::Snapshot help = uitest::TakeSnapshot();
+  backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
+  RunLoop();
+  EXPECT_TRUE(uitest::SameScreen(help));
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,112 @@
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+
+TEST_F(UiTest, MouseInitFindsTheDriverAndShowsThePointer) {
+  EXPECT_TRUE(ui::mousePresent);
+  EXPECT_TRUE(ui::mouseVisible);
+  EXPECT_TRUE(platform::CurrentPointer().visible);
+}
+
+TEST_F(UiTest, ShowAndHideAreNotCounted) {
+  ui::ShowMouse();
+  ui::ShowMouse();
+  ui::HideMouse();
+  EXPECT_FALSE(ui::mouseVisible);
+  EXPECT_FALSE(platform::CurrentPointer().visible);
+  ui::HideMouse();
+  ui::ShowMouse();
+  EXPECT_TRUE(ui::mouseVisible);
+  EXPECT_TRUE(platform::CurrentPointer().visible);
+}
+
+TEST_F(UiTest, DirectHideShowPairLeavesThePointerAsItWas) {
+  for (bool shown : {false, true}) {
+    if (shown) ui::ShowMouse(); else ui::HideMouse();
+    ui::MouseCall(2);
+    EXPECT_FALSE(platform::CurrentPointer().visible);
+    ui::MouseCall(1);
+    EXPECT_EQ(platform::CurrentPointer().visible, shown);
+    EXPECT_EQ(ui::mouseVisible, shown);
+  }
+}
+
+TEST_F(UiTest, SetMousePosShowsAtTheNextReadClampedToTheScreen) {
+  ui::ReadMouse();
+  const uint16_t oldX = ui::mouseX;
+  ui::SetMousePos(123, 45);
+  EXPECT_EQ(ui::mouseX, oldX);  // not before the next poll
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseX, 123);
+  EXPECT_EQ(ui::mouseY, 45);
+  ui::SetMousePos(5000, 5000);
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseX, 639);
+  EXPECT_EQ(ui::mouseY, 479);
+  int16_t x = 0, y = 0;
+  ui::SetMousePos(7, 9);
+  ui::GetMousePos(x, y);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+  EXPECT_EQ(ui::mouseX, 639);  // GetMousePos leaves the published state alone
+}
+
+TEST_F(UiTest, ButtonQueriesReportTheDriverState) {
+  for (uint16_t b : {0, 1, 2, 3}) {
+    platform::FeedPointerButtons(b);
+    EXPECT_EQ(ui::ButtonState(), b);
+    EXPECT_EQ(ui::mouseButtons, b);
+    EXPECT_EQ(ui::ButtonDown(), b != 0);
+  }
+}
+
+TEST_F(UiTest, MouseCallCDConfinesThePointer) {
+  ui::MouseCallCD(7, 100, 200);
+  ui::MouseCallCD(8, 50, 60);
+  platform::FeedPointerPosition(0, 479);
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseX, 100);
+  EXPECT_EQ(ui::mouseY, 60);
+}
+
+TEST_F(UiTest, ClearInputWaitsForTheReleaseAndDropsKeys) {
+  platform::FeedPointerButtons(1);
+  platform::PushKey('a');
+  platform::PushExtendedKey(platform::key::Up);
+  backend.Script({Idle(500), Buttons(0)}, 0);
+  ui::ClearInput();
+  EXPECT_GE(backend.polls, 500u);
+  EXPECT_TRUE(backend.events.empty());
+  EXPECT_EQ(platform::KeysWaiting(), 0);
+  EXPECT_FALSE(platform::KeyPressed());
+}
+
+TEST_F(UiTest, WithoutADriverEverythingRestsAtTheCorner) {
+  Start(platform::Adapter::Vga, false);
+  EXPECT_FALSE(ui::mousePresent);
+  EXPECT_FALSE(ui::mouseVisible);
+  platform::FeedPointerPosition(300, 200);
+  platform::FeedPointerButtons(1);
+  backend.polls = 0;
+  ui::ShowMouse();
+  EXPECT_FALSE(ui::mouseVisible);
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseButtons, 0);
+  EXPECT_EQ(ui::mouseX, 0);
+  EXPECT_EQ(ui::mouseY, 0);
+  EXPECT_FALSE(ui::ButtonDown());
+  EXPECT_EQ(ui::ButtonState(), 0);
+  ui::WaitButtonsUp();  // returns at once although the button is held
+  int16_t x = 5, y = 5;
+  ui::GetMousePos(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(backend.polls, 0u);  // no interrupt reached the driver
+  platform::PushKey('k');
+  ui::ClearInput();  // the keyboard half still works
+  EXPECT_EQ(platform::KeysWaiting(), 0);
+}
+
+}  // namespace
