@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -44,10 +45,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int16_t driver = platform::Detect, mode = 0;
   platform::InitGraph(driver, mode, "");
   ui::MouseInit();
-  const std::filesystem::path dir =
+  static const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("orv-film-fuzz-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   platform::SetFileRoot(dir.string());
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  });
   return 0;
 }
 

@@ -75,6 +75,8 @@ void ComposePicture(bool first) {
 
 void InitFieldModule() {
   shell::sim.gridVisible = true;
+  // No grid point is on the screen before the first picture.
+  gridDrawn = 0;
   turnSin = -std::sin(wallTurn);
   turnCos = std::cos(wallTurn);
   shell::SelectViewRange(shell::sim.rangeCode);

@@ -78,6 +78,13 @@ void WriteLine(std::string_view cp437) {
   std::fflush(stdout);
 }
 
+void WriteErrorLine(std::string_view utf8) {
+  std::string line(utf8);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 void Halt(int code) {
   while (exitProc) {
     const ExitProcedure handler = exitProc;

@@ -40,6 +40,8 @@ uint64_t NowMs();         // the backend's clock in milliseconds
 void ClrScr();
 // Writes one line (code page 437 text) to the standard output.
 void WriteLine(std::string_view cp437);
+// Writes one line (UTF-8) to the standard error: command-line errors of our own options.
+void WriteErrorLine(std::string_view utf8);
 
 // The exit-handler chain of the run time: Halt runs, while exitProc is set, the handler it
 // holds (clearing exitProc first, so a handler may install the one it saved), then ends the

@@ -254,6 +254,7 @@ void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
   static constexpr uint16_t kPatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
   g.line = {style, pattern, thickness};
   g.linePattern = style == UserBitLn ? pattern : kPatterns[style];
+  g.patternPhase = 0;
 }
 
 void GetLineSettings(LineSettingsType& ls) { ls = g.line; }
@@ -277,6 +278,7 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize) {
 void GetTextSettings(TextSettingsType& ts) { ts = g.text; }
 
 void MoveTo(int16_t x, int16_t y) {
+  g.patternPhase = 0;
   g.cpX = x;
   g.cpY = y;
 }

@@ -48,13 +48,14 @@ void Outline::Segment(int x1, int y1, int x2, int y2) {
   const bool xMajor = dx >= dy;
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const uint16_t pattern = g.linePattern;
+  const int phase = g.patternPhase;
   const int half = g.line.thickness == ThickWidth ? 1 : 0;
   for (int off = -half; off <= half; ++off) {
     int x = x1 + (xMajor ? 0 : off), y = y1 + (xMajor ? off : 0);
     int err = (xMajor ? dx : dy) / 2;
     const int steps = xMajor ? dx : dy;
     for (int i = 0; i <= steps; ++i) {
-      if ((pattern >> (15 - (i & 15))) & 1) Plot(x, y);
+      if ((pattern >> (15 - ((phase + i) & 15))) & 1) Plot(x, y);
       if (xMajor) {
         x += sx;
         err -= dy;
@@ -72,6 +73,8 @@ void Outline::Segment(int x1, int y1, int x2, int y2) {
       }
     }
   }
+  // The end pixel is the next piece's first pixel.
+  g.patternPhase = (phase + (xMajor ? dx : dy)) & 15;
 }
 
 void FillSpan(int x1, int x2, int y) {
@@ -123,12 +126,14 @@ void LineTo(int16_t x, int16_t y) {
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!g.initialised) return;
+  g.patternPhase = 0;
   graph::Outline out;
   out.Segment(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
 }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!g.initialised) return;
+  g.patternPhase = 0;
   graph::Outline out;
   RectangleInto(out, AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
 }
@@ -140,6 +145,7 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top) {
   if (!g.initialised) return;
+  g.patternPhase = 0;
   int ax1 = AbsX(x1), ay1 = AbsY(y1), ax2 = AbsX(x2), ay2 = AbsY(y2);
   if (ax1 > ax2) std::swap(ax1, ax2);
   if (ay1 > ay2) std::swap(ay1, ay2);
@@ -217,6 +223,7 @@ void Circle(int16_t x, int16_t y, uint16_t radius) {
 
 void DrawPoly(uint16_t numPoints, const PointType* points) {
   if (!g.initialised || numPoints == 0 || points == nullptr) return;
+  g.patternPhase = 0;
   graph::Outline out;
   if (numPoints == 1) out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
   for (uint16_t i = 1; i < numPoints; ++i)
@@ -225,6 +232,7 @@ void DrawPoly(uint16_t numPoints, const PointType* points) {
 
 void FillPoly(uint16_t numPoints, const PointType* points) {
   if (!g.initialised || numPoints == 0 || points == nullptr) return;
+  g.patternPhase = 0;
   // The interior by scan lines, even-odd: a row meets an edge when it lies in the edge's
   // half-open row range, so that a vertex shared by two edges counts once.
   const graph::ClipRect clip = graph::Clip();

@@ -25,6 +25,9 @@ struct State {
   uint16_t colour = 15;
   LineSettingsType line{SolidLn, 0xFFFF, NormWidth};
   uint16_t linePattern = 0xFFFF;  // the sixteen pixels of one period of the line style
+  // Where the pattern stands along a chain of LineTo calls: a styled line traced in short
+  // pieces (a dotted field line) stays dotted instead of restarting at every piece.
+  int patternPhase = 0;
   FillSettingsType fill{SolidFill, 15};
   int16_t writeMode = CopyPut;
   TextSettingsType text{DefaultFont, HorizDir, 1};

@@ -6,11 +6,37 @@
 
 namespace platform {
 
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no extended precision: its long double is 128-bit floating point done in
+// software, some twenty times slower than double. The browser computes in double, which keeps
+// the start points and the field lines within a pixel of the desktop's.
+using real = double;
+#else
 using real = long double;
+#endif
 
 // Round to the nearest integer, an exact half to the even neighbour (the default rounding
 // mode of the floating-point unit).
-inline long Round(real v) { return static_cast<long>(std::nearbyintl(v)); }
+#ifndef __EMSCRIPTEN__
+inline long Round(long double v) { return static_cast<long>(std::nearbyintl(v)); }
+#endif
 inline long Round(double v) { return static_cast<long>(std::nearbyint(v)); }
 
+// Sine and cosine of one angle in one pass, in the precision of real.
+inline void SinCos(real angle, real& s, real& c) {
+#if defined(__EMSCRIPTEN__)
+  ::sincos(angle, &s, &c);
+#elif defined(__GLIBC__)
+  ::sincosl(angle, &s, &c);
+#else
+  s = std::sin(angle);
+  c = std::cos(angle);
+#endif
+}
+
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// Code that calls the C library's long double sincosl with reals gets the double one here.
+inline void sincosl(double angle, double* s, double* c) { ::sincos(angle, s, c); }
+#endif

@@ -94,6 +94,13 @@ class SdlBackend : public Backend {
         return false;
       }
       videoStarted_ = true;
+      if (!ShowsAnything()) {
+        error = std::string("no display to open a window on; SDL offers only its ") +
+                SDL_GetCurrentVideoDriver() + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+        return false;
+      }
     }
     if (window_ && width == screenW_ && height == screenH_) return true;
     DestroyWindow();
@@ -225,6 +232,17 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // Without a display SDL falls back to drivers that draw nowhere; a program nobody can see
+  // or close would run on for ever. They count only when asked for by name.
+  static bool ShowsAnything() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!current) return false;
+    const std::string_view name = current;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && std::string_view(asked).find(name) != std::string_view::npos;
+  }
+
   std::string Title() const {
     std::string title = windowTitle;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;

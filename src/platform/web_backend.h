@@ -16,7 +16,9 @@ namespace platform {
 
 std::unique_ptr<Backend> CreateWebBackend(const Options& options, std::string& error);
 
-// The polls without news after which the program counts as idle (the page's tests wait for it).
+// A program that has polled this often and this long without anything new counts as idle: the
+// backend then gives the browser the time, and the page reports it (the tests wait for it).
+inline constexpr unsigned webIdlePolls = 32;
 inline constexpr unsigned webIdleAfterMs = 5;
 
 }  // namespace platform

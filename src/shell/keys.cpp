@@ -12,7 +12,6 @@ namespace shell {
 
 namespace {
 
-constexpr int16_t kStateActive = 14, kStateStepForward = 66, kStateStepBack = 67;
 constexpr uint16_t kBarPointX = 10, kBarPointY = 10;
 
 // Pointer coordinates are unsigned: a step that would leave the screen at the top or the left
@@ -60,11 +59,11 @@ void HandleKey() {
   const uint8_t c = platform::ReadKey();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
   if (c == '+') {
-    sim.uiState = kStateStepForward;
+    sim.uiState = ui_state::stepForward;
   } else if (c == '-') {
-    sim.uiState = kStateStepBack;
+    sim.uiState = ui_state::stepBack;
   } else {
-    if (sim.uiState == kStateActive && c == platform::key::Enter) {
+    if (sim.uiState == ui_state::active && c == platform::key::Enter) {
       pointX = static_cast<int16_t>(ui::mouseX);
       pointY = static_cast<int16_t>(ui::mouseY);
       AddLineAtPoint();

@@ -178,6 +178,24 @@ void BuildFilmListMenu() {
   InitMenu(filmListMenu, kListCorner, kListCorner, items);
 }
 
+// The world ranges of the drawing area for the present view range: the 2-D window, and the
+// box of the 3-D view (both horizontal axes alike).
+struct DrawingRanges {
+  real xMin, xMax, yMin, yMax, boxLow, boxHigh, zMin, zMax;
+};
+
+DrawingRanges CurrentRanges() {
+  const real aspect = sim.aspectRatio;
+  return {static_cast<real>(-sim.xHalfRange + 1),
+          static_cast<real>(sim.xHalfRange),
+          (19 - sim.yHalfRange) / aspect,
+          (sim.yHalfRange - 18) / aspect,
+          -sim.xHalfRange / sim.view3dXLowDiv,
+          sim.xHalfRange * sim.view3dXHighMul,
+          -sim.yHalfRange * sim.view3dZLowMul / aspect,
+          sim.yHalfRange * sim.view3dZHighMul / aspect};
+}
+
 // --- Commands -----------------------------------------------------------------------------
 
 void ToggleColourSet() {
@@ -283,7 +301,7 @@ void RunFileMenu() {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = 0;
+  sim.uiState = ui_state::idle;
   ui::WaitButtonsUp();
 }
 
@@ -365,7 +383,7 @@ void RunPullDownTitle(int16_t title) {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = 0;
+  sim.uiState = ui_state::idle;
   ui::ClearInput();
   ui::HighlightTitle(menuBar, title);
 }
@@ -429,22 +447,16 @@ void RunMenu(int16_t title) {
 
 void InitDrawingWindows() {
   const ui::ScreenArea& a = ui::screenAreas[1];
-  const real aspect = sim.aspectRatio;
-  plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -sim.xHalfRange + 1, sim.xHalfRange,
-                  (19 - sim.yHalfRange) / aspect, (sim.yHalfRange - 18) / aspect);
-  const real low = -sim.xHalfRange / sim.view3dXLowDiv, high = sim.xHalfRange * sim.view3dXHighMul;
-  view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, low, high, low, high,
-              -sim.yHalfRange * sim.view3dZLowMul / aspect,
-              sim.yHalfRange * sim.view3dZHighMul / aspect);
+  const DrawingRanges r = CurrentRanges();
+  plotWindow.Init(a.x1, a.y1, a.x2, a.y2, r.xMin, r.xMax, r.yMin, r.yMax);
+  view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, r.boxLow, r.boxHigh, r.boxLow, r.boxHigh,
+              r.zMin, r.zMax);
 }
 
 void RangeDrawingWindows() {
-  const real aspect = sim.aspectRatio;
-  plotWindow.SetRange(-sim.xHalfRange + 1, sim.xHalfRange, (19 - sim.yHalfRange) / aspect,
-                      (sim.yHalfRange - 18) / aspect);
-  const real low = -sim.xHalfRange / sim.view3dXLowDiv, high = sim.xHalfRange * sim.view3dXHighMul;
-  view3d.SetRange(low, high, low, high, -sim.yHalfRange * sim.view3dZLowMul / aspect,
-                  sim.yHalfRange * sim.view3dZHighMul / aspect);
+  const DrawingRanges r = CurrentRanges();
+  plotWindow.SetRange(r.xMin, r.xMax, r.yMin, r.yMax);
+  view3d.SetRange(r.boxLow, r.boxHigh, r.boxLow, r.boxHigh, r.zMin, r.zMax);
 }
 
 void ResetToInitialSettings() {
@@ -487,7 +499,7 @@ void RedrawAll() {
   ui::DrawMenuBar(menuBar);
   if (sim.show3D) field::DrawFrame3D();
   field::RedrawStep();
-  sim.uiState = 0;
+  sim.uiState = ui_state::idle;
   ui::ShowMouse();
 }
 

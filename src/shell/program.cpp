@@ -30,12 +30,9 @@ namespace shell {
 
 namespace {
 
-constexpr int16_t kStateIdle = 0, kStateChosen = 1, kStateActive = 14, kStateStepForward = 66,
-                  kStateStepBack = 67, kStateLeftBar = 111;
 constexpr uint16_t kBarRows = 18;
 constexpr int16_t kMaxTitle = 6;
 constexpr std::size_t kArgumentCapacity = 255;
-
 
 // The one message of the command line that is not a program text: it goes to the error stream.
 void WriteCommandLineError(const std::string& message) {
@@ -71,7 +68,7 @@ void StartUp() {
   ui::SelectArea(1);
   ui::MouseInit();
   field::DrawPicture();
-  sim.uiState = kStateActive;
+  sim.uiState = ui_state::active;
 }
 
 void MainLoopPass() {
@@ -81,23 +78,23 @@ void MainLoopPass() {
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
   menuBar.result = 0;
   ui::ReadMouse();
-  if (sim.uiState == kStateLeftBar) {
+  if (sim.uiState == ui_state::leftBar) {
     ui::ShowStatus(ui::helpStatusText);
-    sim.uiState = kStateActive;
+    sim.uiState = ui_state::active;
   }
-  if (sim.uiState == kStateStepForward) {
+  if (sim.uiState == ui_state::stepForward) {
     field::NextStep();
-    sim.uiState = kStateActive;
+    sim.uiState = ui_state::active;
   }
-  if (sim.uiState == kStateStepBack) {
+  if (sim.uiState == ui_state::stepBack) {
     field::PreviousStep();
-    sim.uiState = kStateActive;
+    sim.uiState = ui_state::active;
   }
   const uint16_t buttons = ui::mouseButtons;
-  if ((sim.uiState == kStateIdle || sim.uiState == kStateChosen) && IsClick(buttons)) {
-    sim.uiState = kStateActive;
+  if ((sim.uiState == ui_state::idle || sim.uiState == ui_state::chosen) && IsClick(buttons)) {
+    sim.uiState = ui_state::active;
   }
-  if (sim.uiState == kStateActive && IsClick(buttons)) {
+  if (sim.uiState == ui_state::active && IsClick(buttons)) {
     if (buttons == 1) {
       pointX = static_cast<int16_t>(ui::mouseX);
       pointY = static_cast<int16_t>(ui::mouseY);

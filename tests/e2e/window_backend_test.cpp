@@ -248,18 +248,23 @@ TEST_F(WindowBackendTest, AQuickClickIsSeenByTheNextPoll) {
   EXPECT_EQ(TakeKeys(), (std::vector<int>{27}));
 }
 
-TEST_F(WindowBackendTest, AWarpIsNotUndoneByMotionFromBeforeIt) {
+TEST_F(WindowBackendTest, AWarpIsNotUndoneByMotionReportedAfterIt) {
   Push(Motion(20, 20));
   Pump();
   ASSERT_EQ(CurrentPointer().x, 10);
-  // The user's hand moved before the program put the pointer elsewhere; SDL reports that
-  // motion only afterwards, followed by the echo of the warp.
-  Push(Motion(60, 60));
+  // Keyboard navigation moves the pointer twice in a row. On X11 the motion events that echo
+  // the warps come back from the server later, after both warps, together with the motion
+  // the user's hand made before them.
   Mouse(4, 300, 200);
+  Mouse(4, 100, 400);
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  Push(Motion(60, 60));
+  Push(Motion(601, 401));
   Pump();
-  EXPECT_EQ(CurrentPointer().x, 300);
-  EXPECT_EQ(CurrentPointer().y, 200);
-  // Once the echo has come, the hand moves the pointer again.
+  EXPECT_EQ(CurrentPointer().x, 100);
+  EXPECT_EQ(CurrentPointer().y, 400);
+  // Once the echo of the last warp has come, the hand moves the pointer again.
+  Push(Motion(201, 801));
   Push(Motion(1000, 10));
   Pump();
   EXPECT_EQ(CurrentPointer().x, 500);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "field/extra_lines.h"
 #include "field/field_dump.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
@@ -27,8 +28,10 @@ class PictureTest : public field_test::FieldTest {
 TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
   shell::ResetSimStateForTests();
   shell::sim.gridVisible = false;
+  field::gridDrawn = 1;
   field::InitFieldModule();
   EXPECT_TRUE(shell::sim.gridVisible);
+  EXPECT_EQ(field::gridDrawn, 0);
   EXPECT_NEAR(field::turnCos, std::cos(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_NEAR(field::turnSin, -std::sin(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_EQ(shell::sim.curveStart, 15);

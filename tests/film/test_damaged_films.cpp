@@ -101,8 +101,9 @@ void LoadAndPlay(const DamagedFilm& c) {
   EXPECT_EQ(frames, c.frames);
   for (uint16_t n = 1; n <= frames + 1; ++n) {
     film::ShowFrame("Test", n);
-    if (c.numbered && n <= frames)
+    if (c.numbered && n <= frames) {
       EXPECT_EQ(platform::Display().Plane(1)[film::recordOffset], n);
+    }
   }
   film::PlayFilm("Test", static_cast<uint16_t>(frames));
 }

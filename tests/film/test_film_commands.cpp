@@ -177,6 +177,18 @@ TEST_F(FilmCommandTest, ExistingNameIsRefusedWithTheMessage) {
   EXPECT_EQ(FilesInDirectory(), 1u);
 }
 
+TEST_F(FilmCommandTest, FilmAppearingAfterTheNameWasAcceptedIsNotOverwritten) {
+  const std::vector<uint8_t> other = NumberedFilm(1, 1);
+  script_.Key(platform::key::Enter);
+  script_.Do([&] { WriteAll("test.flm", other); }, 300);  // while the length menu is open
+  script_.Key(platform::key::Enter, 100);
+  film::RecordFilm();
+  EXPECT_EQ(film::lastMessage, film::FileExistsText());
+  EXPECT_EQ(ReadAll("test.flm"), other);
+  EXPECT_EQ(FilesInDirectory(), 1u);
+  EXPECT_EQ(film::framesWritten, 0);
+}
+
 TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
   WriteAll("ABC.FLM", NumberedFilm(1, 1));
   WriteAll("Zeta.flm", NumberedFilm(1, 1));

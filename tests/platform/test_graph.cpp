@@ -305,6 +305,21 @@ TEST_F(GraphTest, StyledAndThickLinesFollowTheirPatterns) {
   }
 }
 
+// A field line is traced in pieces of one or two pixels; drawn dotted, it must look dotted, so
+// the pattern runs on along a chain of LineTo calls and starts afresh at MoveTo.
+TEST_F(GraphTest, PatternRunsOnAlongAChainOfLineToPieces) {
+  SetLineStyle(DottedLn, 0, NormWidth);
+  MoveTo(0, 10);
+  for (int x = 1; x < 32; x += (x % 3 == 0) ? 2 : 1) LineTo(static_cast<int16_t>(x), 10);
+  LineTo(31, 10);
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(Px(x, 10), (0xCCCC >> (15 - (x & 15))) & 1 ? 15 : 0) << x;
+
+  MoveTo(1, 12);  // a new chain: the pattern begins again at its first pixel
+  LineTo(4, 12);
+  for (int x = 1; x <= 4; ++x) EXPECT_EQ(Px(x, 12), (0xCCCC >> (15 - (x - 1))) & 1 ? 15 : 0) << x;
+  SetLineStyle(SolidLn, 0, NormWidth);
+}
+
 TEST_F(GraphTest, DiagonalLineHitsBothEndsAndOnePixelPerColumn) {
   Line(2, 3, 27, 14);
   EXPECT_EQ(Px(2, 3), 15);

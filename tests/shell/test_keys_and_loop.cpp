@@ -83,8 +83,11 @@ TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {
     TearDown();
     SetUp();
     StartProgram(c.adapter);
-    if (c.forcedAspect != 0) shell::sim.aspectRatio = c.forcedAspect;
-    if (c.forcedAspect == 0) EXPECT_EQ(shell::sim.cursorStepY, c.step);
+    if (c.forcedAspect != 0) {
+      shell::sim.aspectRatio = c.forcedAspect;
+    } else {
+      EXPECT_EQ(shell::sim.cursorStepY, c.step);
+    }
     shell::ResetToInitialSettings();
     shell::ResetToInitialSettings();
     EXPECT_EQ(shell::sim.cursorStepY, c.step) << shell::sim.aspectRatio;

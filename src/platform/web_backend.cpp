@@ -1,0 +1,452 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/web_backend.h"
+
+#include <dirent.h>
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/mouse_driver.h"
+
+// The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
+// into it; orv_web_yield and orv_web_sleep return only after the browser has had its turn.
+
+// clang-format off
+EM_JS(int, orv_web_take_event, (int* out), {
+  var queue = Module.orvEvents;
+  if (!queue || queue.length === 0) return 0;
+  var e = queue.shift();
+  for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
+  return 1;
+});
+EM_JS(int, orv_web_open_screen, (int width, int height), {
+  return Module.orvOpenScreen ? Module.orvOpenScreen(width, height) : 0;
+});
+EM_JS(void, orv_web_close_screen, (), {
+  if (Module.orvCloseScreen) Module.orvCloseScreen();
+});
+EM_JS(void, orv_web_present, (const unsigned char* rgba, int width, int height), {
+  if (Module.orvPresent) Module.orvPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, orv_web_tone, (int hz), {
+  if (Module.orvTone) Module.orvTone(hz);
+});
+EM_JS(void, orv_web_title, (const char* utf8), {
+  if (Module.orvTitle) Module.orvTitle(UTF8ToString(utf8));
+});
+EM_JS(void, orv_web_yield, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    if (Module.orvYield) Module.orvYield(wakeUp); else setTimeout(wakeUp, 0);
+  });
+});
+EM_JS(void, orv_web_sleep, (int ms), {
+  Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
+});
+EM_JS(void, orv_web_files_changed, (), {
+  if (Module.orvFilesChanged) Module.orvFilesChanged();
+});
+EM_JS(int, orv_web_take_request, (), {
+  return Module.orvTakeRequest ? Module.orvTakeRequest() : 0;
+});
+EM_JS(void, orv_web_answer, (int kind, const char* utf8), {
+  if (Module.orvAnswer) Module.orvAnswer(kind, UTF8ToString(utf8));
+});
+EM_JS(void, orv_web_status, (int idle, int x, int y, int visible, int buttons, double generation,
+                             double polls, double quietPolls, double quietMs), {
+  Module.orvStatus = {idle: !!idle, pointerX: x, pointerY: y, pointerVisible: !!visible,
+                      buttons: buttons, generation: generation, polls: polls,
+                      quietPolls: quietPolls, quietMs: quietMs,
+                      pendingEvents: Module.orvEvents ? Module.orvEvents.length : 0};
+});
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+// What the page sends (web/page.js, Module.orvEvents): [kind, a, b, 0].
+enum EventKind : int {
+  evText = 1,      // a: a Unicode code point typed
+  evPlain = 2,     // a: a DOS key code of its own (Enter, ESC, Backspace, Tab)
+  evExtended = 3,  // a: the second code of an extended key
+  evMoveBy = 4,    // a, b: the mouse moved by so many screen pixels
+  evMoveTo = 5,    // a, b: the mouse entered the canvas at screen pixel (a, b)
+  evDown = 6,      // a: button 0 left, 1 right
+  evUp = 7,
+  evUpAll = 8,     // the page lost the focus: every button counts as released
+};
+
+// What the page asks (Module.orvTakeRequest): the state dump as JSON.
+constexpr int requestDump = 1;
+
+// The picture is shown at most this often while the program draws.
+constexpr uint64_t presentIntervalMs = 16;
+// The program computes at most this long before the browser gets its turn.
+constexpr uint64_t workSliceMs = 10;
+// A click stays visible to the program's polls for at least this long, however quickly the
+// button went up again (as in the window backend).
+constexpr uint64_t shortestPressMs = 30;
+// How often the working directory is looked at for changed files.
+constexpr uint64_t fileCheckMs = 1000;
+
+// The pointer: 'X' black outline, '.' white inside, the tip at the top-left corner (the shape
+// of the window backend).
+constexpr const char* arrowRows[] = {
+    "X",           "XX",          "X.X",         "X..X",        "X...X",
+    "X....X",      "X.....X",     "X......X",    "X.......X",   "X........X",
+    "X.....XXXXX", "X..X..X",     "X.X X..X",    "XX  X..X",    "X    X..X",
+    "     X..X",   "      XX",
+};
+
+bool SamePicturePointer(const PointerState& a, const PointerState& b) {
+  if (a.visible != b.visible) return false;
+  return !a.visible || (a.x == b.x && a.y == b.y);
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+struct WebEvent {
+  int kind, a, b;
+};
+
+class WebBackend : public Backend {
+ public:
+  WebBackend() {
+    startMs_ = emscripten_get_now();
+    fileSignature_ = FileSignature();
+  }
+
+  ~WebBackend() override {
+    Tone(0);
+    CheckFiles(true);
+  }
+
+  bool OpenScreen(int width, int height, std::string& error) override {
+    if (!orv_web_open_screen(width, height)) {
+      error = "the page has no canvas";
+      return false;
+    }
+    screenW_ = width;
+    screenH_ = height;
+    frame_.assign(static_cast<std::size_t>(width) * height, 0);
+    rgba_.assign(frame_.size() * 4, 0);
+    presentedGeneration_ = ~uint64_t{0};
+    return true;
+  }
+
+  void CloseScreen() override {
+    screenW_ = screenH_ = 0;
+    orv_web_close_screen();
+  }
+
+  void Poll(bool waiting) override {
+    ++polls_;
+    const uint64_t now = NowMs();
+    bool activity = PumpEvents(now);
+    if (DisplayReady() && Display().Generation() != seenGeneration_) {
+      seenGeneration_ = Display().Generation();
+      activity = true;
+    }
+    const PointerState pointer = CurrentPointer();
+    if (!SamePicturePointer(pointer, seenPointer_)) {
+      seenPointer_ = pointer;
+      activity = true;
+    }
+    if (activity) {
+      lastActivityMs_ = now;
+      quietPolls_ = 0;
+    } else {
+      ++quietPolls_;
+    }
+    // Idle is a loop that polls over and over and sees nothing new, not a computation that
+    // polls now and then between its lines.
+    const uint64_t quiet = now - lastActivityMs_;
+    if (waiting || (quietPolls_ >= webIdlePolls && quiet > webIdleAfterMs)) {
+      // Nothing happens: show what there is and give the browser the time, a little longer
+      // the longer the quiet lasts.
+      if (PictureOutdated()) Present();
+      idle_ = true;
+      Yield(quiet < 100 ? 1 : quiet < 1000 ? 4 : 10);
+      return;
+    }
+    idle_ = false;
+    if (now - lastYieldMs_ >= workSliceMs) {
+      if (PictureOutdated() && now - lastPresentMs_ >= presentIntervalMs) Present();
+      Yield(0);
+    }
+  }
+
+  void Present() override {
+    if (screenW_ <= 0 || !DisplayReady()) return;
+    const DisplayMemory& display = Display();
+    if (display.Width() != screenW_ || display.Height() != screenH_) return;
+    RenderRgb(frame_);
+    const PointerState pointer = CurrentPointer();
+    if (pointer.visible) DrawArrow(pointer.x, pointer.y);
+    uint8_t* out = rgba_.data();
+    for (const uint32_t rgb : frame_) {
+      *out++ = static_cast<uint8_t>(rgb >> 16);
+      *out++ = static_cast<uint8_t>(rgb >> 8);
+      *out++ = static_cast<uint8_t>(rgb);
+      *out++ = 255;
+    }
+    orv_web_present(rgba_.data(), screenW_, screenH_);
+    presentedGeneration_ = display.Generation();
+    GetAllPalette(presentedPalette_);
+    presentedPointer_ = pointer;
+    lastPresentMs_ = NowMs();
+  }
+
+  uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
+
+  void Sleep(uint32_t ms) override {
+    if (PictureOutdated()) Present();
+    idle_ = false;
+    if (ms == 0) {
+      Yield(0);
+    } else {
+      Yield(ms);
+    }
+    PumpEvents(NowMs());
+    // Waiting on purpose is not the idle polling that the poll loop yields for.
+    lastActivityMs_ = NowMs();
+    quietPolls_ = 0;
+  }
+
+  void Tone(uint16_t hz) override {
+    if (hz == tone_) return;
+    tone_ = hz;
+    orv_web_tone(hz);
+  }
+
+  // The browser cannot move the real mouse. Our pointer is the driver's, drawn by us, and the
+  // mouse moves it relative to wherever it is; so a move of the program's needs nothing more.
+  void WarpPointer(int, int) override {}
+
+  void SetTitleMessage(const std::string& utf8) override { orv_web_title(utf8.c_str()); }
+
+ private:
+  bool PictureOutdated() {
+    if (screenW_ <= 0 || !DisplayReady()) return false;
+    if (Display().Generation() != presentedGeneration_) return true;
+    if (!SamePicturePointer(CurrentPointer(), presentedPointer_)) return true;
+    PaletteRegisters palette;
+    GetAllPalette(palette);
+    return palette != presentedPalette_;
+  }
+
+  void DrawArrow(int x, int y) {
+    int row = 0;
+    for (const char* line : arrowRows) {
+      const int py = y + row++;
+      if (py < 0 || py >= screenH_) continue;
+      for (int col = 0; line[col] != '\0'; ++col) {
+        const int px = x + col;
+        if (px < 0 || px >= screenW_ || line[col] == ' ') continue;
+        frame_[static_cast<std::size_t>(py) * screenW_ + px] =
+            line[col] == 'X' ? 0x000000u : 0xFFFFFFu;
+      }
+    }
+  }
+
+  // Hands the browser its turn: after a sleep of ms milliseconds, or, with 0, as soon as the
+  // events that are due have run.
+  void Yield(uint32_t ms) {
+    const uint64_t now = NowMs();
+    AnswerRequests();
+    if (now - lastFileCheckMs_ >= fileCheckMs) {
+      lastFileCheckMs_ = now;
+      CheckFiles(false);
+    }
+    const PointerState p = CurrentPointer();
+    orv_web_status(idle_ ? 1 : 0, p.x, p.y, p.visible ? 1 : 0, p.buttons,
+                   DisplayReady() ? static_cast<double>(Display().Generation()) : 0.0,
+                   static_cast<double>(polls_), static_cast<double>(quietPolls_),
+                   static_cast<double>(now - lastActivityMs_));
+    if (ms == 0) {
+      orv_web_yield();
+    } else {
+      orv_web_sleep(static_cast<int>(ms));
+    }
+    lastYieldMs_ = NowMs();
+  }
+
+  void AnswerRequests() {
+    for (int kind = orv_web_take_request(); kind != 0; kind = orv_web_take_request()) {
+      if (kind == requestDump) {
+        Json dump = Json::Object();
+        const PointerState p = CurrentPointer();
+        Json pointer = Json::Object();
+        pointer.Set("x", p.x);
+        pointer.Set("y", p.y);
+        pointer.Set("buttons", static_cast<unsigned>(p.buttons));
+        pointer.Set("visible", p.visible);
+        dump.Set("pointer", std::move(pointer));
+        dump.Set("clockMs", static_cast<unsigned long long>(NowMs()));
+        // The page joins the two into one object, the sections after the pointer and the
+        // clock, as in the headless dump.
+        const std::string text = "[" + dump.Dump() + ",\n" + BuildDump().Dump() + "]";
+        orv_web_answer(kind, text.c_str());
+      } else {
+        orv_web_answer(kind, "");
+      }
+    }
+  }
+
+  // The names, sizes and change times of the working directory's files: when they change, the
+  // page writes the directory back into the browser's storage.
+  static std::string FileSignature() {
+    std::string signature;
+    const std::string root = FileRoot();
+    DIR* dir = opendir(root.c_str());
+    if (!dir) return signature;
+    std::vector<std::string> entries;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat st;
+      if (stat((root + "/" + name).c_str(), &st) != 0) continue;
+      entries.push_back(name + '\0' + std::to_string(st.st_size) + '\0' +
+                        std::to_string(st.st_mtim.tv_sec) + '.' +
+                        std::to_string(st.st_mtim.tv_nsec));
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& e : entries) signature += e + '\n';
+    return signature;
+  }
+
+  void CheckFiles(bool force) {
+    std::string now = FileSignature();
+    if (!force && now == fileSignature_) return;
+    fileSignature_ = std::move(now);
+    orv_web_files_changed();
+  }
+
+  // Takes the page's events; true when there were any.
+  bool PumpEvents(uint64_t now) {
+    int raw[4];
+    while (orv_web_take_event(raw)) pending_.push_back({raw[0], raw[1], raw[2]});
+    bool any = false;
+    while (!pending_.empty()) {
+      const WebEvent e = pending_.front();
+      // A release that follows its press too closely waits, and the events behind it with it.
+      if (e.kind == evUp && ReleaseTooEarly(e.a, now)) break;
+      pending_.pop_front();
+      Handle(e, now);
+      any = true;
+    }
+    return any;
+  }
+
+  bool ReleaseTooEarly(int bit, uint64_t now) const {
+    return bit >= 0 && bit < 2 && (buttons_ & (1u << bit)) && now - pressedAt_[bit] < shortestPressMs;
+  }
+
+  void Handle(const WebEvent& e, uint64_t now) {
+    switch (e.kind) {
+      case evText: {
+        const std::string character = Utf8Of(static_cast<char32_t>(e.a));
+        const std::string code = Cp437(character);
+        // A character the IBM character set lacks is not typed at all.
+        if (code.size() != 1 || (code[0] == '?' && character != "?")) break;
+        if (static_cast<unsigned char>(code[0]) < 32 || code[0] == 127) break;
+        PushKey(static_cast<uint8_t>(code[0]));
+        break;
+      }
+      case evPlain:
+        PushKey(static_cast<uint8_t>(e.a));
+        break;
+      case evExtended:
+        PushExtendedKey(static_cast<uint8_t>(e.a));
+        break;
+      case evMoveBy: {
+        const PointerState p = CurrentPointer();
+        FeedPointerPosition(p.x + e.a, p.y + e.b);
+        break;
+      }
+      case evMoveTo:
+        FeedPointerPosition(e.a, e.b);
+        break;
+      case evDown:
+      case evUp: {
+        if (e.a < 0 || e.a > 1) break;
+        if (e.kind == evDown) {
+          buttons_ = static_cast<uint16_t>(buttons_ | (1u << e.a));
+          pressedAt_[e.a] = now;
+        } else {
+          buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << e.a));
+        }
+        FeedPointerButtons(buttons_);
+        break;
+      }
+      case evUpAll:
+        buttons_ = 0;
+        FeedPointerButtons(0);
+        break;
+      default:
+        break;
+    }
+  }
+
+  double startMs_ = 0;
+  int screenW_ = 0, screenH_ = 0;
+  std::vector<uint32_t> frame_;
+  std::vector<uint8_t> rgba_;
+
+  uint64_t presentedGeneration_ = ~uint64_t{0};
+  PaletteRegisters presentedPalette_{};
+  PointerState presentedPointer_;
+  uint64_t lastPresentMs_ = 0;
+  uint64_t seenGeneration_ = ~uint64_t{0};
+  PointerState seenPointer_;
+  uint64_t lastActivityMs_ = 0;
+  uint64_t lastYieldMs_ = 0;
+  uint64_t lastFileCheckMs_ = 0;
+  uint64_t polls_ = 0, quietPolls_ = 0;
+  bool idle_ = false;
+
+  std::deque<WebEvent> pending_;
+  uint16_t buttons_ = 0;
+  uint64_t pressedAt_[2] = {0, 0};
+  uint16_t tone_ = 0;
+
+  std::string fileSignature_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWebBackend(const Options& options, std::string& error) {
+  return std::make_unique<WebBackend>();
+}
+
+}  // namespace platform
+
+#endif  // __EMSCRIPTEN__

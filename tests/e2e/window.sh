@@ -1,0 +1,125 @@
+#!/bin/sh
+# The window on an X server: it opens, shows a picture of more than one colour, "+" and "-"
+# typed into it step the picture forward and back, and closing it as a window manager does
+# ends the program with exit code 0.
+# Usage: window.sh ORVANTIS-BINARY SOURCE-DIR
+# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+BIN=$1
+
+skip() {
+    # Under CI everything is installed, so a missing piece is a failure there.
+    if [ "$CI" = "true" ]; then
+        echo "FAIL: $1"
+        exit 1
+    fi
+    echo "SKIP: $1"
+    exit 0
+}
+# (To standard error, so that it is seen from inside a command substitution too.)
+fail() {
+    echo "FAIL: $1" >&2
+    [ -f "$work/out.log" ] && sed 's/^/  program: /' "$work/out.log" >&2
+    exit 1
+}
+
+if [ -z "$ORV_PRIVATE_X" ]; then
+    if command -v xvfb-run >/dev/null 2>&1; then
+        ORV_PRIVATE_X=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" sh "$0" "$@"
+    fi
+    [ -n "$DISPLAY" ] || skip "no DISPLAY and no xvfb-run"
+fi
+for tool in xdotool import identify md5sum timeout; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+[ -x "${ORV_WM_DELETE:-}" ] || skip "the window-closing helper was not built"
+
+work=$(mktemp -d)
+pid=""
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 1
+
+# The hash of the window's pixels as they are now.
+shot() {
+    import -window "$win" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+# Waits (up to $1 seconds) until the window has not changed for 1.5 seconds (four equal
+# shots half a second apart, so that a slow stretch of drawing is not taken for its end);
+# prints the hash.
+settled() {
+    last=$(shot)
+    same=0
+    n=0
+    while [ "$n" -lt "$(($1 * 2))" ]; do
+        sleep 0.5
+        now=$(shot)
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            if [ "$same" -ge 3 ]; then
+                echo "$now"
+                return 0
+            fi
+        else
+            same=0
+        fi
+        last=$now
+        n=$((n + 1))
+    done
+    return 1
+}
+
+# A first argument skips the title screen.
+"$BIN" x >out.log 2>&1 &
+pid=$!
+
+win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
+[ -n "$win" ] || fail "no window named ORVANTIS appeared"
+
+before=$(settled 60) || fail "the first picture did not settle"
+import -window "$win" first.png 2>/dev/null || fail "no screenshot of the window"
+colours=$(identify -format '%k' first.png)
+[ "$colours" -gt 1 ] || fail "the window shows a single colour"
+
+# Typing into the window, through both ways a key takes (the keypad's keys, the main
+# keyboard's text): "+" moves the picture on by one time step, "-" moves it back to the very
+# first picture.
+timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+# Types key $1 and waits until the picture differs from $2 and has settled; prints the hash.
+type_key() {
+    xdotool key --clearmodifiers "$1"
+    n=0
+    while [ "$n" -lt 120 ]; do
+        sleep 0.5
+        [ "$(shot)" != "$2" ] && break
+        n=$((n + 1))
+    done
+    [ "$n" -lt 120 ] || fail "the picture did not change after key $1"
+    settled 60 || fail "the picture did not settle after key $1"
+}
+second=$(type_key KP_Add "$before") || exit 1
+again=$(type_key minus "$second") || exit 1
+[ "$again" = "$before" ] || fail "keypad '+' and then '-' did not give back the first picture"
+third=$(type_key shift+equal "$before") || exit 1
+[ "$third" = "$second" ] || fail "'+' of the main keyboard did not give the second picture"
+again=$(type_key KP_Subtract "$third") || exit 1
+[ "$again" = "$before" ] || fail "keypad '-' did not give back the first picture"
+
+# Closing the window ends the program as the stop command does.
+"$ORV_WM_DELETE" "$win" || fail "could not send WM_DELETE_WINDOW"
+n=0
+while kill -0 "$pid" 2>/dev/null && [ "$n" -lt 60 ]; do
+    sleep 0.5
+    n=$((n + 1))
+done
+kill -0 "$pid" 2>/dev/null && fail "the program is still running after its window was closed"
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
+grep -q "Graphics error" out.log && fail "graphics error reported"
+echo "PASS: window opened, showed $colours colours, stepped with + and -, closed with exit code 0"
+exit 0

@@ -1,0 +1,68 @@
+// The program in the browser: the options come from the page's address (web/page.js turns
+// "?adapter=ega&arg=x" into "--adapter=ega x"), the backend is the page's, and everything
+// else is the desktop program's start-up and main loop.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/mouse_driver.h"
+#include "platform/options.h"
+#include "platform/web_backend.h"
+#include "shell/program.h"
+
+// clang-format off
+EM_JS(void, orv_web_ended, (int code, const char* message), {
+  if (Module.orvEnded) Module.orvEnded(code, UTF8ToString(message));
+});
+// clang-format on
+
+namespace {
+
+int Finish(int code, const std::string& message) {
+  orv_web_ended(code, message.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Options options;
+  std::string error;
+  if (!platform::ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "orvantis: %s\n", error.c_str());
+    return Finish(2, error);
+  }
+  if (options.headless) return Finish(2, "--headless is not for the browser");
+  if (options.help) {
+    platform::WriteLine(platform::UsageText());
+    return Finish(0, "");
+  }
+  platform::SetAdapter(options.adapter);
+  platform::SetMouseDriverInstalled(!options.noMouse);
+  if (options.freeMemory) {
+    platform::SetMaxAvail(*options.freeMemory);
+  } else {
+    platform::ResetMaxAvail();
+  }
+  platform::SetParamStr1(options.firstArgument);
+
+  auto backend = platform::CreateWebBackend(options, error);
+  if (!backend) return Finish(2, error);
+  platform::SetBackend(backend.get());
+  platform::SetQuitHandler([] { shell::StopProgram(); });
+  shell::RegisterDumpSections();
+  int code = 0;
+  try {
+    shell::ProgramMain();
+  } catch (const platform::ProgramHalt& halt) {
+    code = halt.code;
+  }
+  platform::SetQuitHandler(nullptr);
+  platform::SetBackend(nullptr);
+  backend.reset();  // writes the working directory back one last time
+  return Finish(code, "");
+}
