@@ -61,10 +61,10 @@ EM_JS(void, orv_web_answer, (int kind, const char* utf8), {
   if (Module.orvAnswer) Module.orvAnswer(kind, UTF8ToString(utf8));
 });
 EM_JS(void, orv_web_status, (int idle, int x, int y, int visible, int buttons, double generation,
-                             double polls, double quietPolls, double quietMs), {
+                             double polls, double quietPolls, double quietMs, int backendEvents), {
   Module.orvStatus = {idle: !!idle, pointerX: x, pointerY: y, pointerVisible: !!visible,
                       buttons: buttons, generation: generation, polls: polls,
-                      quietPolls: quietPolls, quietMs: quietMs,
+                      quietPolls: quietPolls, quietMs: quietMs, backendEvents: backendEvents,
                       pendingEvents: Module.orvEvents ? Module.orvEvents.length : 0};
 });
 // clang-format on
@@ -289,7 +289,7 @@ class WebBackend : public Backend {
     orv_web_status(idle_ ? 1 : 0, p.x, p.y, p.visible ? 1 : 0, p.buttons,
                    DisplayReady() ? static_cast<double>(Display().Generation()) : 0.0,
                    static_cast<double>(polls_), static_cast<double>(quietPolls_),
-                   static_cast<double>(now - lastActivityMs_));
+                   static_cast<double>(now - lastActivityMs_), static_cast<int>(pending_.size()));
     if (ms == 0) {
       orv_web_yield();
     } else {

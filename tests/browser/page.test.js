@@ -1,0 +1,291 @@
+// The browser build in the system's Chromium: the page loads from a local server and shows the
+// working screen as the desktop program does (start points equal, field lines within a pixel),
+// "+" steps the picture, ESC and Enter open the Datei menu, our pointer follows the mouse from
+// where the program put it (menu bar, film player), and a film recorded in the page is kept in
+// the browser, can be downloaded as a valid .flm file and a desktop film can be uploaded.
+//
+//   node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const support = require('./support');
+
+const [webDir, desktopArg, chromiumPath = '/usr/bin/chromium'] = process.argv.slice(2);
+const desktop = desktopArg && path.resolve(desktopArg);
+if (!webDir || !desktop) {
+  console.error('usage: node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]');
+  process.exit(2);
+}
+
+const frameBytes = 34880, headerBytes = 128;
+let passed = 0, failed = 0;
+const figures = [];
+
+function check(name, ok, detail = '') {
+  if (ok) {
+    passed++;
+    console.log(`ok - ${name}`);
+  } else {
+    failed++;
+    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
+  }
+}
+
+// --- The page ---------------------------------------------------------------------------------
+
+// Waits until the program has taken every event and polls with nothing new to do.
+async function settle(page) {
+  const mark = await page.evaluate(() => (window.orvantis && orvantis.status() || { polls: 0 }).polls);
+  await page.waitForFunction((mark) => {
+    const s = window.orvantis && orvantis.status();
+    return s && s.polls > mark && s.idle && s.quietMs >= 40 && s.pendingEvents === 0 &&
+      s.backendEvents === 0 && Module.orvEvents.length === 0;
+  }, mark, { polling: 10, timeout: 120000 });
+}
+
+async function press(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
+}
+
+// The canvas as {width, height, rgb} and the pointer drawn on it (to be left out).
+async function canvasPicture(page) {
+  const got = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bin = '';
+    for (let i = 0; i < d.length; i += 4) bin += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return { width: c.width, height: c.height, data: btoa(bin), status: orvantis.status() };
+  });
+  const raw = Buffer.from(got.data, 'base64'), rgb = new Uint32Array(got.width * got.height);
+  for (let i = 0; i < rgb.length; i++) rgb[i] = (raw[3 * i] << 16) | (raw[3 * i + 1] << 8) | raw[3 * i + 2];
+  const s = got.status;
+  const skip = s.pointerVisible ? [{ x1: s.pointerX, y1: s.pointerY, x2: s.pointerX + 10, y2: s.pointerY + 16 }] : [];
+  return { picture: { width: got.width, height: got.height, rgb }, skip, status: s };
+}
+
+function countColours(picture, colours, rect) {
+  let n = 0;
+  for (let y = rect.y1; y <= rect.y2; y++) {
+    for (let x = rect.x1; x <= rect.x2; x++) if (colours.includes(picture.rgb[y * picture.width + x])) n++;
+  }
+  return n;
+}
+
+// Start points equal (to rounding), every field line within a pixel of the desktop's.
+function compareField(browser, desk, what) {
+  const a = browser.startPoints || [], b = desk.startPoints || [];
+  const same = a.length === b.length && a.every((v, i) => Math.abs(v - b[i]) <= 1e-9 * Math.max(1, Math.abs(b[i])));
+  check(`${what}: the start points are the desktop's`, same && a.length > 0,
+    `${JSON.stringify(a.slice(0, 6))} vs ${JSON.stringify(b.slice(0, 6))}`);
+  const la = browser.lines || [], lb = desk.lines || [];
+  let worst = la.length === lb.length ? 0 : Infinity;
+  for (let i = 0; i < Math.min(la.length, lb.length); i++) {
+    worst = Math.max(worst, support.lineDistance(la[i].points, lb[i].points));
+  }
+  check(`${what}: every field line lies within a pixel of the desktop's`, worst <= 1 && la.length > 0,
+    `${la.length} vs ${lb.length} lines, farthest point ${worst} px`);
+}
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-browser-'));
+  const deskA = path.join(work, 'desk-a'), deskB = path.join(work, 'desk-b');
+  fs.mkdirSync(deskA);
+  fs.mkdirSync(deskB);
+  // The desktop's pictures: the start, one step, the Datei menu over it.
+  support.runDesktop(desktop, deskA, [
+    'dump start.json', 'snap start.png', 'key Plus', 'dump plus.json', 'snap plus.png',
+    'key Esc', 'key Enter', 'snap menu.png', 'key Esc']);
+  // The desktop's film of the first period, 10 pictures, named Web1 as the page's will be.
+  const recordKeys = ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'Enter',
+    'Backspace', 'Backspace', 'Backspace', 'Backspace', 'W', 'e', 'b', '1', 'Enter', 'Enter'];
+  const scriptName = { Escape: 'Esc', ArrowRight: 'Right' };
+  support.runDesktop(desktop, deskB, recordKeys.map((k) => 'key ' + (scriptName[k] || k)));
+  const deskFilm = fs.readFileSync(path.join(deskB, 'Web1.flm'));
+  const read = (dir, name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
+
+  const { server, url } = await support.serve(path.resolve(webDir));
+  const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, acceptDownloads: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+
+    // --- The working screen, "+", the Datei menu --------------------------------------------
+    await page.goto(url + 'index.html?arg=x');
+    await settle(page);
+    const loadMs = await page.evaluate(() => performance.now() - orvantis.status().quietMs);
+    figures.push(`load to the first picture: ${loadMs.toFixed(0)} ms`);
+
+    const start = await canvasPicture(page);
+    const startPng = support.readPng(path.join(deskA, 'start.png'));
+    const drawing = { x1: 0, y1: 20, x2: start.picture.width - 1, y2: start.picture.height - 20 };
+    const linePixels = countColours(start.picture, [0x55ff55, 0x55ffff], drawing);
+    check('the canvas shows the working screen with field lines', linePixels > 2000 &&
+      countColours(start.picture, [0xff5555], { x1: 0, y1: 0, x2: 639, y2: 17 }) > 100, `${linePixels} line pixels`);
+    check('the canvas is the desktop picture, lines within a pixel',
+      support.farDifferences(start.picture, startPng, start.skip) === 0,
+      `${support.farDifferences(start.picture, startPng, start.skip)} pixels off`);
+    compareField(await page.evaluate(() => orvantis.dump()), read(deskA, 'start.json'), 'the first picture');
+
+    await press(page, ['+']);
+    const plus = await canvasPicture(page);
+    const changed = support.exactDifferences(plus.picture, start.picture, drawing, plus.skip.concat(start.skip));
+    check('"+" changes the picture', changed > 500, `${changed} pixels changed`);
+    check('after "+" the canvas is the desktop picture, lines within a pixel',
+      support.farDifferences(plus.picture, support.readPng(path.join(deskA, 'plus.png')), plus.skip) === 0);
+    const plusDump = await page.evaluate(() => orvantis.dump());
+    const deskPlus = read(deskA, 'plus.json');
+    check('"+" advances the time as on the desktop', Math.abs(plusDump.sim.simTime - deskPlus.sim.simTime) < 1e-15 &&
+      plusDump.sim.simTime > 0, `${plusDump.sim.simTime} vs ${deskPlus.sim.simTime}`);
+    compareField(plusDump, deskPlus, 'the picture after "+"');
+
+    await press(page, ['Escape', 'Enter']);
+    const menu = await canvasPicture(page);
+    const plusPng = support.readPng(path.join(deskA, 'plus.png')), menuPng = support.readPng(path.join(deskA, 'menu.png'));
+    // What opening the menu drew on the desktop must be there to the pixel.
+    let menuPixels = 0, wrong = 0;
+    for (let i = 0; i < menuPng.rgb.length; i++) {
+      if (menuPng.rgb[i] === plusPng.rgb[i]) continue;
+      const x = i % 640, y = Math.floor(i / 640);
+      if (menu.skip.some((r) => x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2)) continue;
+      menuPixels++;
+      if (menu.picture.rgb[i] !== menuPng.rgb[i]) wrong++;
+    }
+    const menuDump = await page.evaluate(() => orvantis.dump());
+    check('ESC and Enter open the Datei menu', menuPixels > 1000 && wrong === 0 &&
+      menuDump.sim.uiState !== 14, `${menuPixels} menu pixels, ${wrong} wrong`);
+    await press(page, ['Escape']);
+    const closed = await canvasPicture(page);
+    check('ESC closes the menu and restores the picture',
+      support.farDifferences(closed.picture, plusPng, closed.skip) === 0);
+
+    // --- Our pointer: under the hand on entering, then moved by the hand's motion -----------
+    const box = await page.locator('#screen').boundingBox();
+    const perPixel = box.width / 640;
+    const entry = { x: box.x + 400 * perPixel + 0.5, y: box.y + 300 * perPixel + 0.5 };
+    await page.mouse.move(entry.x, entry.y);
+    await settle(page);
+    let s = await page.evaluate(() => orvantis.status());
+    check('the pointer enters under the mouse', Math.abs(s.pointerX - 400) <= 1 && Math.abs(s.pointerY - 300) <= 1,
+      `at ${s.pointerX},${s.pointerY}`);
+    await press(page, ['Escape']);  // the program puts the pointer on the menu bar
+    s = await page.evaluate(() => orvantis.status());
+    const warped = { x: s.pointerX, y: s.pointerY };
+    check('ESC puts the pointer on the menu bar', warped.y < 18, `at ${warped.x},${warped.y}`);
+    await page.mouse.move(entry.x + 60 * perPixel, entry.y + 90 * perPixel, { steps: 6 });
+    await settle(page);
+    const moved = await canvasPicture(page);
+    s = moved.status;
+    check('the mouse moves the pointer on from where the program put it',
+      Math.abs(s.pointerX - (warped.x + 60)) <= 1 && Math.abs(s.pointerY - (warped.y + 90)) <= 1,
+      `from ${warped.x},${warped.y} to ${s.pointerX},${s.pointerY}`);
+    const tip = (dx, dy) => moved.picture.rgb[(s.pointerY + dy) * 640 + s.pointerX + dx];
+    check('the pointer is drawn on the canvas', s.pointerVisible && tip(0, 0) === 0 && tip(1, 2) === 0xffffff);
+
+    // --- Timing (figures for the report, not checked) ----------------------------------------
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      times.push(await page.evaluate(() => new Promise((resolve) => {
+        const g0 = orvantis.status().generation, p0 = orvantis.status().polls, t0 = performance.now();
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: '+', bubbles: true }));
+        (function wait() {
+          const st = orvantis.status();
+          if (st.polls > p0 && st.generation !== g0 && st.idle && st.quietMs >= 20 && Module.orvEvents.length === 0) {
+            resolve(performance.now() - t0 - st.quietMs);
+          } else setTimeout(wait, 1);
+        })();
+      })));
+    }
+    times.sort((a, b) => a - b);
+    figures.push(`one picture ("+"): median ${times[2].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')})`);
+
+    // --- A film recorded in the page ---------------------------------------------------------
+    await page.goto(url + 'index.html?arg=x');
+    await settle(page);
+    await press(page, recordKeys);
+    await page.evaluate(() => orvantis.synced());
+    const item = page.locator('#film-list li[data-film="Web1.flm"]');
+    check('the recorded film is listed on the page', await item.count() === 1);
+    const [download] = await Promise.all([page.waitForEvent('download'), item.locator('button').click()]);
+    const film = fs.readFileSync(await download.path());
+    const frames = film.length >= 4 ? film.readUInt16LE(2) : -1;
+    check('the downloaded film is a valid film file', film[0] === 10 && film[1] === 7 && frames === 10 &&
+      film.length === headerBytes + frames * frameBytes && download.suggestedFilename() === 'Web1.flm',
+      `bytes ${film[0]}, ${film[1]}, ${frames} frames, ${film.length} bytes`);
+    check('its header is the desktop film\'s', film.subarray(0, headerBytes).equals(deskFilm.subarray(0, headerBytes)));
+    let farBits = 0;
+    for (let f = 0; f < Math.min(frames, 10); f++) {
+      const at = headerBytes + f * frameBytes;
+      farBits += support.frameFarBits(film.subarray(at, at + frameBytes), deskFilm.subarray(at, at + frameBytes));
+    }
+    check('its frames are the desktop film\'s, lines within a pixel', farBits === 0 && film.length === deskFilm.length,
+      `${farBits} bits off`);
+
+    // --- A desktop film uploaded, seen by the program, played with the confined pointer ------
+    const upload = path.join(work, 'Desk1.flm');
+    fs.writeFileSync(upload, deskFilm);
+    await page.setInputFiles('#film-upload', upload);
+    await page.waitForSelector('#film-list li[data-film="Desk1.flm"]', { timeout: 20000 });
+    await page.evaluate(() => orvantis.synced());
+    await press(page, ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter',
+      'ArrowDown', 'ArrowDown', 'Enter']);
+    const listDump = await page.evaluate(() => orvantis.dump());
+    const names = (listDump.menus.filmListMenu.entries || []).map((e) => e.text.trim());
+    check('the program lists the uploaded film', names.includes('Desk1.flm') && names.includes('Web1.flm'),
+      names.filter((n) => n).join(', '));
+    // Down and Enter choose the first film of the list; the player confines the pointer to its
+    // control panel, and the mouse moves it within that box.
+    await page.keyboard.press('ArrowDown');
+    await settle(page);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => { const st = orvantis.status(); return st && !st.pointerVisible; }, null, { timeout: 20000 });
+    await page.waitForTimeout(300);
+    const before = await page.evaluate(() => orvantis.dump());
+    await page.mouse.move(entry.x, entry.y);
+    await page.mouse.move(entry.x + 2000, entry.y + 2000, { steps: 10 });
+    await page.waitForTimeout(200);
+    const after = await page.evaluate(() => orvantis.dump());
+    check('a chosen film plays in the page', ['Desk1', 'Web1'].includes(after.film.filmName) &&
+      after.film.filmFrameCount === 10, `${after.film.filmName}, ${after.film.filmFrameCount} frames`);
+    check('the film player keeps the pointer in its box', after.pointer.y === before.pointer.y &&
+      after.pointer.x > before.pointer.x && after.pointer.x < 640,
+      `${JSON.stringify(before.pointer)} -> ${JSON.stringify(after.pointer)}`);
+    await page.keyboard.press('Escape');
+    await settle(page);
+
+    // --- Kept in the browser: the films are there after a reload (with the title screen) ----
+    await page.goto(url + 'index.html');
+    await page.waitForFunction(() => { const st = window.orvantis && orvantis.status(); return st && st.generation > 0; });
+    await page.keyboard.press(' ');
+    await settle(page);
+    const again = await canvasPicture(page);
+    check('without an argument the title screen leads to the working screen',
+      countColours(again.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
+    const kept = await page.evaluate(() => orvantis.films());
+    check('the films are kept in the browser', kept.includes('Web1.flm') && kept.includes('Desk1.flm'), kept.join(', '));
+    check('the page ran without script errors', errors.length === 0, errors.join('; '));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => {
+  const wasm = fs.statSync(path.join(webDir, 'orvantis.wasm')).size;
+  figures.push(`orvantis.wasm: ${wasm} bytes`);
+  for (const f of figures) console.log('# ' + f);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}, (err) => {
+  console.log(`not ok - the browser test ran to its end: ${err && err.stack || err}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
