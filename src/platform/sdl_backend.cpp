@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/graph.h"
 #include "platform/mouse_driver.h"
 
 namespace platform {
@@ -105,15 +107,20 @@ class SdlBackend : public Backend {
     if (window_ && width == screenW_ && height == screenH_) return true;
     DestroyWindow();
 
+    // The mode being opened tells the shape of its pixels on the original's monitor.
+    uint16_t xasp = 1, yasp = 1;
+    GetAspectRatio(xasp, yasp);
+    pixelAspect_ = xasp > 0 && yasp > 0 ? static_cast<double>(xasp) / yasp : 1.0;
     int scale = options_.scale;
     if (scale <= 0) {
       SDL_Rect usable{0, 0, width, height};
       if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
-      scale = DefaultWindowScale(usable.w, usable.h, width, height);
+      scale = DefaultWindowScale(usable.w, usable.h, width, height, pixelAspect_);
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
     window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width * scale, height * scale, flags);
+                               shown.w, shown.h, flags);
     if (window_) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -268,7 +275,7 @@ class SdlBackend : public Backend {
   ScreenPlacement Placement() const {
     int ow = 0, oh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    return PlaceScreen(ow, oh, screenW_, screenH_);
+    return PlaceScreen(ow, oh, screenW_, screenH_, pixelAspect_);
   }
 
   // Window coordinates (mouse events, warps) and output pixels differ on high-density screens.
@@ -494,6 +501,7 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int screenW_ = 0, screenH_ = 0;
+  double pixelAspect_ = 1.0;
   std::vector<uint32_t> frame_;
   std::string titleMessage_;
 
@@ -530,31 +538,47 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH) {
+namespace {
+
+// The height of the shown screen at a whole factor across.
+int ShownHeight(int factor, int screenH, double pixelAspect) {
+  return static_cast<int>(std::lround(factor * screenH / pixelAspect));
+}
+
+// floor(a / b) for b > 0.
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The first window pixel of screen pixel s along one axis (ceil(s · shown / screen)).
+long long FirstWindowPixel(long long s, int shown, int screen) {
+  return (s * shown + screen - 1) / screen;
+}
+
+}  // namespace
+
+ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH,
+                            double pixelAspect) {
   ScreenPlacement placed;
-  if (surfaceW <= 0 || surfaceH <= 0 || screenW <= 0 || screenH <= 0) return placed;
-  const int factor = std::min(surfaceW / screenW, surfaceH / screenH);
+  if (surfaceW <= 0 || surfaceH <= 0 || screenW <= 0 || screenH <= 0 || !(pixelAspect > 0))
+    return placed;
+  int factor = surfaceW / screenW;
+  while (factor >= 1 && ShownHeight(factor, screenH, pixelAspect) > surfaceH) --factor;
   if (factor >= 1) {
     placed.w = factor * screenW;
-    placed.h = factor * screenH;
-  } else if (static_cast<long long>(surfaceW) * screenH <= static_cast<long long>(surfaceH) * screenW) {
-    placed.w = surfaceW;
-    placed.h = std::max(1, static_cast<int>(static_cast<long long>(surfaceW) * screenH / screenW));
+    placed.h = ShownHeight(factor, screenH, pixelAspect);
   } else {
-    placed.h = surfaceH;
-    placed.w = std::max(1, static_cast<int>(static_cast<long long>(surfaceH) * screenW / screenH));
+    const double shape = screenW * pixelAspect / screenH;  // width over height as shown
+    if (surfaceW <= surfaceH * shape) {
+      placed.w = surfaceW;
+      placed.h = std::max(1, static_cast<int>(std::lround(surfaceW / shape)));
+    } else {
+      placed.h = surfaceH;
+      placed.w = std::max(1, static_cast<int>(std::lround(surfaceH * shape)));
+    }
   }
   placed.x = (surfaceW - placed.w) / 2;
   placed.y = (surfaceH - placed.h) / 2;
   return placed;
 }
-
-namespace {
-
-// floor(a / b) for b > 0.
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
 
 void WindowToScreen(const ScreenPlacement& placed, int screenW, int screenH, int wx, int wy,
                     int& sx, int& sy) {
@@ -574,14 +598,24 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
     wx = wy = 0;
     return;
   }
-  wx = placed.x + static_cast<int>((2LL * sx + 1) * placed.w / (2LL * screenW));
-  wy = placed.y + static_cast<int>((2LL * sy + 1) * placed.h / (2LL * screenH));
+  // The middle of the window pixels that show the screen pixel (at least one when the screen
+  // is shown at its size or larger).
+  const auto middle = [](long long s, int shown, int screen) {
+    const long long first = FirstWindowPixel(s, shown, screen);
+    const long long last = std::max(first, FirstWindowPixel(s + 1, shown, screen) - 1);
+    return static_cast<int>((first + last) / 2);
+  };
+  wx = placed.x + middle(sx, placed.w, screenW);
+  wy = placed.y + middle(sy, placed.h, screenH);
 }
 
-int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH) {
+int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, double pixelAspect) {
   // Room for a window frame and a title bar besides the doubled screen.
   constexpr int frameW = 16, frameH = 48;
-  return usableW >= 2 * screenW + frameW && usableH >= 2 * screenH + frameH ? 2 : 1;
+  return usableW >= 2 * screenW + frameW &&
+                 usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
+             ? 2
+             : 1;
 }
 
 void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x, int y) {

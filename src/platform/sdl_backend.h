@@ -18,24 +18,28 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
 // The window's base title; a title message follows it after " – ".
 inline constexpr const char* windowTitle = "ORVANTIS – Strahlung des Hertzschen Dipols";
 
-// Where the screen lies in the window's drawing surface: centred, the largest whole multiple
-// of the screen that fits, or, in a window smaller than the screen, the largest picture of the
-// screen's shape (sharp pixels either way, bars of black around it).
+// Where the screen lies in the window's drawing surface, centred with black bars around it.
+// pixelAspect is the width of a screen pixel over its height as the original's monitor showed
+// it (Xasp / Yasp of the mode: 1 on VGA, 0.775 on EGA, 0.75 on Hercules), so the picture keeps
+// the monitor's shape. Across it is the largest whole multiple of the screen that fits, or, in
+// a window narrower than the screen, the largest picture of that shape; pixels stay sharp.
 struct ScreenPlacement {
   int x = 0, y = 0, w = 0, h = 0;
 };
-ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH);
+ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH,
+                            double pixelAspect = 1.0);
 
 // The window pixel (wx, wy) as a screen pixel, clamped to the screen.
 void WindowToScreen(const ScreenPlacement& placed, int screenW, int screenH, int wx, int wy,
                     int& sx, int& sy);
-// The centre of screen pixel (sx, sy) in the window, so that it maps back to the same pixel.
+// A window pixel inside screen pixel (sx, sy), so that it maps back to the same pixel.
 void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int sx, int sy,
                     int& wx, int& wy);
 
 // The window scale when none is asked for: 2 when a desktop of usableW x usableH has room for
-// twice the screen with the window's decorations, else 1.
-int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH);
+// the doubled screen with the window's decorations, else 1.
+int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH,
+                       double pixelAspect = 1.0);
 
 // Draws the mouse pointer with its tip at (x, y) into a frame of 0xRRGGBB pixels.
 void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x, int y);

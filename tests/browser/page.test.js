@@ -39,11 +39,17 @@ function check(name, ok, detail = '') {
 // Waits until the program has taken every event and polls with nothing new to do.
 async function settle(page) {
   const mark = await page.evaluate(() => (window.orvantis && orvantis.status() || { polls: 0 }).polls);
-  await page.waitForFunction((mark) => {
-    const s = window.orvantis && orvantis.status();
-    return s && s.polls > mark && s.idle && s.quietMs >= 40 && s.pendingEvents === 0 &&
-      s.backendEvents === 0 && Module.orvEvents.length === 0;
-  }, mark, { polling: 10, timeout: 120000 });
+  try {
+    await page.waitForFunction((mark) => {
+      const s = window.orvantis && orvantis.status();
+      return s && s.polls > mark && s.idle && s.quietMs >= 40 && s.pendingEvents === 0 &&
+        s.backendEvents === 0 && Module.orvEvents.length === 0;
+    }, mark, { polling: 10, timeout: 60000 });
+  } catch (e) {
+    const status = await page.evaluate(() => JSON.stringify(window.orvantis && orvantis.status()));
+    if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'stuck.png') });
+    throw new Error(`the program did not come to rest: ${status}`);
+  }
 }
 
 async function press(page, keys) {
@@ -107,6 +113,12 @@ async function main() {
   const scriptName = { Escape: 'Esc', ArrowRight: 'Right' };
   support.runDesktop(desktop, deskB, recordKeys.map((k) => 'key ' + (scriptName[k] || k)));
   const deskFilm = fs.readFileSync(path.join(deskB, 'Web1.flm'));
+  // With a second copy of it, the desktop's film list and player, the mouse moved far.
+  fs.writeFileSync(path.join(deskB, 'Desk1.flm'), deskFilm);
+  support.runDesktop(desktop, deskB, [
+    'key Esc', 'key Right', 'key Right', 'key Right', 'key Right', 'key Enter', 'key Down', 'key Down',
+    'key Enter', 'key Down', 'key Enter', 'dump player.json', 'move 300 300', 'move 639 470',
+    'dump moved.json', 'key Esc']);
   const read = (dir, name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
 
   const { server, url } = await support.serve(path.resolve(webDir));
@@ -240,23 +252,29 @@ async function main() {
     const names = (listDump.menus.filmListMenu.entries || []).map((e) => e.text.trim());
     check('the program lists the uploaded film', names.includes('Desk1.flm') && names.includes('Web1.flm'),
       names.filter((n) => n).join(', '));
-    // Down and Enter choose the first film of the list; the player confines the pointer to its
-    // control panel, and the mouse moves it within that box.
+    // Down and Enter choose a film as on the desktop; the player confines the pointer to its
+    // control panel, and the mouse moves it within that box as the desktop's does.
     await page.keyboard.press('ArrowDown');
     await settle(page);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => { const st = orvantis.status(); return st && !st.pointerVisible; }, null, { timeout: 20000 });
     await page.waitForTimeout(300);
     const before = await page.evaluate(() => orvantis.dump());
-    await page.mouse.move(entry.x, entry.y);
-    await page.mouse.move(entry.x + 2000, entry.y + 2000, { steps: 10 });
-    await page.waitForTimeout(200);
+    const deskPlayer = read(deskB, 'player.json');
+    check('a chosen film plays in the page', before.film.filmName === deskPlayer.film.filmName &&
+      before.film.filmFrameCount === 10 && before.pointer.x === deskPlayer.pointer.x &&
+      before.pointer.y === deskPlayer.pointer.y,
+      `${before.film.filmName}, ${before.film.filmFrameCount} frames, pointer ${before.pointer.x},${before.pointer.y}`);
+    const at = (x, y) => ({ x: box.x + (x + 0.5) * perPixel, y: box.y + (y + 0.5) * perPixel });
+    await page.mouse.move(at(300, 300).x, at(300, 300).y, { steps: 4 });
+    await page.mouse.move(at(639, 470).x, at(639, 470).y, { steps: 15 });
+    await page.waitForTimeout(300);
     const after = await page.evaluate(() => orvantis.dump());
-    check('a chosen film plays in the page', ['Desk1', 'Web1'].includes(after.film.filmName) &&
-      after.film.filmFrameCount === 10, `${after.film.filmName}, ${after.film.filmFrameCount} frames`);
-    check('the film player keeps the pointer in its box', after.pointer.y === before.pointer.y &&
-      after.pointer.x > before.pointer.x && after.pointer.x < 640,
-      `${JSON.stringify(before.pointer)} -> ${JSON.stringify(after.pointer)}`);
+    const deskMoved = read(deskB, 'moved.json');
+    check('the film player keeps the pointer in its box', after.pointer.x === deskMoved.pointer.x &&
+      after.pointer.y === deskMoved.pointer.y && after.pointer.x !== before.pointer.x,
+      `${before.pointer.x},${before.pointer.y} -> ${after.pointer.x},${after.pointer.y}, ` +
+      `desktop ${deskMoved.pointer.x},${deskMoved.pointer.y}`);
     await page.keyboard.press('Escape');
     await settle(page);
 

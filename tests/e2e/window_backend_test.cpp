@@ -318,37 +318,52 @@ TEST(WindowBackendStart, NoDisplayGivesTheReason) {
 TEST(ScreenPlacement, WholeFactorsCentredAndShrunkKeepingTheShape) {
   struct Case {
     int surfaceW, surfaceH, screenW, screenH;
+    double pixelAspect;
     ScreenPlacement placed;
   };
   const Case cases[] = {
-      {640, 480, 640, 480, {0, 0, 640, 480}},
-      {1280, 960, 640, 480, {0, 0, 1280, 960}},
-      {1400, 1000, 640, 480, {60, 20, 1280, 960}},
-      {1920, 1080, 640, 480, {320, 60, 1280, 960}},  // fullscreen: whole factor 2, bars round
-      {1279, 960, 640, 480, {319, 240, 640, 480}},   // one pixel short of 2: factor 1
-      {320, 480, 640, 480, {0, 120, 320, 240}},      // narrower than the screen
-      {640, 200, 640, 480, {187, 0, 266, 200}},      // lower than the screen
-      {1440, 696, 720, 348, {0, 0, 1440, 696}},      // Hercules
-      {0, 0, 640, 480, {0, 0, 0, 0}},
+      {640, 480, 640, 480, 1.0, {0, 0, 640, 480}},
+      {1280, 960, 640, 480, 1.0, {0, 0, 1280, 960}},
+      {1400, 1000, 640, 480, 1.0, {60, 20, 1280, 960}},
+      {1920, 1080, 640, 480, 1.0, {320, 60, 1280, 960}},  // fullscreen: factor 2, bars round
+      {1279, 960, 640, 480, 1.0, {319, 240, 640, 480}},   // one pixel short of 2: factor 1
+      {320, 480, 640, 480, 1.0, {0, 120, 320, 240}},      // narrower than the screen
+      {640, 200, 640, 480, 1.0, {186, 0, 267, 200}},      // lower than the screen
+      // EGA's and Hercules' pixels were higher than wide: the picture keeps the monitor's shape.
+      {1280, 960, 640, 350, 0.775, {0, 28, 1280, 903}},
+      {1440, 928, 720, 348, 0.75, {0, 0, 1440, 928}},
+      {1600, 900, 720, 348, 0.75, {440, 218, 720, 464}},
+      {0, 0, 640, 480, 1.0, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    const ScreenPlacement p = PlaceScreen(c.surfaceW, c.surfaceH, c.screenW, c.screenH);
-    EXPECT_EQ(p.x, c.placed.x) << c.surfaceW << "x" << c.surfaceH;
-    EXPECT_EQ(p.y, c.placed.y) << c.surfaceW << "x" << c.surfaceH;
-    EXPECT_EQ(p.w, c.placed.w) << c.surfaceW << "x" << c.surfaceH;
-    EXPECT_EQ(p.h, c.placed.h) << c.surfaceW << "x" << c.surfaceH;
+    const ScreenPlacement p =
+        PlaceScreen(c.surfaceW, c.surfaceH, c.screenW, c.screenH, c.pixelAspect);
+    const std::string where = std::to_string(c.surfaceW) + "x" + std::to_string(c.surfaceH) +
+                              " for " + std::to_string(c.screenW) + "x" + std::to_string(c.screenH);
+    EXPECT_EQ(p.x, c.placed.x) << where;
+    EXPECT_EQ(p.y, c.placed.y) << where;
+    EXPECT_EQ(p.w, c.placed.w) << where;
+    EXPECT_EQ(p.h, c.placed.h) << where;
   }
 }
 
 TEST(ScreenPlacement, EveryScreenPixelMapsToTheWindowAndBack) {
-  for (int factor = 1; factor <= 3; ++factor) {
-    const ScreenPlacement placed = PlaceScreen(640 * factor + 37, 480 * factor + 11, 640, 480);
-    for (int s = 0; s < 640; ++s) {
-      int wx = 0, wy = 0, sx = -1, sy = -1;
-      ScreenToWindow(placed, 640, 480, s, s % 480, wx, wy);
-      WindowToScreen(placed, 640, 480, wx, wy, sx, sy);
-      ASSERT_EQ(sx, s) << "factor " << factor;
-      ASSERT_EQ(sy, s % 480) << "factor " << factor;
+  struct Screen {
+    int w, h;
+    double pixelAspect;
+  };
+  for (const Screen screen : {Screen{640, 480, 1.0}, Screen{640, 350, 0.775}, Screen{720, 348, 0.75}}) {
+    for (int factor = 1; factor <= 3; ++factor) {
+      const ScreenPlacement placed = PlaceScreen(screen.w * factor + 37, screen.h * factor * 2,
+                                                 screen.w, screen.h, screen.pixelAspect);
+      ASSERT_EQ(placed.w, screen.w * factor);
+      for (int s = 0; s < screen.w; ++s) {
+        int wx = 0, wy = 0, sx = -1, sy = -1;
+        ScreenToWindow(placed, screen.w, screen.h, s, s % screen.h, wx, wy);
+        WindowToScreen(placed, screen.w, screen.h, wx, wy, sx, sy);
+        ASSERT_EQ(sx, s) << screen.w << "x" << screen.h << " factor " << factor;
+        ASSERT_EQ(sy, s % screen.h) << screen.w << "x" << screen.h << " factor " << factor;
+      }
     }
   }
   // The bars around the picture belong to the nearest edge of the screen.
@@ -366,11 +381,20 @@ TEST(ScreenPlacement, EveryScreenPixelMapsToTheWindowAndBack) {
 }
 
 TEST(ScreenPlacement, DefaultScaleIsTwoOnlyWhenTheDesktopHasRoom) {
-  EXPECT_EQ(DefaultWindowScale(1920, 1050, 640, 480), 2);
-  EXPECT_EQ(DefaultWindowScale(1600, 1200, 640, 480), 2);
-  EXPECT_EQ(DefaultWindowScale(1280, 1024, 640, 480), 1);  // no room for the frame
-  EXPECT_EQ(DefaultWindowScale(1366, 768, 640, 480), 1);
-  EXPECT_EQ(DefaultWindowScale(1600, 900, 720, 348), 2);
+  struct Case {
+    int usableW, usableH, screenW, screenH;
+    double pixelAspect;
+    int scale;
+  };
+  const Case cases[] = {
+      {1920, 1050, 640, 480, 1.0, 2}, {1600, 1200, 640, 480, 1.0, 2},
+      {1280, 1024, 640, 480, 1.0, 1},  // no room for the frame
+      {1366, 768, 640, 480, 1.0, 1},   {1600, 1000, 720, 348, 0.75, 2},
+      {1600, 900, 720, 348, 0.75, 1},  // doubled and at the monitor's shape it is 928 high
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DefaultWindowScale(c.usableW, c.usableH, c.screenW, c.screenH, c.pixelAspect), c.scale)
+        << c.usableW << "x" << c.usableH;
 }
 
 TEST(PointerArrow, DrawnWithItsTipAtThePointAndClippedAtTheEdges) {
