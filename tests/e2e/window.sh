@@ -6,71 +6,8 @@
 # A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
 BIN=$1
 
-skip() {
-    # Under CI everything is installed, so a missing piece is a failure there.
-    if [ "$CI" = "true" ]; then
-        echo "FAIL: $1"
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 0
-}
-# (To standard error, so that it is seen from inside a command substitution too.)
-fail() {
-    echo "FAIL: $1" >&2
-    [ -f "$work/out.log" ] && sed 's/^/  program: /' "$work/out.log" >&2
-    exit 1
-}
-
-if [ -z "$ORV_PRIVATE_X" ]; then
-    if command -v xvfb-run >/dev/null 2>&1; then
-        ORV_PRIVATE_X=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" sh "$0" "$@"
-    fi
-    [ -n "$DISPLAY" ] || skip "no DISPLAY and no xvfb-run"
-fi
-for tool in xdotool import identify md5sum timeout; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
+. "$(dirname "$0")/lib/window_common.sh"
 [ -x "${ORV_WM_DELETE:-}" ] || skip "the window-closing helper was not built"
-
-work=$(mktemp -d)
-pid=""
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 1
-
-# The hash of the window's pixels as they are now.
-shot() {
-    import -window "$win" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-# Waits (up to $1 seconds) until the window has not changed for 1.5 seconds (four equal
-# shots half a second apart, so that a slow stretch of drawing is not taken for its end);
-# prints the hash.
-settled() {
-    last=$(shot)
-    same=0
-    n=0
-    while [ "$n" -lt "$(($1 * 2))" ]; do
-        sleep 0.5
-        now=$(shot)
-        if [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            if [ "$same" -ge 3 ]; then
-                echo "$now"
-                return 0
-            fi
-        else
-            same=0
-        fi
-        last=$now
-        n=$((n + 1))
-    done
-    return 1
-}
 
 # A first argument skips the title screen.
 "$BIN" x >out.log 2>&1 &

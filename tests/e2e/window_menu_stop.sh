@@ -1,0 +1,41 @@
+#!/bin/sh
+# The menus worked with the keyboard alone in the window: ESC sends the pointer to the menu
+# bar, Enter opens "   Datei ", two arrows down reach "     S T O P  " and Enter ends the
+# program with exit code 0. The pointer moves of the keyboard navigation must work on X11.
+# Usage: window_menu_stop.sh ORVANTIS-BINARY SOURCE-DIR
+BIN=$1
+
+. "$(dirname "$0")/lib/window_common.sh"
+
+"$BIN" x >out.log 2>&1 &
+pid=$!
+win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
+[ -n "$win" ] || fail "no window named ORVANTIS appeared"
+picture=$(settled 60) || fail "the first picture did not settle"
+timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+# Each key waits for the screen to answer, so that no key arrives before its menu is open.
+press() {
+    xdotool key --clearmodifiers "$1"
+    sleep 1
+}
+press Escape
+press Return
+menu=$(settled 30) || fail "the screen did not settle after ESC and Enter"
+[ "$menu" != "$picture" ] || fail "ESC and Enter did not open the Datei menu"
+press Down
+press Down
+xdotool key --clearmodifiers Return
+
+n=0
+while kill -0 "$pid" 2>/dev/null && [ "$n" -lt 60 ]; do
+    sleep 0.5
+    n=$((n + 1))
+done
+kill -0 "$pid" 2>/dev/null && fail "the program is still running after S T O P"
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after S T O P"
+echo "PASS: ESC, Enter opened the Datei menu; Down, Down, Enter chose S T O P; exit code 0"
+exit 0
