@@ -295,19 +295,14 @@ class HeadlessBackend : public Backend {
       tones.Push(std::move(tone));
     }
     own.Set("tones", std::move(tones));
-    const std::string text = JoinObjects(own.Dump(), BuildDump().Dump());
+    // Our keys first, then those of the subsystems' sections.
+    const Json sections = BuildDump();
+    for (const auto& [key, value] : sections.Members()) own.Set(key, value);
+    const std::string text = own.Dump();
     std::ofstream out(OutPath(c.file), std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (!out) Abandon(c, "cannot write '" + OutPath(c.file) + "'");
-  }
-
-  // Our keys first, then the sections' keys, as one object. Both texts are top-level objects
-  // in the same layout, so the second one's members continue the first one's.
-  static std::string JoinObjects(const std::string& first, const std::string& second) {
-    if (second.rfind("{}", 0) == 0) return first;
-    const std::size_t close = first.rfind("\n}");
-    return first.substr(0, close) + "," + second.substr(1);
   }
 
   std::string scriptName_;

@@ -39,6 +39,7 @@ class Json {
   // The value of a key, or nullptr.
   const Json* Find(const std::string& key) const;
   const std::vector<Json>& Items() const { return items_; }
+  const std::vector<std::pair<std::string, Json>>& Members() const { return members_; }
   double Number() const { return number_; }
   bool Bool() const { return bool_; }
   const std::string& String() const { return string_; }
