@@ -47,16 +47,7 @@ again=$(type_key KP_Subtract "$third") || exit 1
 
 # Closing the window ends the program as the stop command does.
 "$ORV_WM_DELETE" "$win" || fail "could not send WM_DELETE_WINDOW"
-n=0
-while kill -0 "$pid" 2>/dev/null && [ "$n" -lt 60 ]; do
-    sleep 0.5
-    n=$((n + 1))
-done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after its window was closed"
-wait "$pid"
-rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
+expect_exit_zero "its window was closed"
 grep -q "Graphics error" out.log && fail "graphics error reported"
 echo "PASS: window opened, showed $colours colours, stepped with + and -, closed with exit code 0"
 exit 0

@@ -27,15 +27,6 @@ press Down
 press Down
 xdotool key --clearmodifiers Return
 
-n=0
-while kill -0 "$pid" 2>/dev/null && [ "$n" -lt 60 ]; do
-    sleep 0.5
-    n=$((n + 1))
-done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after S T O P"
-wait "$pid"
-rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after S T O P"
+expect_exit_zero "S T O P"
 echo "PASS: ESC, Enter opened the Datei menu; Down, Down, Enter chose S T O P; exit code 0"
 exit 0

@@ -65,3 +65,18 @@ settled() {
     return 1
 }
 
+
+# Waits (up to 30 s) for the program $pid to end and checks that it ended with exit code 0;
+# $1 names what ended it.
+expect_exit_zero() {
+    n=0
+    while kill -0 "$pid" 2>/dev/null && [ "$n" -lt 60 ]; do
+        sleep 0.5
+        n=$((n + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program is still running after $1"
+    wait "$pid"
+    rc=$?
+    pid=""
+    [ "$rc" -eq 0 ] || fail "exit code $rc after $1"
+}
