@@ -133,6 +133,7 @@ TEST_F(TitleScreenTest, TwinklesOnATwoColourScreenUseColourOne) {
   platform::SetBackend(&cycles);
   StartGraphics(platform::Adapter::Herc);
   shell::ShowTitleScreen();
+  platform::SetBackend(&capture);  // the fixture closes graphics on its own backend
   ASSERT_EQ(cycles.frames.size(), 16u);
   // The animation field is 50..570 x 1..56 on 720 x 348. A twinkle of four nested squares in
   // colour 1 lights 8 + 16 + 24 + 32 pixels; in colours 10 to 13 half of them would vanish on
