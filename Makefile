@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench asan fuzz clean install
+.PHONY: all deps configure build run test bench asan fuzz clean install web
 
 all: build
 
@@ -29,6 +30,15 @@ asan: deps
 	@cmake -S . -B build-asan -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -LE window
+
+# The program, its manual page, the desktop entry and the icon under PREFIX (DESTDIR is
+# honoured for packaging).
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The browser build: build-web/ with index.html, orvantis.js and orvantis.wasm (Emscripten).
+web: deps
+	@JOBS=$(JOBS) ./scripts/build-web build-web
 
 # The film fuzz target: SECONDS of fuzzing from the seeds; crashes are kept in fuzz/crashes.
 SECONDS ?= 60

@@ -11,6 +11,7 @@
   var output = document.getElementById('output');
   var notice = document.getElementById('notice');
   var screenW = canvas ? canvas.width : 640, screenH = canvas ? canvas.height : 480;
+  var pixelAspect = 1;  // a screen pixel's width over its height as the original's monitor showed it
   var context = null, image = null;
   var ended = false, storageOk = true;
 
@@ -86,24 +87,27 @@
 
   // --- The screen ---------------------------------------------------------------------------
   // Sharp pixels: a whole number of device pixels per screen pixel where that fills most of the
-  // page, otherwise the largest picture of the screen's shape that fits.
+  // page, otherwise the largest picture of the screen's shape that fits. The rows of the EGA and
+  // Hercules modes are stretched by their pixels' aspect.
   function layout() {
     if (!canvas || !stage) return;
     var dpr = window.devicePixelRatio || 1;
     var availW = stage.clientWidth, availH = stage.clientHeight;
     if (availW <= 0 || availH <= 0) return;
-    var fit = Math.min(availW * dpr / screenW, availH * dpr / screenH);
+    var shownH = screenH / pixelAspect;
+    var fit = Math.min(availW * dpr / screenW, availH * dpr / shownH);
     var scale = fit;
     if (fit >= 1 && Math.floor(fit) / fit >= 0.8) scale = Math.floor(fit);
-    canvas.style.width = (screenW * scale / dpr) + 'px';
-    canvas.style.height = (screenH * scale / dpr) + 'px';
+    canvas.style.width = Math.round(screenW * scale) / dpr + 'px';
+    canvas.style.height = Math.round(shownH * scale) / dpr + 'px';
   }
   window.addEventListener('resize', layout);
   if (window.ResizeObserver && stage) new ResizeObserver(layout).observe(stage);
 
-  Module.orvOpenScreen = function (w, h) {
+  Module.orvOpenScreen = function (w, h, aspect) {
     if (!canvas) return 0;
     screenW = w; screenH = h;
+    pixelAspect = aspect > 0 ? aspect : 1;
     canvas.width = w; canvas.height = h;
     context = canvas.getContext('2d', {alpha: false});
     image = context.createImageData(w, h);
@@ -143,6 +147,8 @@
   // --- Sound: the loudspeaker's square wave ---------------------------------------------------
   var audio = null, oscillator = null, gain = null, toneHz = 0;
   function startAudio() {
+    // The browser lets a page sound only after a gesture of the user (ESC is none).
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     if (!audio) {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -220,9 +226,9 @@
   }
   function moveBy(e) {
     if (lastX === null) { moveTo(e); return; }
-    var perPixel = canvas.getBoundingClientRect().width / screenW;
-    restX += (e.clientX - lastX) / perPixel;
-    restY += (e.clientY - lastY) / perPixel;
+    var r = canvas.getBoundingClientRect();
+    restX += (e.clientX - lastX) * screenW / r.width;
+    restY += (e.clientY - lastY) * screenH / r.height;
     lastX = e.clientX; lastY = e.clientY;
     var dx = Math.trunc(restX), dy = Math.trunc(restY);
     restX -= dx; restY -= dy;
@@ -306,12 +312,14 @@
     });
   }
 
-  // A film keeps the program's 8.3 names: up to eight of the characters the name dialog takes,
-  // ".flm" (or, for the frames of an old film, a frame number).
+  // A film keeps the program's 8.3 names: up to eight of the characters the name dialog takes
+  // (less the backslash, which the program's files refuse), ".flm" (or, for the frames of an
+  // old film, a frame number).
   function programName(fileName) {
     var dot = fileName.lastIndexOf('.');
     var base = dot > 0 ? fileName.slice(0, dot) : fileName, ext = dot > 0 ? fileName.slice(dot + 1) : '';
-    base = base.replace(/[^0-9A-Za-z\[\\\]\^_`]/g, '').slice(0, 8);
+    // "Test (1).flm" is how browsers name a second download of Test.flm.
+    base = base.replace(/ \(\d+\)$/, '').replace(/[^0-9A-Za-z\[\]\^_`]/g, '').slice(0, 8);
     if (!base || !(/^flm$/i.test(ext) || /^[1-9][0-9]{0,2}$/.test(ext))) return null;
     return base + '.' + ext;
   }
@@ -324,8 +332,8 @@
     return null;
   }
   function uploadFiles(files) {
-    var messages = [], pending = files.length;
-    if (pending === 0) return Promise.resolve();
+    var messages = [];
+    if (!files || files.length === 0) return Promise.resolve();
     return Promise.all(Array.from(files).map(function (file) {
       return file.arrayBuffer().then(function (buffer) {
         var data = new Uint8Array(buffer), name = programName(file.name);

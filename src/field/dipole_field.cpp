@@ -9,16 +9,6 @@ uint64_t fieldEvaluations = 0;
 
 namespace {
 
-// Sine and cosine of one angle in one pass where the C library offers it.
-inline void SinCos(real angle, real& s, real& co) {
-#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
-  sincosl(angle, &s, &co);
-#else
-  s = std::sin(angle);
-  co = std::cos(angle);
-#endif
-}
-
 // The moment p and its first two derivatives at the retarded time t - r/c.
 struct Moment {
   real p, pDot, pDDot;
@@ -27,7 +17,7 @@ struct Moment {
 inline Moment RetardedMoment(real t, real r) {
   const real tau = t - r / c;
   real s, co;
-  SinCos(omega * tau, s, co);
+  platform::SinCos(omega * tau, s, co);
   const real p = p0 * co;
   return {p, -omega100 * s, -(omega * omega) * p};
 }

@@ -4,6 +4,7 @@
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -47,6 +48,17 @@ void AskFilmName() {
   }
 }
 
+namespace {
+
+// The progress of a recording in the window's title ("Aufnahme 12 / 100"); a headless run has
+// no title and shows nothing.
+void ShowRecordingProgress(int16_t total) {
+  platform::CurrentBackend().SetTitleMessage("Aufnahme " + std::to_string(framesWritten) + " / " +
+                                             std::to_string(total));
+}
+
+}  // namespace
+
 void RecordFrames(int16_t k) {
   shell::SimState& sim = shell::sim;
   if (k <= 0)
@@ -61,6 +73,7 @@ void RecordFrames(int16_t k) {
     if (created) {
       shell::frameIndex = 1;
       filmOk = CaptureFrame();
+      ShowRecordingProgress(static_cast<int16_t>(10 * k));
     } else {
       filmOk = false;
     }
@@ -72,6 +85,7 @@ void RecordFrames(int16_t k) {
     field::NextStep();
     // A frame that could not be written ends the recording; the frames before it stay.
     if (!CaptureFrame()) filmOk = false;
+    ShowRecordingProgress(static_cast<int16_t>(10 * k));
     if (platform::KeyPressed()) {
       lastKey = platform::ReadKey();
       if (lastKey == platform::key::Esc) {
@@ -87,7 +101,10 @@ void RecordFrames(int16_t k) {
     }
   }
   // The count written is that of the frames really in the file.
-  if (created) WriteFrameCount(static_cast<uint16_t>(framesWritten));
+  if (created) {
+    WriteFrameCount(static_cast<uint16_t>(framesWritten));
+    platform::CurrentBackend().SetTitleMessage("");
+  }
 }
 
 void RecordFilm() {

@@ -127,6 +127,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::string Utf8OfCodePoint(char32_t cp) {
+  std::string s;
+  AppendUtf8(s, cp);
+  return s;
+}
+
 std::string Cp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -15,6 +15,9 @@ std::string Cp437(std::string_view utf8);
 // graphic characters the screen shows for them.
 std::string Utf8(std::string_view cp437);
 
+// One Unicode code point as UTF-8.
+std::string Utf8OfCodePoint(char32_t cp);
+
 // The Unicode code point of one CP437 byte.
 char32_t Cp437ToUnicode(unsigned char c);
 

@@ -36,8 +36,3 @@ inline void SinCos(real angle, real& s, real& c) {
 }
 
 }  // namespace platform
-
-#ifdef __EMSCRIPTEN__
-// Code that calls the C library's long double sincosl with reals gets the double one here.
-inline void sincosl(double angle, double* s, double* c) { ::sincos(angle, s, c); }
-#endif

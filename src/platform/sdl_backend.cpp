@@ -13,6 +13,8 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
+#include "platform/pointer_overlay.h"
+#include "platform/screenshot.h"
 
 namespace platform {
 
@@ -22,11 +24,18 @@ namespace {
 constexpr uint64_t presentIntervalMs = 16;
 // A poll loop that has seen nothing new for this long starts to give the processor away.
 constexpr uint64_t idleAfterMs = 5;
+// Then it pauses this long after every so many quiet polls: some 4000 polls a second, so that
+// the loops that count their polls (the blinking cursor of the text dialog) keep a sensible
+// pace while the process sleeps most of the time.
+constexpr uint32_t idlePauseMs = 5;
+constexpr int idlePollsPerPause = 20;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
 // A click stays visible to the program's polls for at least this long, however quickly the
 // button went up again.
 constexpr uint64_t shortestPressMs = 30;
+// How long the title names the file that F12 has written.
+constexpr uint64_t screenshotNoticeMs = 4000;
 
 constexpr int audioRate = 44100;
 constexpr int16_t toneAmplitude = 3000;
@@ -54,19 +63,6 @@ const ExtendedKey keypadNavigation[] = {
     {SDLK_KP_7, 71},      {SDLK_KP_1, 79},        {SDLK_KP_9, 73},        {SDLK_KP_3, 81},
     {SDLK_KP_0, 82},      {SDLK_KP_PERIOD, 83},
 };
-
-// The pointer: 'X' black outline, '.' white inside, the tip at the top-left corner.
-constexpr const char* arrowRows[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",
-    "X....X",      "X.....X",     "X......X",    "X.......X",   "X........X",
-    "X.....XXXXX", "X..X..X",     "X.X X..X",    "XX  X..X",    "X    X..X",
-    "     X..X",   "      XX",
-};
-
-bool SamePicturePointer(const PointerState& a, const PointerState& b) {
-  if (a.visible != b.visible) return false;
-  return !a.visible || (a.x == b.x && a.y == b.y);
-}
 
 // The length in bytes of the UTF-8 character that begins with lead.
 std::size_t Utf8Length(unsigned char lead) {
@@ -156,6 +152,11 @@ class SdlBackend : public Backend {
       lastPumpMs_ = now;
       activity = PumpEvents(now);
     }
+    if (noticeUntilMs_ != 0 && now >= noticeUntilMs_) {
+      // The notice goes; a message that has replaced it meanwhile stays.
+      noticeUntilMs_ = 0;
+      if (titleMessage_ == notice_) SetTitleMessage("");
+    }
     if (DisplayReady() && Display().Generation() != seenGeneration_) {
       seenGeneration_ = Display().Generation();
       activity = true;
@@ -169,9 +170,13 @@ class SdlBackend : public Backend {
     if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs)) Present();
     DeliverQuit();
     // The program polls without pause, as the original did; while nothing happens we yield
-    // the processor, a little longer the longer the quiet lasts.
-    const uint64_t quiet = now - lastActivityMs_;
-    if (!activity && quiet > idleAfterMs) SDL_Delay(quiet < 100 ? 1 : quiet < 1000 ? 2 : 5);
+    // the processor at a steady pace.
+    if (activity || now - lastActivityMs_ <= idleAfterMs) {
+      quietPolls_ = 0;
+    } else if (++quietPolls_ >= idlePollsPerPause) {
+      quietPolls_ = 0;
+      SDL_Delay(idlePauseMs);
+    }
   }
 
   void Present() override {
@@ -319,6 +324,10 @@ class SdlBackend : public Backend {
         exposed_ = true;
         break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F12) {
+          if (!event.key.repeat) TakeScreenshot(now);
+          break;
+        }
         HandleKeyDown(event.key.keysym);
         break;
       case SDL_TEXTINPUT:
@@ -395,6 +404,17 @@ class SdlBackend : public Backend {
         }
       }
     }
+  }
+
+  // F12 belongs to the window: the screen goes into the next free ORVnnnn.png, and the title
+  // names the file for a few seconds. The program never sees the key.
+  void TakeScreenshot(uint64_t now) {
+    std::string error;
+    const std::string name = SaveScreenshot(error);
+    if (name.empty()) WriteErrorLine("orvantis: the screen was not saved: " + error);
+    notice_ = name.empty() ? std::string("Bild nicht gespeichert") : "Bild gespeichert: " + name;
+    noticeUntilMs_ = now + screenshotNoticeMs;
+    SetTitleMessage(notice_);
   }
 
   void HandleText(std::string_view utf8) {
@@ -504,6 +524,8 @@ class SdlBackend : public Backend {
   double pixelAspect_ = 1.0;
   std::vector<uint32_t> frame_;
   std::string titleMessage_;
+  std::string notice_;
+  uint64_t noticeUntilMs_ = 0;
 
   // What the window shows and what the polls last saw.
   bool exposed_ = false;
@@ -514,6 +536,7 @@ class SdlBackend : public Backend {
   uint64_t seenGeneration_ = ~uint64_t{0};
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
+  int quietPolls_ = 0;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -616,20 +639,6 @@ int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, doubl
                  usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
              ? 2
              : 1;
-}
-
-void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x, int y) {
-  if (frame.size() < static_cast<std::size_t>(width) * height) return;
-  int row = 0;
-  for (const char* line : arrowRows) {
-    const int py = y + row++;
-    if (py < 0 || py >= height) continue;
-    for (int col = 0; line[col] != '\0'; ++col) {
-      const int px = x + col;
-      if (px < 0 || px >= width || line[col] == ' ') continue;
-      frame[static_cast<std::size_t>(py) * width + px] = line[col] == 'X' ? 0x000000u : 0xFFFFFFu;
-    }
-  }
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/options.h"
+#include "platform/pointer_overlay.h"
 
 namespace platform {
 
@@ -41,7 +42,5 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH,
                        double pixelAspect = 1.0);
 
-// Draws the mouse pointer with its tip at (x, y) into a frame of 0xRRGGBB pixels.
-void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x, int y);
 
 }  // namespace platform

@@ -7,15 +7,16 @@
 
 #include <algorithm>
 #include <deque>
-#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/graph.h"
 #include "platform/json.h"
 #include "platform/mouse_driver.h"
+#include "platform/pointer_overlay.h"
 
 // The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
 // into it; orv_web_yield and orv_web_sleep return only after the browser has had its turn.
@@ -28,8 +29,8 @@ EM_JS(int, orv_web_take_event, (int* out), {
   for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
   return 1;
 });
-EM_JS(int, orv_web_open_screen, (int width, int height), {
-  return Module.orvOpenScreen ? Module.orvOpenScreen(width, height) : 0;
+EM_JS(int, orv_web_open_screen, (int width, int height, double pixelAspect), {
+  return Module.orvOpenScreen ? Module.orvOpenScreen(width, height, pixelAspect) : 0;
 });
 EM_JS(void, orv_web_close_screen, (), {
   if (Module.orvCloseScreen) Module.orvCloseScreen();
@@ -95,42 +96,11 @@ constexpr uint64_t workSliceMs = 10;
 // A click stays visible to the program's polls for at least this long, however quickly the
 // button went up again (as in the window backend).
 constexpr uint64_t shortestPressMs = 30;
+// Polls closer together than this come from a loop that only polls.
+constexpr double densePollGapMs = 0.05;
 // How often the working directory is looked at for changed files.
 constexpr uint64_t fileCheckMs = 1000;
 
-// The pointer: 'X' black outline, '.' white inside, the tip at the top-left corner (the shape
-// of the window backend).
-constexpr const char* arrowRows[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",
-    "X....X",      "X.....X",     "X......X",    "X.......X",   "X........X",
-    "X.....XXXXX", "X..X..X",     "X.X X..X",    "XX  X..X",    "X    X..X",
-    "     X..X",   "      XX",
-};
-
-bool SamePicturePointer(const PointerState& a, const PointerState& b) {
-  if (a.visible != b.visible) return false;
-  return !a.visible || (a.x == b.x && a.y == b.y);
-}
-
-std::string Utf8Of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 struct WebEvent {
   int kind, a, b;
@@ -149,7 +119,12 @@ class WebBackend : public Backend {
   }
 
   bool OpenScreen(int width, int height, std::string& error) override {
-    if (!orv_web_open_screen(width, height)) {
+    // The pixels of the EGA and Hercules modes were higher than wide on the original's monitor:
+    // the page stretches them by the mode's aspect ratio, as the window does.
+    uint16_t xasp = 0, yasp = 0;
+    GetAspectRatio(xasp, yasp);
+    const double pixelAspect = xasp > 0 && yasp > 0 ? static_cast<double>(xasp) / yasp : 1.0;
+    if (!orv_web_open_screen(width, height, pixelAspect)) {
       error = "the page has no canvas";
       return false;
     }
@@ -168,6 +143,9 @@ class WebBackend : public Backend {
 
   void Poll(bool waiting) override {
     ++polls_;
+    // Polls that follow one another closely come from a loop that does nothing else.
+    const double at = emscripten_get_now();
+    densePolls_ = at - lastPollEnd_ < densePollGapMs ? densePolls_ + 1 : 0;
     const uint64_t now = NowMs();
     bool activity = PumpEvents(now);
     if (DisplayReady() && Display().Generation() != seenGeneration_) {
@@ -188,19 +166,27 @@ class WebBackend : public Backend {
     // Idle is a loop that polls over and over and sees nothing new, not a computation that
     // polls now and then between its lines.
     const uint64_t quiet = now - lastActivityMs_;
-    if (waiting || (quietPolls_ >= webIdlePolls && quiet > webIdleAfterMs)) {
-      // Nothing happens: show what there is and give the browser the time, a little longer
-      // the longer the quiet lasts.
+    idle_ = waiting || (quietPolls_ >= webIdlePolls && quiet > webIdleAfterMs);
+    if (idle_) {
+      // Nothing happens: show what there is and give the browser the time, once every so many
+      // polls (a loop may count its polls, as the text input's blinking cursor does), a little
+      // longer the longer the quiet lasts. A blocking wait for a key yields at every poll.
       if (PictureOutdated()) Present();
-      idle_ = true;
-      Yield(quiet < 100 ? 1 : quiet < 1000 ? 4 : 10);
-      return;
-    }
-    idle_ = false;
-    if (now - lastYieldMs_ >= workSliceMs) {
+      if (waiting || densePolls_ >= webIdlePolls || now - lastYieldMs_ >= workSliceMs) {
+        densePolls_ = 0;
+        Yield(quiet < 100 ? 1 : quiet < 1000 ? 4 : 10);
+      }
+    } else if (densePolls_ >= webIdlePolls) {
+      // A loop that only polls, and has just drawn: a poll of the original took its time, and
+      // so the loop is paced here too.
+      if (PictureOutdated() && now - lastPresentMs_ >= presentIntervalMs) Present();
+      densePolls_ = 0;
+      Yield(1);
+    } else if (now - lastYieldMs_ >= workSliceMs) {
       if (PictureOutdated() && now - lastPresentMs_ >= presentIntervalMs) Present();
       Yield(0);
     }
+    lastPollEnd_ = emscripten_get_now();
   }
 
   void Present() override {
@@ -209,7 +195,7 @@ class WebBackend : public Backend {
     if (display.Width() != screenW_ || display.Height() != screenH_) return;
     RenderRgb(frame_);
     const PointerState pointer = CurrentPointer();
-    if (pointer.visible) DrawArrow(pointer.x, pointer.y);
+    if (pointer.visible) DrawPointerArrow(frame_, screenW_, screenH_, pointer.x, pointer.y);
     uint8_t* out = rgba_.data();
     for (const uint32_t rgb : frame_) {
       *out++ = static_cast<uint8_t>(rgb >> 16);
@@ -260,20 +246,6 @@ class WebBackend : public Backend {
     PaletteRegisters palette;
     GetAllPalette(palette);
     return palette != presentedPalette_;
-  }
-
-  void DrawArrow(int x, int y) {
-    int row = 0;
-    for (const char* line : arrowRows) {
-      const int py = y + row++;
-      if (py < 0 || py >= screenH_) continue;
-      for (int col = 0; line[col] != '\0'; ++col) {
-        const int px = x + col;
-        if (px < 0 || px >= screenW_ || line[col] == ' ') continue;
-        frame_[static_cast<std::size_t>(py) * screenW_ + px] =
-            line[col] == 'X' ? 0x000000u : 0xFFFFFFu;
-      }
-    }
   }
 
   // Hands the browser its turn: after a sleep of ms milliseconds, or, with 0, as soon as the
@@ -373,7 +345,7 @@ class WebBackend : public Backend {
   void Handle(const WebEvent& e, uint64_t now) {
     switch (e.kind) {
       case evText: {
-        const std::string character = Utf8Of(static_cast<char32_t>(e.a));
+        const std::string character = Utf8OfCodePoint(static_cast<char32_t>(e.a));
         const std::string code = Cp437(character);
         // A character the IBM character set lacks is not typed at all.
         if (code.size() != 1 || (code[0] == '?' && character != "?")) break;
@@ -430,7 +402,8 @@ class WebBackend : public Backend {
   uint64_t lastActivityMs_ = 0;
   uint64_t lastYieldMs_ = 0;
   uint64_t lastFileCheckMs_ = 0;
-  uint64_t polls_ = 0, quietPolls_ = 0;
+  uint64_t polls_ = 0, quietPolls_ = 0, densePolls_ = 0;
+  double lastPollEnd_ = 0;
   bool idle_ = false;
 
   std::deque<WebEvent> pending_;

@@ -18,6 +18,7 @@
 #include "shell/shell_state.h"
 #include "shell/sim_state.h"
 #include "shell/title_screen.h"
+#include "shell/tools.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -36,7 +37,7 @@ constexpr std::size_t kArgumentCapacity = 255;
 
 // The one message of the command line that is not a program text: it goes to the error stream.
 void WriteCommandLineError(const std::string& message) {
-  std::fprintf(stderr, "orvantis: %s\n", message.c_str());
+  platform::WriteErrorLine("orvantis: " + message);
 }
 
 bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
@@ -115,12 +116,13 @@ void ProgramMain() {
 int RunProgram(int argc, char** argv) {
   platform::Options options;
   std::string error;
+  RegisterToolOptions();
   if (!platform::ParseOptions(argc, argv, options, error)) {
     WriteCommandLineError(error);
     return 2;
   }
   if (options.help) {
-    std::string usage = platform::UsageText();
+    std::string usage = HelpText();
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
     platform::WriteLine(usage);
     return 0;
@@ -129,6 +131,8 @@ int RunProgram(int argc, char** argv) {
     platform::WriteLine(std::string("orvantis ") + ORV_VERSION);
     return 0;
   }
+  // Pictures and films written to files need no window.
+  if (ToolRequested(options)) return RunTool(options, argc, argv);
   auto backend = platform::CreateBackend(options, error);
   if (!backend) {
     WriteCommandLineError(error);

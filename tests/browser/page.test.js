@@ -106,7 +106,9 @@ async function main() {
   // The desktop's pictures: the start, one step, the Datei menu over it.
   support.runDesktop(desktop, deskA, [
     'dump start.json', 'snap start.png', 'key Plus', 'dump plus.json', 'snap plus.png',
-    'key Esc', 'key Enter', 'snap menu.png', 'key Esc']);
+    'key Esc', 'key Enter', 'snap menu.png', 'key Esc',
+    // The pointer to the bar and down again, a click adds a field line.
+    'key Esc', 'move 70 100', 'click 200 150', 'dump click.json']);
   // The desktop's film of the first period, 10 pictures, named Web1 as the page's will be.
   const recordKeys = ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'Enter',
     'Backspace', 'Backspace', 'Backspace', 'Backspace', 'W', 'e', 'b', '1', 'Enter', 'Enter'];
@@ -201,6 +203,23 @@ async function main() {
     const tip = (dx, dy) => moved.picture.rgb[(s.pointerY + dy) * 640 + s.pointerX + dx];
     check('the pointer is drawn on the canvas', s.pointerVisible && tip(0, 0) === 0 && tip(1, 2) === 0xffffff);
 
+    // A quick click (down and up at once) where the pointer is adds the field line there.
+    const linesBefore = (await page.evaluate(() => orvantis.dump())).lines.length;
+    await page.mouse.move(entry.x + (60 + 130) * perPixel, entry.y + (90 + 50) * perPixel, { steps: 5 });
+    await settle(page);
+    s = await page.evaluate(() => orvantis.status());
+    await page.mouse.down();
+    await page.mouse.up();
+    await settle(page);
+    const clickDump = await page.evaluate(() => orvantis.dump()), deskClick = read(deskA, 'click.json');
+    const added = clickDump.lines[clickDump.lines.length - 1], deskAdded = deskClick.lines[deskClick.lines.length - 1];
+    check('a click adds the field line through the pointer, as on the desktop',
+      s.pointerX === 200 && s.pointerY === 150 && clickDump.lines.length === linesBefore + 1 &&
+      clickDump.lines.length === deskClick.lines.length &&
+      support.lineDistance(added.points, deskAdded.points) <= 1,
+      `pointer ${s.pointerX},${s.pointerY}, ${linesBefore} -> ${clickDump.lines.length} lines ` +
+      `(desktop ${deskClick.lines.length})`);
+
     // --- Timing (figures for the report, not checked) ----------------------------------------
     const times = [];
     for (let i = 0; i < 5; i++) {
@@ -265,7 +284,9 @@ async function main() {
       before.film.filmFrameCount === 10 && before.pointer.x === deskPlayer.pointer.x &&
       before.pointer.y === deskPlayer.pointer.y,
       `${before.film.filmName}, ${before.film.filmFrameCount} frames, pointer ${before.pointer.x},${before.pointer.y}`);
-    const at = (x, y) => ({ x: box.x + (x + 0.5) * perPixel, y: box.y + (y + 0.5) * perPixel });
+    // The list of films under the canvas has made the canvas smaller.
+    const now = await page.locator('#screen').boundingBox();
+    const at = (x, y) => ({ x: now.x + (x + 0.5) * now.width / 640, y: now.y + (y + 0.5) * now.width / 640 });
     await page.mouse.move(at(300, 300).x, at(300, 300).y, { steps: 4 });
     await page.mouse.move(at(639, 470).x, at(639, 470).y, { steps: 15 });
     await page.waitForTimeout(300);
@@ -288,6 +309,16 @@ async function main() {
       countColours(again.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
     const kept = await page.evaluate(() => orvantis.films());
     check('the films are kept in the browser', kept.includes('Web1.flm') && kept.includes('Desk1.flm'), kept.join(', '));
+
+    // --- Opened from disk, where no .wasm can be fetched -------------------------------------
+    const disk = await context.newPage();
+    disk.on('pageerror', (e) => errors.push(e.message));
+    await disk.goto('file://' + path.resolve(webDir, 'index.html') + '?arg=x');
+    await settle(disk);
+    const fromDisk = await canvasPicture(disk);
+    check('opened from disk the page shows the desktop picture',
+      support.farDifferences(fromDisk.picture, startPng, fromDisk.skip) === 0 &&
+      countColours(fromDisk.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
     check('the page ran without script errors', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();

@@ -103,6 +103,8 @@ class WindowBackendTest : public ::testing::Test {
   std::unique_ptr<Backend> backend;
 };
 
+// F12 is the window's own screenshot key (tests/e2e/window_tools_f12.sh) and never reaches the
+// program.
 TEST_F(WindowBackendTest, KeysArriveAsDosCodes) {
   constexpr int Ext = -1;  // stands for the 0 that leads an extended key
   struct Case {
@@ -130,7 +132,6 @@ TEST_F(WindowBackendTest, KeysArriveAsDosCodes) {
       {"F1", SDLK_F1, KMOD_NONE, {Ext, 59}},
       {"F10", SDLK_F10, KMOD_NONE, {Ext, 68}},
       {"F11", SDLK_F11, KMOD_NONE, {Ext, 133}},
-      {"F12", SDLK_F12, KMOD_NONE, {Ext, 134}},
       {"keypad 8 without NumLock", SDLK_KP_8, KMOD_NONE, {Ext, 72}},
       {"keypad 3 without NumLock", SDLK_KP_3, KMOD_NONE, {Ext, 81}},
       {"keypad 8 with NumLock (its text types it)", SDLK_KP_8, KMOD_NUM, {}},

@@ -1,0 +1,179 @@
+#include "film/film_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "field/picture_3d.h"
+#include "film/film_choose.h"
+#include "film/film_file.h"
+#include "film/film_player.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/gif_writer.h"
+#include "platform/graph.h"
+#include "platform/png_writer.h"
+#include "shell/sim_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace film {
+
+namespace {
+
+bool EndsWithFlm(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".flm";
+}
+
+// The film's header read once on its own, so that a damaged film is reported here and not by
+// the message box of the show command.
+bool HeaderUsable(const std::string& fileName) {
+  if (platform::FileOpen(fileName, filmFile) != platform::dosOk) {
+    filmFile = -1;
+    return false;
+  }
+  const bool usable = ReadFilmHeader();
+  CloseFilmFile();
+  return usable;
+}
+
+// The colours that RenderRgb gives the 16 indices now.
+std::array<uint32_t, 16> ScreenColours() {
+  std::array<uint32_t, 16> colours{};
+  platform::PaletteRegisters palette{};
+  platform::GetAllPalette(palette);
+  for (int c = 0; c < 16; ++c) {
+    if (platform::DisplayTwoColours())
+      colours[c] = c != 0 ? 0xFFFFFFu : 0u;
+    else
+      colours[c] = platform::EgaColourRgb(palette[c]);
+  }
+  return colours;
+}
+
+std::vector<uint32_t> ToRgb(const std::vector<uint8_t>& indices,
+                            const std::array<uint32_t, 16>& colours) {
+  std::vector<uint32_t> rgb(indices.size());
+  std::transform(indices.begin(), indices.end(), rgb.begin(),
+                 [&](uint8_t c) { return colours[c & 15]; });
+  return rgb;
+}
+
+}  // namespace
+
+bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string& error) {
+  const std::string stem = EndsWithFlm(name) ? name.substr(0, name.size() - 4) : name;
+  if (stem.empty() || stem.find_first_of("/\\") != std::string::npos) {
+    error = "'" + name + "' is not a film name: films are NAME.flm in the working directory";
+    return false;
+  }
+  platform::SearchRec rec;
+  if (platform::FindFirst(stem + ".flm", rec) != platform::dosOk) {
+    error = "there is no film '" + stem + "' (" + stem + ".flm) in the working directory";
+    return false;
+  }
+  if (rec.directory) {
+    error = "'" + rec.name + "' is a directory, not a film";
+    return false;
+  }
+  film.name = rec.name.substr(0, rec.name.size() - 4);
+  if (!HeaderUsable(rec.name)) {
+    error = "the film '" + film.name +
+            "' is damaged: its header is cut short or its frames do not fit the screen";
+    return false;
+  }
+
+  // The show command from here on: the screen cleared, the film loaded with its palette and
+  // the settings it carries, the frames of the screen, the 3-D background and the panel.
+  ui::HideMouse();
+  platform::ClearDevice();
+  filmName = film.name;
+  if (!LoadCurrentFilm()) {
+    error = "the film '" + film.name + "' cannot be read";
+    return false;
+  }
+  if (filmFrameCount <= 0) {
+    error = "the film '" + film.name + "' holds no complete frame";
+    return false;
+  }
+  ui::SelectArea(4);
+  ui::DrawScreenFrames();
+  if (shell::sim.filmViewKind == 1) field::DrawFrame3D();
+  DrawControlPanel(panelLabels);
+
+  const platform::DisplayMemory& display = platform::Display();
+  const int bytesPerRow = display.BytesPerRow();
+  const int first = bandOffset / bytesPerRow;
+  const int last = std::min((bandOffset + bytesPerPlane - 1) / bytesPerRow, display.Height() - 1);
+  if (first > last) {
+    error = "the frames of the film '" + film.name + "' lie below the screen";
+    return false;
+  }
+  film.frames = static_cast<uint16_t>(filmFrameCount);
+  film.promised = storedFrameCount;
+  film.top = first;
+  film.width = display.Width();
+  film.height = last - first + 1;
+  film.colours = ScreenColours();
+  return true;
+}
+
+void ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>& indices) {
+  ShowFrame(film.name, n);
+  const platform::DisplayMemory& display = platform::Display();
+  const int bytesPerRow = display.BytesPerRow();
+  const uint8_t* planes[4] = {display.Plane(0), display.Plane(1), display.Plane(2),
+                              display.Plane(3)};
+  indices.resize(static_cast<std::size_t>(film.width) * film.height);
+  uint8_t* out = indices.data();
+  for (int y = film.top; y < film.top + film.height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * bytesPerRow;
+    for (int x = 0; x < film.width; ++x) {
+      const std::size_t at = row + (x >> 3);
+      const int shift = 7 - (x & 7);
+      *out++ = static_cast<uint8_t>(((planes[0][at] >> shift) & 1) |
+                                    (((planes[1][at] >> shift) & 1) << 1) |
+                                    (((planes[2][at] >> shift) & 1) << 2) |
+                                    (((planes[3][at] >> shift) & 1) << 3));
+    }
+  }
+}
+
+bool ExportGif(const ExportedFilm& film, const std::string& path, const GifSettings& settings,
+               std::string& error) {
+  const int delay = std::max(1, static_cast<int>(std::lround(100.0 / settings.fps)));
+  platform::GifWriter gif;
+  if (!gif.Open(path, film.width, film.height, film.colours, settings.scale, settings.loop,
+                error))
+    return false;
+  std::vector<uint8_t> indices;
+  for (uint16_t n = 1; n <= film.frames; ++n) {
+    ReadExportFrame(film, n, indices);
+    if (!gif.AddFrame(indices, delay, error)) return false;
+  }
+  return gif.Close(error);
+}
+
+std::string FramePngName(const std::string& name, uint16_t n) {
+  std::string number = std::to_string(n);
+  if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
+  return name + "-" + number + ".png";
+}
+
+bool ExportFramePngs(const ExportedFilm& film, const std::string& dir, int scale,
+                     std::string& error) {
+  std::vector<uint8_t> indices;
+  for (uint16_t n = 1; n <= film.frames; ++n) {
+    ReadExportFrame(film, n, indices);
+    const std::string path =
+        dir + (!dir.empty() && dir.back() == '/' ? "" : "/") + FramePngName(film.name, n);
+    if (!platform::WriteRgbPng(path, film.width, film.height, ToRgb(indices, film.colours), scale,
+                               error))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace film

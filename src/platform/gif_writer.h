@@ -1,0 +1,36 @@
+#pragma once
+// Animated GIF files of the 16-colour screen (giflib), for the films the program exports.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Writes one GIF frame by frame. Every frame is a picture of width x height colour indices
+// 0..15 shown through one colour table of 16 colours (0xRRGGBB); each index becomes a
+// scale x scale block. A frame after the first is stored as the rectangle in which it differs
+// from the frame before, left in place over it, so that a decoder shows exactly the pictures
+// given. A file that is not finished with Close is removed again.
+class GifWriter {
+ public:
+  GifWriter();
+  ~GifWriter();
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
+
+  // Creates (or writes over) path. loop: the film repeats without end; otherwise it plays once.
+  bool Open(const std::string& path, int width, int height,
+            const std::array<uint32_t, 16>& colours, int scale, bool loop, std::string& error);
+  // Appends a frame shown for delay hundredths of a second (1 to 65535).
+  bool AddFrame(const std::vector<uint8_t>& indices, int delay, std::string& error);
+  // Finishes the file; false (and the file removed) when it could not be written completely.
+  bool Close(std::string& error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#include "shell/render.h"
+
+#include <algorithm>
+
+#include "field/picture.h"
+#include "field/picture_3d.h"
+#include "platform/display.h"
+#include "platform/graph.h"
+#include "shell/menus.h"
+#include "shell/sim_state.h"
+#include "ui/menu.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+// The entry of the Rechnung menu for a number of steps per period.
+int16_t StepsEntry(int16_t stepsPerPeriod) { return static_cast<int16_t>(3 + stepsPerPeriod / 10); }
+
+// Makes the settings of the request as the menu commands make them. True when anything
+// differs from the settings of the start, so that the screen has to be drawn anew.
+bool MakeSettings(const PictureRequest& request) {
+  // The steps per period only change the time step; the next step uses it.
+  stepsMenuItem = StepsEntry(request.stepsPerPeriod);
+  sim.timeStep = TimeStepOfEntry(stepsMenuItem);
+  bool changed = false;
+  if (request.range != sim.rangeCode) {
+    SelectViewRange(request.range);
+    RangeDrawingWindows();
+    changed = true;
+  }
+  if (request.view3D) {
+    sim.show3D = true;
+    sim.gridVisible = false;
+    sim.showEnergyFlow = false;
+    sim.linesPerGroup = 6;
+    sim.lineSpacing = 12;
+    changed = true;
+  }
+  if (request.flow) {
+    sim.showEnergyFlow = true;
+    sim.show3D = false;
+    sim.linesPerGroup = 1;
+    sim.lineSpacing = 36;
+    changed = true;
+  }
+  if (request.curves) {
+    sim.showCurves = true;
+    changed = true;
+  }
+  if (request.mono) {
+    sim.monoDisplay = true;
+    ui::SetColourScheme();
+    changed = true;
+  }
+  return changed;
+}
+
+// The whole screen anew, as the change of the colour set draws it, up to the picture.
+void RedrawScreenWithoutPicture() {
+  ui::HideMouse();
+  platform::SetViewPort(0, 0, sim.screenMaxX, sim.screenMaxY, true);
+  platform::ClearViewPort();
+  ui::ShowStatus(ui::helpStatusText);
+  BuildMenus();
+  ui::DrawScreenFrames();
+  ui::DrawMenuBar(menuBar);
+  if (sim.show3D) field::DrawFrame3D();
+  ui::ShowMouse();
+}
+
+}  // namespace
+
+void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
+  real t = 0;
+  before = t - step;
+  for (int32_t i = 0; i < steps; ++i) {
+    before = t;
+    t = t + step;
+    if (t >= kPeriod) t = t - kPeriod;
+  }
+  instant = t;
+}
+
+void DrawRequestedPicture(const PictureRequest& request) {
+  const bool changed = MakeSettings(request);
+  real instant = 0, before = -sim.timeStep;
+  if (request.step) {
+    InstantAfterSteps(*request.step, sim.timeStep, instant, before);
+  } else if (request.time) {
+    instant = *request.time;
+    before = instant - sim.timeStep;
+  }
+  if (!changed && instant == 0) return;
+  if (changed) RedrawScreenWithoutPicture();
+  sim.simTime = before;
+  field::NextStep();
+}
+
+ScreenPicture CaptureScreen(bool full) {
+  ScreenPicture picture;
+  std::vector<uint32_t> screen;
+  platform::RenderRgb(screen);
+  const platform::DisplayMemory& display = platform::Display();
+  const int w = display.Width(), h = display.Height();
+  if (full) {
+    picture.width = w;
+    picture.height = h;
+    picture.rgb = std::move(screen);
+    return picture;
+  }
+  const ui::ScreenArea& area = ui::screenAreas[1];
+  const int x1 = std::min<int>(area.x1, w - 1), x2 = std::min<int>(area.x2, w - 1);
+  const int y1 = std::min<int>(area.y1, h - 1), y2 = std::min<int>(area.y2, h - 1);
+  picture.width = x2 - x1 + 1;
+  picture.height = y2 - y1 + 1;
+  picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+  for (int y = y1; y <= y2; ++y) {
+    const auto row = screen.begin() + static_cast<std::ptrdiff_t>(y) * w;
+    picture.rgb.insert(picture.rgb.end(), row + x1, row + x2 + 1);
+  }
+  return picture;
+}
+
+}  // namespace shell

@@ -1,0 +1,42 @@
+#pragma once
+// Pictures for files: the picture of one instant with chosen settings, drawn on the running
+// program through the same commands as the window, and the screen read back through the
+// palette.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/real.h"
+
+namespace shell {
+
+using platform::real;
+
+// What the picture shows; the defaults are those of the start.
+struct PictureRequest {
+  std::optional<real> time;     // the instant in seconds, 0 <= time < kPeriod
+  std::optional<int32_t> step;  // or the instant after this many "+" steps from t = 0
+  int16_t stepsPerPeriod = 20;  // 10, 20, ... 70, as the entries of the Rechnung menu
+  int16_t range = 1;            // 1 to 4, as the entries of the Bildbereich menu
+  bool view3D = false, curves = false, flow = false, mono = false;  // flow only in 2-D
+};
+
+// Draws, on the program after StartUp, the picture the request asks for. The settings are
+// made as their menu commands make them; the screen is then redrawn as after a change of the
+// colour set, and the last step is the time step that leads to the instant, as "+" takes it.
+// Without any change of setting and at t = 0 the start picture stays as it is.
+void DrawRequestedPicture(const PictureRequest& request);
+
+// The instant that `steps` presses of "+" reach from t = 0 at time step `step`, added up as the
+// program adds them; `before` is the instant one press earlier (for 0 steps, 0 − step).
+void InstantAfterSteps(int32_t steps, real step, real& instant, real& before);
+
+// The screen through the palette (0xRRGGBB), without the pointer: the drawing area, or with
+// full the whole screen.
+struct ScreenPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+};
+ScreenPicture CaptureScreen(bool full);
+
+}  // namespace shell

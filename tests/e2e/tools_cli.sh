@@ -1,0 +1,126 @@
+#!/bin/sh
+# The tools on the command line: the picture of the start equals the drawing area of the
+# headless start screen and the picture after three steps that after three "+" keys; --scale 3
+# makes every pixel a 3 x 3 block; a film recorded through the menus becomes a GIF of its ten
+# frames and ten PNG files; bad options, values and films give a message and exit code 2 and
+# write nothing; make install's rules put the four files in place.
+# Usage: tools_cli.sh ORVANTIS SOURCE_DIR
+set -eu
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+    echo "tools_cli: $*" >&2
+    exit 1
+}
+
+# --- Pictures ---------------------------------------------------------------------------
+cat > script.txt <<'SCRIPT'
+snap start.png
+key plus
+key plus
+key plus
+snap step3.png
+SCRIPT
+"$bin" --headless --script script.txt --out . x
+"$bin" --render render.png >/dev/null || fail "--render failed"
+"$bin" --render=render3.png --step 3 >/dev/null || fail "--render --step 3 failed"
+"$bin" --render big.png --scale 3 >/dev/null || fail "--render --scale 3 failed"
+"$bin" --render full.png --full >/dev/null || fail "--render --full failed"
+
+# The drawing area is the screen from row 18 to row 461.
+convert start.png -crop 640x444+0+18 +repage rgb:start.rgb
+convert step3.png -crop 640x444+0+18 +repage rgb:step3.rgb
+convert render.png rgb:render.rgb
+convert render3.png rgb:render3.rgb
+cmp -s start.rgb render.rgb || fail "--render differs from the drawing area of the start screen"
+cmp -s step3.rgb render3.rgb || fail "--render --step 3 differs from the screen after three + keys"
+cmp -s start.rgb step3.rgb && fail "the picture after three steps is the start picture"
+convert start.png rgb:start-full.rgb
+convert full.png rgb:full.rgb
+cmp -s start-full.rgb full.rgb || fail "--render --full differs from the headless start screen"
+
+[ "$(identify -format '%wx%h' render.png)" = 640x444 ] || fail "the picture is not 640 x 444"
+[ "$(identify -format '%wx%h' big.png)" = 1920x1332 ] || fail "--scale 3 is not 1920 x 1332"
+# Every pixel repeated into a 3 x 3 block is exactly the enlarged picture.
+convert render.png -sample 300% rgb:sampled.rgb
+convert big.png rgb:big.rgb
+cmp -s sampled.rgb big.rgb || fail "--scale 3 is not a 3 x 3 block for every pixel"
+
+# --- Films ------------------------------------------------------------------------------
+cat > record.txt <<'SCRIPT'
+# Film, " Film aufnehmen ", the proposed name Test, 10 frames per period.
+move 420 10
+click 420 10
+key Enter
+key Enter
+key Enter
+SCRIPT
+"$bin" --headless --script record.txt --out . x
+[ -f Test.flm ] || fail "no film was recorded"
+"$bin" --export-gif test --loop >/dev/null || fail "--export-gif failed"
+[ -f Test.gif ] || fail "--export-gif did not name the GIF after the film"
+[ "$(identify Test.gif | wc -l)" -eq 10 ] || fail "the GIF does not hold 10 frames"
+[ "$(identify -format '%wx%h\n' Test.gif | sort -u)" = 640x436 ] || fail "GIF frames are not 640 x 436"
+mkdir frames
+"$bin" --export-frames TEST.flm frames --scale 2 >/dev/null || fail "--export-frames failed"
+[ "$(ls frames | wc -l)" -eq 10 ] || fail "--export-frames did not write 10 files"
+[ "$(identify -format '%wx%h' frames/Test-0010.png)" = 1280x872 ] || fail "frame 10 is not 1280 x 872"
+
+# --- Bad options, values and films --------------------------------------------------------
+printf 'short' > Bad.flm
+: > out.txt
+: > err.txt
+: > after.txt
+ls > before.txt
+bad() {  # bad PART-OF-MESSAGE ARGS...: exit code 2, the message, and no file written
+    want=$1
+    shift
+    rc=0
+    "$bin" "$@" >out.txt 2>err.txt || rc=$?
+    [ "$rc" -eq 2 ] || fail "'$*' ended with exit code $rc, not 2"
+    grep -q "^orvantis: .*$want" err.txt || fail "'$*' gave no message with '$want': $(cat err.txt)"
+    ls > after.txt
+    cmp -s before.txt after.txt || fail "'$*' wrote a file"
+}
+bad ".png" --render out.txt
+bad "--range" --render a.png --range 5
+bad "--steps-per-period" --render a.png --steps-per-period 15
+bad "--time" --render a.png --time 9.6e-7
+bad "--time" --render a.png --time soon
+bad "--step" --render a.png --step -1
+bad "choose one" --render a.png --time 1e-8 --step 2
+bad "--flow" --render a.png --3d --flow
+bad "--scale" --render a.png --scale 9
+bad "--export-gif" --render a.png --fps 5
+bad "unexpected argument" --render a.png x
+bad "--render" --time 1e-8
+bad "choose one" --render a.png --export-gif Test
+bad "--scale" --render a.png --window-scale 2
+bad "twice" --render a.png --range 2 --range 3
+bad ".gif" --export-gif Test Test.png
+bad "no film" --export-gif Nope
+bad "damaged" --export-gif bad
+bad "directory" --export-frames Test
+bad "not a directory" --export-frames Test missing
+bad "--fps" --export-gif Test --fps 0
+bad "unknown option" --frobnicate
+
+# --- Help, version and the installation ---------------------------------------------------
+"$bin" --help > help.txt || fail "--help failed"
+for word in --render --export-gif --export-frames --steps-per-period F12 "snap FILE.png"; do
+    grep -q -- "$word" help.txt || fail "--help does not mention $word"
+done
+"$bin" --version | grep -q '^orvantis [0-9]' || fail "--version gives no version"
+build=$(dirname "$bin")
+if [ -f "$build/cmake_install.cmake" ]; then
+    cmake --install "$build" --prefix "$work/inst" >/dev/null || fail "the installation failed"
+    for f in bin/orvantis share/man/man1/orvantis.1 share/applications/orvantis.desktop \
+             share/icons/hicolor/scalable/apps/orvantis.svg; do
+        [ -f "inst/$f" ] || fail "the installation lacks $f"
+    done
+    "inst/bin/orvantis" --version >/dev/null || fail "the installed program does not run"
+fi
+echo "tools_cli: ok"

@@ -1,0 +1,227 @@
+// Films written out as pictures: the frames of an animated GIF and of the PNG files are the
+// frames the player shows, in the film's palette and over the 3-D background; a film that the
+// player cannot show gives a message for the command line and no message box; the recording
+// shows its progress in the window's title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "field/picture.h"
+#include "film/film_commands.h"
+#include "film/film_export.h"
+#include "film/film_file.h"
+#include "film/film_player.h"
+#include "film/film_record.h"
+#include "film_fixture.h"
+#include "platform/display.h"
+#include "platform/gif_decoding.h"
+#include "platform/png_writer.h"
+#include "shell/menus.h"
+#include "shell/sim_state.h"
+
+namespace {
+
+using testing_support::FilmTest;
+using testing_support::ScriptBackend;
+
+constexpr int kBandTop = film::recordOffset / 80;
+constexpr int kBandRows = film::recordBytes / 80;
+
+// The rows of the film band on the screen, through the palette.
+std::vector<uint32_t> BandOnScreen() {
+  std::vector<uint32_t> screen;
+  platform::RenderRgb(screen);
+  return {screen.begin() + kBandTop * 640, screen.begin() + (kBandTop + kBandRows) * 640};
+}
+
+std::vector<uint32_t> Enlarged(const std::vector<uint32_t>& rgb, int width, int scale) {
+  const int height = static_cast<int>(rgb.size()) / width;
+  std::vector<uint32_t> out;
+  for (int y = 0; y < height * scale; ++y)
+    for (int x = 0; x < width * scale; ++x) out.push_back(rgb[(y / scale) * width + x / scale]);
+  return out;
+}
+
+class FilmExportTest : public FilmTest {
+ protected:
+  void SetUp() override {
+    FilmTest::SetUp();
+    shell::ResetMenusForTests();
+    shell::BuildMenus();
+  }
+
+  // Records ten frames of the 3-D picture as the film "Test".
+  void RecordTenFramesIn3D() {
+    testing_support::SetDisplay(true, false, false);
+    field::DrawPicture();
+    shell::sim.filmViewKind = 1;
+    script_.autoAnswer = false;
+    film::filmName = "Test";
+    film::filmOk = true;
+    film::framesWritten = 0;
+    film::RecordFrames(1);
+    ASSERT_EQ(film::framesWritten, 10);
+    script_ = ScriptBackend();
+  }
+
+  // Shows the film with the show command and steps through it with "+"; the band of every
+  // frame as the player shows it.
+  std::vector<std::vector<uint32_t>> FramesThePlayerShows(uint16_t frames) {
+    std::vector<std::vector<uint32_t>> shown;
+    std::vector<uint16_t> numbers;
+    const auto take = [&] {
+      shown.push_back(BandOnScreen());
+      numbers.push_back(film::currentFrame);
+    };
+    script_.Key(platform::key::Enter);  // the first film of the list
+    script_.Do(take, 2000);
+    for (uint16_t n = 2; n <= frames; ++n) {
+      script_.Key('+');
+      script_.Do(take);
+    }
+    script_.Key(platform::key::Esc);
+    film::ShowFilm();
+    std::vector<uint16_t> expected;
+    for (uint16_t n = 1; n <= frames; ++n) expected.push_back(n);
+    EXPECT_EQ(numbers, expected);
+    return shown;
+  }
+};
+
+TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
+  RecordTenFramesIn3D();
+  // A palette of the film's own: another background, line and wall colour.
+  std::vector<uint8_t> bytes = ReadAll("Test.flm");
+  bytes[72 + 0] = 0x01;
+  bytes[72 + 7] = 0x3C;
+  bytes[72 + 11] = 0x3E;
+  WriteAll("Test.flm", bytes);
+  const auto shown = FramesThePlayerShows(10);
+  ASSERT_EQ(shown.size(), 10u);
+
+  film::ExportedFilm exported;
+  std::string error;
+  ASSERT_TRUE(film::OpenFilmForExport("tEsT.FLM", exported, error)) << error;
+  EXPECT_EQ(exported.name, "Test");
+  EXPECT_EQ(exported.frames, 10);
+  EXPECT_EQ(exported.top, kBandTop);
+  EXPECT_EQ(exported.height, kBandRows);
+  EXPECT_EQ(exported.colours[11], platform::EgaColourRgb(0x3E));
+
+  const std::string gif = Path("film.gif").string();
+  ASSERT_TRUE(film::ExportGif(exported, gif, {25, 1, true}, error)) << error;
+  const gifdecoding::Animation decoded = gifdecoding::Decode(gif);
+  ASSERT_TRUE(decoded.error.empty()) << decoded.error;
+  EXPECT_EQ(decoded.width, 640);
+  EXPECT_EQ(decoded.height, kBandRows);
+  EXPECT_TRUE(decoded.loops);
+  ASSERT_EQ(decoded.frames.size(), 10u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(decoded.frames[i].rgb, shown[i]) << "GIF frame " << i + 1;
+    EXPECT_EQ(decoded.frames[i].delay, 4);
+  }
+
+  ASSERT_TRUE(film::ExportFramePngs(exported, dir_.string(), 2, error)) << error;
+  for (uint16_t n = 1; n <= 10; ++n) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    ASSERT_TRUE(platform::ReadRgbPng(Path(film::FramePngName("Test", n)).string(), w, h, rgb, error))
+        << error;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 2 * kBandRows);
+    EXPECT_EQ(rgb, Enlarged(shown[n - 1], 640, 2)) << "PNG frame " << n;
+  }
+}
+
+TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
+  const auto halfFrame = [](std::vector<uint8_t> film) {
+    film.resize(film.size() + film::recordBytes / 2, 1);
+    return film;
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    std::function<void(FilmExportTest&)> make;
+    const char* message;  // a part of the message, or nullptr when the film is exported
+    uint16_t frames;
+  } cases[] = {
+      {"no such film", "Test", [](FilmExportTest&) {}, "there is no film", 0},
+      {"a path", "../Test", [](FilmExportTest& t) { t.WriteAll("Test.flm", NumberedFilm(2, 2)); },
+       "not a film name", 0},
+      {"a directory of the film's name", "Test",
+       [](FilmExportTest& t) { std::filesystem::create_directory(t.Path("Test.flm")); },
+       "directory", 0},
+      {"header cut short", "Test",
+       [](FilmExportTest& t) {
+         auto film = Header(7, 3);
+         film.resize(100);
+         t.WriteAll("Test.flm", film);
+       },
+       "damaged", 0},
+      {"frames beyond the display plane", "Test",
+       [](FilmExportTest& t) { t.WriteAll("Test.flm", Header(7, 3, 1, film::recordBytes, 6000)); },
+       "damaged", 0},
+      {"no complete frame", "Test",
+       [&](FilmExportTest& t) { t.WriteAll("Test.flm", halfFrame(Header(7, 256))); },
+       "no complete frame", 0},
+      {"a recording cut off after three frames", "test",
+       [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); },
+       nullptr, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    film::lastMessage.clear();
+    c.make(*this);
+    film::ExportedFilm exported;
+    std::string error;
+    const bool opened = film::OpenFilmForExport(c.name, exported, error);
+    EXPECT_EQ(film::lastMessage, "");
+    if (c.message) {
+      EXPECT_FALSE(opened);
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(exported.frames, c.frames);
+    EXPECT_EQ(exported.promised, 256);
+    ASSERT_TRUE(film::ExportGif(exported, Path("cut.gif").string(), {}, error)) << error;
+    const gifdecoding::Animation decoded = gifdecoding::Decode(Path("cut.gif").string());
+    EXPECT_EQ(decoded.frames.size(), c.frames);
+    EXPECT_FALSE(decoded.loops);
+    std::vector<uint8_t> indices;
+    for (uint16_t n = 1; n <= c.frames; ++n) {
+      film::ReadExportFrame(exported, n, indices);
+      EXPECT_EQ(ShownFrameMark(), n);
+    }
+  }
+}
+
+// Records every title message the program sets.
+class TitleBackend : public ScriptBackend {
+ public:
+  void SetTitleMessage(const std::string& utf8) override { titles.push_back(utf8); }
+  std::vector<std::string> titles;
+};
+
+TEST_F(FilmExportTest, RecordingShowsItsProgressInTheTitleAndClearsItAtTheEnd) {
+  TitleBackend backend;
+  backend.autoAnswer = false;
+  platform::SetBackend(&backend);
+  field::DrawPicture();
+  film::filmName = "Test";
+  film::filmOk = true;
+  film::framesWritten = 0;
+  film::RecordFrames(2);
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 20; ++n) expected.push_back("Aufnahme " + std::to_string(n) + " / 20");
+  expected.emplace_back("");
+  EXPECT_EQ(backend.titles, expected);
+  platform::SetBackend(&script_);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Pictures for files: the picture that a request draws is the picture that the window shows
+// after the same settings have been chosen in the menus and "+" has been pressed as often.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/render.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+class RenderTest : public ShellTest {
+ public:
+  // Opens bar title `title` and chooses entry `entry` with Down arrows and Enter.
+  void Choose(int16_t title, int entry) {
+    for (int k = 1; k < entry; ++k) {
+      backend.events.push_back(uitest::Idle(10));
+      backend.events.push_back(uitest::Ext(platform::key::Down));
+    }
+    backend.events.push_back(uitest::Idle(10));
+    backend.events.push_back(uitest::Key(platform::key::Enter));
+    shell::RunMenu(title);
+    ASSERT_TRUE(backend.events.empty());
+  }
+
+ protected:
+  // A fresh program up to its first picture.
+  void Restart() {
+    platform::CloseGraph();
+    backend.dryPolls = 0;
+    FreshRun();
+    StartProgram();
+  }
+
+  // The drawing area after the menu commands and `plusKeys` presses of "+" in the main loop.
+  shell::ScreenPicture ThroughTheWindow(const std::function<void()>& commands, int plusKeys) {
+    Restart();
+    commands();
+    // Some commands leave the pointer on the menu bar; the user moves it into the picture.
+    platform::FeedPointerPosition(320, 240);
+    for (int i = 0; i < plusKeys; ++i) {
+      backend.Script({uitest::Key('+')});
+      RunLoop(1);
+    }
+    return shell::CaptureScreen(false);
+  }
+
+  shell::ScreenPicture Requested(const shell::PictureRequest& request) {
+    Restart();
+    shell::DrawRequestedPicture(request);
+    return shell::CaptureScreen(false);
+  }
+};
+
+// The number of pixels in which two pictures differ.
+int Differing(const shell::ScreenPicture& a, const shell::ScreenPicture& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+  return n;
+}
+
+TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
+  struct Case {
+    const char* what;
+    std::function<void(RenderTest&)> commands;
+    int plusKeys;
+    shell::PictureRequest request;
+  };
+  auto request = [](auto set) {
+    shell::PictureRequest r;
+    set(r);
+    return r;
+  };
+  const Case cases[] = {
+      {"three steps", [](RenderTest&) {}, 3, request([](auto& r) { r.step = 3; })},
+      {"25 steps at 10 per period, past the end of the period",
+       [](RenderTest& t) { t.Choose(6, 4); }, 25,
+       request([](auto& r) { r.step = 25, r.stepsPerPeriod = 10; })},
+      {"the instant of the fifth step", [](RenderTest&) {}, 5,
+       request([](auto& r) { r.time = 5 * 4.8e-8L; })},
+      {"view range 3", [](RenderTest& t) { t.Choose(3, 3); }, 0,
+       request([](auto& r) { r.range = 3; })},
+      {"curves after two steps at 70 per period",
+       [](RenderTest& t) { t.Choose(6, 10), t.Choose(4, 3); }, 2,
+       request([](auto& r) { r.curves = true, r.step = 2, r.stepsPerPeriod = 70; })},
+      {"energy flow", [](RenderTest& t) { t.Choose(4, 5); }, 0,
+       request([](auto& r) { r.flow = true; })},
+      {"monochrome at 6 wavelengths, one step",
+       [](RenderTest& t) { t.Choose(3, 4), t.Choose(2, 1); }, 1,
+       request([](auto& r) { r.range = 4, r.mono = true, r.step = 1; })},
+      {"3-D", [](RenderTest& t) { t.Choose(4, 1); }, 0,
+       request([](auto& r) { r.view3D = true; })},
+      // The curves first: in the window a 3-D picture drawn over another keeps a few pixels
+      // of it, where a picture for a file is drawn once on the fresh frame.
+      {"3-D with curves", [](RenderTest& t) { t.Choose(4, 3), t.Choose(4, 1); }, 0,
+       request([](auto& r) { r.view3D = true, r.curves = true; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const shell::ScreenPicture window = ThroughTheWindow([&] { c.commands(*this); }, c.plusKeys);
+    const shell::real windowTime = shell::sim.simTime;
+    const shell::ScreenPicture file = Requested(c.request);
+    EXPECT_EQ(Differing(window, file), 0);
+    if (c.request.step) {
+      EXPECT_EQ(shell::sim.simTime, windowTime);
+    }
+    EXPECT_NEAR(static_cast<double>(shell::sim.simTime), static_cast<double>(windowTime), 1e-20);
+  }
+}
+
+TEST_F(RenderTest, PictureIsTheDrawingAreaOrTheWholeScreen) {
+  StartProgram();
+  std::vector<uint32_t> screen;
+  platform::RenderRgb(screen);
+  const shell::ScreenPicture whole = shell::CaptureScreen(true);
+  EXPECT_EQ(whole.width, 640);
+  EXPECT_EQ(whole.height, 480);
+  EXPECT_EQ(whole.rgb, screen);
+  const shell::ScreenPicture area = shell::CaptureScreen(false);
+  const ui::ScreenArea& a = ui::screenAreas[1];
+  ASSERT_EQ(area.width, a.x2 - a.x1 + 1);
+  ASSERT_EQ(area.height, a.y2 - a.y1 + 1);
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x)
+      ASSERT_EQ(area.rgb[y * area.width + x], screen[(y + a.y1) * 640 + x + a.x1]) << x << ", " << y;
+}
+
+}  // namespace
+}  // namespace shelltest
