@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench asan fuzz clean install web
+.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web
 
 all: build
 
@@ -22,6 +22,14 @@ run: build
 
 test: build
 	@./scripts/run-tests $(BUILD)
+	@$(MAKE) --no-print-directory asan-films
+
+# The film readers under AddressSanitizer and UndefinedBehaviorSanitizer: the damaged films, the
+# fuzz seeds and every crash found are replayed there as well.
+asan-films: deps
+	@cmake -S . -B build-asan -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-asan --target tests_film -j $(JOBS)
+	@cd build-asan/tests && ./tests_film --gtest_brief=1
 
 bench: build
 	./$(BUILD)/bench/orv_bench
