@@ -41,14 +41,7 @@ int main(int argc, char** argv) {
     platform::WriteLine(platform::UsageText());
     return Finish(0, "");
   }
-  platform::SetAdapter(options.adapter);
-  platform::SetMouseDriverInstalled(!options.noMouse);
-  if (options.freeMemory) {
-    platform::SetMaxAvail(*options.freeMemory);
-  } else {
-    platform::ResetMaxAvail();
-  }
-  platform::SetParamStr1(options.firstArgument);
+  platform::ApplyOptions(options);
 
   auto backend = platform::CreateWebBackend(options, error);
   if (!backend) return Finish(2, error);

@@ -160,7 +160,7 @@ std::string UsageText() {
   return text;
 }
 
-std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error) {
+void ApplyOptions(const Options& options) {
   SetAdapter(options.adapter);
   SetMouseDriverInstalled(!options.noMouse);
   if (options.freeMemory) {
@@ -169,6 +169,10 @@ std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& erro
     ResetMaxAvail();
   }
   SetParamStr1(options.firstArgument);
+}
+
+std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error) {
+  ApplyOptions(options);
   if (options.headless) return CreateHeadlessBackend(options, error);
 #ifdef ORV_WITH_SDL
   return CreateSdlBackend(options, error);

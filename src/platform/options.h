@@ -38,6 +38,9 @@ std::string UsageText();
 // Parses argv. Returns false with a message (English, for the command line) on a bad option.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
+// Applies the options to the platform: adapter, mouse driver, free memory, first argument.
+void ApplyOptions(const Options& options);
+
 // Applies the options to the platform (adapter, mouse driver, free memory, first argument)
 // and creates the backend they ask for. Returns nullptr with error set when that fails
 // (for example an unreadable script).

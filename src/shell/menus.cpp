@@ -489,7 +489,7 @@ void ResetToInitialSettings() {
   ui::ShowMouse();
 }
 
-void RedrawAll() {
+void RedrawScreenFrame() {
   ui::HideMouse();
   platform::SetViewPort(0, 0, sim.screenMaxX, sim.screenMaxY, true);
   platform::ClearViewPort();
@@ -498,6 +498,10 @@ void RedrawAll() {
   ui::DrawScreenFrames();
   ui::DrawMenuBar(menuBar);
   if (sim.show3D) field::DrawFrame3D();
+}
+
+void RedrawAll() {
+  RedrawScreenFrame();
   field::RedrawStep();
   sim.uiState = ui_state::idle;
   ui::ShowMouse();

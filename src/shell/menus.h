@@ -42,6 +42,9 @@ void RunMenu(int16_t title);
 void ResetToInitialSettings();
 // Redraws the whole screen after the colour set has changed.
 void RedrawAll();
+// The whole screen anew up to the picture: status line, menus, frames, the 3-D scenery. The
+// pointer stays hidden.
+void RedrawScreenFrame();
 
 // The world ranges of the drawing area for the present view range, as the 2-D window and the
 // 3-D view take them.

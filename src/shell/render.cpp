@@ -58,19 +58,6 @@ bool MakeSettings(const PictureRequest& request) {
   return changed;
 }
 
-// The whole screen anew, as the change of the colour set draws it, up to the picture.
-void RedrawScreenWithoutPicture() {
-  ui::HideMouse();
-  platform::SetViewPort(0, 0, sim.screenMaxX, sim.screenMaxY, true);
-  platform::ClearViewPort();
-  ui::ShowStatus(ui::helpStatusText);
-  BuildMenus();
-  ui::DrawScreenFrames();
-  ui::DrawMenuBar(menuBar);
-  if (sim.show3D) field::DrawFrame3D();
-  ui::ShowMouse();
-}
-
 }  // namespace
 
 void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
@@ -94,7 +81,10 @@ void DrawRequestedPicture(const PictureRequest& request) {
     before = instant - sim.timeStep;
   }
   if (!changed && instant == 0) return;
-  if (changed) RedrawScreenWithoutPicture();
+  if (changed) {
+    RedrawScreenFrame();
+    ui::ShowMouse();
+  }
   sim.simTime = before;
   field::NextStep();
 }

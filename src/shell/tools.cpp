@@ -327,15 +327,10 @@ int RunTool(const platform::Options& options, int argc, char** argv) {
     fail(error);
     return 2;
   }
-  platform::SetAdapter(options.adapter);
-  platform::SetMouseDriverInstalled(!options.noMouse);
-  if (options.freeMemory) {
-    platform::SetMaxAvail(*options.freeMemory);
-  } else {
-    platform::ResetMaxAvail();
-  }
   // The working screen at once, without the title screen.
-  platform::SetParamStr1("x");
+  platform::Options applied = options;
+  applied.firstArgument = "x";
+  platform::ApplyOptions(applied);
   platform::OffscreenBackend backend;
   platform::SetBackend(&backend);
   int code = 0;
