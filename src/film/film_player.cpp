@@ -92,15 +92,13 @@ void Advance(const std::string& name, uint16_t frameCount) {
     return;
   }
   clickFlag = false;
-  bool down = false;
   // ESC ends the wait too, so that it always ends the player.
-  while (!down && !clickFlag && lastKey != key::Esc) {
+  do {
     ui::GetMousePos(pointerX, pointerY);
     if (KeyPressed()) HandlePlayerKey(name, frameCount);
-    if (pointerX != glyphX) break;
-    down = ui::ButtonDown();
-  }
-  if (down || clickFlag) currentFrame = 2;
+  } while (!ui::ButtonDown() && !clickFlag && pointerX == glyphX && lastKey != key::Esc);
+  // The button is asked again: a press that came with the move goes on at once.
+  if (ui::ButtonDown() || clickFlag) currentFrame = 2;
 }
 
 }  // namespace

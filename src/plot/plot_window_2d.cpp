@@ -60,9 +60,13 @@ int16_t PlotWindow2D::ToScreenXInt(int32_t x) const { return ToScreenX(static_ca
 int16_t PlotWindow2D::ToScreenYInt(int32_t y) const { return ToScreenY(static_cast<real>(y)); }
 
 int16_t PlotWindow2D::ObliqueX(real x, real y) const {
-  // Each term is clamped by itself; the sum is clamped once more so that points far outside
-  // the window still give a valid 16-bit column.
-  return ClampRound(Clamp(x * scaleX + offsetX) + Clamp(y * scaleY * obliqueCos));
+  // Each term is clamped by itself and the sum is rounded. A sum beyond the 16-bit range, which
+  // only points far outside the window give, is held at the range's end.
+  const real sum = Clamp(x * scaleX + offsetX) + Clamp(y * scaleY * obliqueCos);
+  const long rounded = platform::Round(sum);
+  if (rounded > 32767) return 32767;
+  if (rounded < -32768) return -32768;
+  return static_cast<int16_t>(rounded);
 }
 
 int16_t PlotWindow2D::ObliqueY(real x, real y) const {

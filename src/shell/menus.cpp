@@ -37,6 +37,9 @@ constexpr int32_t kEyeDistance = 1500;
 constexpr int16_t kDipoleRadius = 5;
 constexpr int16_t kFirstStepsEntry = 4, kLastStepsEntry = 10;
 constexpr int16_t kInitialStepsEntry = 5;
+// The vertical pointer step before the aspect of the mode is applied; the product is formed in
+// the extended real, as at start-up.
+constexpr real kInitialCursorStep = 10;
 
 // The time steps of the entries " 10 Schritte pro Periode" to " 70 Schritte pro Periode".
 const std::array<real, 7> kStepsTable{9.6e-8L, 4.8e-8L, 3.2e-8L, 2.4e-8L, 1.92e-8L, 1.6e-8L,
@@ -474,7 +477,7 @@ void ResetToInitialSettings() {
   sim.showCurves = false;
   sim.showEnergyFlow = false;
   SelectViewRange(1);
-  sim.cursorStepY = static_cast<int16_t>(platform::Round(10 * sim.aspectRatio));
+  sim.cursorStepY = static_cast<int16_t>(platform::Round(kInitialCursorStep * sim.aspectRatio));
   SetSwitchEntry(1, k3D, true);
   SetSwitchEntry(3, kCurvesOn, true);
   SetSwitchEntry(5, kFlowOn, true);

@@ -62,7 +62,8 @@ void StartUp() {
   if (commandArg.empty()) ShowTitleScreen();
   ui::InitScreen();
   film::SetUpPanel(false);
-  sim.cursorStepY = static_cast<int16_t>(platform::Round(sim.cursorStepY * sim.aspectRatio));
+  sim.cursorStepY =
+      static_cast<int16_t>(platform::Round(static_cast<real>(sim.cursorStepY) * sim.aspectRatio));
   BuildMenus();
   InitDrawingWindows();
   ui::DrawMenuBar(menuBar);

@@ -2,6 +2,8 @@
 // frame 1, the keys, the panel and its colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film_fixture.h"
@@ -111,6 +113,31 @@ TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
   script_.Key(platform::key::Esc);
   film::PlayFilm("Test", 3);
   EXPECT_EQ(seen_, (std::vector<int>{3, 1, 2, 3, 1, 2, 1, 1}));
+}
+
+TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
+  LoadNumbered(3);
+  // The film rests at frame 1. A key without a meaning is read in the wait's key poll, the
+  // step waiting for it comes with the button poll after it, and the move with the press
+  // comes with the pointer poll of the next pass, so that both are seen together. The button
+  // is up again before the next round would ask for it.
+  script_.Key('x', 3000);
+  script_.Add({0, [] { return film::lastKey == 'x'; }, nullptr});
+  script_.Do([] {
+    platform::FeedPointerPosition(600, 1);
+    platform::FeedPointerButtons(1);
+  }, 1);
+  script_.Buttons(0, 4);
+  uint16_t highest = 0;
+  script_.Add({0, testing_support::ScriptBackend::Settled([&] {
+                 highest = std::max(highest, film::currentFrame);
+                 return film::currentFrame == 1;
+               }, 2000),
+               nullptr});
+  script_.Key(platform::key::Esc);
+  film::PlayFilm("Test", 3);
+  EXPECT_EQ(highest, 3);
+  EXPECT_EQ(script_.escAnswers, 0);
 }
 
 TEST_F(PlayerTest, FilmOfOneFrameRestsOnIt) {

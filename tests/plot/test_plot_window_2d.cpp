@@ -73,8 +73,14 @@ TEST_F(PlotWindowTest, FarPointsClampTo32766) {
   EXPECT_EQ(window_.ToScreenXInt(2000000000), 32766);
   EXPECT_EQ(window_.ToScreenYInt(-2000000000), 32766);
   // Both oblique terms at their limit still give a valid column.
-  EXPECT_EQ(window_.ObliqueX(1e30L, 1e30L), 32766);
-  EXPECT_EQ(window_.ObliqueX(-1e30L, -1e30L), -32766);
+  EXPECT_EQ(window_.ObliqueX(1e30L, 1e30L), 32767);
+  EXPECT_EQ(window_.ObliqueX(-1e30L, -1e30L), -32768);
+  // A clamped plain term and a small depth term: their sum is rounded as it is.
+  struct Sum { real x, depth; int16_t expected; } sums[] = {
+      {1e30L, 0, 32766},       {1e30L, 1.0L / plot::obliqueCos, 32767},
+      {-1e30L, 0, -32766},     {-1e30L, -1.0L / plot::obliqueCos, -32767},
+      {-1e30L, -2.0L / plot::obliqueCos, -32768}};
+  for (const auto& c : sums) EXPECT_EQ(window_.ObliqueX(c.x, c.depth), c.expected) << c.depth;
 }
 
 TEST_F(PlotWindowTest, ScreenToWorldInvertsWorldToScreen) {

@@ -78,7 +78,10 @@ TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {
                         {platform::Adapter::Herc, 0, 8},   // 7.5
                         {platform::Adapter::Ega, 0, 8},    // 7.75
                         {platform::Adapter::Vga, 0.25, 2},  // 2.5
-                        {platform::Adapter::Vga, 1.25, 12}};
+                        {platform::Adapter::Vga, 1.25, 12},
+                        // 10 × 0.35 lies just below 3.5 in the extended real; in double it
+                        // would round up to 3.5 and give 4.
+                        {platform::Adapter::Vga, 0.35, 3}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -237,6 +240,22 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
   backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
   RunLoop();
   EXPECT_TRUE(uitest::SameScreen(help));
+}
+
+// The blank seventh title opens nothing, but the button is still down when the loop comes to
+// the click in the picture, so the click adds a line through the point above the picture.
+TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
+  StartProgram();
+  const int16_t before = shell::sim.lineCount;
+  const int x = shell::menuBar.left[7] + 4;
+  backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
+                  uitest::Move(x, 300)},
+                 20);
+  RunLoop();
+  EXPECT_EQ(shell::sim.lineCount, before + 1);
+  EXPECT_EQ(shell::pointX, x);
+  EXPECT_EQ(shell::pointY, 8);
+  EXPECT_EQ(shell::menuBar.result, 0);
 }
 
 }  // namespace

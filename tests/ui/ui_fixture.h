@@ -29,11 +29,11 @@ struct Event {
   std::function<void()> call;
 };
 
-inline Event Key(uint8_t code) { return {Event::Kind::Key, code}; }
-inline Event Ext(uint8_t second) { return {Event::Kind::Extended, second}; }
-inline Event Move(int x, int y) { return {Event::Kind::Move, x, y}; }
-inline Event Buttons(uint16_t b) { return {Event::Kind::Buttons, b}; }
-inline Event Idle(int polls) { return {Event::Kind::Idle, polls}; }
+inline Event Key(uint8_t code) { return {Event::Kind::Key, code, 0, {}}; }
+inline Event Ext(uint8_t second) { return {Event::Kind::Extended, second, 0, {}}; }
+inline Event Move(int x, int y) { return {Event::Kind::Move, x, y, {}}; }
+inline Event Buttons(uint16_t b) { return {Event::Kind::Buttons, b, 0, {}}; }
+inline Event Idle(int polls) { return {Event::Kind::Idle, polls, 0, {}}; }
 inline Event Call(std::function<void()> f) { return {Event::Kind::Call, 0, 0, std::move(f)}; }
 
 struct ToneEvent { uint16_t hz; uint64_t ms; };
