@@ -379,10 +379,7 @@
     // The state dump of the running program (as the headless backend writes it).
     dump: function () {
       return new Promise(function (resolve) { requests.push({kind: 1, resolve: resolve}); })
-        .then(function (text) {
-          var parts = JSON.parse(text);
-          return Object.assign({}, parts[0], parts[1]);
-        });
+        .then(function (text) { return JSON.parse(text); });
     },
     films: filmNames,
     // Resolves when the working directory has been written to the browser's storage.

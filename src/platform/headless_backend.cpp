@@ -15,6 +15,7 @@
 #include "platform/json.h"
 #include "platform/mouse_driver.h"
 #include "platform/png_writer.h"
+#include "platform/pointer_overlay.h"
 
 namespace platform {
 
@@ -278,14 +279,8 @@ class HeadlessBackend : public Backend {
   }
 
   void WriteDump(const Command& c) {
-    const PointerState p = CurrentPointer();
     Json own = Json::Object();
-    Json pointer = Json::Object();
-    pointer.Set("x", p.x);
-    pointer.Set("y", p.y);
-    pointer.Set("buttons", static_cast<int>(p.buttons));
-    pointer.Set("visible", p.visible);
-    own.Set("pointer", std::move(pointer));
+    own.Set("pointer", PointerJson(CurrentPointer()));
     own.Set("clockMs", static_cast<unsigned long long>(clock_));
     Json tones = Json::Array();
     for (const auto& [ms, hz] : tones_) {
@@ -296,8 +291,7 @@ class HeadlessBackend : public Backend {
     }
     own.Set("tones", std::move(tones));
     // Our keys first, then those of the subsystems' sections.
-    const Json sections = BuildDump();
-    for (const auto& [key, value] : sections.Members()) own.Set(key, value);
+    AddDumpSections(own);
     const std::string text = own.Dump();
     std::ofstream out(OutPath(c.file), std::ios::binary | std::ios::trunc);
     out << text;

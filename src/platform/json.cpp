@@ -142,9 +142,13 @@ void RegisterDumpSection(std::function<void(Json&)> section) {
   Sections().push_back(std::move(section));
 }
 
+void AddDumpSections(Json& dump) {
+  for (auto& s : Sections()) s(dump);
+}
+
 Json BuildDump() {
   Json dump = Json::Object();
-  for (auto& s : Sections()) s(dump);
+  AddDumpSections(dump);
   return dump;
 }
 

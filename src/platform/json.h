@@ -39,7 +39,6 @@ class Json {
   // The value of a key, or nullptr.
   const Json* Find(const std::string& key) const;
   const std::vector<Json>& Items() const { return items_; }
-  const std::vector<std::pair<std::string, Json>>& Members() const { return members_; }
   double Number() const { return number_; }
   bool Bool() const { return bool_; }
   const std::string& String() const { return string_; }
@@ -62,5 +61,7 @@ class Json {
 // keys to the dump object. Sections are called in the order they were registered.
 void RegisterDumpSection(std::function<void(Json&)> section);
 Json BuildDump();
+// Adds the registered sections' keys to an existing object, after the keys it has.
+void AddDumpSections(Json& dump);
 
 }  // namespace platform

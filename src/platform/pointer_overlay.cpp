@@ -33,4 +33,13 @@ bool SamePicturePointer(const PointerState& a, const PointerState& b) {
   return !a.visible || (a.x == b.x && a.y == b.y);
 }
 
+Json PointerJson(const PointerState& p) {
+  Json pointer = Json::Object();
+  pointer.Set("x", p.x);
+  pointer.Set("y", p.y);
+  pointer.Set("buttons", static_cast<int>(p.buttons));
+  pointer.Set("visible", p.visible);
+  return pointer;
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/json.h"
 #include "platform/mouse_driver.h"
 
 namespace platform {
@@ -13,5 +14,8 @@ void DrawPointerArrow(std::vector<uint32_t>& frame, int width, int height, int x
 
 // True when the two pointer states look the same on the presented picture.
 bool SamePicturePointer(const PointerState& a, const PointerState& b);
+
+// The pointer as the state dumps show it: x, y, buttons, visible.
+Json PointerJson(const PointerState& p);
 
 }  // namespace platform

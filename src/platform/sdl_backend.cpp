@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
+#include "platform/input_feed.h"
 #include "platform/pointer_overlay.h"
 #include "platform/screenshot.h"
 
@@ -31,9 +32,6 @@ constexpr uint32_t idlePauseMs = 5;
 constexpr int idlePollsPerPause = 20;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
-// A click stays visible to the program's polls for at least this long, however quickly the
-// button went up again.
-constexpr uint64_t shortestPressMs = 30;
 // How long the title names the file that F12 has written.
 constexpr uint64_t screenshotNoticeMs = 4000;
 
@@ -306,7 +304,8 @@ class SdlBackend : public Backend {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
       // A release that follows its press too closely waits, and the events behind it with it.
-      if (event.type == SDL_MOUSEBUTTONUP && ReleaseTooEarly(event.button.button, now)) break;
+      if (event.type == SDL_MOUSEBUTTONUP && buttons_.ReleaseTooEarly(ButtonBit(event.button.button), now))
+        break;
       if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       Handle(event, now);
       any = true;
@@ -342,12 +341,10 @@ class SdlBackend : public Backend {
         if (bit < 0) break;
         HandleMotion(event.button.x, event.button.y, now);
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          buttons_ = static_cast<uint16_t>(buttons_ | (1u << bit));
-          pressedAt_[bit] = now;
+          buttons_.Press(bit, now);
         } else {
-          buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << bit));
+          buttons_.Release(bit);
         }
-        FeedPointerButtons(buttons_);
         break;
       }
       default:
@@ -359,11 +356,6 @@ class SdlBackend : public Backend {
     if (sdlButton == SDL_BUTTON_LEFT) return 0;
     if (sdlButton == SDL_BUTTON_RIGHT) return 1;
     return -1;
-  }
-
-  bool ReleaseTooEarly(uint8_t sdlButton, uint64_t now) const {
-    const int bit = ButtonBit(sdlButton);
-    return bit >= 0 && (buttons_ & (1u << bit)) && now - pressedAt_[bit] < shortestPressMs;
   }
 
   void HandleKeyDown(const SDL_Keysym& keysym) {
@@ -425,11 +417,7 @@ class SdlBackend : public Backend {
       const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
       const std::string_view character = utf8.substr(i, n);
       i += n;
-      const std::string code = Cp437(character);
-      // A character the IBM character set lacks is not typed at all.
-      if (code.size() != 1 || (code[0] == '?' && character != "?")) continue;
-      if (static_cast<unsigned char>(code[0]) < 32 || code[0] == 127) continue;
-      PushKey(static_cast<uint8_t>(code[0]));
+      TypeCharacter(character);
     }
   }
 
@@ -547,8 +535,7 @@ class SdlBackend : public Backend {
   } warp_;
   bool realKnown_ = false;
   int realX_ = 0, realY_ = 0;
-  uint16_t buttons_ = 0;
-  uint64_t pressedAt_[2] = {0, 0};
+  MouseButtons buttons_;
 
   char suppressedText_ = 0;
   bool quitPending_ = false, quitting_ = false;

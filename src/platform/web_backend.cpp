@@ -16,6 +16,7 @@
 #include "platform/graph.h"
 #include "platform/json.h"
 #include "platform/mouse_driver.h"
+#include "platform/input_feed.h"
 #include "platform/pointer_overlay.h"
 
 // The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
@@ -93,9 +94,6 @@ constexpr int requestDump = 1;
 constexpr uint64_t presentIntervalMs = 16;
 // The program computes at most this long before the browser gets its turn.
 constexpr uint64_t workSliceMs = 10;
-// A click stays visible to the program's polls for at least this long, however quickly the
-// button went up again (as in the window backend).
-constexpr uint64_t shortestPressMs = 30;
 // Polls closer together than this come from a loop that only polls.
 constexpr double densePollGapMs = 0.05;
 // How often the working directory is looked at for changed files.
@@ -273,18 +271,12 @@ class WebBackend : public Backend {
   void AnswerRequests() {
     for (int kind = orv_web_take_request(); kind != 0; kind = orv_web_take_request()) {
       if (kind == requestDump) {
+        // The pointer and the clock first, then the sections, as in the headless dump.
         Json dump = Json::Object();
-        const PointerState p = CurrentPointer();
-        Json pointer = Json::Object();
-        pointer.Set("x", p.x);
-        pointer.Set("y", p.y);
-        pointer.Set("buttons", static_cast<unsigned>(p.buttons));
-        pointer.Set("visible", p.visible);
-        dump.Set("pointer", std::move(pointer));
+        dump.Set("pointer", PointerJson(CurrentPointer()));
         dump.Set("clockMs", static_cast<unsigned long long>(NowMs()));
-        // The page joins the two into one object, the sections after the pointer and the
-        // clock, as in the headless dump.
-        const std::string text = "[" + dump.Dump() + ",\n" + BuildDump().Dump() + "]";
+        AddDumpSections(dump);
+        const std::string text = dump.Dump();
         orv_web_answer(kind, text.c_str());
       } else {
         orv_web_answer(kind, "");
@@ -330,7 +322,7 @@ class WebBackend : public Backend {
     while (!pending_.empty()) {
       const WebEvent e = pending_.front();
       // A release that follows its press too closely waits, and the events behind it with it.
-      if (e.kind == evUp && ReleaseTooEarly(e.a, now)) break;
+      if (e.kind == evUp && buttons_.ReleaseTooEarly(e.a, now)) break;
       pending_.pop_front();
       Handle(e, now);
       any = true;
@@ -338,21 +330,11 @@ class WebBackend : public Backend {
     return any;
   }
 
-  bool ReleaseTooEarly(int bit, uint64_t now) const {
-    return bit >= 0 && bit < 2 && (buttons_ & (1u << bit)) && now - pressedAt_[bit] < shortestPressMs;
-  }
-
   void Handle(const WebEvent& e, uint64_t now) {
     switch (e.kind) {
-      case evText: {
-        const std::string character = Utf8OfCodePoint(static_cast<char32_t>(e.a));
-        const std::string code = Cp437(character);
-        // A character the IBM character set lacks is not typed at all.
-        if (code.size() != 1 || (code[0] == '?' && character != "?")) break;
-        if (static_cast<unsigned char>(code[0]) < 32 || code[0] == 127) break;
-        PushKey(static_cast<uint8_t>(code[0]));
+      case evText:
+        TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a)));
         break;
-      }
       case evPlain:
         PushKey(static_cast<uint8_t>(e.a));
         break;
@@ -368,20 +350,13 @@ class WebBackend : public Backend {
         FeedPointerPosition(e.a, e.b);
         break;
       case evDown:
-      case evUp: {
-        if (e.a < 0 || e.a > 1) break;
-        if (e.kind == evDown) {
-          buttons_ = static_cast<uint16_t>(buttons_ | (1u << e.a));
-          pressedAt_[e.a] = now;
-        } else {
-          buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << e.a));
-        }
-        FeedPointerButtons(buttons_);
+        buttons_.Press(e.a, now);
         break;
-      }
+      case evUp:
+        buttons_.Release(e.a);
+        break;
       case evUpAll:
-        buttons_ = 0;
-        FeedPointerButtons(0);
+        buttons_.ReleaseAll();
         break;
       default:
         break;
@@ -407,8 +382,7 @@ class WebBackend : public Backend {
   bool idle_ = false;
 
   std::deque<WebEvent> pending_;
-  uint16_t buttons_ = 0;
-  uint64_t pressedAt_[2] = {0, 0};
+  MouseButtons buttons_;
   uint16_t tone_ = 0;
 
   std::string fileSignature_;

@@ -79,6 +79,18 @@ class ShellTest : public ::testing::Test {
     for (int i = 0; i < extraPasses; ++i) shell::MainLoopPass();
   }
 
+  // Opens bar title `title` and chooses entry `entry` with Down arrows and Enter.
+  void Choose(int16_t title, int entry) {
+    for (int k = 1; k < entry; ++k) {
+      backend.events.push_back(uitest::Idle(10));
+      backend.events.push_back(uitest::Ext(platform::key::Down));
+    }
+    backend.events.push_back(uitest::Idle(10));
+    backend.events.push_back(uitest::Key(platform::key::Enter));
+    shell::RunMenu(title);
+    EXPECT_TRUE(backend.events.empty());
+  }
+
   // The program's pointer moved to (x, y) and read there, as the main loop would see it.
   void PointerAt(int x, int y) {
     platform::FeedPointerPosition(x, y);

@@ -34,18 +34,6 @@ class MenuTest : public ShellTest {
     ShellTest::SetUp();
     StartProgram();
   }
-
-  // Opens bar title `title` and chooses entry `entry` with Down arrows and Enter.
-  void Choose(int16_t title, int entry) {
-    for (int k = 1; k < entry; ++k) {
-      backend.events.push_back(uitest::Idle(10));
-      backend.events.push_back(uitest::Ext(platform::key::Down));
-    }
-    backend.events.push_back(uitest::Idle(10));
-    backend.events.push_back(uitest::Key(platform::key::Enter));
-    shell::RunMenu(title);
-    EXPECT_TRUE(backend.events.empty());
-  }
 };
 
 TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {

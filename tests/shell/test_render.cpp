@@ -14,17 +14,8 @@ namespace {
 
 class RenderTest : public ShellTest {
  public:
-  // Opens bar title `title` and chooses entry `entry` with Down arrows and Enter.
-  void Choose(int16_t title, int entry) {
-    for (int k = 1; k < entry; ++k) {
-      backend.events.push_back(uitest::Idle(10));
-      backend.events.push_back(uitest::Ext(platform::key::Down));
-    }
-    backend.events.push_back(uitest::Idle(10));
-    backend.events.push_back(uitest::Key(platform::key::Enter));
-    shell::RunMenu(title);
-    ASSERT_TRUE(backend.events.empty());
-  }
+  // The cases' lambdas choose through a RenderTest reference.
+  using ShellTest::Choose;
 
  protected:
   // A fresh program up to its first picture.
