@@ -58,9 +58,9 @@ void BM_NextStep(benchmark::State& state, bool spatial) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     shell::sim.simTime = (k - 1) * step;
-    const uint64_t before = field::fieldEvaluations;
+    const uint64_t before = field::FieldEvaluations();
     field::NextStep();
-    evaluations += field::fieldEvaluations - before;
+    evaluations += field::FieldEvaluations() - before;
   }
   const auto end = std::chrono::steady_clock::now();
   const double perPicture = static_cast<double>(evaluations) / state.iterations();

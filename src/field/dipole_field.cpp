@@ -1,13 +1,37 @@
 #include "field/dipole_field.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace field {
 
-real radiationTerm = 0;
-uint64_t fieldEvaluations = 0;
+thread_local real radiationTerm = 0;
 
 namespace {
+
+// Each thread counts its own evaluations; a tracing thread hands its count over after every
+// line, so that counting costs no shared memory traffic.
+thread_local uint64_t evaluationsHere = 0;
+std::atomic<uint64_t> evaluationsHandedOver{0};
+
+#ifndef __EMSCRIPTEN__
+// pi/2 in three parts: the first two have 32 significant bits, so that k times either is exact
+// for every quadrant count k below 2^32, and the third is the rest in full precision.
+constexpr real halfPi1 = 0x1.921fb544p+0L;
+constexpr real halfPi2 = 0x1.0b4611a6p-34L;
+constexpr real halfPi3 = 2.022266248795950732399684620094757716476e-21L;
+constexpr real twoOverPi = 0.6366197723675813430755350534900574481378L;
+
+// Sine and cosine of an angle of at most pi/4 (a little more is harmless).
+inline void SmallSinCos(real a, real& s, real& c) {
+#if defined(__x86_64__) || defined(__i386__)
+  // The x87 instruction is exact to the last bit or so without any argument reduction.
+  __asm__("fsincos" : "=t"(c), "=u"(s) : "0"(a));
+#else
+  platform::SinCos(a, s, c);
+#endif
+}
+#endif
 
 // The moment p and its first two derivatives at the retarded time t - r/c.
 struct Moment {
@@ -17,22 +41,14 @@ struct Moment {
 inline Moment RetardedMoment(real t, real r) {
   const real tau = t - r / c;
   real s, co;
-  platform::SinCos(omega * tau, s, co);
+  PhaseSinCos(omega * tau, s, co);
   const real p = p0 * co;
   return {p, -omega100 * s, -(omega * omega) * p};
 }
 
-}  // namespace
-
-void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey) {
-  ++fieldEvaluations;
-  const real r2 = x * x + y * y;
-  if (r2 == 0) {
-    // The field is undefined on the dipole itself; the zero field keeps every caller finite.
-    radiationTerm = 0;
-    magnitude = ex = ey = 0;
-    return;
-  }
+// The field components at (x, y), at r2 = x^2 + y^2 > 0, with or without the magnitude.
+template <bool withMagnitude>
+inline void Field(real t, real x, real y, real r2, real& magnitude, real& ex, real& ey) {
   const real r = std::sqrt(r2);
   const Moment m = RetardedMoment(t, r);
   radiationTerm = -m.pDDot / (r * cSquared);
@@ -41,7 +57,63 @@ void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey) {
   const real cosTheta = y / r;
   ex = b * cosTheta * x / r;
   ey = b * (cosTheta * cosTheta) + a;
-  magnitude = std::sqrt(ex * ex + ey * ey);
+  if constexpr (withMagnitude) magnitude = std::sqrt(ex * ex + ey * ey);
+}
+
+}  // namespace
+
+void PhaseSinCos(real phase, real& s, real& c) {
+#ifdef __EMSCRIPTEN__
+  // The browser's double sine reduces arguments of this size cheaply by itself.
+  platform::SinCos(phase, s, c);
+#else
+  // The quadrant count k is small (|phase| stays below a few thousand), so the reduction
+  // phase - k pi/2 is exact up to the last subtraction.
+  const long quadrants = platform::Round(phase * twoOverPi);
+  const real k = quadrants;
+  const real reduced = ((phase - k * halfPi1) - k * halfPi2) - k * halfPi3;
+  real rs, rc;
+  SmallSinCos(reduced, rs, rc);
+  switch (quadrants & 3) {
+    case 0: s = rs; c = rc; break;
+    case 1: s = rc; c = -rs; break;
+    case 2: s = -rs; c = -rc; break;
+    default: s = -rc; c = rs; break;
+  }
+#endif
+}
+
+uint64_t FieldEvaluations() {
+  return evaluationsHandedOver.load(std::memory_order_relaxed) + evaluationsHere;
+}
+
+void HandOverFieldEvaluations() {
+  evaluationsHandedOver.fetch_add(evaluationsHere, std::memory_order_relaxed);
+  evaluationsHere = 0;
+}
+
+void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey) {
+  ++evaluationsHere;
+  const real r2 = x * x + y * y;
+  if (r2 == 0) {
+    // The field is undefined on the dipole itself; the zero field keeps every caller finite.
+    radiationTerm = 0;
+    magnitude = ex = ey = 0;
+    return;
+  }
+  Field<true>(t, x, y, r2, magnitude, ex, ey);
+}
+
+void FieldDirection(real t, real x, real y, real& ex, real& ey) {
+  ++evaluationsHere;
+  const real r2 = x * x + y * y;
+  if (r2 == 0) {
+    radiationTerm = 0;
+    ex = ey = 0;
+    return;
+  }
+  real unused;
+  Field<false>(t, x, y, r2, unused, ex, ey);
 }
 
 real MagneticField(real t, real x, real y) {

@@ -18,15 +18,24 @@ inline constexpr real omega = 6544984.694978736L;
 inline constexpr real omega100 = 654498469.4978735L;
 inline constexpr real p0 = 100;
 
-// The radiation part -p''/(r c^2) of the field from the most recent DipoleField call.
-extern real radiationTerm;
+// The radiation part -p''/(r c^2) of the field from the most recent DipoleField call of this
+// thread.
+extern thread_local real radiationTerm;
 
-// Calls of DipoleField since the start of the run (read by the benchmarks).
-extern uint64_t fieldEvaluations;
+// Field evaluations since the start of the run (read by the benchmarks): those handed over by
+// the tracing threads and those of the calling thread.
+uint64_t FieldEvaluations();
+// Adds the evaluations of the calling thread to the count every thread sees.
+void HandOverFieldEvaluations();
+
+// Sine and cosine of a phase omega (t - r/c), reduced to at most pi/4 before they are taken.
+void PhaseSinCos(real phase, real& s, real& c);
 
 // The electric field at (x, y) at the instant t: magnitude and the two components. Also sets
 // radiationTerm. At the origin, where the field is undefined, it gives the zero field.
 void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey);
+// The same field components without the magnitude, for the inner stages of a tracing step.
+void FieldDirection(real t, real x, real y, real& ex, real& ey);
 
 // The magnetic field at (x, y) at t, one signed number perpendicular to the field plane (the
 // true perpendicular component is its negative). Zero at the origin.

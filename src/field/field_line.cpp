@@ -1,6 +1,9 @@
 #include "field/field_line.h"
 
+#include <algorithm>
+
 #include "field/dipole_field.h"
+#include "field/tracing_threads.h"
 #include "platform/console.h"
 #include "shell/shell_state.h"
 #include "shell/sim_state.h"
@@ -18,8 +21,14 @@ namespace {
 // A line needs more than this many bytes of free memory.
 constexpr int32_t lineMemoryReserve = 20000;
 
-// The screen points of one world point, stored at index n of the buffers.
+// The screen points of one world point, stored at index n of the buffers. Each tracing thread
+// has buffers of its own; the line's copy of them is published to the shared buffers when the
+// line is added.
 struct PointStore {
+  PointBuffer& traced;
+  PointBuffer& mirrored;
+  PointBuffer& turned;
+  PointBuffer& turnedMirrored;
   int n = 0;
   bool in3D = false;
   real radius2 = 0;
@@ -29,14 +38,14 @@ struct PointStore {
   void Store(real x, real y) {
     if (!in3D) {
       const auto& w = shell::plotWindow;
-      tracedPoints[n] = {w.ToScreenX(x), w.ToScreenY(y)};
+      traced[n] = {w.ToScreenX(x), w.ToScreenY(y)};
     } else {
       const auto& v = shell::view3d;
       const real tx = x * turnCos, ty = x * turnSin;
-      v.Project(0, x, y, tracedPoints[n].x, tracedPoints[n].y);
-      v.Project(0, x, -y, mirroredPoints[n].x, mirroredPoints[n].y);
-      v.Project(tx, ty, y, turnedPoints[n].x, turnedPoints[n].y);
-      v.Project(tx, ty, -y, turnedMirroredPoints[n].x, turnedMirroredPoints[n].y);
+      v.Project(0, x, y, traced[n].x, traced[n].y);
+      v.Project(0, x, -y, mirrored[n].x, mirrored[n].y);
+      v.Project(tx, ty, y, turned[n].x, turned[n].y);
+      v.Project(tx, ty, -y, turnedMirrored[n].x, turnedMirrored[n].y);
     }
     ++n;
   }
@@ -46,6 +55,10 @@ struct PointStore {
     if (!in3D || x * x + y * y < radius2) Store(x, y);
   }
 };
+
+// Lines traced ahead by TraceLinesAhead, in the order AddLine will ask for them.
+std::vector<TracedLine> tracedAhead;
+std::size_t nextTracedAhead = 0;
 
 void Polyline(const platform::PointType* points, uint16_t count) {
   platform::DrawPoly(count, points);
@@ -62,30 +75,25 @@ void TraceStep(real& x, real& y, int16_t dir) {
   if (m == 0) return;
   const real h = (m > sim.weakFieldLimit ? strongFieldStep : real(sim.weakFieldStep)) / m * dir;
   const real k1x = h * ex, k1y = h * ey;
-  DipoleField(t, x + k1x / 2, y + k1y / 2, m, ex, ey);
+  FieldDirection(t, x + k1x / 2, y + k1y / 2, ex, ey);
   const real k2x = h * ex, k2y = h * ey;
-  DipoleField(t, x + k2x / 2, y + k2y / 2, m, ex, ey);
+  FieldDirection(t, x + k2x / 2, y + k2y / 2, ex, ey);
   const real k3x = h * ex, k3y = h * ey;
-  DipoleField(t, x + k3x, y + k3y, m, ex, ey);
+  FieldDirection(t, x + k3x, y + k3y, ex, ey);
   const real k4x = h * ex, k4y = h * ey;
   x = x + (k1x + 2 * k2x + 2 * k3x + k4x) / 6;
   y = y + (k1y + 2 * k2y + 2 * k3y + k4y) / 6;
 }
 
-FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
-  Trace();
-  color = static_cast<int16_t>(sense == 1 ? ui::colours.fieldLineColour1
-                                          : ui::colours.fieldLineColour2);
-}
-
-void FieldLine::Trace() {
+TracedLine TraceLine(real startX, real startY) {
   const auto& sim = shell::sim;
   real m, ex, ey;
   DipoleField(sim.simTime, startX, startY, m, ex, ey);
   // On the x axis the field is vertical: the first step always goes downwards.
   const int16_t dir = ey < 0 ? 1 : -1;
 
-  PointStore store;
+  thread_local PointBuffer traced, mirrored, turned, turnedMirrored;
+  PointStore store{traced, mirrored, turned, turnedMirrored};
   store.in3D = sim.show3D;
   store.radius2 = real(sim.xHalfRange) * real(sim.xHalfRange);
   if (!store.in3D || startX < sim.xHalfRange) store.Store(startX, startY);
@@ -110,17 +118,72 @@ void FieldLine::Trace() {
     if (store.Full()) done = true;
   }
 
-  storedCount = static_cast<uint16_t>(store.n);
-  pointCount = static_cast<uint16_t>(store.n < 1 ? 1 : store.n);
-  sense = ((x > startX && dir == 1) || (x < startX && dir == -1)) ? 0 : 1;
-
-  traced3D = store.in3D;
+  TracedLine line;
+  line.startX = startX;
+  line.startY = startY;
+  line.simTime = sim.simTime;
+  line.storedCount = static_cast<uint16_t>(store.n);
+  line.sense = ((x > startX && dir == 1) || (x < startX && dir == -1)) ? 0 : 1;
+  line.traced3D = store.in3D;
   const int n = store.n;
-  ownPoints.assign(tracedPoints.begin(), tracedPoints.begin() + n);
+  line.points.assign(traced.begin(), traced.begin() + n);
+  if (line.traced3D) {
+    // The two buffers the 3-D picture draws come first, the turned one last.
+    line.points.insert(line.points.end(), mirrored.begin(), mirrored.begin() + n);
+    line.points.insert(line.points.end(), turnedMirrored.begin(), turnedMirrored.begin() + n);
+    line.points.insert(line.points.end(), turned.begin(), turned.begin() + n);
+  }
+  HandOverFieldEvaluations();
+  return line;
+}
+
+void TraceLinesAhead(const real* startXs, int count, real startY) {
+  tracedAhead.clear();
+  nextTracedAhead = 0;
+  tracedAhead.resize(static_cast<std::size_t>(count));
+  RunOnTracingThreads(count, [&](int i) { tracedAhead[i] = TraceLine(startXs[i], startY); });
+}
+
+void DropLinesTracedAhead() {
+  tracedAhead.clear();
+  nextTracedAhead = 0;
+}
+
+FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
+  Trace();
+  color = static_cast<int16_t>(sense == 1 ? ui::colours.fieldLineColour1
+                                          : ui::colours.fieldLineColour2);
+}
+
+void FieldLine::Trace() {
+  const auto& sim = shell::sim;
+  TracedLine line;
+  // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
+  // traced ahead are taken in order or not at all.
+  if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
+      tracedAhead[nextTracedAhead].startY == startY &&
+      tracedAhead[nextTracedAhead].simTime == sim.simTime &&
+      tracedAhead[nextTracedAhead].traced3D == sim.show3D) {
+    line = std::move(tracedAhead[nextTracedAhead++]);
+  } else {
+    DropLinesTracedAhead();
+    line = TraceLine(startX, startY);
+  }
+
+  storedCount = line.storedCount;
+  pointCount = static_cast<uint16_t>(storedCount < 1 ? 1 : storedCount);
+  sense = line.sense;
+  traced3D = line.traced3D;
+  ownPoints = std::move(line.points);
+
+  // The shared buffers hold the points of the line traced last.
+  const uint16_t n = storedCount;
+  const platform::PointType* p = ownPoints.data();
+  std::copy(p, p + n, tracedPoints.begin());
   if (traced3D) {
-    ownPoints.insert(ownPoints.end(), mirroredPoints.begin(), mirroredPoints.begin() + n);
-    ownPoints.insert(ownPoints.end(), turnedMirroredPoints.begin(),
-                     turnedMirroredPoints.begin() + n);
+    std::copy(p + n, p + 2 * n, mirroredPoints.begin());
+    std::copy(p + 2 * n, p + 3 * n, turnedMirroredPoints.begin());
+    std::copy(p + 3 * n, p + 4 * n, turnedPoints.begin());
   }
 }
 

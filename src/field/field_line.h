@@ -49,14 +49,34 @@ struct FieldLine {
   void Done();
 
   // The points this line stored (none for a 3-D line entirely outside the sphere), whether
-  // it was traced for the 3-D picture, and its own copy of the buffers it draws from: the
-  // traced points, and in 3-D also the mirrored and the turned mirrored ones.
+  // it was traced for the 3-D picture, and its own copy of the buffers: the traced points, and
+  // in 3-D also the mirrored, the turned mirrored and the turned ones.
   uint16_t storedCount = 0;
   bool traced3D = false;
   std::vector<platform::PointType> ownPoints;
 
   const platform::PointType* Traced() const { return ownPoints.data(); }
 };
+
+// One traced line before it joins the list: its start, the instant it was traced at, what it
+// found, and its points in the layout of FieldLine::ownPoints followed, in 3-D, by the turned
+// points.
+struct TracedLine {
+  real startX = 0, startY = 0, simTime = 0;
+  uint16_t storedCount = 0;
+  int16_t sense = 0;
+  bool traced3D = false;
+  std::vector<platform::PointType> points;
+};
+
+// Traces the line from (startX, startY) at simTime; safe to call from several threads at once.
+TracedLine TraceLine(real startX, real startY);
+
+// Traces the lines from the given start points on the tracing threads. The FieldLines created
+// next from these start points, in this order, take the traced lines instead of tracing them
+// again; anything else drops them.
+void TraceLinesAhead(const real* startXs, int count, real startY);
+void DropLinesTracedAhead();
 
 // The line list, index 1 to 99 in use up to lineCount; index 0 is never used.
 inline constexpr int16_t lineListSize = 100;

@@ -57,6 +57,10 @@ void ComposePicture(bool first) {
   BuildRingRadii();
   ui::HideMouse();
 
+  // The lines are traced together on all cores first and then added and drawn one by one.
+  std::size_t starts = 0;
+  while (starts < startPoints.size() && startPoints[starts] != endMark) ++starts;
+  TraceLinesAhead(startPoints.data(), static_cast<int>(starts), sim.axisY);
   for (std::size_t i = 0; i < startPoints.size() && startPoints[i] != endMark; ++i) {
     const int16_t before = sim.lineCount;
     AddLine(static_cast<int16_t>(sim.lineCount + 1), startPoints[i], sim.axisY);
@@ -66,6 +70,7 @@ void ComposePicture(bool first) {
     lines[sim.lineCount]->Draw();
     platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
   }
+  DropLinesTracedAhead();
 
   if (!sim.showCurves) DrawRings();
   ui::ShowMouse();

@@ -1,0 +1,18 @@
+#pragma once
+// The threads that trace the field lines of a picture. They are started once, when a picture
+// first needs them, and wait between pictures; the calling thread works along with them.
+#include <functional>
+
+namespace field {
+
+// Runs job(0) ... job(count - 1), each exactly once, spread over the tracing threads and the
+// calling thread, and returns when all are done. Uses at most one thread per job. An exception
+// of a job is passed on to the caller once all jobs have ended.
+void RunOnTracingThreads(int count, const std::function<void(int)>& job);
+
+// The number of threads that trace, the calling one included: n >= 1 fixes it (1 traces
+// everything on the calling thread, as the tests do to compare), 0 takes one per core.
+void SetTracingThreads(int n);
+int TracingThreads();
+
+}  // namespace field
