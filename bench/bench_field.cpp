@@ -1,6 +1,7 @@
 // The cost of the field and of one picture: a single DipoleField call, and NextStep in the plane
-// and in 3-D at the view ranges 1 and 4 and several instants, with the number of field
-// evaluations per picture and the ratio of the picture's time to the time of its evaluations.
+// and in 3-D at the view ranges 1 and 4 and several instants, traced on one thread and on all,
+// with the number of field evaluations per picture and the ratio of the picture's time to the
+// time of its evaluations on one thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,8 @@
 #include "../tests/plot/headless_screen.h"
 #include "field/dipole_field.h"
 #include "field/picture.h"
+#include "field/tracing_threads.h"
+#include "field/start_points.h"
 
 namespace {
 
@@ -50,6 +53,8 @@ double NanosecondsPerEvaluation() {
 void BM_NextStep(benchmark::State& state, bool spatial) {
   const auto range = static_cast<int16_t>(state.range(0));
   const auto k = static_cast<int>(state.range(1));
+  const auto threads = static_cast<int>(state.range(2));
+  field::SetTracingThreads(threads);
   testing_support::StartDrawingArea(backend, 640, 480, range);
   testing_support::SetDisplay(spatial, false, false);
   field::DrawPicture();
@@ -68,16 +73,20 @@ void BM_NextStep(benchmark::State& state, bool spatial) {
   state.counters["evaluations"] = perPicture;
   state.counters["lines"] = shell::sim.lineCount;
   state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
+  state.counters["threads"] = field::TracingThreads();
+  field::SetTracingThreads(0);
   platform::CloseGraph();
 }
 
 void BM_NextStep2D(benchmark::State& state) { BM_NextStep(state, false); }
 void BM_NextStep3D(benchmark::State& state) { BM_NextStep(state, true); }
 
+// Threads 1 traces on the calling thread alone, threads 0 on one thread per core.
 void Instants(benchmark::internal::Benchmark* b) {
   for (int range : {1, 4})
-    for (int k : {0, 5, 13}) b->Args({range, k});
-  b->ArgNames({"range", "step"})->Unit(benchmark::kMillisecond);
+    for (int k : {0, 5, 13})
+      for (int threads : {1, 0}) b->Args({range, k, threads});
+  b->ArgNames({"range", "step", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace
@@ -85,3 +94,21 @@ void Instants(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_DipoleField);
 BENCHMARK(BM_NextStep2D)->Apply(Instants);
 BENCHMARK(BM_NextStep3D)->Apply(Instants);
+
+namespace {
+
+// The search for the field maxima on the axis and the start points, on its own.
+void BM_StartPointSearch(benchmark::State& state) {
+  testing_support::StartDrawingArea(backend, 640, 480, static_cast<int16_t>(state.range(0)));
+  testing_support::SetDisplay(false, false, false);
+  field::DrawPicture();
+  for (auto _ : state) {
+    field::FindExtrema();
+    field::BuildStartPoints();
+  }
+  platform::CloseGraph();
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartPointSearch)->Arg(1)->Arg(4)->ArgName("range")->Unit(benchmark::kMillisecond);

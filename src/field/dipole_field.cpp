@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace field {
 
@@ -69,8 +70,14 @@ void PhaseSinCos(real phase, real& s, real& c) {
 #else
   // The quadrant count k is small (|phase| stays below a few thousand), so the reduction
   // phase - k pi/2 is exact up to the last subtraction.
-  const long quadrants = platform::Round(phase * twoOverPi);
-  const real k = quadrants;
+  // Adding and taking away 1.5 * 2^63 rounds to the nearest whole number, a half to the even
+  // one, as lrint does; the lowest bits of the sum's mantissa are the quadrant count modulo 4.
+  constexpr real roundingShift = 0x1.8p63L;
+  const real shifted = phase * twoOverPi + roundingShift;
+  uint64_t mantissa;
+  std::memcpy(&mantissa, &shifted, sizeof mantissa);
+  const unsigned quadrants = static_cast<unsigned>(mantissa);
+  const real k = shifted - roundingShift;
   const real reduced = ((phase - k * halfPi1) - k * halfPi2) - k * halfPi3;
   real rs, rc;
   SmallSinCos(reduced, rs, rc);

@@ -32,7 +32,7 @@ constexpr uint8_t kFillPatterns[12][8] = {
 
 }  // namespace
 
-Outline::Outline() : clip_(Clip()), xor_(g.writeMode == XORPut), colour_(g.colour) {}
+Outline::Outline() : clip_(Clip()), display_(Display()), xor_(g.writeMode == XORPut), colour_(g.colour) {}
 
 Outline::~Outline() {
   if (!xor_ || pixels_.empty()) return;
@@ -50,31 +50,49 @@ void Outline::Segment(int x1, int y1, int x2, int y2) {
   const uint16_t pattern = g.linePattern;
   const int phase = g.patternPhase;
   const int half = g.line.thickness == ThickWidth ? 1 : 0;
+  const int steps = xMajor ? dx : dy;
+  // The end pixel is the next piece's first pixel.
+  g.patternPhase = (phase + steps) & 15;
+
+  // Only the steps whose pixels lie inside the clip rectangle along the major axis are walked;
+  // a piece entirely outside it is not walked at all.
+  const int halfX = xMajor ? 0 : half, halfY = xMajor ? half : 0;
+  if (std::max(x1, x2) + halfX < clip_.x1 || std::min(x1, x2) - halfX > clip_.x2 ||
+      std::max(y1, y2) + halfY < clip_.y1 || std::min(y1, y2) - halfY > clip_.y2)
+    return;
+  const int major1 = xMajor ? x1 : y1, majorStep = xMajor ? sx : sy;
+  const int low = xMajor ? clip_.x1 : clip_.y1, high = xMajor ? clip_.x2 : clip_.y2;
+  const int first = std::max(majorStep > 0 ? low - major1 : major1 - high, 0);
+  const int last = std::min(majorStep > 0 ? high - major1 : major1 - low, steps);
+  if (first > last) return;
+  const int minorDelta = xMajor ? dy : dx;
+  const int minorStep = xMajor ? sy : sx;
+
   for (int off = -half; off <= half; ++off) {
-    int x = x1 + (xMajor ? 0 : off), y = y1 + (xMajor ? off : 0);
-    int err = (xMajor ? dx : dy) / 2;
-    const int steps = xMajor ? dx : dy;
-    for (int i = 0; i <= steps; ++i) {
-      if ((pattern >> (15 - ((phase + i) & 15))) & 1) Plot(x, y);
-      if (xMajor) {
-        x += sx;
-        err -= dy;
-        if (err < 0) {
-          y += sy;
-          err += dx;
-        }
-      } else {
-        y += sy;
-        err -= dx;
-        if (err < 0) {
-          x += sx;
-          err += dy;
-        }
+    // The Bresenham state after the first steps: the error term stays in [0, steps), so the
+    // minor axis has moved by the ceiling of (first * minorDelta - err) / steps.
+    int err = steps / 2;
+    int64_t moved = 0;
+    const int64_t behind = int64_t{first} * minorDelta - err;
+    if (behind > 0) moved = (behind + steps - 1) / steps;
+    err = static_cast<int>(err - int64_t{first} * minorDelta + moved * steps);
+    int major = major1 + majorStep * first;
+    int minor = (xMajor ? y1 : x1) + off + minorStep * static_cast<int>(moved);
+    for (int i = first; i <= last; ++i) {
+      if ((pattern >> (15 - ((phase + i) & 15))) & 1) {
+        if (xMajor)
+          Plot(major, minor);
+        else
+          Plot(minor, major);
+      }
+      major += majorStep;
+      err -= minorDelta;
+      if (err < 0) {
+        minor += minorStep;
+        err += steps;
       }
     }
   }
-  // The end pixel is the next piece's first pixel.
-  g.patternPhase = (phase + (xMajor ? dx : dy)) & 15;
 }
 
 void FillSpan(int x1, int x2, int y) {

@@ -66,13 +66,14 @@ class Outline {
       pixels_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(g.width) +
                         static_cast<uint32_t>(x));
     else
-      Display().SetPixel(x, y, colour_);
+      display_.SetPixel(x, y, colour_);
   }
   // A line between two screen points in the current line style and thickness.
   void Segment(int x1, int y1, int x2, int y2);
 
  private:
   ClipRect clip_;
+  DisplayMemory& display_;
   bool xor_;
   int colour_;
   std::vector<uint32_t> pixels_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -303,6 +304,43 @@ TEST_F(GraphTest, StyledAndThickLinesFollowTheirPatterns) {
       }
     }
   }
+}
+
+// Pieces reaching far beyond the viewport are cut to it before their pixels are walked. Inside
+// the viewport they must light exactly the pixels the whole pieces light without clipping, in
+// every style and width, along polylines whose pattern runs on from piece to piece.
+TEST_F(GraphTest, ClippedPolylinesLightThePixelsOfTheWholeLinesInsideTheViewport) {
+  Start(400, 300);
+  const int left = 150, top = 120, right = 181, bottom = 141;
+  std::mt19937 rng(11);
+  auto coordinate = [&](int from, int to) {
+    return static_cast<int16_t>(from + static_cast<int>(rng() % static_cast<unsigned>(to - from + 1)));
+  };
+  for (const uint16_t style : {SolidLn, DottedLn, UserBitLn})
+    for (const uint16_t width : {NormWidth, ThickWidth}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " width " << width);
+      for (int round = 0; round < 40; ++round) {
+        // Ends from far outside to well inside, all on the screen so that the unclipped
+        // drawing walks every pixel; some pieces are single pixels or steep.
+        std::vector<PointType> points;
+        for (int k = 0; k < 6; ++k) points.push_back({coordinate(-140, 160), coordinate(-110, 150)});
+        if (round % 5 == 0) points.push_back(points.back());
+        std::vector<int> seen[2];
+        for (const bool clip : {true, false}) {
+          ClearDevice();
+          SetViewPort(left, top, right, bottom, clip);
+          SetLineStyle(style, 0xB38F, width);
+          DrawPoly(static_cast<uint16_t>(points.size()), points.data());
+          seen[clip] = orvtest::Snapshot();
+        }
+        for (int y = 0; y < 300; ++y)
+          for (int x = 0; x < 400; ++x) {
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            const std::size_t at = static_cast<std::size_t>(y) * 400 + x;
+            ASSERT_EQ(seen[1][at], inside ? seen[0][at] : 0) << "round " << round << " at " << x << ", " << y;
+          }
+      }
+    }
 }
 
 // A field line is traced in pieces of one or two pixels; drawn dotted, it must look dotted, so
