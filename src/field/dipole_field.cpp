@@ -52,11 +52,16 @@ template <bool withMagnitude>
 inline void Field(real t, real x, real y, real r2, real& magnitude, real& ex, real& ey) {
   const real r = std::sqrt(r2);
   const Moment m = RetardedMoment(t, r);
-  radiationTerm = -m.pDDot / (r * cSquared);
-  const real a = radiationTerm - m.pDot / (r2 * c) - m.p / (r2 * r);
-  const real b = 3 * m.pDot / (r2 * c) + m.pDDot / (r * cSquared) + 3 * m.p / (r2 * r);
-  const real cosTheta = y / r;
-  ex = b * cosTheta * x / r;
+  // The three terms are divided once each and shared by both components.
+  const real radiation = -m.pDDot / (r * cSquared);
+  const real induction = m.pDot / (r2 * c);
+  const real statics = m.p / (r2 * r);
+  radiationTerm = radiation;
+  const real a = radiation - induction - statics;
+  const real b = 3 * induction - radiation + 3 * statics;
+  const real invR = 1 / r;
+  const real cosTheta = y * invR;
+  ex = b * cosTheta * x * invR;
   ey = b * (cosTheta * cosTheta) + a;
   if constexpr (withMagnitude) magnitude = std::sqrt(ex * ex + ey * ey);
 }
