@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "field/dipole_field.h"
 #include "shell/sim_state.h"
@@ -144,3 +145,32 @@ TEST(DipoleField, GivesTheZeroFieldOnTheDipoleItself) {
 }
 
 }  // namespace
+
+// The phase is reduced to a quarter period before its sine and cosine are taken. Over every
+// phase the program meets (instants of one period, from the dipole out to 40 km, beyond the
+// farthest a line can run) the result must agree with the library's sincosl to the last bits,
+// also right at the quadrant boundaries where the reduction changes its count.
+TEST(DipoleField, ReducedPhaseAgreesWithTheLibrarySineAndCosine) {
+  const real halfPi = 1.57079632679489661923132169163975144L;
+  const real lowest = -6544984.694978736L * 40000 / 3e8L, highest = 2 * 3.14159265358979323846L;
+  std::vector<real> phases;
+  constexpr int sweep = 400000;
+  for (int i = 0; i <= sweep; ++i) phases.push_back(lowest + (highest - lowest) * i / sweep);
+  for (int k = static_cast<int>(lowest / halfPi) - 1; k <= 5; ++k)
+    for (real d : {0.0L, 1e-18L, -1e-18L, 1e-9L, -1e-9L, 0.785398L, -0.785398L})
+      phases.push_back(k * halfPi + d);
+  for (real tiny : {0.0L, -0.0L, 1e-30L, -3e-21L}) phases.push_back(tiny);
+
+  real worst = 0, worstAt = 0;
+  for (real phase : phases) {
+    real s, c, libS, libC;
+    field::PhaseSinCos(phase, s, c);
+    ::sincosl(phase, &libS, &libC);
+    const real error = std::max(std::fabs(s - libS), std::fabs(c - libC));
+    if (error > worst) {
+      worst = error;
+      worstAt = phase;
+    }
+  }
+  EXPECT_LE(worst, 1.1e-19L) << "at the phase " << worstAt;
+}

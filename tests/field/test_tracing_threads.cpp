@@ -1,0 +1,117 @@
+// Field lines traced on several threads: the pictures, the line list and the shared point
+// buffers are exactly those of tracing on one thread; the threads run every job once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "field/extra_lines.h"
+#include "field/field_dump.h"
+#include "field/picture.h"
+#include "field/tracing_threads.h"
+#include "field_test_support.h"
+#include "platform/display.h"
+#include "platform/json.h"
+
+namespace {
+
+using field::real;
+
+struct Outcome {
+  std::vector<uint8_t> screen;
+  std::string dump;
+  std::vector<int16_t> lastBuffers;
+};
+
+struct PictureCase {
+  int16_t range;
+  bool show3D, curves, flow;
+};
+
+class TracingThreadsTest : public field_test::FieldTest,
+                           public testing::WithParamInterface<PictureCase> {
+ protected:
+  void TearDown() override {
+    field::SetTracingThreads(0);
+    FieldTest::TearDown();
+  }
+
+  // The first picture, two steps, a step back, and two lines added by clicks, traced on the
+  // given number of threads: the screen planes, the dump of the field and the point buffers.
+  Outcome Run(const PictureCase& c, int threads) {
+    field::SetTracingThreads(threads);
+    ClearLines();
+    StartScreen(640, 480, c.range);
+    testing_support::SetDisplay(c.show3D, c.curves, false);
+    field::DrawPicture();
+    if (c.flow) testing_support::SetDisplay(false, c.curves, true);
+    field::NextStep();
+    field::NextStep();
+    field::PreviousStep();
+    const real reach = shell::sim.xHalfRange;
+    field::AddLineThrough(reach * 0.3L, reach * 0.2L);
+    field::AddLineThrough(-reach * 0.55L, -reach * 0.1L);
+
+    Outcome out;
+    const auto& d = platform::Display();
+    for (int p = 0; p < 4; ++p) out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
+    platform::Json dump = platform::Json::Object();
+    field::DumpState(dump);
+    out.dump = dump.Dump();
+    for (const auto* buffer : {&field::tracedPoints, &field::mirroredPoints, &field::turnedPoints,
+                               &field::turnedMirroredPoints})
+      for (const auto& point : *buffer) out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
+    return out;
+  }
+};
+
+TEST_P(TracingThreadsTest, PicturesAndClickedLinesAreThoseOfOneThread) {
+  const PictureCase& c = GetParam();
+  const Outcome one = Run(c, 1);
+  const Outcome many = Run(c, 8);
+  ASSERT_GT(shell::sim.lineCount, 2);
+  EXPECT_TRUE(one.screen == many.screen) << "the pictures differ";
+  EXPECT_EQ(one.dump, many.dump);
+  EXPECT_TRUE(one.lastBuffers == many.lastBuffers) << "the point buffers differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllRanges, TracingThreadsTest,
+    testing::Values(PictureCase{1, false, false, false}, PictureCase{2, false, true, false},
+                    PictureCase{3, false, false, true}, PictureCase{4, false, true, true},
+                    PictureCase{1, true, false, false}, PictureCase{2, true, true, false},
+                    PictureCase{3, true, false, false}, PictureCase{4, true, true, false}),
+    [](const testing::TestParamInfo<PictureCase>& info) {
+      const PictureCase& c = info.param;
+      return std::string(c.show3D ? "Spatial" : "Plane") + "Range" + std::to_string(c.range) +
+             (c.curves ? "Curves" : "") + (c.flow ? "Flow" : "");
+    });
+
+// The pool: every job runs exactly once however the jobs and threads compare, the number of
+// threads can be fixed, and an exception of a job reaches the caller after all jobs have run.
+TEST(TracingThreads, RunEveryJobOnceAndPassOnAnException) {
+  for (int threads : {1, 3, 16})
+    for (int count : {0, 1, 2, 7, 200}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, " << count << " jobs");
+      field::SetTracingThreads(threads);
+      EXPECT_EQ(field::TracingThreads(), threads);
+      std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+      field::RunOnTracingThreads(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
+      for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<std::size_t>(i)], 1) << i;
+    }
+  field::SetTracingThreads(4);
+  std::atomic<int> ran{0};
+  EXPECT_THROW(field::RunOnTracingThreads(50,
+                                          [&](int i) {
+                                            ++ran;
+                                            if (i == 17) throw std::runtime_error("job 17");
+                                          }),
+               std::runtime_error);
+  EXPECT_EQ(ran, 50);
+  field::SetTracingThreads(0);
+  EXPECT_GE(field::TracingThreads(), 1);
+}
+
+}  // namespace
