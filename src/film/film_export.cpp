@@ -169,7 +169,7 @@ bool ExportFramePngs(const ExportedFilm& film, const std::string& dir, int scale
     ReadExportFrame(film, n, indices);
     const std::string path =
         dir + (!dir.empty() && dir.back() == '/' ? "" : "/") + FramePngName(film.name, n);
-    if (!platform::WriteRgbPng(path, film.width, film.height, ToRgb(indices, film.colours), scale,
+    if (!platform::WritePalettePng(path, film.width, film.height, ToRgb(indices, film.colours), scale,
                                error))
       return false;
   }

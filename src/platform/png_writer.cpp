@@ -1,7 +1,9 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -30,13 +32,20 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb,
-                 int scale, std::string& error) {
-  if (width <= 0 || height <= 0 || scale <= 0 ||
-      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    error = "invalid image size";
-    return false;
-  }
+namespace {
+
+// The format of a PNG file to write: colour type, bit depth, palette and compression level.
+struct PngFormat {
+  int colourType = PNG_COLOR_TYPE_RGB;
+  int bitDepth = 8;
+  std::vector<png_color> palette;
+  int level = Z_DEFAULT_COMPRESSION;
+};
+
+// Writes a PNG of outWidth x outHeight pixels; row(y, bytes) fills the bytes of output row y.
+template <typename Row>
+bool WritePng(const std::string& path, std::size_t outWidth, std::size_t outHeight,
+              std::size_t rowBytes, const PngFormat& format, Row row, std::string& error) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     error = "cannot create " + path + ": " + std::strerror(errno);
@@ -49,29 +58,25 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::vect
     error = "out of memory";
     return false;
   }
-  const std::size_t outWidth = static_cast<std::size_t>(width) * scale;
-  std::vector<png_byte> row(outWidth * 3);
+  std::vector<png_byte> bytes(rowBytes);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     if (error.empty()) error = "cannot write " + path;
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(outWidth), static_cast<png_uint_32>(height * scale), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(outWidth), static_cast<png_uint_32>(outHeight),
+               format.bitDepth, format.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  if (!format.palette.empty())
+    png_set_PLTE(png, info, format.palette.data(), static_cast<int>(format.palette.size()));
+  png_set_compression_level(png, format.level);
+  // Rows of palette indices compress best unfiltered.
+  if (format.colourType == PNG_COLOR_TYPE_PALETTE) png_set_filter(png, 0, PNG_FILTER_NONE);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_byte* out = row.data();
-    for (int x = 0; x < width; ++x) {
-      const uint32_t c = rgb[static_cast<std::size_t>(y) * width + x];
-      for (int k = 0; k < scale; ++k) {
-        *out++ = static_cast<png_byte>(c >> 16);
-        *out++ = static_cast<png_byte>(c >> 8);
-        *out++ = static_cast<png_byte>(c);
-      }
-    }
-    for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
+  for (std::size_t y = 0; y < outHeight; ++y) {
+    row(y, bytes.data());
+    png_write_row(png, bytes.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -84,6 +89,83 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::vect
     return false;
   }
   return true;
+}
+
+bool ValidPicture(int width, int height, const std::vector<uint32_t>& rgb, int scale,
+                  std::string& error) {
+  if (width <= 0 || height <= 0 || scale <= 0 ||
+      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    error = "invalid image size";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb,
+                 int scale, std::string& error) {
+  if (!ValidPicture(width, height, rgb, scale, error)) return false;
+  const std::size_t outWidth = static_cast<std::size_t>(width) * scale;
+  return WritePng(
+      path, outWidth, static_cast<std::size_t>(height) * scale, outWidth * 3, PngFormat{},
+      [&](std::size_t y, png_byte* out) {
+        const uint32_t* in = rgb.data() + (y / scale) * width;
+        for (int x = 0; x < width; ++x)
+          for (int k = 0; k < scale; ++k) {
+            *out++ = static_cast<png_byte>(in[x] >> 16);
+            *out++ = static_cast<png_byte>(in[x] >> 8);
+            *out++ = static_cast<png_byte>(in[x]);
+          }
+      },
+      error);
+}
+
+bool WritePalettePng(const std::string& path, int width, int height,
+                     const std::vector<uint32_t>& rgb, int scale, std::string& error) {
+  if (!ValidPicture(width, height, rgb, scale, error)) return false;
+  // The palette holds the colours in the order they first appear.
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  std::vector<uint8_t> indices(pixels);
+  std::vector<uint32_t> colours;
+  uint32_t last = 0;
+  uint8_t lastIndex = 0;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const uint32_t c = rgb[i] & 0xFFFFFF;
+    if (colours.empty() || c != last) {
+      const auto found = std::find(colours.begin(), colours.end(), c);
+      if (found == colours.end()) {
+        if (colours.size() == 16) return WriteRgbPng(path, width, height, rgb, scale, error);
+        colours.push_back(c);
+      }
+      last = c;
+      lastIndex = static_cast<uint8_t>(std::find(colours.begin(), colours.end(), c) - colours.begin());
+    }
+    indices[i] = lastIndex;
+  }
+  PngFormat format;
+  format.colourType = PNG_COLOR_TYPE_PALETTE;
+  format.bitDepth = 4;
+  format.level = Z_BEST_SPEED;
+  for (const uint32_t c : colours)
+    format.palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                              static_cast<png_byte>(c)});
+  const std::size_t outWidth = static_cast<std::size_t>(width) * scale;
+  return WritePng(
+      path, outWidth, static_cast<std::size_t>(height) * scale, (outWidth + 1) / 2, format,
+      [&](std::size_t y, png_byte* out) {
+        const uint8_t* in = indices.data() + (y / scale) * width;
+        // Two pixels a byte, the left one in the high half.
+        std::size_t column = 0;
+        for (int x = 0; x < width; ++x)
+          for (int k = 0; k < scale; ++k, ++column) {
+            if (column % 2 == 0)
+              out[column / 2] = static_cast<png_byte>(in[x] << 4);
+            else
+              out[column / 2] = static_cast<png_byte>(out[column / 2] | in[x]);
+          }
+      },
+      error);
 }
 
 bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb,

@@ -11,6 +11,11 @@ namespace platform {
 bool WriteRgbPng(const std::string& path, int width, int height,
                  const std::vector<uint32_t>& rgb, int scale, std::string& error);
 
+// Writes the same picture as a 4-bit palette PNG at a fast compression level, which is what the
+// program's screens (at most 16 colours) need; a picture of more colours is written as RGB.
+bool WritePalettePng(const std::string& path, int width, int height,
+                     const std::vector<uint32_t>& rgb, int scale, std::string& error);
+
 // Reads an RGB or RGBA PNG into 0xRRGGBB pixels (for tests comparing against golden images).
 bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb,
                 std::string& error);

@@ -273,7 +273,7 @@ int RunOnScreen(const ToolRun& run, std::string& error) {
   if (run.mode == render) {
     DrawRequestedPicture(run.picture);
     const ScreenPicture picture = CaptureScreen(run.full);
-    if (!platform::WriteRgbPng(run.target, picture.width, picture.height, picture.rgb, run.scale,
+    if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb, run.scale,
                                error))
       return 1;
     Report(run.target + ": " + Size(picture.width, picture.height, run.scale));

@@ -43,6 +43,47 @@ TEST_F(PngTest, WrittenPixelsReadBackScaledIntoBlocks) {
   }
 }
 
+// The pictures of the tools are 4-bit palette PNGs: the same pixels as the RGB file, at every
+// scale and odd width; a picture of more than 16 colours falls back to RGB.
+TEST_F(PngTest, PalettePicturesReadBackAsTheirPixels) {
+  const std::vector<uint32_t> few = {0x000000, 0xFFFFFF, 0xAA5500, 0x5555FF, 0x00AA00,
+                                     0xAA00AA, 0x000000, 0xFFFFFF, 0x55FFFF, 0xFF5555};
+  std::vector<uint32_t> many;
+  for (uint32_t k = 0; k < 10; ++k) many.push_back(0x0F0F0F * k + 0x000100);
+  many.insert(many.end(), many.begin(), many.end());
+  for (uint32_t k = 0; k < 10; ++k) many[10 + k] += 0x020000;
+  struct Case {
+    const std::vector<uint32_t>& rgb;
+    int width, height, scale;
+    uint8_t colourType, depth;
+  };
+  const Case cases[] = {{few, 5, 2, 1, 3, 4}, {few, 5, 2, 3, 3, 4}, {few, 1, 10, 2, 3, 4},
+                        {many, 5, 4, 1, 2, 8}, {many, 4, 5, 2, 2, 8}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " scale " << c.scale);
+    const std::string path = (dir / ("picture" + std::to_string(n++) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(platform::WritePalettePng(path, c.width, c.height, c.rgb, c.scale, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> header(26);
+    in.read(header.data(), 26);
+    EXPECT_EQ(static_cast<uint8_t>(header[24]), c.depth);
+    EXPECT_EQ(static_cast<uint8_t>(header[25]), c.colourType);
+    int w = 0, h = 0;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(platform::ReadRgbPng(path, w, h, back, error)) << error;
+    ASSERT_EQ(w, c.width * c.scale);
+    ASSERT_EQ(h, c.height * c.scale);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(back[y * w + x], c.rgb[(y / c.scale) * c.width + x / c.scale]) << x << "," << y;
+  }
+  std::string error;
+  EXPECT_FALSE(platform::WritePalettePng((dir / "missing" / "x.png").string(), 2, 2, few, 1, error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
 TEST_F(PngTest, FailuresAreReportedNotHidden) {
   std::string error;
   const std::vector<uint32_t> rgb(4, 0);
