@@ -130,13 +130,16 @@ void ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
   uint8_t* out = indices.data();
   for (int y = film.top; y < film.top + film.height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * bytesPerRow;
-    for (int x = 0; x < film.width; ++x) {
+    // Eight pixels from one byte of each plane, the leftmost in the most significant bit.
+    for (int x = 0; x < film.width; x += 8) {
       const std::size_t at = row + (x >> 3);
-      const int shift = 7 - (x & 7);
-      *out++ = static_cast<uint8_t>(((planes[0][at] >> shift) & 1) |
-                                    (((planes[1][at] >> shift) & 1) << 1) |
-                                    (((planes[2][at] >> shift) & 1) << 2) |
-                                    (((planes[3][at] >> shift) & 1) << 3));
+      const unsigned p0 = planes[0][at], p1 = planes[1][at], p2 = planes[2][at], p3 = planes[3][at];
+      const int count = std::min(8, film.width - x);
+      for (int k = 0; k < count; ++k) {
+        const int shift = 7 - k;
+        *out++ = static_cast<uint8_t>(((p0 >> shift) & 1) | (((p1 >> shift) & 1) << 1) |
+                                      (((p2 >> shift) & 1) << 2) | (((p3 >> shift) & 1) << 3));
+      }
     }
   }
 }

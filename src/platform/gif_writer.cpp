@@ -172,10 +172,15 @@ bool GifWriter::AddFrame(const std::vector<uint8_t>& indices, int delay, std::st
             EGifPutImageDesc(s.gif, x0 * k, y0 * k, w, h, false, nullptr) == GIF_OK;
   std::vector<GifPixelType> row(static_cast<std::size_t>(w));
   for (int y = y0; ok && y <= y1; ++y) {
-    const uint8_t* in = indices.data() + static_cast<std::size_t>(y) * s.width;
-    for (int x = x0; x <= x1; ++x)
-      std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(x - x0) * k, k,
-                  static_cast<GifPixelType>(in[x] & 15));
+    const uint8_t* in = indices.data() + static_cast<std::size_t>(y) * s.width + x0;
+    // Each output pixel is set once, from the screen pixel it enlarges.
+    for (int column = 0, x = 0, copy = 0; column < w; ++column) {
+      row[static_cast<std::size_t>(column)] = static_cast<GifPixelType>(in[x] & 15);
+      if (++copy == k) {
+        copy = 0;
+        ++x;
+      }
+    }
     for (int r = 0; ok && r < k; ++r) ok = EGifPutLine(s.gif, row.data(), w) == GIF_OK;
   }
   if (!ok) {
