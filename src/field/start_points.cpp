@@ -1,9 +1,11 @@
 #include "field/start_points.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "field/dipole_field.h"
 #include "field/picture.h"
+#include "field/tracing_threads.h"
 #include "shell/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -61,7 +63,16 @@ void FillFromExtrema(std::array<real, 91>& table, Place place) {
 
 }  // namespace
 
-void ScanExtrema(real a, const real* v, int16_t n) {
+namespace {
+
+// An extremum found among the samples, before its position is refined.
+struct Candidate {
+  real at;
+  bool maximum;
+};
+
+// The extrema among n samples from a, in order, as long as the table has room for them.
+void CollectExtrema(real a, const real* v, int16_t n, std::vector<Candidate>& found) {
   if (n < 4) return;
   for (int i = 2; i <= n - 3; ++i) {
     const bool maximum = (v[i - 1] < v[i] && v[i + 1] < v[i]) ||
@@ -71,10 +82,27 @@ void ScanExtrema(real a, const real* v, int16_t n) {
     for (bool isMaximum : {true, false}) {
       if (!(isMaximum ? maximum : minimum)) continue;
       // Extrema beyond the table's room are ignored.
-      if (extremaCount >= static_cast<int16_t>(extrema.size())) return;
-      extrema[extremaCount++] = Refine(a + i, isMaximum);
+      if (extremaCount + found.size() >= extrema.size()) return;
+      found.push_back({a + i, isMaximum});
     }
   }
+}
+
+// Refines the candidates on the tracing threads and appends them to the table in order.
+void AddRefined(const std::vector<Candidate>& found) {
+  RunOnTracingThreads(static_cast<int>(found.size()), [&](int i) {
+    extrema[extremaCount + i] = Refine(found[i].at, found[i].maximum);
+    HandOverFieldEvaluations();
+  });
+  extremaCount = static_cast<int16_t>(extremaCount + found.size());
+}
+
+}  // namespace
+
+void ScanExtrema(real a, const real* v, int16_t n) {
+  std::vector<Candidate> found;
+  CollectExtrema(a, v, n, found);
+  AddRefined(found);
 }
 
 void FindExtrema() {
@@ -91,15 +119,39 @@ void FindExtrema() {
   extremaCount = 0;
   const int32_t limit = sim.curveEnd + wavelength;
 
-  std::array<real, maxSamples> samples;
+  // The search intervals, each sampled from its start in steps of one metre.
+  struct Interval {
+    int32_t a, count;
+  };
+  std::vector<Interval> intervals;
   for (;;) {
-    const int32_t count = std::min(b - a + 1, maxSamples);
-    for (int32_t j = 0; j < count; ++j) samples[j] = AxisRadiation(a + j);
-    ScanExtrema(a, samples.data(), static_cast<int16_t>(count));
+    intervals.push_back({a, std::min(b - a + 1, maxSamples)});
     a = b;
     b += halfWave;
     if (b >= limit) break;
   }
+  // All samples are taken on the tracing threads, a block of them at a time.
+  std::vector<std::size_t> first(intervals.size() + 1, 0);
+  for (std::size_t k = 0; k < intervals.size(); ++k) first[k + 1] = first[k] + intervals[k].count;
+  std::vector<real> samples(first.back());
+  constexpr int block = 64;
+  const int blocks = static_cast<int>((samples.size() + block - 1) / block);
+  RunOnTracingThreads(blocks, [&](int k) {
+    const std::size_t from = static_cast<std::size_t>(k) * block;
+    const std::size_t to = std::min(samples.size(), from + block);
+    std::size_t interval = static_cast<std::size_t>(
+        std::upper_bound(first.begin(), first.end(), from) - first.begin() - 1);
+    for (std::size_t i = from; i < to; ++i) {
+      while (i >= first[interval + 1]) ++interval;
+      samples[i] = AxisRadiation(intervals[interval].a + static_cast<int32_t>(i - first[interval]));
+    }
+    HandOverFieldEvaluations();
+  });
+  std::vector<Candidate> found;
+  for (std::size_t k = 0; k < intervals.size(); ++k)
+    CollectExtrema(intervals[k].a, samples.data() + first[k], static_cast<int16_t>(intervals[k].count),
+                   found);
+  AddRefined(found);
 
   ShowGrid();
   ui::ShowMouse();
