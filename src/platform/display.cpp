@@ -22,19 +22,6 @@ int DisplayMemory::GetPixel(int x, int y) const {
          (((planes_[2][at] >> shift) & 1) << 2) | (((planes_[3][at] >> shift) & 1) << 3);
 }
 
-void DisplayMemory::SetPixel(int x, int y, int colour) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + (x >> 3);
-  const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-  for (int p = 0; p < 4; ++p) {
-    if (colour & (1 << p))
-      planes_[p][at] |= bit;
-    else
-      planes_[p][at] &= static_cast<std::uint8_t>(~bit);
-  }
-  ++generation_;
-}
-
 void DisplayMemory::XorPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + (x >> 3);

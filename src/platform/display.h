@@ -27,7 +27,18 @@ class DisplayMemory {
   // Colour index 0..15 of one visible pixel; outside the screen: 0.
   int GetPixel(int x, int y) const;
   // Sets all four planes of one visible pixel; outside the screen: nothing.
-  void SetPixel(int x, int y, int colour);
+  void SetPixel(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + (x >> 3);
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    for (int p = 0; p < 4; ++p) {
+      if (colour & (1 << p))
+        planes_[p][at] |= bit;
+      else
+        planes_[p][at] &= static_cast<std::uint8_t>(~bit);
+    }
+    ++generation_;
+  }
   // Sets pixels x1..x2 (inclusive, already clipped to the screen) of row y to one colour.
   void FillSpan(int x1, int x2, int y, int colour);
   // Inverts the bits of colour in one visible pixel (exclusive or); outside the screen: nothing.
