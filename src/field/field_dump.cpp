@@ -4,7 +4,7 @@
 #include "field/field_line.h"
 #include "field/start_points.h"
 #include "platform/json.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace field {
 
@@ -40,7 +40,7 @@ platform::Json LineEntry(const FieldLine& line) {
 
 void DumpState(platform::Json& dump) {
   platform::Json list = platform::Json::Array();
-  for (int16_t i = 1; i <= shell::sim.lineCount; ++i)
+  for (int16_t i = 1; i <= state::sim.lineCount; ++i)
     if (lines[i]) list.Push(LineEntry(*lines[i]));
   dump.Set("lines", list);
   dump.Set("startPoints", MarkedList(startPoints));

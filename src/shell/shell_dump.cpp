@@ -9,7 +9,6 @@
 #include "shell/menus.h"
 #include "shell/program.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
 #include "shell/title_screen.h"
 #include "ui/ui_dump.h"
 

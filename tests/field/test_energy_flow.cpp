@@ -38,7 +38,7 @@ TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
 }
 
 TEST_F(EnergyFlowTest, AMagnitudeEqualToALevelFallsIntoTheLowerClass) {
-  const auto& level = shell::sim.flowLevel;
+  const auto& level = state::sim.flowLevel;
   for (int i = 0; i < 5; ++i) {
     const auto upper = static_cast<int16_t>(6 - i);
     EXPECT_EQ(field::FlowClass(level[i]), upper - 1) << i;
@@ -77,7 +77,7 @@ TEST_F(EnergyFlowTest, MarksAreMirroredAboutBothAxesOfTheDipole) {
 }
 
 TEST_F(EnergyFlowTest, WithTheCurvesShownOnlyTheLeftHalfGetsMarks) {
-  shell::sim.showCurves = true;
+  state::sim.showCurves = true;
   field::DrawEnergyFlow();
   EXPECT_EQ(field::flowPointsComputed, 15 * 11);
   EXPECT_GT(LitPixels(0, 0, 318, 443), 0);
@@ -99,7 +99,7 @@ TEST_F(EnergyFlowTest, NoMarkWhereTheFlowIsBelowTheSmallestMagnitude) {
 
 TEST_F(EnergyFlowTest, MirrorIsTakenAboutTheDipolesRowOnShorterScreens) {
   StartScreen(640, 400, 1);
-  const int16_t cy = shell::plotWindow.ToScreenY(0);
+  const int16_t cy = plot::plotWindow.ToScreenY(0);
   ASSERT_EQ(cy, 182);
   field::flowDx = 0.8L;
   field::flowDy = 0;

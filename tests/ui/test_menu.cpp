@@ -81,13 +81,13 @@ TEST_F(UiTest, MenuHitTestBandsAndMargins) {
       {99, 88, 9, false},  {98, 88, 9, true},   {252, 88, 9, false}, {253, 88, 9, true},
       {150, 11, 9, false}, {150, 10, 9, true},   {150, 98, 9, false}, {150, 99, 9, true}};
   for (const Case& c : cases) {
-    shell::sim.uiState = 0;
+    state::sim.uiState = 0;
     int16_t i = 9;
     ui::mouseX = c.x;
     ui::mouseY = c.y;
     ui::HitTestMenu(menu, i);
     EXPECT_EQ(i, c.item) << c.x << "," << c.y;
-    EXPECT_EQ(shell::sim.uiState == 1, c.leaves) << c.x << "," << c.y;
+    EXPECT_EQ(state::sim.uiState == 1, c.leaves) << c.x << "," << c.y;
   }
 }
 
@@ -147,7 +147,7 @@ TEST_F(BarTracking, ClickOnATitleChoosesIt) {
   backend.Script({Move(20, 5), Move(100, 5), Buttons(1)});
   ui::TrackMenuBar(bar);
   EXPECT_EQ(bar.result, 2);
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(BarClean());
 }
 
@@ -163,7 +163,7 @@ TEST_F(BarTracking, MovingAcrossShowsEachDescriptionAndLeavingBelowChoosesNothin
   ui::TrackMenuBar(bar);
   EXPECT_TRUE(sawDescription);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(shell::sim.uiState, 111);
+  EXPECT_EQ(state::sim.uiState, 111);
   EXPECT_TRUE(BarClean());
 }
 
@@ -182,7 +182,7 @@ TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
   backend.Script({Move(100, 5), Idle(5), Ext(platform::key::Down)});
   ui::TrackMenuBar(bar);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseY, 7);
   EXPECT_TRUE(BarClean());
@@ -219,7 +219,7 @@ TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
     ui::OpenPullDown(menu);
     EXPECT_EQ(menu.result, c.item);
     EXPECT_EQ(menu.marks[1], c.item);
-    EXPECT_EQ(shell::sim.uiState, 1);
+    EXPECT_EQ(state::sim.uiState, 1);
     EXPECT_TRUE(menu.saveBuffer.empty());
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
@@ -242,7 +242,7 @@ TEST_F(PullDownTest, PointerChoosesAndLeavingCloses) {
   backend.Script({Move(200, 150)});
   ui::OpenPullDown(menu);
   EXPECT_EQ(menu.result, 0);
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
 }
 
