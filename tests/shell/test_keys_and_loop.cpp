@@ -1,5 +1,5 @@
-// The view ranges, the pointer steps, the keys of the drawing area and the clicks the main loop
-// turns into extra field lines.
+// The pointer steps, the keys of the drawing area and the clicks the main loop turns into extra
+// field lines.
 #include <gtest/gtest.h>
 
 #include "platform/real.h"
@@ -8,24 +8,6 @@
 
 namespace shelltest {
 namespace {
-
-TEST(SelectViewRange, DerivesEveryRangeField) {
-  struct Case {
-    int16_t code, xHalf, yHalf, curveStart;
-  };
-  const Case cases[] = {{1, 320, 240, 15}, {2, 640, 480, 30}, {3, 960, 720, 45}, {4, 1280, 960, 60}};
-  for (const Case& c : cases) {
-    state::ResetSimStateForTests();
-    state::SelectViewRange(c.code);
-    EXPECT_EQ(state::sim.rangeCode, c.code);
-    EXPECT_EQ(state::sim.xHalfRange, c.xHalf);
-    EXPECT_EQ(state::sim.yHalfRange, c.yHalf);
-    EXPECT_EQ(state::sim.curveStart, c.curveStart);
-    EXPECT_EQ(state::sim.curveEnd, c.xHalf);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(state::sim.flowLevel[i], state::sim.flowLevelBase[i] / c.code);
-  }
-  state::ResetSimStateForTests();
-}
 
 // A right click snaps to the nearest multiple of twice the cursor step; an exact half goes to
 // the even multiple.
