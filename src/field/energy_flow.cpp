@@ -128,33 +128,33 @@ void ClassMark(int16_t column, int16_t row, int16_t cls) {
 
 void DumpCurvesAndFlow(platform::Json& dump) {
   auto curve = [](const CurveTrace& t) {
-    platform::Json j = platform::Json::Object();
-    j.Set("scale", static_cast<long>(t.scale));
-    j.Set("firstX", t.firstX);
-    j.Set("lastX", t.lastX);
-    j.Set("arrowPositions", t.arrowPositions);
-    j.Set("firstArrowX", t.firstArrowX);
-    j.Set("lastArrowX", t.lastArrowX);
+    platform::Json j = platform::Json::object();
+    j["scale"] = static_cast<long>(t.scale);
+    j["firstX"] = t.firstX;
+    j["lastX"] = t.lastX;
+    j["arrowPositions"] = t.arrowPositions;
+    j["firstArrowX"] = t.firstArrowX;
+    j["lastArrowX"] = t.lastArrowX;
     return j;
   };
-  platform::Json curves = platform::Json::Object();
-  curves.Set("e", curve(eCurveTrace));
-  curves.Set("b", curve(bCurveTrace));
-  curves.Set("e3d", curve(eCurve3DTrace));
-  curves.Set("b3d", curve(bCurve3DTrace));
-  dump.Set("curves", curves);
+  platform::Json curves = platform::Json::object();
+  curves["e"] = curve(eCurveTrace);
+  curves["b"] = curve(bCurveTrace);
+  curves["e3d"] = curve(eCurve3DTrace);
+  curves["b3d"] = curve(bCurve3DTrace);
+  dump["curves"] = curves;
 
-  platform::Json flow = platform::Json::Object();
-  flow.Set("pointsComputed", flowPointsComputed);
-  platform::Json perClass = platform::Json::Array();
-  for (int cls = 1; cls <= 6; ++cls) perClass.Push(flowMarksPerClass[cls]);
-  flow.Set("marksPerClass", perClass);
-  dump.Set("energyFlow", flow);
+  platform::Json flow = platform::Json::object();
+  flow["pointsComputed"] = flowPointsComputed;
+  platform::Json perClass = platform::Json::array();
+  for (int cls = 1; cls <= 6; ++cls) perClass.push_back(flowMarksPerClass[cls]);
+  flow["marksPerClass"] = perClass;
+  dump["energyFlow"] = flow;
 
-  platform::Json rings = platform::Json::Object();
-  rings.Set("drawn", ringsDrawn);
-  rings.Set("drawings", static_cast<long>(ringDrawings));
-  dump.Set("rings3D", rings);
+  platform::Json rings = platform::Json::object();
+  rings["drawn"] = ringsDrawn;
+  rings["drawings"] = static_cast<long>(ringDrawings);
+  dump["rings3D"] = rings;
 }
 
 }  // namespace field

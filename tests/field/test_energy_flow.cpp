@@ -115,18 +115,18 @@ TEST_F(EnergyFlowTest, MirrorIsTakenAboutTheDipolesRowOnShorterScreens) {
 
 TEST_F(EnergyFlowTest, DumpReportsTheLastPicturesCounts) {
   field::DrawEnergyFlow();
-  platform::Json dump = platform::Json::Object();
+  platform::Json dump = platform::Json::object();
   field::DumpCurvesAndFlow(dump);
-  const auto* flow = dump.Find("energyFlow");
-  ASSERT_NE(flow, nullptr);
-  EXPECT_EQ(flow->Find("pointsComputed")->Number(), 165);
-  const auto& perClass = flow->Find("marksPerClass")->Items();
+  ASSERT_TRUE(dump.contains("energyFlow"));
+  const auto& flow = dump.at("energyFlow");
+  EXPECT_EQ(flow.at("pointsComputed"), 165);
+  const auto& perClass = flow.at("marksPerClass");
   ASSERT_EQ(perClass.size(), 6u);
   double sum = 0;
-  for (const auto& n : perClass) sum += n.Number();
+  for (const auto& n : perClass) sum += n.get<double>();
   EXPECT_EQ(sum, 163);
-  ASSERT_NE(dump.Find("curves"), nullptr);
-  EXPECT_NE(dump.Find("curves")->Find("e3d"), nullptr);
+  ASSERT_TRUE(dump.contains("curves"));
+  EXPECT_TRUE(dump.at("curves").contains("e3d"));
 }
 
 }  // namespace

@@ -143,25 +143,25 @@ TEST_F(PictureTest, ShortMemoryLeavesThePictureWithoutLines) {
 
 TEST_F(PictureTest, DumpListsLinesStartPointsRingsAndExtrema) {
   field::DrawPicture();
-  platform::Json dump = platform::Json::Object();
+  platform::Json dump = platform::Json::object();
   field::DumpState(dump);
-  const auto* lines = dump.Find("lines");
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->Items().size(), 18u);
-  const auto& first = lines->Items()[0];
+  ASSERT_TRUE(dump.contains("lines"));
+  const auto& lines = dump.at("lines");
+  ASSERT_EQ(lines.size(), 18u);
+  const auto& first = lines.at(0);
   const auto& line = *field::lines[1];
-  EXPECT_EQ(first.Find("startX")->Number(), static_cast<double>(line.startX));
-  EXPECT_EQ(first.Find("pointCount")->Number(), line.pointCount);
-  EXPECT_EQ(first.Find("sense")->Number(), line.sense);
-  EXPECT_EQ(first.Find("color")->Number(), line.color);
-  const auto& points = first.Find("points")->Items();
-  ASSERT_EQ(points.size(), line.pointCount);
-  EXPECT_EQ(points[0].Items()[0].Number(), line.Traced()[0].x);
-  EXPECT_EQ(points[0].Items()[1].Number(), line.Traced()[0].y);
-  EXPECT_EQ(dump.Find("startPoints")->Items().size(), 18u);
-  EXPECT_EQ(dump.Find("ringRadii")->Items().size(), 18u);
-  EXPECT_EQ(dump.Find("extrema")->Items().size(), 3u);
-  EXPECT_EQ(dump.Find("gridDrawn")->Number(), 1);
+  EXPECT_EQ(first.at("startX").get<double>(), static_cast<double>(line.startX));
+  EXPECT_EQ(first.at("pointCount"), line.pointCount);
+  EXPECT_EQ(first.at("sense"), line.sense);
+  EXPECT_EQ(first.at("color"), line.color);
+  const auto& points = first.at("points");
+  ASSERT_EQ(points.size(), static_cast<std::size_t>(line.pointCount));
+  EXPECT_EQ(points.at(0).at(0).get<double>(), line.Traced()[0].x);
+  EXPECT_EQ(points.at(0).at(1).get<double>(), line.Traced()[0].y);
+  EXPECT_EQ(dump.at("startPoints").size(), 18u);
+  EXPECT_EQ(dump.at("ringRadii").size(), 18u);
+  EXPECT_EQ(dump.at("extrema").size(), 3u);
+  EXPECT_EQ(dump.at("gridDrawn"), 1);
 }
 
 }  // namespace

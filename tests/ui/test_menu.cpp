@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "platform/json.h"
 #include "ui/ui_dump.h"
 
 namespace {
@@ -357,15 +358,15 @@ TEST_F(UiTest, MenuJsonCarriesTextsCountResultAndMarks) {
   menu.result = 2;
   menu.marks[1] = 2;
   const platform::Json json = ui::MenuToJson(menu);
-  EXPECT_EQ(json.Find("count")->Number(), 4);
-  EXPECT_EQ(json.Find("result")->Number(), 2);
-  ASSERT_EQ(json.Find("entries")->Items().size(), 4u);
-  EXPECT_EQ(json.Find("entries")->Items()[0].Find("text")->String(), " 1  Wellenlänge  ");
-  EXPECT_EQ(json.Find("marks")->Items()[0].Number(), 2);
-  platform::Json dump = platform::Json::Object();
+  EXPECT_EQ(json.at("count"), 4);
+  EXPECT_EQ(json.at("result"), 2);
+  ASSERT_EQ(json.at("entries").size(), 4u);
+  EXPECT_EQ(json.at("entries").at(0).at("text"), " 1  Wellenlänge  ");
+  EXPECT_EQ(json.at("marks").at(0), 2);
+  platform::Json dump = platform::Json::object();
   ui::DumpState(dump);
-  ASSERT_NE(dump.Find("mouse"), nullptr);
-  EXPECT_TRUE(dump.Find("mouse")->Find("present")->Bool());
+  ASSERT_TRUE(dump.contains("mouse"));
+  EXPECT_EQ(dump.at("mouse").at("present"), true);
 }
 
 }  // namespace
