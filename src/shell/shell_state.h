@@ -1,5 +1,5 @@
 #pragma once
-// The shell's own globals that other parts draw through or read.
+// The shell's own globals, and the short names by which the shell reads the shared records.
 #include <cstdint>
 #include <string>
 
