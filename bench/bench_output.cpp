@@ -65,7 +65,7 @@ void RecordFilm() {
   std::error_code ignored;
   fs::remove(WorkDir() / "Bench.flm", ignored);
   field::DrawPicture();
-  shell::sim.filmViewKind = 2;
+  state::sim.filmViewKind = 2;
   film::filmName = "Bench";
   film::filmOk = true;
   film::framesWritten = 0;

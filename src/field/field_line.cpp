@@ -5,8 +5,9 @@
 #include "field/dipole_field.h"
 #include "field/tracing_threads.h"
 #include "platform/console.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -37,10 +38,10 @@ struct PointStore {
 
   void Store(real x, real y) {
     if (!in3D) {
-      const auto& w = shell::plotWindow;
+      const auto& w = plot::plotWindow;
       traced[n] = {w.ToScreenX(x), w.ToScreenY(y)};
     } else {
-      const auto& v = shell::view3d;
+      const auto& v = plot::view3d;
       const real tx = x * turnCos, ty = x * turnSin;
       v.Project(0, x, y, traced[n].x, traced[n].y);
       v.Project(0, x, -y, mirrored[n].x, mirrored[n].y);
@@ -67,7 +68,7 @@ void Polyline(const platform::PointType* points, uint16_t count) {
 }  // namespace
 
 void TraceStep(real& x, real& y, int16_t dir) {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   const real t = sim.simTime;
   real m, ex, ey;
   DipoleField(t, x, y, m, ex, ey);
@@ -86,7 +87,7 @@ void TraceStep(real& x, real& y, int16_t dir) {
 }
 
 TracedLine TraceLine(real startX, real startY) {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   real m, ex, ey;
   DipoleField(sim.simTime, startX, startY, m, ex, ey);
   // On the x axis the field is vertical: the first step always goes downwards.
@@ -156,7 +157,7 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 }
 
 void FieldLine::Trace() {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   TracedLine line;
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
@@ -188,8 +189,8 @@ void FieldLine::Trace() {
 }
 
 void FieldLine::Draw() const {
-  const auto& sim = shell::sim;
-  const auto& w = shell::plotWindow;
+  const auto& sim = state::sim;
+  const auto& w = plot::plotWindow;
   const int32_t y0 = 2 * int32_t{w.ToScreenY(0)};
   const int32_t x0 = 2 * int32_t{w.ToScreenX(0)};
   if (storedCount == 0) return;
@@ -228,7 +229,7 @@ void FieldLine::Erase() {
 void FieldLine::Done() { Erase(); }
 
 void AddLine(int16_t index, real x, real y) {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   if (sim.lineCount + 1 >= lineListSize) {
     ui::ClearInput();
     return;

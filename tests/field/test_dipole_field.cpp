@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "field/dipole_field.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace {
 
 using field::real;
 
-constexpr real period = shell::kPeriod;
+constexpr real period = state::kPeriod;
 constexpr real lightSpeed = 3e8L;
 
 struct Field {

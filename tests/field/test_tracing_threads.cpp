@@ -50,16 +50,16 @@ class TracingThreadsTest : public field_test::FieldTest,
     field::NextStep();
     field::NextStep();
     field::PreviousStep();
-    const real reach = shell::sim.xHalfRange;
+    const real reach = state::sim.xHalfRange;
     field::AddLineThrough(reach * 0.3L, reach * 0.2L);
     field::AddLineThrough(-reach * 0.55L, -reach * 0.1L);
 
     Outcome out;
     const auto& d = platform::Display();
     for (int p = 0; p < 4; ++p) out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
-    platform::Json dump = platform::Json::Object();
+    platform::Json dump = platform::Json::object();
     field::DumpState(dump);
-    out.dump = dump.Dump();
+    out.dump = platform::DumpJson(dump);
     for (const auto* buffer : {&field::tracedPoints, &field::mirroredPoints, &field::turnedPoints,
                                &field::turnedMirroredPoints})
       for (const auto& point : *buffer) out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
@@ -71,7 +71,7 @@ TEST_P(TracingThreadsTest, PicturesAndClickedLinesAreThoseOfOneThread) {
   const PictureCase& c = GetParam();
   const Outcome one = Run(c, 1);
   const Outcome many = Run(c, 8);
-  ASSERT_GT(shell::sim.lineCount, 2);
+  ASSERT_GT(state::sim.lineCount, 2);
   EXPECT_TRUE(one.screen == many.screen) << "the pictures differ";
   EXPECT_EQ(one.dump, many.dump);
   EXPECT_TRUE(one.lastBuffers == many.lastBuffers) << "the point buffers differ";
