@@ -1,5 +1,6 @@
 #include "plot/view_3d.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -178,15 +179,47 @@ namespace {
 
 enum class Circle { Meridian, Parallel };
 
+// Sine and cosine of the whole degrees from -720 to 720, computed once: the arcs of the frame
+// and the walls ask for the same angles in every picture.
+constexpr int tableDegrees = 720;
+
+struct DegreeTable {
+  std::array<real, 2 * tableDegrees + 1> sine, cosine;
+};
+
+const DegreeTable& Degrees() {
+  static const DegreeTable table = [] {
+    DegreeTable t;
+    for (int i = -tableDegrees; i <= tableDegrees; ++i) {
+      t.sine[i + tableDegrees] = std::sin(i * degree);
+      t.cosine[i + tableDegrees] = std::cos(i * degree);
+    }
+    return t;
+  }();
+  return table;
+}
+
+void DegreeSinCos(int angle, real& s, real& c) {
+  if (angle < -tableDegrees || angle > tableDegrees) {
+    s = std::sin(angle * degree);
+    c = std::cos(angle * degree);
+    return;
+  }
+  const DegreeTable& t = Degrees();
+  s = t.sine[angle + tableDegrees];
+  c = t.cosine[angle + tableDegrees];
+}
+
 int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
               int16_t param, bool withApex, ArcPointList& pts) {
   if (fromDeg > toDeg) return 0;
   const int room = withApex ? maxArcPoints - 1 : maxArcPoints;
-  const real phi = param * degree;
-  const real sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+  real sinPhi, cosPhi;
+  DegreeSinCos(param, sinPhi, cosPhi);
   int n = 0;
   for (int theta = fromDeg; theta <= toDeg && n < room; ++theta, ++n) {
-    const real c = std::cos(theta * degree), s = std::sin(theta * degree);
+    real s, c;
+    DegreeSinCos(theta, s, c);
     if (kind == Circle::Meridian)
       view.Project(r * c * sinPhi, r * c * cosPhi, r * s, pts[n].x, pts[n].y);
     else
