@@ -4,6 +4,7 @@
 // time of its evaluations on one thread.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "../tests/plot/headless_screen.h"
@@ -112,3 +113,20 @@ void BM_StartPointSearch(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StartPointSearch)->Arg(1)->Arg(4)->ArgName("range")->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// One round of the tracing threads with jobs that do nearly nothing: what handing out the jobs
+// of a picture and waiting for them costs (a picture takes three such rounds).
+void BM_TracingRound(benchmark::State& state) {
+  field::SetTracingThreads(static_cast<int>(state.range(0)));
+  std::atomic<int> done{0};
+  for (auto _ : state) field::RunOnTracingThreads(18, [&](int) { done.fetch_add(1, std::memory_order_relaxed); });
+  benchmark::DoNotOptimize(done.load());
+  state.counters["threads"] = field::TracingThreads();
+  field::SetTracingThreads(0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TracingRound)->Arg(1)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);

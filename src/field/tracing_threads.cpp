@@ -18,6 +18,18 @@ int HardwareThreads() {
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
+// How often a thread looks for the next round before it sleeps: the rounds of one picture follow
+// each other within a fraction of a millisecond, and waking a sleeping thread costs tens of
+// microseconds.
+constexpr int spinPauses = 200;
+
+// Waiting threads give way to any other thread that is ready, such as a helper that was put
+// aside in the middle of its line.
+inline void Pause() { std::this_thread::yield(); }
+
+constexpr int helperBits = 16;
+constexpr int maxHelpers = (1 << helperBits) - 1;
+
 class TracingPool {
  public:
   ~TracingPool() {
@@ -31,7 +43,7 @@ class TracingPool {
 
   void Run(int count, const std::function<void(int)>& job, int threads) {
     if (count <= 0) return;
-    const int helpers = std::min(threads, count) - 1;
+    const int helpers = std::min({threads, count, maxHelpers + 1}) - 1;
     if (helpers <= 0) {
       for (int i = 0; i < count; ++i) job(i);
       return;
@@ -45,15 +57,17 @@ class TracingPool {
       job_ = &job;
       count_ = count;
       next_.store(0, std::memory_order_relaxed);
-      helpers_ = helpers;
-      busy_ = helpers;
+      busy_.store(helpers, std::memory_order_relaxed);
       error_ = nullptr;
-      ++round_;
+      ++sequence_;
+      round_.store(sequence_ << helperBits | static_cast<uint64_t>(helpers), std::memory_order_release);
     }
     wake_.notify_all();
     Take();
+    for (int spin = 0; spin < spinPauses && busy_.load(std::memory_order_acquire) != 0; ++spin)
+      Pause();
     std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
+    finished_.wait(lock, [this] { return busy_.load(std::memory_order_acquire) == 0; });
     job_ = nullptr;
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   }
@@ -74,15 +88,29 @@ class TracingPool {
   void Work(int id) {
     uint64_t seen = 0;
     for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stopping_ || (round_ != seen && id < helpers_); });
-        if (stopping_) return;
-        seen = round_;
+      uint64_t round = round_.load(std::memory_order_acquire);
+      for (int spin = 0; round == seen && spin < spinPauses; ++spin) {
+        Pause();
+        round = round_.load(std::memory_order_acquire);
       }
+      if (round == seen) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] {
+          return stopping_ || round_.load(std::memory_order_relaxed) != seen;
+        });
+        if (stopping_) return;
+        round = round_.load(std::memory_order_relaxed);
+      }
+      seen = round;
+      // A round with fewer jobs than threads leaves the threads of the higher numbers idle. The
+      // number of helpers comes with the round it belongs to, so a thread that looks late
+      // cannot take part in a round that is not its own.
+      if (id >= static_cast<int>(round & maxHelpers)) continue;
       Take();
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) finished_.notify_one();
+      if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_.notify_one();
+      }
     }
   }
 
@@ -92,9 +120,10 @@ class TracingPool {
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
   std::atomic<int> next_{0};
-  int helpers_ = 0;
-  int busy_ = 0;
-  uint64_t round_ = 0;
+  std::atomic<int> busy_{0};
+  // The round's sequence number above its number of helping threads.
+  uint64_t sequence_ = 0;
+  std::atomic<uint64_t> round_{0};
   bool stopping_ = false;
   std::exception_ptr error_;
 };

@@ -2,6 +2,7 @@
 // buffers are exactly those of tracing on one thread; the threads run every job once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,21 @@ TEST(TracingThreads, RunEveryJobOnceAndPassOnAnException) {
   EXPECT_EQ(ran, 50);
   field::SetTracingThreads(0);
   EXPECT_GE(field::TracingThreads(), 1);
+}
+
+// Rounds in quick succession with changing numbers of jobs, as a picture has them: every round
+// returns only when all its jobs have run, and no thread takes part in a round not its own.
+TEST(TracingThreads, QuickRoundsOfChangingSizeEachEndWithAllTheirJobs) {
+  field::SetTracingThreads(8);
+  constexpr int sizes[] = {2, 18, 3, 1, 7, 60, 2, 9};
+  std::vector<int> runs(64);
+  for (int round = 0; round < 20000; ++round) {
+    const int count = sizes[round % 8];
+    std::fill(runs.begin(), runs.end(), 0);
+    field::RunOnTracingThreads(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
+    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", job " << i;
+  }
+  field::SetTracingThreads(0);
 }
 
 }  // namespace
