@@ -4,12 +4,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web
+.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web deb
 
 all: build
 
+# Which packages scripts/install-deps brings: building and running by default, all that the
+# suite needs for the test targets, the browser build for web.
+DEPS ?= run
+test bench asan asan-films fuzz: DEPS = test
+web: DEPS = web
+
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -55,6 +61,11 @@ fuzz: deps
 	@cmake --build build-fuzz --target film_fuzz -j $(JOBS)
 	@mkdir -p fuzz/crashes fuzz/corpus-run
 	./build-fuzz/fuzz/film_fuzz -max_total_time=$(SECONDS) -artifact_prefix=fuzz/crashes/ fuzz/corpus-run fuzz/seeds
+
+# The Debian package build/orvantis_VERSION_ARCH.deb (CPack): the program, its manual page,
+# the desktop entry, the icon, Orvantis.TXT and the licence.
+deb: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/orvantis_*.deb
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
