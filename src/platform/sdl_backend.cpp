@@ -1,9 +1,15 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#ifdef ORV_WITH_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -62,6 +68,24 @@ const ExtendedKey keypadNavigation[] = {
     {SDLK_KP_0, 82},      {SDLK_KP_PERIOD, 83},
 };
 
+// Xlib turns a title into the window manager's UTF-8 property (_NET_WM_NAME) only while the
+// character type of the locale is UTF-8; the program itself runs in the C locale, in which the
+// title would be stored as Latin-1 alone. The window is made and named in a UTF-8 locale.
+class Utf8Titles {
+ public:
+  Utf8Titles() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    saved_ = current ? current : "C";
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+  }
+  ~Utf8Titles() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  Utf8Titles(const Utf8Titles&) = delete;
+  Utf8Titles& operator=(const Utf8Titles&) = delete;
+
+ private:
+  std::string saved_;
+};
+
 // The length in bytes of the UTF-8 character that begins with lead.
 std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -113,8 +137,12 @@ class SdlBackend : public Backend {
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
-    window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               shown.w, shown.h, flags);
+    {
+      const Utf8Titles utf8;
+      window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 shown.w, shown.h, flags);
+    }
+    if (window_) ShowTitle();
     if (window_) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -238,7 +266,13 @@ class SdlBackend : public Backend {
 
   void SetTitleMessage(const std::string& utf8) override {
     titleMessage_ = utf8;
-    if (window_) SDL_SetWindowTitle(window_, Title().c_str());
+    ShowTitle();
+  }
+
+  void SetTitleState(const std::string& utf8) override {
+    if (utf8 == titleState_) return;
+    titleState_ = utf8;
+    ShowTitle();
   }
 
  private:
@@ -253,10 +287,40 @@ class SdlBackend : public Backend {
     return asked && std::string_view(asked).find(name) != std::string_view::npos;
   }
 
+  // "ORVANTIS – t = 3/20 T – 1 Wellenlänge", followed by a message; before the first picture
+  // the program's subject instead of the instant.
   std::string Title() const {
-    std::string title = windowTitle;
+    std::string title = titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
+  }
+
+  void ShowTitle() {
+    if (!window_) return;
+    const Utf8Titles utf8;
+    const std::string title = Title();
+    SDL_SetWindowTitle(window_, title.c_str());
+    SetOldStyleName(title);
+  }
+
+  // SDL gives WM_NAME the locale's own encoding ("UTF-8"), which clients of the ICCCM cannot
+  // read; it gets Latin-1 (STRING) or, where that is not enough, COMPOUND_TEXT. The window
+  // manager's name, _NET_WM_NAME, stays SDL's UTF-8.
+  void SetOldStyleName(const std::string& title) {
+#ifdef ORV_WITH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &property) < 0)
+      return;
+    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XFree(property.value);
+    XFlush(info.info.x11.display);
+#else
+    (void)title;
+#endif
   }
 
   void DestroyWindow() {
@@ -512,6 +576,7 @@ class SdlBackend : public Backend {
   double pixelAspect_ = 1.0;
   std::vector<uint32_t> frame_;
   std::string titleMessage_;
+  std::string titleState_;
   std::string notice_;
   uint64_t noticeUntilMs_ = 0;
 
