@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/backend.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace field {
 
@@ -22,7 +22,7 @@ std::string RangeName(int16_t rangeCode) {
 std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode) {
   std::string title;
   if (timeStep > 0) {
-    const long steps = platform::Round(shell::kPeriod / timeStep);
+    const long steps = platform::Round(state::kPeriod / timeStep);
     const platform::real step = simTime / timeStep;
     long whole = platform::Round(step);
     if (std::fabs(step - whole) < 1e-6L) {
@@ -42,7 +42,7 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
 }
 
 void ShowInstantInTitle() {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
 }
 

@@ -7,13 +7,14 @@
 #include "field/picture.h"
 #include "field/picture_title.h"
 #include "field_test_support.h"
+#include "state/sim_state.h"
 
 namespace {
 
 using field::InstantTitle;
 using platform::real;
 
-constexpr real period = shell::kPeriod;
+constexpr real period = state::kPeriod;
 
 TEST(InstantTitle, NamesTheStepsOfThePeriodAndTheRange) {
   struct Case {
@@ -60,8 +61,8 @@ class PictureTitleTest : public field_test::FieldTest {
 };
 
 TEST_F(PictureTitleTest, EveryPictureNamesItsInstantInTheTitle) {
-  shell::sim.simTime = 0;
-  shell::sim.timeStep = period / 20;
+  state::sim.simTime = 0;
+  state::sim.timeStep = period / 20;
   field::DrawPicture();
   for (int i = 0; i < 3; ++i) field::NextStep();
   field::PreviousStep();
