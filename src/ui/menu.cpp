@@ -294,6 +294,7 @@ void TrackMenuBar(MenuBar& bar) {
     if (menuKey == kEsc) {
       bar.result = 0;
       HighlightTitle(bar, current);
+      PointerOutOfBar();
       return;
     }
     if (menuKey == 0) BarKeys(bar, current);
