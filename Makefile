@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web deb
+.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web deb check-deb
 
 all: build
 
@@ -65,7 +65,11 @@ fuzz: deps
 # The Debian package build/orvantis_VERSION_ARCH.deb (CPack): the program, its manual page,
 # the desktop entry, the icon, Orvantis.TXT and the licence.
 deb: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/orvantis_*.deb
+	@cd $(BUILD) && rm -f orvantis_*.deb && cpack -G DEB >/dev/null && ls "$$PWD"/orvantis_*.deb
+
+# The package's file list, dependencies and lintian's verdict, and the packaged program run once.
+check-deb: deb
+	@./scripts/check-deb $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
