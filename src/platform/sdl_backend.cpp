@@ -511,10 +511,21 @@ class SdlBackend : public Backend {
     realY_ = sy;
   }
 
+  // Without a window manager the X server leaves the window as it is while SDL takes it for
+  // the size of the desktop; leaving full screen gives SDL back the size and place the window
+  // had before, so that the picture and the pointer's mapping are what they were.
   void ToggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) {
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    }
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen_ && windowedW_ > 0 && windowedH_ > 0) {
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
     exposed_ = true;
   }
 
@@ -568,6 +579,7 @@ class SdlBackend : public Backend {
 
   Options options_;
   bool fullscreen_;
+  int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
   bool videoStarted_ = false, audioStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
