@@ -104,8 +104,10 @@ void SetMousePos(uint16_t x, uint16_t y) {
   }
 }
 
-void PointerOutOfBar() {
-  if (!mousePresent) MoveKeyboardPointer(keyboardPointer.barReturnX, keyboardPointer.barReturnY);
+bool PointerOutOfBar() {
+  if (mousePresent) return false;
+  MoveKeyboardPointer(keyboardPointer.barReturnX, keyboardPointer.barReturnY);
+  return true;
 }
 
 void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d) {

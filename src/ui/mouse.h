@@ -25,8 +25,8 @@ void MouseCallRegs(platform::MouseRegs& regs);
 void GetMousePos(int16_t& x, int16_t& y);
 void SetMousePos(uint16_t x, uint16_t y);
 // Without a driver: the pointer goes back to where it stood before a key took it into the
-// menu bar. With a driver the mouse alone leaves the bar.
-void PointerOutOfBar();
+// menu bar, and the answer is true. With a driver the mouse alone leaves the bar.
+bool PointerOutOfBar();
 void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d);
 void ReadMouse();
 bool ButtonDown();

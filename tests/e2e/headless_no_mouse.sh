@@ -1,7 +1,7 @@
 #!/bin/sh
 # A machine without a mouse driver (--no-mouse), worked by keyboard alone: "+" and "-" step
-# the picture, ESC leads into the menu bar and, there, out of it again, and arrows and Enter
-# choose menu commands.
+# the picture, ESC leads into the menu bar and, there, back into the picture, where the arrows
+# and Enter add a field line, and arrows and Enter choose menu commands.
 # usage: headless_no_mouse.sh ORVANTIS SOURCE_DIR
 set -eu
 bin=$1
@@ -32,6 +32,15 @@ key Esc
 key Esc
 key -
 dump back.json
+# Back in the picture the arrows move the pointer and Enter adds a field line through it.
+key Right
+key Right
+key Right
+key Right
+key Down
+key Down
+key Enter
+dump added.json
 # Datei (the first title), "      N E U   ".
 key Esc
 key Enter
@@ -57,5 +66,8 @@ for name, time, step in cases:
     assert abs(s["simTime"] - time) < 1e-15, (name, s["simTime"], time)
     assert abs(s["timeStep"] - step) < 1e-15, (name, s["timeStep"], step)
 assert sim("back")["uiState"] == 14, sim("back")["uiState"]
+def lines(name):
+    return json.load(open(sys.argv[1] + "/" + name + ".json"))["lines"]
+assert len(lines("added")) == len(lines("back")) + 1, (len(lines("back")), len(lines("added")))
 PY
 echo "PASS: without a mouse the keyboard steps the picture and works the menus"
