@@ -3,6 +3,7 @@
 #include <SDL.h>
 #ifdef ORV_WITH_X11
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
@@ -135,7 +136,11 @@ class SdlBackend : public Backend {
       if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
       scale = DefaultWindowScale(usable.w, usable.h, width, height, pixelAspect_);
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen from the start is entered once the window is there, where it can be told
+    // whether a window manager will carry it out.
+    const bool startFullscreen = fullscreen_;
+    fullscreen_ = false;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
     const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
     {
       const Utf8Titles utf8;
@@ -157,6 +162,7 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+    if (startFullscreen) ToggleFullscreen();
     // The pointer over the window is the driver's, drawn by us.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -511,22 +517,63 @@ class SdlBackend : public Backend {
     realY_ = sy;
   }
 
-  // Without a window manager the X server leaves the window as it is while SDL takes it for
-  // the size of the desktop; leaving full screen gives SDL back the size and place the window
-  // had before, so that the picture and the pointer's mapping are what they were.
+  // Full screen is the window manager's business; without one (kiosk and test set-ups) the X
+  // server would leave the window as it is while SDL took it for the size of the desktop, and
+  // the picture and the pointer's mapping would be shifted. There the window itself is made
+  // borderless and as large as the display. Leaving full screen gives the window back the size
+  // and place it had before.
   void ToggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     if (fullscreen_) {
       SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
       SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
-    }
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullscreen_ && windowedW_ > 0 && windowedH_ > 0) {
-      SDL_SetWindowSize(window_, windowedW_, windowedH_);
-      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      SDL_Rect bounds{};
+      ownFullscreen_ = !WindowManagerPresent() &&
+                       SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0;
+      if (ownFullscreen_) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      } else {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+    } else {
+      if (ownFullscreen_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        ownFullscreen_ = false;
+      } else {
+        SDL_SetWindowFullscreen(window_, 0);
+      }
+      if (windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      }
     }
     exposed_ = true;
+  }
+
+  // True unless the window is on an X server without a window manager (no
+  // _NET_SUPPORTING_WM_CHECK on the root window).
+  bool WindowManagerPresent() const {
+#ifdef ORV_WITH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    ::Display* const x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+#else
+    return true;
+#endif
   }
 
   void DeliverQuit() {
@@ -580,6 +627,7 @@ class SdlBackend : public Backend {
   Options options_;
   bool fullscreen_;
   int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
+  bool ownFullscreen_ = false;
   bool videoStarted_ = false, audioStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
