@@ -601,11 +601,23 @@
     document.addEventListener('DOMContentLoaded', showTouchKeys);
     if (document.readyState !== 'loading') showTouchKeys();
   }
+  // Runs fn once the program has taken the events sent so far and polled on: a click follows
+  // the move of a tap only then, as the hand's click follows the hand's move, so that the menu
+  // bar has seen the pointer on a title before the click chooses it.
+  function afterEventsTaken(fn) {
+    var since = performance.now(), mark = null;
+    (function wait() {
+      var st = Module.orvStatus;
+      if (Module.orvEvents.length === 0 && st && mark === null) mark = st.polls;
+      if ((mark !== null && st.polls > mark) || performance.now() - since > 250) fn();
+      else setTimeout(wait, 2);
+    })();
+  }
   function endTouch(cancelled) {
     if (!touch) return;
     clearTimeout(touch.timer);
     if (touch.long) send(7, 1);
-    else if (!touch.moved && !cancelled) { send(6, 0); send(7, 0); }
+    else if (!touch.moved && !cancelled) afterEventsTaken(function () { send(6, 0); send(7, 0); });
     touch = null;
   }
   if (canvas) {
@@ -629,8 +641,9 @@
         moveTo(e, true);
         canvas.setPointerCapture(e.pointerId);
         touch = {id: e.pointerId, x: e.clientX, y: e.clientY, moved: false, long: false};
+        var pressed = touch;
         touch.timer = setTimeout(function () {
-          if (touch && !touch.moved) { touch.long = true; send(6, 1); }
+          if (touch === pressed && !touch.moved) { touch.long = true; send(6, 1); }
         }, longPressMs);
         return;
       }
