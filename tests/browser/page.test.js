@@ -455,6 +455,17 @@ async function main() {
     const copied = await linked.evaluate(() => orvantis.link());
     check('"Link zu diesem Bild" gives the picture shown', /index\.html#range=2&step=7$/.test(copied), copied);
     await linked.close();
+    // A link with parts that do not hold: they are named, the rest is shown.
+    const badLink = await context.newPage();
+    badLink.on('pageerror', (e) => errors.push(e.message));
+    await badLink.goto(url + 'index.html#range=9&step=5&3d&flow&colour=red');
+    await settle(badLink);
+    const bad = await badLink.evaluate(() => orvantis.dump());
+    const said = await badLink.locator('#notice').textContent();
+    check('a link\'s parts that do not hold are named and left out', bad.sim.rangeCode === 1 && bad.sim.show3D &&
+      !bad.sim.showEnergyFlow && Math.abs(bad.sim.simTime - 5 * bad.sim.timeStep) < 1e-18 &&
+      /range=9/.test(said) && /flow/.test(said) && /colour=red/.test(said), said);
+    await badLink.close();
 
     // --- The layout: the films have a place of their own, in natural order ------------------
     await page.setViewportSize({ width: 800, height: 600 });
