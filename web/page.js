@@ -77,10 +77,13 @@
     // The linked picture comes at once, without the title screen.
     if (first === null) first = 'x';
     if (link.wrong.length) {
-      setTimeout(function () {
-        setNotice('Im Link gilt nicht: ' + link.wrong.join(', ') +
-          ' (range 1 bis 4, steps 10 bis 70 in Zehnern, step, 3d, curves, flow, mono).');
-      }, 0);
+      var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') +
+        ' (range 1 bis 4, steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow, mono).';
+      if (document.readyState === 'loading') {
+        document.addEventListener('DOMContentLoaded', function () { setMessage(wrongText); });
+      } else {
+        setMessage(wrongText);
+      }
     }
   }
   if (first) args.push('--', first);
@@ -202,8 +205,13 @@
   var storing = Promise.resolve();
   function storeFile(name, node, dirty) {
     if (storage !== 'ok' || !storedName(name)) return Promise.resolve();
+    // The bytes as the file system holds them; only the pieces stored are copied.
     var contents;
-    try { contents = FS.readFile(home + '/' + name); } catch (e) { return Promise.resolve(); }
+    try {
+      var held = FS.lookupPath(home + '/' + name).node;
+      contents = held.contents && typeof held.usedBytes === 'number' ?
+        held.contents.subarray(0, held.usedBytes) : FS.readFile(home + '/' + name);
+    } catch (e) { return Promise.resolve(); }
     var size = contents.length, count = Math.ceil(size / chunkBytes), before = stored[name];
     var p = new Promise(function (resolve) {
       var tx;

@@ -10,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
-#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/json.h"
 #include "platform/mouse_driver.h"

@@ -163,13 +163,27 @@ async function touchScreen(browser, url, startPng) {
 
 // One browser profile: two tabs record a film each and see each other's; a third film is
 // recorded and the browser closed at once; after a restart all three are there.
-async function filmsAcrossRestarts(chromiumPath, url, work) {
+async function filmsAcrossRestarts(chromiumPath, url, work, oldFilm) {
   const profile = path.join(work, 'profile');
   const launch = () => chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath, args: ['--no-sandbox'], viewport: { width: 1000, height: 800 }
   });
   let context = await launch();
-  const a = await context.newPage(), b = await context.newPage();
+  // A film that the earlier page kept in its whole-directory database is taken over.
+  const old = context.pages()[0] || await context.newPage();
+  await old.goto(url + 'orvantis.js');  // the site's origin, without the program
+  await old.evaluate((film) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/orvantis', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA');
+    req.onsuccess = () => {
+      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(film) },
+        '/orvantis/Old1.flm');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), Array.from(oldFilm));
+  const a = old, b = await context.newPage();
   for (const page of [a, b]) {
     await page.goto(url + 'index.html?arg=x');
     await settle(page);
@@ -194,6 +208,7 @@ async function filmsAcrossRestarts(chromiumPath, url, work) {
   const whole = (n) => kept.includes(`${n}:10:${headerBytes + 10 * frameBytes}`);
   check('films of two tabs are both there after the browser restarts', whole('TABA.flm') && whole('TABB.flm'), kept.join(', '));
   check('a film recorded just before the browser closed is there after a restart', whole('LAST.flm'), kept.join(', '));
+  check('a film of the earlier page is taken over', kept.includes(`Old1.flm:10:${oldFilm.length}`), kept.join(', '));
   await context.close();
 }
 
@@ -461,7 +476,7 @@ async function main() {
     await badLink.goto(url + 'index.html#range=9&step=5&3d&flow&colour=red');
     await settle(badLink);
     const bad = await badLink.evaluate(() => orvantis.dump());
-    const said = await badLink.locator('#notice').textContent();
+    const said = await badLink.locator('#film-message').textContent();
     check('a link\'s parts that do not hold are named and left out', bad.sim.rangeCode === 1 && bad.sim.show3D &&
       !bad.sim.showEnergyFlow && Math.abs(bad.sim.simTime - 5 * bad.sim.timeStep) < 1e-18 &&
       /range=9/.test(said) && /flow/.test(said) && /colour=red/.test(said), said);
@@ -498,13 +513,25 @@ async function main() {
         `picture ${b.width}x${b.height} at ${b.x},${b.y}, films at ${side.x},${side.y}`);
       if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, `page-${w}x${h}.png`) });
     }
+
+    // --- A browser that keeps nothing for the page: it says so once and works on ------------
+    const forgetful = await context.newPage();
+    forgetful.on('pageerror', (e) => errors.push(e.message));
+    await forgetful.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await forgetful.goto(url + 'index.html?arg=x');
+    await settle(forgetful);
+    await press(forgetful, recordingKeys('Mem1'));
+    const warned = await forgetful.locator('#notice').textContent();
+    check('without storage the page says once that films are not kept, and records all the same',
+      /keine Filme auf/.test(warned) && (await forgetful.evaluate(() => orvantis.films())).includes('Mem1.flm'), warned);
+    await forgetful.close();
     check('the page ran without script errors', errors.length === 0, errors.join('; '));
     await context.close();
 
     // --- Touch: a tablet upright ---------------------------------------------------------------
     await touchScreen(browser, url, startPng);
     // --- Two tabs of one browser, and a browser closed just after a recording ----------------
-    await filmsAcrossRestarts(chromiumPath, url, work);
+    await filmsAcrossRestarts(chromiumPath, url, work, deskFilm);
   } finally {
     await browser.close();
     server.close();
