@@ -69,13 +69,19 @@
     if (link.step !== undefined && link.time !== undefined) { wrong.push('time'); delete link.time; }
     if (link['3d'] && link.flow) { wrong.push('flow'); delete link.flow; }
     link.wrong = wrong;
+    // An address whose "#" holds nothing of ours (an anchor) is no link to a picture.
+    if (Object.keys(link).length === 2) {
+      link.given = false;
+    }
     return link;
   }
   var link = readLink(location.hash);
   if (link) {
-    Module.orvLink = link;
-    // The linked picture comes at once, without the title screen.
-    if (first === null) first = 'x';
+    if (link.given) {
+      Module.orvLink = link;
+      // The linked picture comes at once, without the title screen.
+      if (first === null) first = 'x';
+    }
     if (link.wrong.length) {
       var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') +
         ' (range 1 bis 4, steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow, mono).';
