@@ -722,11 +722,18 @@
   function download(name) {
     saveBlob(new Blob([FS.readFile(home + '/' + name)], {type: 'application/octet-stream'}), name);
   }
-  var listPending = false;
+  // The list follows the films at once, but while a recording closes its file after every
+  // picture it is redrawn at most every listGapMs (redrawing it costs more than a picture).
+  var listPending = false, listShownAt = -Infinity, listGapMs = 300;
   function scheduleFilmList() {
     if (listPending) return;
     listPending = true;
-    setTimeout(function () { listPending = false; refreshFilms(); }, 0);
+    var wait = Math.max(0, listShownAt + listGapMs - performance.now());
+    setTimeout(function () {
+      listPending = false;
+      listShownAt = performance.now();
+      refreshFilms();
+    }, wait);
   }
   function refreshFilms() {
     if (!filmList) return;
