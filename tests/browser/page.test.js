@@ -157,6 +157,13 @@ async function touchScreen(browser, url, startPng) {
   if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'page-390x844-menu.png') });
   await page.getByRole('button', { name: 'Esc', exact: true }).tap();
   await settle(page);
+  // A tap on "Bildbereich" and one on its second entry choose " 2  Wellenlängen".
+  await page.touchscreen.tap(at(200, 8).x, at(200, 8).y);
+  await settle(page);
+  await page.touchscreen.tap(at(200, 42).x, at(200, 42).y);
+  await settle(page);
+  d = await page.evaluate(() => orvantis.dump());
+  check('a tap on a menu entry chooses it', d.sim.rangeCode === 2, `range ${d.sim.rangeCode}`);
   check('the touch page ran without script errors', errors.length === 0, errors.join('; '));
   await context.close();
 }
