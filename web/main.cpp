@@ -51,8 +51,6 @@ std::optional<shell::PictureRequest> LinkedPicture() {
   request.curves = value("curves") > 0;
   request.flow = value("flow") > 0;
   request.mono = value("mono") > 0;
-  // The half-plane view ("half"): the page reads it, but the picture request has no switch
-  // for it yet; this is the one place where it is to be passed on.
   return request;
 }
 

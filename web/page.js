@@ -63,7 +63,7 @@
       else if (name === 'steps' && whole && n >= 10 && n <= 70 && n % 10 === 0) link.steps = n;
       else if (name === 'step' && whole && n <= 100000) link.step = n;
       else if (name === 'time' && value !== null && value.trim() !== '' && n >= 0 && n < period) link.time = n;
-      else if (/^(3d|curves|flow|mono|half)$/.test(name) && (value === null || value === '1')) link[name] = true;
+      else if (/^(3d|curves|flow|mono)$/.test(name) && (value === null || value === '1')) link[name] = true;
       else wrong.push(part);
     });
     if (link.step !== undefined && link.time !== undefined) { wrong.push('time'); delete link.time; }
@@ -777,7 +777,7 @@
     return null;
   }
   function uploadFiles(files) {
-    var messages = [];
+    var messages = [], loaded = [];
     if (!files || files.length === 0) return Promise.resolve();
     return Promise.all(Array.from(files).map(function (file) {
       return file.arrayBuffer().then(function (buffer) {
@@ -789,9 +789,13 @@
         var existing = existingName(name);
         if (existing && !window.confirm(existing + ' ist schon da. Ersetzen?')) return;
         FS.writeFile(home + '/' + (existing || name), data);  // stored when it is closed
-        messages.push((existing || name) + ' geladen');
+        loaded.push(existing || name);
       });
     })).then(function () {
+      // Many films at once are counted, so that the message leaves the list in sight.
+      loaded.sort(naturalOrder);
+      if (loaded.length > 3) messages.unshift(loaded.length + ' Filme geladen');
+      else if (loaded.length) messages.unshift(loaded.join(', ') + ' geladen');
       setMessage(messages.join('; '));
       refreshFilms();
       return storing;

@@ -480,13 +480,13 @@ async function main() {
     // A link with parts that do not hold: they are named, the rest is shown.
     const badLink = await context.newPage();
     badLink.on('pageerror', (e) => errors.push(e.message));
-    await badLink.goto(url + 'index.html#range=9&step=5&3d&flow&colour=red');
+    await badLink.goto(url + 'index.html#range=9&step=5&3d&flow&colour=red&half');
     await settle(badLink);
     const bad = await badLink.evaluate(() => orvantis.dump());
     const said = await badLink.locator('#film-message').textContent();
     check('a link\'s parts that do not hold are named and left out', bad.sim.rangeCode === 1 && bad.sim.show3D &&
       !bad.sim.showEnergyFlow && Math.abs(bad.sim.simTime - 5 * bad.sim.timeStep) < 1e-18 &&
-      /range=9/.test(said) && /flow/.test(said) && /colour=red/.test(said), said);
+      /range=9/.test(said) && /flow/.test(said) && /colour=red/.test(said) && /half/.test(said), said);
     await badLink.close();
 
     // --- The layout: the films have a place of their own, in natural order ------------------
@@ -508,16 +508,20 @@ async function main() {
       `${bare.width}x${bare.height} -> ${full.width}x${full.height}`);
     check('the films are listed as people sort them', listed.indexOf('Film2.flm') < listed.indexOf('Film10.flm') &&
       listed.indexOf('Film9.flm') < listed.indexOf('Film10.flm'), listed.join(' '));
+    const loadedSaid = await page.locator('#film-message').textContent();
+    check('twelve films uploaded at once are counted in one short message', loadedSaid === '12 Filme geladen', loadedSaid);
     for (const [w, h] of [[1024, 768], [1366, 768], [1920, 1080]]) {
       await page.setViewportSize({ width: w, height: h });
       await page.waitForTimeout(100);
       const b = await page.locator('#screen').boundingBox(), side = await page.locator('#side').boundingBox();
+      const heading = await page.locator('#films h2').boundingBox();
       const fit = Math.min(b.width / 640, b.height / 480);
       const whole = Math.abs(fit - Math.round(fit)) < 1e-9;
       check(`at ${w} x ${h} the picture and the films are in sight, sharp`, b.x >= 0 && b.y >= 0 &&
         b.x + b.width <= w && b.y + b.height <= h && side.y + Math.min(side.height, 40) <= h &&
+        heading.y + heading.height <= h &&
         (whole || Math.floor(fit) / fit < 0.9 || fit < 1),
-        `picture ${b.width}x${b.height} at ${b.x},${b.y}, films at ${side.x},${side.y}`);
+        `picture ${b.width}x${b.height} at ${b.x},${b.y}, films at ${side.x},${side.y}, their heading at ${heading.y}`);
       if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, `page-${w}x${h}.png`) });
     }
 
