@@ -67,7 +67,7 @@
       else wrong.push(part);
     });
     if (link.step !== undefined && link.time !== undefined) { wrong.push('time'); delete link.time; }
-    if (link['3d'] && link.flow) { wrong.push('flow'); delete link.flow; }
+    if (link['3d'] && link.flow) { wrong.push('flow mit 3d'); delete link.flow; }
     link.wrong = wrong;
     // An address whose "#" holds nothing of ours (an anchor) is no link to a picture.
     if (Object.keys(link).length === 2) {
@@ -83,8 +83,8 @@
       if (first === null) first = 'x';
     }
     if (link.wrong.length) {
-      var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') +
-        ' (range 1 bis 4, steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow, mono).';
+      var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') + '. Es gelten range 1 bis 4, ' +
+        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow (ohne 3d) und mono.';
       if (document.readyState === 'loading') {
         document.addEventListener('DOMContentLoaded', function () { setMessage(wrongText); });
       } else {
