@@ -7,6 +7,7 @@
 #include "platform/graph.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "shell/sim_state.h"
 #include "ui/mouse.h"
@@ -40,6 +41,14 @@ inline void SetDrawingRange(int16_t code) {
   shell::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
                      xh * sim.view3dXHighMul, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
                      -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
+}
+
+// The half plane or the whole plane at the present view range, with the plot window and the
+// 3-D view ranged by the program's own command.
+inline void SetHalfPlane(bool half) {
+  shell::sim.mirrorLines = !half;
+  shell::SelectViewRange(shell::sim.rangeCode);
+  shell::RangeDrawingWindows();
 }
 
 // Starts graphics and the program's settings at the given view range, with the drawing area
