@@ -4,7 +4,7 @@
 
 #include "field/dipole_field.h"
 #include "field/picture.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -24,7 +24,7 @@ constexpr int32_t maxSamples = 331;
 
 real AxisRadiation(real x) {
   real m, ex, ey;
-  DipoleField(shell::sim.simTime, x, shell::sim.axisY, m, ex, ey);
+  DipoleField(state::sim.simTime, x, state::sim.axisY, m, ex, ey);
   return radiationTerm;
 }
 
@@ -69,14 +69,14 @@ void ScanExtrema(real a, const real* v, int16_t n) {
     for (bool isMaximum : {true, false}) {
       if (!(isMaximum ? maximum : minimum)) continue;
       // Extrema beyond the table's room are ignored.
-      if (extremaCount >= extremaRoom * shell::PlaneReach()) return;
+      if (extremaCount >= extremaRoom * state::PlaneReach()) return;
       extrema[extremaCount++] = Refine(a + i, isMaximum);
     }
   }
 }
 
 void FindExtrema() {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   ui::HideMouse();
   HideGrid();
   ui::SelectArea(1);
@@ -104,8 +104,8 @@ void FindExtrema() {
 }
 
 void BuildStartPoints() {
-  const int16_t s = shell::sim.lineSpacing, groupSize = shell::sim.linesPerGroup;
-  const int room = tableRoom * shell::PlaneReach();
+  const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
+  const int room = tableRoom * state::PlaneReach();
   FillFromExtrema(startPoints, [&](real z, int& m) {
     for (int j = groupSize - 1; j >= 0 && m < room; --j)
       if (z > Reach(j, s)) startPoints[m++] = z - Offset(j, s);
@@ -113,8 +113,8 @@ void BuildStartPoints() {
 }
 
 void BuildRingRadii() {
-  const int16_t s = shell::sim.lineSpacing, groupSize = shell::sim.linesPerGroup;
-  const int room = tableRoom * shell::PlaneReach();
+  const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
+  const int room = tableRoom * state::PlaneReach();
   FillFromExtrema(ringRadii, [&](real z, int& m) {
     // Pairs on both sides of the extremum, spaced with the square of j; one pair at least.
     for (int j = std::max(groupSize / 2 - 1, 0); j >= 0 && m + 2 <= room; --j) {

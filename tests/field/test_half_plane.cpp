@@ -23,7 +23,7 @@ class HalfPlaneTest : public field_test::FieldTest {
   // Pixels of the drawing area that differ from their mirror image at the axis row, over the
   // rows whose mirror image lies in the area too.
   static int Asymmetric() {
-    const int32_t axis = shell::plotWindow.ToScreenY(0);
+    const int32_t axis = plot::plotWindow.ToScreenY(0);
     int n = 0;
     for (int32_t y = 2 * axis - 443; y < axis; ++y)
       for (int16_t x = 0; x <= 639; ++x)
@@ -41,19 +41,19 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
     SetRange(range);
     const auto whole = field_test::PictureStartPoints();
     testing_support::SetHalfPlane(true);
-    EXPECT_EQ(shell::sim.curveEnd, 2 * shell::sim.xHalfRange);
+    EXPECT_EQ(state::sim.curveEnd, 2 * state::sim.xHalfRange);
     const auto half = field_test::PictureStartPoints();
     ASSERT_FALSE(whole.empty());
-    EXPECT_GE(whole.back(), shell::sim.xHalfRange);
-    EXPECT_GE(half.back(), 2 * shell::sim.xHalfRange);
-    EXPECT_GT(shell::plotWindow.ToScreenX(half.back()), 639);
+    EXPECT_GE(whole.back(), state::sim.xHalfRange);
+    EXPECT_GE(half.back(), 2 * state::sim.xHalfRange);
+    EXPECT_GT(plot::plotWindow.ToScreenX(half.back()), 639);
     // The half plane's start points begin with those of the whole plane.
     ASSERT_GT(half.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(half[i], whole[i]) << i;
     if (range == 4) {
       ASSERT_GT(half.size(), 99u);
       field::DrawPicture();
-      EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), half.size());
+      EXPECT_EQ(static_cast<std::size_t>(state::sim.lineCount), half.size());
       field::ReleaseAllLines();
     }
     testing_support::SetHalfPlane(false);
@@ -66,7 +66,7 @@ TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {
   struct Case { const char* name; bool curves, flow; } cases[] = {
       {"lines", false, false}, {"energy flow", false, true}, {"curves", true, false}};
   testing_support::SetHalfPlane(true);
-  const int16_t axis = shell::plotWindow.ToScreenY(0);
+  const int16_t axis = plot::plotWindow.ToScreenY(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::SetDisplay(false, c.curves, c.flow);
@@ -97,7 +97,7 @@ TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {
 TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
   testing_support::SetDisplay(false, false, true);
   for (bool curves : {false, true}) {
-    shell::sim.showCurves = curves;
+    state::sim.showCurves = curves;
     testing_support::SetHalfPlane(false);
     platform::ClearViewPort();
     field::DrawEnergyFlow();
@@ -113,13 +113,13 @@ TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
 // A line added through a point is drawn through that point and its mirror image.
 TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
   testing_support::SetHalfPlane(true);
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   for (auto [x, y] : {std::pair{180, 100}, std::pair{420, -60}}) {
     SCOPED_TRACE(testing::Message() << x << ", " << y);
     platform::ClearViewPort();
     ClearLines();
     field::AddLineThrough(x, y);
-    ASSERT_EQ(shell::sim.lineCount, 1);
+    ASSERT_EQ(state::sim.lineCount, 1);
     EXPECT_EQ(field::lines[1]->startX, field::FindAxisCrossing(static_cast<int16_t>(x),
                                                                 static_cast<int16_t>(y)));
     const int16_t column = w.ToScreenX(x), row = w.ToScreenY(y);
@@ -132,8 +132,8 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
 // The half plane's pictures have twice the room: 199 lines in the list.
 TEST_F(HalfPlaneTest, LineListHoldsTwiceAsManyLines) {
   testing_support::SetHalfPlane(true);
-  for (int i = 0; i < 200; ++i) field::AddLine(static_cast<int16_t>(shell::sim.lineCount + 1), 3, 0);
-  EXPECT_EQ(shell::sim.lineCount, 199);
+  for (int i = 0; i < 200; ++i) field::AddLine(static_cast<int16_t>(state::sim.lineCount + 1), 3, 0);
+  EXPECT_EQ(state::sim.lineCount, 199);
   EXPECT_FALSE(field::lines[200]);
 }
 

@@ -7,9 +7,7 @@
 #include "platform/graph.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
-#include "shell/menus.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -30,35 +28,34 @@ inline bool StartHeadlessGraphics(platform::NullBackend& backend, int width, int
 }
 
 // Makes code the view range and rescales the plot window and the 3-D view, as the range menu
-// does.
+// does. The half plane starts at the dipole and spans as many metres as the whole plane.
 inline void SetDrawingRange(int16_t code) {
-  auto& sim = shell::sim;
-  shell::SelectViewRange(code);
+  auto& sim = state::sim;
+  state::SelectViewRange(code);
   const auto& a = ui::screenAreas[1];
   const plot::real xh = sim.xHalfRange, yh = sim.yHalfRange, aspect = sim.aspectRatio;
-  shell::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -xh + 1, xh, (19 - yh) / aspect,
+  const plot::real xMin = sim.mirrorLines ? -xh + 1 : 0;
+  plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
                          (yh - 18) / aspect);
-  shell::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
+  plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
                      xh * sim.view3dXHighMul, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
                      -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
 }
 
-// The half plane or the whole plane at the present view range, with the plot window and the
-// 3-D view ranged by the program's own command.
+// The half plane or the whole plane at the present view range.
 inline void SetHalfPlane(bool half) {
-  shell::sim.mirrorLines = !half;
-  shell::SelectViewRange(shell::sim.rangeCode);
-  shell::RangeDrawingWindows();
+  state::sim.mirrorLines = !half;
+  SetDrawingRange(state::sim.rangeCode);
 }
 
 // Starts graphics and the program's settings at the given view range, with the drawing area
 // selected and cleared.
 inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height,
                              int16_t range) {
-  shell::ResetSimStateForTests();
+  state::ResetSimStateForTests();
   ui::ResetMouseForTests();
   if (!StartHeadlessGraphics(backend, width, height)) return false;
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   sim.screenMaxX = platform::GetMaxX();
   sim.screenMaxY = platform::GetMaxY();
   sim.aspectRatio = 1.0;
@@ -76,7 +73,7 @@ inline bool StartDrawingArea(platform::NullBackend& backend, int width, int heig
 // Sets the display switches with what the menu commands set alongside: one line per group at
 // 36 m while the energy flow is shown, and no orientation grid in 3-D.
 inline void SetDisplay(bool show3D, bool curves, bool flow) {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   sim.show3D = show3D;
   sim.showCurves = curves;
   sim.showEnergyFlow = flow;

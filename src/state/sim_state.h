@@ -5,7 +5,7 @@
 
 #include "platform/real.h"
 
-namespace shell {
+namespace state {
 
 using platform::real;
 
@@ -76,7 +76,7 @@ inline int16_t PlaneReach() { return sim.mirrorLines ? 1 : 2; }
 // mirrorLines). Does not redraw.
 void SelectViewRange(int16_t code);
 
-// Puts every field back to its initial value (for tests; the program never calls it).
+// Test hook: puts every field back to its initial value. The program never calls it.
 void ResetSimStateForTests();
 
-}  // namespace shell
+}  // namespace state
