@@ -2,7 +2,8 @@
 // working screen as the desktop program does (start points equal, field lines within a pixel),
 // "+" steps the picture, ESC and Enter open the Datei menu, our pointer follows the mouse from
 // where the program put it (menu bar, film player), and a film recorded in the page is kept in
-// the browser, can be downloaded as a valid .flm file and a desktop film can be uploaded.
+// the browser, can be downloaded as a valid .flm file and a desktop film can be uploaded;
+// "half" in the address starts with the half plane as --half does on the desktop.
 //
 //   node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
 'use strict';
@@ -121,6 +122,10 @@ async function main() {
     'key Esc', 'key Right', 'key Right', 'key Right', 'key Right', 'key Enter', 'key Down', 'key Down',
     'key Enter', 'key Down', 'key Enter', 'dump player.json', 'move 300 300', 'move 639 470',
     'dump moved.json', 'key Esc']);
+  // The half plane, started with --half.
+  const deskHalf = path.join(work, 'desk-half');
+  fs.mkdirSync(deskHalf);
+  support.runDesktop(desktop, deskHalf, ['dump half.json', 'snap half.png'], ['--half']);
   const read = (dir, name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
 
   const { server, url } = await support.serve(path.resolve(webDir));
@@ -309,6 +314,19 @@ async function main() {
       countColours(again.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
     const kept = await page.evaluate(() => orvantis.films());
     check('the films are kept in the browser', kept.includes('Web1.flm') && kept.includes('Desk1.flm'), kept.join(', '));
+
+    // --- "half" in the address starts with the half plane, as --half on the desktop ----------
+    const half = await context.newPage();
+    half.on('pageerror', (e) => errors.push(e.message));
+    await half.goto(url + 'index.html?half&arg=x');
+    await settle(half);
+    const halfShown = await canvasPicture(half);
+    const halfDump = await half.evaluate(() => orvantis.dump());
+    check('"half" in the address shows the desktop\'s half plane', halfDump.sim.mirrorLines === false &&
+      support.farDifferences(halfShown.picture, support.readPng(path.join(deskHalf, 'half.png')), halfShown.skip) === 0 &&
+      support.farDifferences(halfShown.picture, startPng, halfShown.skip) > 1000);
+    compareField(halfDump, read(deskHalf, 'half.json'), 'the half plane');
+    await half.close();
 
     // --- Opened from disk, where no .wasm can be fetched -------------------------------------
     const disk = await context.newPage();
