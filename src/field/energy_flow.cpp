@@ -102,12 +102,13 @@ void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
   platform::SetColor(static_cast<uint16_t>(colour));
   // The mirror images are taken about the dipole's screen position.
   const auto mirroredRow = static_cast<int16_t>(2 * cy - row);
-  ClassMark(column, row, cls);
+  // With the curves shown, the right half of the picture belongs to them; in the half plane,
+  // which has no left half, they have the upper half and the marks keep to the lower one.
+  const bool upperHalf = !state::sim.showCurves || state::sim.mirrorLines;
+  if (upperHalf) ClassMark(column, row, cls);
   ClassMark(column, mirroredRow, cls);
-  Stroke(column, row, 1, 1);
+  if (upperHalf) Stroke(column, row, 1, 1);
   Stroke(column, mirroredRow, 1, -1);
-  // With the curves shown, the right half of the picture belongs to them; the half plane has
-  // no left half.
   if (!state::sim.showCurves && state::sim.mirrorLines) {
     const auto mirroredColumn = static_cast<int16_t>(2 * cx - column);
     ClassMark(mirroredColumn, row, cls);

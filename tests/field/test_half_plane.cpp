@@ -93,7 +93,8 @@ TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {
   }
 }
 
-// The marks are computed over the whole width of the upper half and mirrored at the axis only.
+// The marks are computed over the whole width of the upper half and mirrored at the axis only;
+// beside the curves they keep to the lower half, as the lines do.
 TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
   testing_support::SetDisplay(false, false, true);
   for (bool curves : {false, true}) {
@@ -107,6 +108,13 @@ TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
     field::DrawEnergyFlow();
     EXPECT_EQ(field::flowPointsComputed, 31 * 11) << "curves " << curves;
     EXPECT_GT(LitPixels(600, 0, 639, 443), 100) << "curves " << curves;
+    // A mark with its stroke reaches less than 14 pixels from its centre.
+    const auto aboveAxis = static_cast<int16_t>(plot::plotWindow.ToScreenY(0) - 14);
+    const int upper = LitPixels(0, 0, 639, aboveAxis);
+    if (curves)
+      EXPECT_EQ(upper, 0);
+    else
+      EXPECT_GT(upper, 1000);
   }
 }
 
