@@ -21,6 +21,8 @@ struct LaterOption {
   bool takesValue;
 };
 
+bool startsInHalfPlane = false;
+
 std::vector<LaterOption>& LaterOptions() {
   static std::vector<LaterOption> options;
   return options;
@@ -37,7 +39,7 @@ bool Options::*FlagOf(std::string_view name) {
   static constexpr std::pair<std::string_view, bool Options::*> flags[] = {
       {"--headless", &Options::headless}, {"--no-mouse", &Options::noMouse},
       {"--fullscreen", &Options::fullscreen}, {"--help", &Options::help},
-      {"--version", &Options::version},
+      {"--version", &Options::version}, {"--half", &Options::half},
   };
   for (const auto& [flagName, member] : flags)
     if (flagName == name) return member;
@@ -153,6 +155,7 @@ std::string UsageText() {
       "  --free-memory BYTES             the free memory the program sees\n"
       "  --window-scale K                pixels per screen pixel, 1 to 8\n"
       "  --fullscreen                    fill the screen\n"
+      "  --half                          start with the half plane, the dipole at the left\n"
       "  --help                          this text\n"
       "  --version                       the program's version\n";
   for (const LaterOption& o : LaterOptions())
@@ -169,7 +172,11 @@ void ApplyOptions(const Options& options) {
     ResetMaxAvail();
   }
   SetParamStr1(options.firstArgument);
+  startsInHalfPlane = options.half;
 }
+
+bool StartsInHalfPlane() { return startsInHalfPlane; }
+void SetStartsInHalfPlane(bool half) { startsInHalfPlane = half; }
 
 std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error) {
   ApplyOptions(options);

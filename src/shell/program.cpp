@@ -54,6 +54,7 @@ void StopProgram() {
 void StartUp() {
   plot::InitProjectionDivisors();
   plot::InitObliqueAxis();
+  if (platform::StartsInHalfPlane()) sim.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();
   RegisterDrivers();

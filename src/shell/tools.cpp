@@ -212,6 +212,10 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
     error = "--script and --out belong to --headless runs, not to " + ToolsOf(run.mode);
     return false;
   }
+  if (options.half && run.mode != render) {
+    error = "--half belongs to the window and to --render, not to " + ToolsOf(run.mode);
+    return false;
+  }
   if (options.scale != 0 || options.fullscreen) {
     error = "--window-scale and --fullscreen belong to the window; " + ToolsOf(run.mode) +
             " takes --scale";
@@ -239,6 +243,11 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         error = "--flow shows the energy flow in the 2-D picture only; it cannot go with --3d";
         return false;
       }
+      if (run.picture.view3D && options.half) {
+        error = "--half shows the 2-D picture only; it cannot go with --3d";
+        return false;
+      }
+      run.picture.half = options.half;
       break;
     case gif:
       if (!run.output.empty() && !EndsWith(run.output, ".gif")) {
@@ -362,6 +371,7 @@ std::string HelpText() {
          "  --adapter vga|ega|egamono|herc  the graphics adapter to emulate (default vga)\n"
          "  --window-scale K                window pixels per screen pixel, 1 to 8\n"
          "  --fullscreen                    start in fullscreen (Alt+Enter switches)\n"
+         "  --half                          start with the half plane, the dipole at the left\n"
          "  --no-mouse                      a machine without a mouse driver\n"
          "  --free-memory BYTES             the free memory the program sees\n"
          "  --headless                      run without a window, input from a script\n"
@@ -378,6 +388,7 @@ std::string HelpText() {
          "  --3d                            the 3-D picture inside the cut-open sphere\n"
          "  --curves                        with the curves E and B along the axis\n"
          "  --flow                          with the directions of the energy flow (2-D)\n"
+         "  --half                          the half plane, twice as far from the dipole (2-D)\n"
          "  --mono                          the monochrome colour set\n"
          "  --full                          the whole working screen, not only the drawing area\n"
          "  --scale K                       K x K pixels for every screen pixel, 1 to 8\n"

@@ -5,7 +5,8 @@
 // recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
 // desktop film can be uploaded; films of two tabs and a film recorded just before the browser
 // closes are there after a restart; orvantis.html alone from disk works; a tablet is worked
-// by touch and the on-screen keys; a link opens the page at a picture.
+// by touch and the on-screen keys; a link opens the page at a picture; "half" in the address
+// starts with the half plane as --half does on the desktop.
 //
 //   node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
 'use strict';
@@ -244,6 +245,10 @@ async function main() {
     'key Esc', 'key Right', 'key Right', 'key Right', 'key Right', 'key Enter', 'key Down', 'key Down',
     'key Enter', 'key Down', 'key Enter', 'dump player.json', 'move 300 300', 'move 639 470',
     'dump moved.json', 'key Esc']);
+  // The half plane, started with --half.
+  const deskHalf = path.join(work, 'desk-half');
+  fs.mkdirSync(deskHalf);
+  support.runDesktop(desktop, deskHalf, ['dump half.json', 'snap half.png'], ['--half']);
   const read = (dir, name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
 
   const { server, url } = await support.serve(path.resolve(webDir));
@@ -435,6 +440,30 @@ async function main() {
       `${titled.shell.titleRounds} rounds, time ${titled.sim.simTime}`);
     const kept = await page.evaluate(() => orvantis.films());
     check('the films are kept in the browser', kept.includes('Web1.flm') && kept.includes('Desk1.flm'), kept.join(', '));
+
+    // --- "half" in the address starts with the half plane, as --half on the desktop ----------
+    const half = await context.newPage();
+    half.on('pageerror', (e) => errors.push(e.message));
+    await half.goto(url + 'index.html?half&arg=x');
+    await settle(half);
+    const halfShown = await canvasPicture(half);
+    const halfDump = await half.evaluate(() => orvantis.dump());
+    check('"half" in the address shows the desktop\'s half plane', halfDump.sim.mirrorLines === false &&
+      support.farDifferences(halfShown.picture, support.readPng(path.join(deskHalf, 'half.png')), halfShown.skip) === 0 &&
+      support.farDifferences(halfShown.picture, startPng, halfShown.skip) > 1000);
+    compareField(halfDump, read(deskHalf, 'half.json'), 'the half plane');
+    await half.close();
+    // The same picture from a link, and the link that the page gives for it.
+    const halfLink = await context.newPage();
+    halfLink.on('pageerror', (e) => errors.push(e.message));
+    await halfLink.goto(url + 'index.html#half');
+    await settle(halfLink);
+    const halfLinked = await canvasPicture(halfLink);
+    const halfCopied = await halfLink.evaluate(() => orvantis.link());
+    check('a link with #half shows the half plane and is given back',
+      support.farDifferences(halfLinked.picture, support.readPng(path.join(deskHalf, 'half.png')), halfLinked.skip) === 0 &&
+      /#half$/.test(halfCopied), halfCopied);
+    await halfLink.close();
 
     // --- Opened from disk, where no .wasm can be fetched -------------------------------------
     const disk = await context.newPage();

@@ -84,6 +84,35 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
 }
 
+// A film of the half plane is a 2-D film like any other and plays its frames as recorded.
+TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
+  testing_support::SetHalfPlane(true);
+  field::RedrawStep();
+  script_.autoAnswer = false;
+  AcceptNameAndLength(1);
+  film::RecordFilm();
+  const std::vector<uint8_t> file = ReadAll("Test.flm");
+  ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
+  EXPECT_EQ(Word(file, 102), 2);
+  EXPECT_FALSE(state::sim.mirrorLines);
+  const std::vector<uint8_t> plane1 = PlaneBytes(1);
+  EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
+  // The player starts with the first frame as the film holds it.
+  const std::vector<uint8_t> firstFrame(file.begin() + 128, file.begin() + 128 + kFrameBytes);
+
+  script_ = testing_support::ScriptBackend();
+  script_.Key(platform::key::Enter);
+  std::vector<uint8_t> shown;
+  script_.Do([&] {
+    const std::vector<uint8_t> now = PlaneBytes(1);
+    shown.assign(now.begin() + 1760, now.begin() + 1760 + kFrameBytes);
+  });
+  script_.Key(platform::key::Esc);
+  film::ShowFilm();
+  EXPECT_TRUE(script_.ScriptDone());
+  EXPECT_EQ(shown, firstFrame);
+}
+
 TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
   struct Case {
     const char* what;

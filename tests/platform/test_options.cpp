@@ -48,6 +48,7 @@ TEST(OptionsTest, GoodCommandLines) {
        [](const Options& o) { return o.scale == 3 && o.fullscreen; }},
       {{"--help"}, [](const Options& o) { return o.help && !o.version; }},
       {{"--version"}, [](const Options& o) { return o.version; }},
+      {{"--half", "x"}, [](const Options& o) { return o.half && o.firstArgument == "x"; }},
       // The first argument that is no option is the program's first argument; later ones are
       // not looked at, as in the original.
       {{"x", "--no-mouse", "y"},
@@ -84,6 +85,7 @@ TEST(OptionsTest, BadCommandLinesGiveAClearMessage) {
       {{"--headless", "--script"}, "--script needs a script file"},
       {{"--headless", "--script="}, "--script needs a script file"},
       {{"--help=me"}, "--help takes no value"},
+      {{"--half=1"}, "--half takes no value"},
   };
   for (const Case& c : cases) {
     Options options;
