@@ -51,6 +51,7 @@ std::optional<shell::PictureRequest> LinkedPicture() {
   request.curves = value("curves") > 0;
   request.flow = value("flow") > 0;
   request.mono = value("mono") > 0;
+  request.half = value("half") > 0;
   return request;
 }
 

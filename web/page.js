@@ -47,7 +47,7 @@
     else args.push(value === '' ? '--' + name : '--' + name + '=' + value);
   });
 
-  // --- A link to a picture: "#range=2&steps=30&step=5&3d&curves&flow" -------------------------
+  // --- A link to a picture: "#range=2&steps=30&step=5&3d&curves&flow&half" ------------------
   var period = 9.6e-7;
   function readLink(hash) {
     var text = hash.replace(/^#/, '');
@@ -63,11 +63,12 @@
       else if (name === 'steps' && whole && n >= 10 && n <= 70 && n % 10 === 0) link.steps = n;
       else if (name === 'step' && whole && n <= 100000) link.step = n;
       else if (name === 'time' && value !== null && value.trim() !== '' && n >= 0 && n < period) link.time = n;
-      else if (/^(3d|curves|flow|mono)$/.test(name) && (value === null || value === '1')) link[name] = true;
+      else if (/^(3d|curves|flow|mono|half)$/.test(name) && (value === null || value === '1')) link[name] = true;
       else wrong.push(part);
     });
     if (link.step !== undefined && link.time !== undefined) { wrong.push('time'); delete link.time; }
     if (link['3d'] && link.flow) { wrong.push('flow mit 3d'); delete link.flow; }
+    if (link['3d'] && link.half) { wrong.push('half mit 3d'); delete link.half; }
     link.wrong = wrong;
     // An address whose "#" holds nothing of ours (an anchor) is no link to a picture.
     if (Object.keys(link).length === 2) {
@@ -84,7 +85,7 @@
     }
     if (link.wrong.length) {
       var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') + '. Es gelten range 1 bis 4, ' +
-        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow (ohne 3d) und mono.';
+        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d) und mono.';
       if (document.readyState === 'loading') {
         document.addEventListener('DOMContentLoaded', function () { setMessage(wrongText); });
       } else {
@@ -861,6 +862,7 @@
       if (s.showCurves) parts.push('curves');
       if (s.showEnergyFlow && !s.show3D) parts.push('flow');
       if (s.monoDisplay) parts.push('mono');
+      if (!s.mirrorLines && !s.show3D) parts.push('half');
       var base = location.href.replace(/#.*$/, '');
       return base + '#' + (parts.length ? parts.join('&') : 'step=0');
     });
