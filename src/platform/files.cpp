@@ -17,6 +17,7 @@ namespace {
 
 std::string fileRoot;  // empty: the working directory
 std::optional<uint64_t> sizeLimit;
+bool writeProtected = false;
 
 // Handles of the run time start at 5, after the five standard handles of DOS.
 constexpr int firstHandle = 5;
@@ -96,10 +97,12 @@ std::vector<std::string> ListDirectory() {
 
 // The name on disk of the entry that the program's name means: the exact name if it exists,
 // otherwise the first entry equal to it without regard to letter case.
-std::optional<std::string> Resolve(std::string_view name) {
+std::optional<std::string> Resolve(std::string_view name,
+                                   NameMatch match = NameMatch::AnyCase) {
   struct stat st;
   const std::string exact(name);
   if (lstat(PathOf(exact).c_str(), &st) == 0) return exact;
+  if (match == NameMatch::Exact) return std::nullopt;
   for (const std::string& entry : ListDirectory())
     if (SameName(entry, name)) return entry;
   return std::nullopt;
@@ -170,12 +173,15 @@ int ReplaceEntry(const std::string& diskName, FileHandle& handle) {
 
 }  // namespace
 
-int FileOpen(std::string_view name, FileHandle& handle) {
+namespace {
+
+int OpenExisting(std::string_view name, FileHandle& handle, NameMatch match, int mode) {
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
-  const auto diskName = Resolve(name);
+  const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
-  const int fd = open(PathOf(*diskName).c_str(), O_RDWR | O_CLOEXEC);
+  if (mode != O_RDONLY && writeProtected) return dosAccessDenied;
+  const int fd = open(PathOf(*diskName).c_str(), mode | O_CLOEXEC);
   if (fd < 0) return ErrorOf(errno);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -185,7 +191,18 @@ int FileOpen(std::string_view name, FileHandle& handle) {
   return Adopt(fd, handle);
 }
 
+}  // namespace
+
+int FileOpen(std::string_view name, FileHandle& handle, NameMatch match) {
+  return OpenExisting(name, handle, match, O_RDWR);
+}
+
+int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match) {
+  return OpenExisting(name, handle, match, O_RDONLY);
+}
+
 int FileCreate(std::string_view name, FileHandle& handle) {
+  if (writeProtected) return dosAccessDenied;
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
   // A second round covers an entry that appears or changes between the look and the creation.
@@ -218,6 +235,7 @@ int FileCreate(std::string_view name, FileHandle& handle) {
 }
 
 int FileCreateNew(std::string_view name, FileHandle& handle) {
+  if (writeProtected) return dosAccessDenied;
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
   if (Resolve(name)) return dosFileExists;
@@ -292,10 +310,11 @@ int FileClose(FileHandle handle) {
   return result == 0 ? dosOk : dosAccessDenied;
 }
 
-int FileErase(std::string_view name) {
+int FileErase(std::string_view name, NameMatch match) {
   if (!ValidName(name)) return dosPathNotFound;
-  const auto diskName = Resolve(name);
+  const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
+  if (writeProtected) return dosAccessDenied;
   struct stat st;
   if (lstat(PathOf(*diskName).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dosAccessDenied;
   if (unlink(PathOf(*diskName).c_str()) != 0) return ErrorOf(errno);
@@ -345,6 +364,8 @@ int FindFirst(std::string_view pattern, SearchRec& rec) {
 int FindNext(SearchRec& rec) { return NextMatch(rec); }
 
 void SetFileSizeLimit(std::optional<uint64_t> bytes) { sizeLimit = bytes; }
+
+void SetWriteProtected(bool on) { writeProtected = on; }
 
 void SetFileRoot(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
