@@ -17,7 +17,7 @@ namespace {
 
 std::string fileRoot;  // empty: the working directory
 std::optional<uint64_t> sizeLimit;
-bool writeProtected = false;
+uint64_t directoryReads = 0;
 
 // Handles of the run time start at 5, after the five standard handles of DOS.
 constexpr int firstHandle = 5;
@@ -75,6 +75,7 @@ bool Matches(std::string_view pattern, std::string_view name) {
 // The entries of the directory (without "." and ".."), sorted by name without regard to case,
 // ties by their exact bytes, so that every listing comes in the same order.
 std::vector<std::string> ListDirectory() {
+  ++directoryReads;
   std::vector<std::string> names;
   DIR* dir = opendir(fileRoot.empty() ? "." : fileRoot.c_str());
   if (!dir) return names;
@@ -180,14 +181,20 @@ int OpenExisting(std::string_view name, FileHandle& handle, NameMatch match, int
   if (!FreeSlot()) return dosTooManyFiles;
   const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
-  if (mode != O_RDONLY && writeProtected) return dosAccessDenied;
-  const int fd = open(PathOf(*diskName).c_str(), mode | O_CLOEXEC);
-  if (fd < 0) return ErrorOf(errno);
+  // A file without any write permission is read-only, as with the read-only attribute of
+  // DOS, also for a user whom the system would let write.
   struct stat st;
+  if (mode != O_RDONLY && stat(PathOf(*diskName).c_str(), &st) == 0 &&
+      (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return dosAccessDenied;
+  // Not blocking on the open, so that a pipe planted under the name is refused at once.
+  const int fd = open(PathOf(*diskName).c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ErrorOf(errno);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return dosAccessDenied;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return Adopt(fd, handle);
 }
 
@@ -202,7 +209,6 @@ int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match) {
 }
 
 int FileCreate(std::string_view name, FileHandle& handle) {
-  if (writeProtected) return dosAccessDenied;
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
   // A second round covers an entry that appears or changes between the look and the creation.
@@ -235,7 +241,6 @@ int FileCreate(std::string_view name, FileHandle& handle) {
 }
 
 int FileCreateNew(std::string_view name, FileHandle& handle) {
-  if (writeProtected) return dosAccessDenied;
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
   if (Resolve(name)) return dosFileExists;
@@ -314,7 +319,6 @@ int FileErase(std::string_view name, NameMatch match) {
   if (!ValidName(name)) return dosPathNotFound;
   const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
-  if (writeProtected) return dosAccessDenied;
   struct stat st;
   if (lstat(PathOf(*diskName).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dosAccessDenied;
   if (unlink(PathOf(*diskName).c_str()) != 0) return ErrorOf(errno);
@@ -365,7 +369,7 @@ int FindNext(SearchRec& rec) { return NextMatch(rec); }
 
 void SetFileSizeLimit(std::optional<uint64_t> bytes) { sizeLimit = bytes; }
 
-void SetWriteProtected(bool on) { writeProtected = on; }
+uint64_t DirectoryReads() { return directoryReads; }
 
 void SetFileRoot(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

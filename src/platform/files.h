@@ -29,7 +29,8 @@ using FileHandle = int;
 // name first), or only the entry of exactly that name.
 enum class NameMatch { AnyCase, Exact };
 
-// Opens an existing file for reading and writing (byte-wise). Fails on directories.
+// Opens an existing file for reading and writing (byte-wise). Fails on directories, on other
+// entries that are no regular file, and on a file without write permission.
 int FileOpen(std::string_view name, FileHandle& handle, NameMatch match = NameMatch::AnyCase);
 // Opens an existing file for reading only, so that a write-protected file or medium can be read.
 int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match = NameMatch::AnyCase);
@@ -69,8 +70,9 @@ int FindNext(SearchRec& rec);
 
 // Tests: every file written may hold at most this many bytes (a full disk); nullopt lifts it.
 void SetFileSizeLimit(std::optional<uint64_t> bytes);
-// Tests: a write-protected medium; every open for writing, creation and erasure is refused.
-void SetWriteProtected(bool on);
+// Tests: how often the directory has been read so far (a search, or a lookup of a name that
+// is not there in exactly that spelling).
+uint64_t DirectoryReads();
 
 // The directory all names are relative to (the working directory unless set, e.g. by tests).
 void SetFileRoot(std::string dir);
