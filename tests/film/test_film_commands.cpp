@@ -268,6 +268,7 @@ TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
 struct ListedFilm {
   std::string entry;
   int version = 7;
+  int frameFiles = 2;  // of a version-5 film
 };
 
 struct TwinCase {
@@ -288,7 +289,12 @@ const TwinCase kTwinCases[] = {
     {"old films in other letter case",
      {{"ALT.flm", 5}, {"Alt.flm", 5}},
      {"ALT.flm", "Alt.flm"}},
+    {"an old film without frame files beside its twin",
+     {{"ALT.flm", 5}, {"Alt.flm", 5, 0}},
+     {"ALT.flm", "Alt.flm"}},
 };
+
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.what; }
 
 class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterface<TwinCase> {
  protected:
@@ -310,7 +316,7 @@ class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterf
         continue;
       }
       WriteAll(f.entry, Header(5, 2));
-      for (int n = 1; n <= 2; ++n) {
+      for (int n = 1; n <= f.frameFiles; ++n) {
         const std::string frame = Stem(f.entry) + "." + std::to_string(n);
         WriteAll(frame, std::vector<uint8_t>(33280, static_cast<uint8_t>(Mark(i) + n - 1)));
         files.back().push_back(frame);
@@ -321,6 +327,7 @@ class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterf
   // Opens the list, notes its rows and chooses row r (from 1), or leaves it with ESC (r = 0).
   void ChooseRow(std::size_t r, std::vector<std::string>& rows) {
     script_ = testing_support::ScriptBackend();
+    platform::FlushKeyboardBuffer();  // the key that answered a message stays waiting
     script_.Do([&rows] {
       rows.clear();
       for (std::size_t i = 2; i <= 9; ++i)
@@ -364,7 +371,10 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
     script_.Key(platform::key::Esc);
     film::ShowFilm();
-    EXPECT_EQ(seen, Mark(chosen)) << "shown";
+    if (c.films[chosen].frameFiles > 0)
+      EXPECT_EQ(seen, Mark(chosen)) << "shown";
+    else
+      EXPECT_EQ(film::lastMessage, film::DamagedFilmText()) << "shown";
     EXPECT_EQ(Remaining(), before);
 
     ChooseRow(r, rows);
