@@ -5,13 +5,14 @@
 #include "field/picture_3d.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
+#include "film/film_menus.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/graph.h"
-#include "shell/menus.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
+#include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -34,7 +35,7 @@ bool IsFilmFileName(std::string_view entry) {
 }
 
 bool ChooseFilm(const std::string& heading) {
-  ui::PullDownMenu& list = shell::filmListMenu;
+  ui::PullDownMenu& list = film::filmListMenu;
   if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
   const std::string pattern = filmDirPrefix + "*.flm";
   std::string chosen = pattern;
@@ -48,7 +49,7 @@ bool ChooseFilm(const std::string& heading) {
 }
 
 bool LoadCurrentFilm() {
-  shell::SimState& sim = shell::sim;
+  state::SimState& sim = state::sim;
   return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind,
                   sim.monoDisplay, sim.viewElevation, sim.viewAzimuth);
 }
@@ -60,7 +61,7 @@ void ShowFilm() {
   platform::GetAllPalette(palette);
   // The screen is parked without the highlight of the Film title, and the highlight is put
   // back with it, so that the menu bar removes it as after every other command.
-  ui::HighlightTitle(shell::menuBar, 5);
+  ui::HighlightTitle(ui::menuBar, 5);
   ui::HideMouse();
   // Without the screen parked in the scratch file the film is not shown: the screen could
   // not be put back afterwards.
@@ -70,7 +71,7 @@ void ShowFilm() {
       if (filmFrameCount > 0) {
         ui::SelectArea(4);
         ui::DrawScreenFrames();
-        if (shell::sim.filmViewKind == 1) field::DrawFrame3D();
+        if (state::sim.filmViewKind == 1) field::DrawFrame3D();
         PlayFilm(filmName, static_cast<uint16_t>(filmFrameCount));
       } else {
         FilmMessage(100, DamagedFilmText());
@@ -79,8 +80,8 @@ void ShowFilm() {
     RestoreScreen(scratchFileName);
   }
   platform::SetAllPalette(palette);
-  ui::HighlightTitle(shell::menuBar, 5);
-  shell::sim.filmViewKind = shell::sim.show3D ? 1 : 2;
+  ui::HighlightTitle(ui::menuBar, 5);
+  state::sim.filmViewKind = state::sim.show3D ? 1 : 2;
 }
 
 void DeleteFilm() {
@@ -94,11 +95,11 @@ void DeleteFilm() {
     platform::SetAllPalette(palette);
     if (n > 0) {
       DeleteFrameFiles(filmName, n);
-      shell::frameIndex = static_cast<int16_t>(n);
+      film::frameIndex = static_cast<int16_t>(n);
     }
     DeleteFileIfPresent(filmName + filmExtension, platform::NameMatch::Exact);
   }
-  ui::SetMousePos(static_cast<uint16_t>(shell::menuBar.left[5] + 10), 10);
+  ui::SetMousePos(static_cast<uint16_t>(ui::menuBar.left[5] + 10), 10);
 }
 
 }  // namespace film
