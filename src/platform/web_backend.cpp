@@ -197,6 +197,14 @@ class WebBackend : public Backend {
     lastPresentMs_ = NowMs();
   }
 
+  void PresentPicture() override {
+    if (!PictureOutdated()) return;
+    const uint64_t shown = NowMs() - lastPresentMs_;
+    if (shown < presentIntervalMs) Yield(static_cast<uint32_t>(presentIntervalMs - shown));
+    Present();
+    PumpEvents(NowMs());
+  }
+
   uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
 
   void Sleep(uint32_t ms) override {

@@ -1,6 +1,7 @@
 // File services in the working directory: letter case, search patterns, safe creation and the
 // full disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -108,6 +109,36 @@ TEST_F(FilesTest, OpeningFindsAFileInAnyLetterCasePreferringTheExactName) {
   FileClose(h);
   EXPECT_TRUE(FileExists("aBc.FlM"));
   EXPECT_EQ(FileOpen("abd.flm", h), dosFileNotFound);
+}
+
+TEST_F(FilesTest, ExactLookupsAndReadingOnlyOpenWhatTheyMay) {
+  Put("ABC.FLM", "upper");
+  Put("Nur.flm", "read me");
+  fs::permissions(root / "Nur.flm", fs::perms::owner_read | fs::perms::group_read);
+  ASSERT_EQ(::mkfifo((root / "Rohr.flm").c_str(), 0666), 0);
+  struct Case {
+    const char* name;
+    NameMatch match;
+    int readWrite, readOnly;  // results of FileOpen and FileOpenRead
+  } cases[] = {
+      {"abc.flm", NameMatch::AnyCase, dosOk, dosOk},
+      {"abc.flm", NameMatch::Exact, dosFileNotFound, dosFileNotFound},
+      {"ABC.FLM", NameMatch::Exact, dosOk, dosOk},
+      {"Nur.flm", NameMatch::AnyCase, dosAccessDenied, dosOk},  // for every user
+      {"Rohr.flm", NameMatch::AnyCase, dosAccessDenied, dosAccessDenied},  // at once
+  };
+  for (const Case& c : cases) {
+    FileHandle h = -1;
+    EXPECT_EQ(FileOpen(c.name, h, c.match), c.readWrite) << c.name;
+    if (c.readWrite == dosOk) FileClose(h);
+    EXPECT_EQ(FileOpenRead(c.name, h, c.match), c.readOnly) << c.name;
+    if (c.readOnly != dosOk) continue;
+    std::size_t done = 0;
+    EXPECT_EQ(FileWrite(h, "x", 1, done), dosAccessDenied) << c.name;
+    FileClose(h);
+  }
+  EXPECT_EQ(FileErase("abc.flm", NameMatch::Exact), dosFileNotFound);
+  EXPECT_TRUE(fs::exists(root / "ABC.FLM"));
 }
 
 TEST_F(FilesTest, CreateTruncatesTheFileOfThatNameInAnotherCase) {
