@@ -412,4 +412,55 @@ TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
   EXPECT_NE(message.find("test.txt:1:"), std::string::npos) << message;
 }
 
+// Every seed of the script fuzz target and every input that once crashed it: a refused script
+// is named by its line in a message fit for a terminal, a script taken plays to its end.
+TEST_F(HeadlessTest, FuzzSeedsAndCrashesReadAndRunSafely) {
+  // Valid UTF-8 without control bytes.
+  const auto fitForTerminal = [](const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
+                                     : (c & 0xF8) == 0xF0 ? 4 : 0;
+      if (c < 32 || c == 127 || n == 0 || i + n > text.size()) return false;
+      for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  int files = 0, played = 0;
+  for (const char* folder : {"fuzz/script-seeds", "fuzz/script-crashes"}) {
+    const fs::path dir = fs::path(ORV_SOURCE_DIR) / folder;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (!entry.is_regular_file()) continue;
+      SCOPED_TRACE(entry.path().string());
+      ++files;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text(std::istreambuf_iterator<char>(in), {});
+      Options options;
+      options.outDir = out.string();
+      std::string error;
+      if (!CreateHeadlessBackendFromText(text, "seed.txt", options, error)) {
+        EXPECT_EQ(error.rfind("seed.txt:", 0), 0u) << error;
+        EXPECT_TRUE(fitForTerminal(error)) << error;
+        continue;
+      }
+      long rounds = 0;
+      Run(text, [&] {
+        for (; rounds < 1'000'000; ++rounds) {
+          if (rounds % 3 == 0) ReadKey();
+          ReadMouse();
+          if (rounds % 5 == 0) PutPixel(rounds % 64, 0, rounds % 16);
+        }
+      });
+      EXPECT_EQ(quits, 1);
+      EXPECT_LT(rounds, 1'000'000);
+      ++played;
+    }
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_GT(played, 0);
+}
+
 }  // namespace
