@@ -41,4 +41,7 @@ struct PlotWindow2D {
                     uint16_t lineStyle) const;
 };
 
+// The window of the drawing area, set up by the shell for the present view range.
+extern PlotWindow2D plotWindow;
+
 }  // namespace plot

@@ -4,11 +4,12 @@
 #include <numbers>
 
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace plot {
 
 int32_t horizontalDivisor = 0, depthDivisor = 0, tiltDivisor = 0;
+View3D view3d;
 
 void InitProjectionDivisors() {
   horizontalDivisor = 16884;
@@ -125,7 +126,7 @@ int16_t View3D::PerspectiveY(int32_t h, int32_t d, int32_t v) const {
 void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   int32_t ix, iy, iz, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
-  Rotate(ix, iy, iz, shell::sim.viewAzimuth, shell::sim.viewElevation, h, d, v);
+  Rotate(ix, iy, iz, state::sim.viewAzimuth, state::sim.viewElevation, h, d, v);
   sx = PerspectiveX(h, d, v);
   sy = PerspectiveY(h, d, v);
 }

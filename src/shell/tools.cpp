@@ -18,7 +18,7 @@
 #include "platform/png_writer.h"
 #include "shell/program.h"
 #include "shell/render.h"
-#include "shell/sim_state.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 
