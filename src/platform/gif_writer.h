@@ -21,7 +21,8 @@ class GifWriter {
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
-  // Starts the file for path (written over, by replacing the name, if it exists). loop: the film repeats without end; otherwise it plays once.
+  // Starts the file for path (written over, by replacing the name, if it exists). loop: the
+  // film repeats without end; otherwise it plays once.
   bool Open(const std::string& path, int width, int height,
             const std::array<uint32_t, 16>& colours, int scale, bool loop, std::string& error);
   // Appends a frame shown for delay hundredths of a second (1 to 65535).

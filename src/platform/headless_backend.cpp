@@ -408,9 +408,14 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return refuse(std::strerror(errno));
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
     close(fd);
-    return refuse(S_ISDIR(st.st_mode) ? "it is a directory" : std::strerror(errno));
+    return refuse(std::strerror(err));
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    return refuse("it is a directory");
   }
   // A device or a pipe without end (/dev/zero) is read no further than a script may reach.
   text.clear();

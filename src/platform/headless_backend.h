@@ -18,7 +18,8 @@
 // The program is waiting when 32 polls in a row saw no change, when it waits in ReadKey, or
 // when the virtual clock has run 10000 ms since the last command (a film that runs without
 // end). Every poll that does not wait advances the clock by 1 ms, so that the last rule holds
-// also for a program that keeps drawing without any pause. At each wait point one command is carried out (the release of a click counts as one).
+// also for a program that keeps drawing without any pause. At each wait point one command is
+// carried out (the release of a click counts as one).
 // When the script is exhausted and the program waits again, RequestQuit ends it as closing the
 // window would. A script gives the same pictures and dumps on every run.
 #include <cstddef>
