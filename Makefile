@@ -45,7 +45,8 @@ asan: deps
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The browser build: build-web/ with index.html, orvantis.js and orvantis.wasm (Emscripten).
+# The browser build: build-web/ with orvantis.html (all in one file), index.html, orvantis.js and
+# orvantis.wasm (Emscripten).
 web: deps
 	@JOBS=$(JOBS) ./scripts/build-web build-web
 

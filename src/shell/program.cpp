@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "field/picture.h"
 #include "film/film_player.h"
@@ -59,6 +60,10 @@ void StartUp() {
   StartGraphicsAuto();
   commandArg = platform::ParamStr1().substr(0, kArgumentCapacity);
   if (commandArg.empty()) ShowTitleScreen();
+  // The key that ended the title screen belongs to the main loop; the first picture's tracing
+  // empties the keyboard buffer before every line, so the key is kept aside until then.
+  std::vector<uint8_t> titleKeys;
+  while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
   film::SetUpPanel(false);
   sim.cursorStepY =
@@ -69,6 +74,7 @@ void StartUp() {
   ui::SelectArea(1);
   ui::MouseInit();
   field::DrawPicture();
+  for (const uint8_t code : titleKeys) platform::PushKey(code);
   sim.uiState = ui_state::active;
 }
 
