@@ -18,6 +18,7 @@ namespace {
 std::string fileRoot;  // empty: the working directory
 std::optional<uint64_t> sizeLimit;
 uint64_t directoryReads = 0;
+std::function<void(const std::string&)> beforeCreate;
 
 // Handles of the run time start at 5, after the five standard handles of DOS.
 constexpr int firstHandle = 5;
@@ -147,8 +148,6 @@ bool FreeSlot() {
   return std::find(openFds.begin(), openFds.end(), -1) != openFds.end();
 }
 
-constexpr int createFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-
 // Puts a new empty file in place of an entry that is no regular file (a symbolic link, for
 // one): it is made under a fresh name and renamed over the entry, so the entry itself is
 // replaced and nothing it pointed to is touched.
@@ -156,7 +155,7 @@ int ReplaceEntry(const std::string& diskName, FileHandle& handle) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp =
         ".orv-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = open(PathOf(temp).c_str(), createFlags, 0666);
+    const int fd = CreateExclusive(PathOf(temp));
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return ErrorOf(errno);
@@ -173,6 +172,15 @@ int ReplaceEntry(const std::string& diskName, FileHandle& handle) {
 }
 
 }  // namespace
+
+int CreateExclusive(const std::string& path) {
+  if (beforeCreate) beforeCreate(path);
+  return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+void SetBeforeCreateHook(std::function<void(const std::string& path)> hook) {
+  beforeCreate = std::move(hook);
+}
 
 namespace {
 
@@ -215,7 +223,7 @@ int FileCreate(std::string_view name, FileHandle& handle) {
   for (int round = 0; round < 2; ++round) {
     const auto diskName = Resolve(name);
     if (!diskName) {
-      const int fd = open(PathOf(std::string(name)).c_str(), createFlags, 0666);
+      const int fd = CreateExclusive(PathOf(std::string(name)));
       if (fd >= 0) return Adopt(fd, handle);
       if (errno == EEXIST) continue;
       return ErrorOf(errno);
@@ -244,7 +252,7 @@ int FileCreateNew(std::string_view name, FileHandle& handle) {
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
   if (Resolve(name)) return dosFileExists;
-  const int fd = open(PathOf(std::string(name)).c_str(), createFlags, 0666);
+  const int fd = CreateExclusive(PathOf(std::string(name)));
   if (fd < 0) return ErrorOf(errno);
   return Adopt(fd, handle);
 }
@@ -368,6 +376,7 @@ int FindFirst(std::string_view pattern, SearchRec& rec) {
 int FindNext(SearchRec& rec) { return NextMatch(rec); }
 
 void SetFileSizeLimit(std::optional<uint64_t> bytes) { sizeLimit = bytes; }
+std::optional<uint64_t> FileSizeLimit() { return sizeLimit; }
 
 uint64_t DirectoryReads() { return directoryReads; }
 

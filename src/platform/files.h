@@ -4,6 +4,7 @@
 // a few files are open at a time; handles are small integers.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,17 @@ void SetFileSizeLimit(std::optional<uint64_t> bytes);
 // Tests: how often the directory has been read so far (a search, or a lookup of a name that
 // is not there in exactly that spelling).
 uint64_t DirectoryReads();
+std::optional<uint64_t> FileSizeLimit();
+
+// Creates the file at path (a path of the system, not a name of the working directory) for
+// reading and writing, exclusively: it fails with EEXIST in errno when any entry of that name
+// exists, also one that appears after a check, and never follows a link. Returns the file
+// descriptor or -1.
+int CreateExclusive(const std::string& path);
+
+// Tests: called with the path just before every exclusive creation, where a rival file may
+// appear between the program's look at the name and its creation; nullptr removes it.
+void SetBeforeCreateHook(std::function<void(const std::string& path)> hook);
 
 // The directory all names are relative to (the working directory unless set, e.g. by tests).
 void SetFileRoot(std::string dir);

@@ -54,7 +54,7 @@ void RegisterExtraOption(std::string name, bool takesValue) {
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   options = Options{};
-  bool haveFirst = false, optionsEnded = false;
+  bool haveFirst = false, optionsEnded = false, outGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (optionsEnded || arg.substr(0, 2) != "--") {
@@ -109,6 +109,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       (script ? options.script : options.outDir) = *value;
+      outGiven = outGiven || !script;
     } else if (name == "--free-memory" || name == "--window-scale") {
       const bool memory = name == "--free-memory";
       const std::string what = memory ? "a number of bytes" : "a whole factor";
@@ -135,8 +136,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (later->takesValue) options.extra.push_back(*value);
     }
   }
+  // Options that do not apply to the run asked for are refused like unknown ones.
   if (!options.script.empty() && !options.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (outGiven && !options.headless) {
+    error = "--out needs --headless";
+    return false;
+  }
+  if (options.headless && (options.scale != 0 || options.fullscreen)) {
+    error = std::string(options.scale != 0 ? "--window-scale" : "--fullscreen") +
+            " belongs to the window; a --headless run has none";
     return false;
   }
   return true;

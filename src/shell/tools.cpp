@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/offscreen_backend.h"
 #include "platform/paths.h"
@@ -208,6 +209,11 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
     if (!TakeOption(name, value, run, error)) return false;
   }
 
+  if (options.headless) {
+    error = "--headless belongs to the program's own runs; " + ToolsOf(run.mode) +
+            " needs no window anyway";
+    return false;
+  }
   if (!options.script.empty() || options.outDir != ".") {
     error = "--script and --out belong to --headless runs, not to " + ToolsOf(run.mode);
     return false;
@@ -298,7 +304,9 @@ int RunOnScreen(const ToolRun& run, std::string& error) {
     film::GifSettings settings = run.gif;
     settings.scale = run.scale;
     const std::string out = run.output.empty() ? exported.name + ".gif" : run.output;
-    if (!film::ExportGif(exported, out, settings, error)) return 1;
+    // The GIF named after the film lies beside it, in the working directory.
+    const std::string path = run.output.empty() ? platform::FileRoot() + "/" + out : out;
+    if (!film::ExportGif(exported, path, settings, error)) return 1;
     Report(out + ": " + what + ", " + Size(exported.width, exported.height, run.scale) + ", " +
            std::to_string(settings.fps) + " per second" + (settings.loop ? ", repeating" : ""));
     return 0;

@@ -111,6 +111,8 @@ bad "unexpected argument" --render a.png x
 bad "--render" --time 1e-8
 bad "choose one" --render a.png --export-gif Test
 bad "--scale" --render a.png --window-scale 2
+bad "--headless" --render a.png --headless
+bad "--headless" --export-gif Test --headless
 bad "twice" --render a.png --range 2 --range 3
 bad ".gif" --export-gif Test Test.png
 bad "no film" --export-gif Nope

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,31 @@ TEST_F(FilesTest, CreateNewRefusesAnExistingNameInAnyCase) {
   ASSERT_EQ(FileCreateNew("fresh.flm", h), dosOk);
   FileClose(h);
   EXPECT_FALSE(fs::exists(root / "nowhere"));
+}
+
+TEST_F(FilesTest, CreateNewRefusesARivalThatAppearsAfterTheNameWasChecked) {
+  // Another program creates the film, or plants a link to a precious file, in the moment
+  // between the look at the name and the creation.
+  std::ofstream(root / "precious", std::ios::binary) << "precious";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"a file", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "rival"; }},
+      {"a hard link", [&](const fs::path& p) { fs::create_hard_link(root / "precious", p); }},
+      {"a symbolic link", [&](const fs::path& p) { fs::create_symlink(root / "precious", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root / "Test.flm");
+    SetBeforeCreateHook([&](const std::string& path) { c.plant(path); });
+    FileHandle h = 0;
+    EXPECT_EQ(FileCreateNew("Test.flm", h), dosFileExists);
+    SetBeforeCreateHook(nullptr);
+    EXPECT_EQ(Get(root / "precious"), "precious");
+  }
+  EXPECT_EQ(Get(root / "Test.flm"), "precious");  // the link, untouched
 }
 
 TEST_F(FilesTest, CreateReplacesAPlantedLinkInsteadOfWritingThroughIt) {
