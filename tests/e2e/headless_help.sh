@@ -69,7 +69,7 @@ python3 - <<'PY' || fail "the help changed the program's state"
 import json
 a, b = json.load(open("start.json")), json.load(open("closed.json"))
 for section in a:
-    if section != "clock":
+    if section != "clockMs":
         assert a[section] == b[section], section
 PY
 same menu_left.png start.png "the menu did not close as before after the help"
