@@ -125,7 +125,7 @@ bad "unknown option" --frobnicate
 
 # --- Help, version and the installation ---------------------------------------------------
 "$bin" --help > help.txt || fail "--help failed"
-for word in --render --export-gif --export-frames --steps-per-period F12 "snap FILE.png"; do
+for word in --render --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT "snap FILE.png"; do
     grep -q -- "$word" help.txt || fail "--help does not mention $word"
 done
 "$bin" --version | grep -q '^orvantis [0-9]' || fail "--version gives no version"
