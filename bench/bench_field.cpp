@@ -1,7 +1,7 @@
-// The cost of the field and of one picture: a single DipoleField call, and NextStep in the plane
-// and in 3-D at the view ranges 1 and 4 and several instants, traced on one thread and on all,
-// with the number of field evaluations per picture and the ratio of the picture's time to the
-// time of its evaluations on one thread.
+// The cost of the field and of one picture: a single DipoleField call, and NextStep in the plane,
+// in the half plane and in 3-D at the view ranges 1 and 4 and several instants, traced on one
+// thread and on all, with the number of field evaluations per picture and the ratio of the
+// picture's time to the time of its evaluations on one thread.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -51,13 +51,14 @@ double NanosecondsPerEvaluation() {
 }
 
 // One picture by NextStep at the instant k time steps after 0.
-void BM_NextStep(benchmark::State& state, bool spatial) {
+void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   const auto range = static_cast<int16_t>(state.range(0));
   const auto k = static_cast<int>(state.range(1));
   const auto threads = static_cast<int>(state.range(2));
   field::SetTracingThreads(threads);
   testing_support::StartDrawingArea(backend, 640, 480, range);
   testing_support::SetDisplay(spatial, false, false);
+  testing_support::SetHalfPlane(half);
   field::DrawPicture();
   const real step = state::sim.timeStep;
   uint64_t evaluations = 0;
@@ -81,6 +82,7 @@ void BM_NextStep(benchmark::State& state, bool spatial) {
 
 void BM_NextStep2D(benchmark::State& state) { BM_NextStep(state, false); }
 void BM_NextStep3D(benchmark::State& state) { BM_NextStep(state, true); }
+void BM_NextStepHalfPlane(benchmark::State& state) { BM_NextStep(state, false, true); }
 
 // Threads 1 traces on the calling thread alone, threads 0 on one thread per core.
 void Instants(benchmark::internal::Benchmark* b) {
@@ -95,6 +97,7 @@ void Instants(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_DipoleField);
 BENCHMARK(BM_NextStep2D)->Apply(Instants);
 BENCHMARK(BM_NextStep3D)->Apply(Instants);
+BENCHMARK(BM_NextStepHalfPlane)->Apply(Instants);
 
 namespace {
 

@@ -24,6 +24,10 @@ class Backend {
   virtual void Poll(bool waiting) = 0;
   // Shows the display through the palette with the driver's pointer drawn over it.
   virtual void Present() = 0;
+  // Shows a changed display once, after the picture shown before it has stood for one
+  // presentation interval: so each frame of a running film reaches the screen. Backends
+  // without a screen do nothing.
+  virtual void PresentPicture() {}
 
   // The backend's clock and waits, in milliseconds.
   virtual uint64_t NowMs() = 0;
@@ -37,6 +41,8 @@ class Backend {
 
   // A short message in the window title (screenshots, recording progress); "" for none.
   virtual void SetTitleMessage(const std::string& utf8) {}
+  // The instant and the view range of the picture, which the title names before any message.
+  virtual void SetTitleState(const std::string& utf8) {}
 };
 
 // The backend in use (set by main before the program starts; tests install their own).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "field/picture.h"
 #include "film/film_player.h"
@@ -18,6 +19,7 @@
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
+#include "ui/help_screen.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -53,12 +55,17 @@ void StopProgram() {
 void StartUp() {
   plot::InitProjectionDivisors();
   plot::InitObliqueAxis();
+  if (platform::StartsInHalfPlane()) sim.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();
   RegisterDrivers();
   StartGraphicsAuto();
   commandArg = platform::ParamStr1().substr(0, kArgumentCapacity);
   if (commandArg.empty()) ShowTitleScreen();
+  // The key that ended the title screen belongs to the main loop; the first picture's tracing
+  // empties the keyboard buffer before every line, so the key is kept aside until then.
+  std::vector<uint8_t> titleKeys;
+  while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
   film::SetUpPanel(false);
   sim.cursorStepY =
@@ -68,7 +75,9 @@ void StartUp() {
   ui::DrawMenuBar(menuBar);
   ui::SelectArea(1);
   ui::MouseInit();
+  ui::InstallHelpKey();
   field::DrawPicture();
+  for (const uint8_t code : titleKeys) platform::PushKey(code);
   sim.uiState = ui_state::active;
 }
 
@@ -147,6 +156,7 @@ int RunProgram(int argc, char** argv) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::SetHelpKeyHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);
   return code;

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/offscreen_backend.h"
 #include "platform/paths.h"
@@ -208,8 +209,17 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
     if (!TakeOption(name, value, run, error)) return false;
   }
 
+  if (options.headless) {
+    error = "--headless belongs to the program's own runs; " + ToolsOf(run.mode) +
+            " needs no window anyway";
+    return false;
+  }
   if (!options.script.empty() || options.outDir != ".") {
     error = "--script and --out belong to --headless runs, not to " + ToolsOf(run.mode);
+    return false;
+  }
+  if (options.half && run.mode != render) {
+    error = "--half belongs to the window and to --render, not to " + ToolsOf(run.mode);
     return false;
   }
   if (options.scale != 0 || options.fullscreen) {
@@ -239,6 +249,11 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         error = "--flow shows the energy flow in the 2-D picture only; it cannot go with --3d";
         return false;
       }
+      if (run.picture.view3D && options.half) {
+        error = "--half shows the 2-D picture only; it cannot go with --3d";
+        return false;
+      }
+      run.picture.half = options.half;
       break;
     case gif:
       if (!run.output.empty() && !EndsWith(run.output, ".gif")) {
@@ -289,7 +304,9 @@ int RunOnScreen(const ToolRun& run, std::string& error) {
     film::GifSettings settings = run.gif;
     settings.scale = run.scale;
     const std::string out = run.output.empty() ? exported.name + ".gif" : run.output;
-    if (!film::ExportGif(exported, out, settings, error)) return 1;
+    // The GIF named after the film lies beside it, in the working directory.
+    const std::string path = run.output.empty() ? platform::FileRoot() + "/" + out : out;
+    if (!film::ExportGif(exported, path, settings, error)) return 1;
     Report(out + ": " + what + ", " + Size(exported.width, exported.height, run.scale) + ", " +
            std::to_string(settings.fps) + " per second" + (settings.loop ? ", repeating" : ""));
     return 0;
@@ -362,6 +379,7 @@ std::string HelpText() {
          "  --adapter vga|ega|egamono|herc  the graphics adapter to emulate (default vga)\n"
          "  --window-scale K                window pixels per screen pixel, 1 to 8\n"
          "  --fullscreen                    start in fullscreen (Alt+Enter switches)\n"
+         "  --half                          start with the half plane, the dipole at the left\n"
          "  --no-mouse                      a machine without a mouse driver\n"
          "  --free-memory BYTES             the free memory the program sees\n"
          "  --headless                      run without a window, input from a script\n"
@@ -378,6 +396,7 @@ std::string HelpText() {
          "  --3d                            the 3-D picture inside the cut-open sphere\n"
          "  --curves                        with the curves E and B along the axis\n"
          "  --flow                          with the directions of the energy flow (2-D)\n"
+         "  --half                          the half plane, twice as far from the dipole (2-D)\n"
          "  --mono                          the monochrome colour set\n"
          "  --full                          the whole working screen, not only the drawing area\n"
          "  --scale K                       K x K pixels for every screen pixel, 1 to 8\n"
@@ -395,6 +414,7 @@ std::string HelpText() {
          "  Enter          a field line through the point under the pointer\n"
          "  ESC            the pointer to the menu bar; arrows and Enter work the menus\n"
          "  Alt+Enter      fullscreen on and off\n"
+         "  F1             the help (also in the menus); it is the info file Orvantis.TXT\n"
          "  F12            the screen as ORV0001.png, ORV0002.png, ... in the working directory\n"
          "\n"
          "Headless scripts (--headless --script FILE), one command a line, # for comments:\n"

@@ -31,16 +31,17 @@ function serve(root) {
 }
 
 // Runs the desktop program headless on a script in dir (the working directory and --out).
-function runDesktop(binary, dir, lines) {
+function runDesktop(binary, dir, lines, options = []) {
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
-  execFileSync(binary, ['--headless', '--script', 'script.txt', '--out', dir, 'x'],
+  execFileSync(binary, [...options, '--headless', '--script', 'script.txt', '--out', dir, 'x'],
     { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], timeout: 120000 });
 }
 
-// An 8-bit RGB or RGBA PNG as {width, height, rgb: Uint32Array of 0xRRGGBB}.
+// An 8-bit RGB or RGBA PNG, or a palette PNG of 1, 2, 4 or 8 bits a pixel (as the program's
+// pictures are written), as {width, height, rgb: Uint32Array of 0xRRGGBB}.
 function readPng(file) {
   const data = fs.readFileSync(file);
-  let offset = 8, width = 0, height = 0, colourType = 0;
+  let offset = 8, width = 0, height = 0, colourType = 0, depth = 8, palette = null;
   const idat = [];
   while (offset < data.length) {
     const length = data.readUInt32BE(offset);
@@ -49,24 +50,30 @@ function readPng(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error(file + ': not an 8-bit PNG');
+      depth = body[8];
       colourType = body[9];
+      if (body[12] !== 0) throw new Error(file + ': an interlaced PNG');
+      if (colourType !== 3 && depth !== 8) throw new Error(file + ': not an 8-bit PNG');
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       idat.push(body);
     }
     offset += 12 + length;
   }
-  const channels = colourType === 6 ? 4 : colourType === 2 ? 3 : 0;
-  if (!channels) throw new Error(file + ': not an RGB PNG');
+  const channels = colourType === 6 ? 4 : colourType === 2 ? 3 : colourType === 3 && palette ? 1 : 0;
+  if (!channels) throw new Error(file + ': not an RGB or palette PNG');
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels, rows = Buffer.alloc(stride * height);
+  // The filters work on whole bytes, at least one pixel's (a byte for the small palette depths).
+  const stride = colourType === 3 ? Math.ceil((width * depth) / 8) : width * channels;
+  const bpp = channels, rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const a = x >= bpp ? rows[y * stride + x - bpp] : 0;
       const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const c = x >= bpp && y > 0 ? rows[(y - 1) * stride + x - bpp] : 0;
       let v = line[x];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
@@ -79,8 +86,18 @@ function readPng(file) {
     }
   }
   const rgb = new Uint32Array(width * height);
-  for (let i = 0; i < rgb.length; i++) {
-    rgb[i] = (rows[i * channels] << 16) | (rows[i * channels + 1] << 8) | rows[i * channels + 2];
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = y * width + x;
+      if (colourType === 3) {
+        const bit = x * depth, byte = rows[y * stride + (bit >> 3)];
+        const index = (byte >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        rgb[i] = (palette[3 * index] << 16) | (palette[3 * index + 1] << 8) | palette[3 * index + 2];
+      } else {
+        const at = y * stride + x * channels;
+        rgb[i] = (rows[at] << 16) | (rows[at + 1] << 8) | rows[at + 2];
+      }
+    }
   }
   return { width, height, rgb };
 }

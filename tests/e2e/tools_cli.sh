@@ -1,12 +1,14 @@
 #!/bin/sh
 # The tools on the command line: the picture of the start equals the drawing area of the
-# headless start screen and the picture after three steps that after three "+" keys; --scale 3
+# headless start screen and the picture after three steps that after three "+" keys, also in the
+# half plane (--half); --scale 3
 # makes every pixel a 3 x 3 block; a film recorded through the menus becomes a GIF of its ten
 # frames and ten PNG files; bad options, values and films give a message and exit code 2 and
-# write nothing; make install's rules put the four files in place.
+# write nothing; make install's rules put the program and its files in place.
 # Usage: tools_cli.sh ORVANTIS SOURCE_DIR
 set -eu
 bin=$1
+src=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -41,6 +43,15 @@ cmp -s start.rgb step3.rgb && fail "the picture after three steps is the start p
 convert start.png rgb:start-full.rgb
 convert full.png rgb:full.rgb
 cmp -s start-full.rgb full.rgb || fail "--render --full differs from the headless start screen"
+
+# The half plane, started with --half, and its picture for a file.
+mkdir half
+"$bin" --headless --half --script script.txt --out half x
+"$bin" --render half.png --half --step 3 >/dev/null || fail "--render --half failed"
+convert half/step3.png -crop 640x444+0+18 +repage rgb:half-step3.rgb
+convert half.png rgb:half.rgb
+cmp -s half-step3.rgb half.rgb || fail "--render --half differs from the half plane after three + keys"
+cmp -s step3.rgb half.rgb && fail "the half plane is the whole plane"
 
 [ "$(identify -format '%wx%h' render.png)" = 640x444 ] || fail "the picture is not 640 x 444"
 [ "$(identify -format '%wx%h' big.png)" = 1920x1332 ] || fail "--scale 3 is not 1920 x 1332"
@@ -93,12 +104,16 @@ bad "--time" --render a.png --time soon
 bad "--step" --render a.png --step -1
 bad "choose one" --render a.png --time 1e-8 --step 2
 bad "--flow" --render a.png --3d --flow
+bad "--half" --render a.png --3d --half
+bad "--half" --export-gif Test --half
 bad "--scale" --render a.png --scale 9
 bad "--export-gif" --render a.png --fps 5
 bad "unexpected argument" --render a.png x
 bad "--render" --time 1e-8
 bad "choose one" --render a.png --export-gif Test
 bad "--scale" --render a.png --window-scale 2
+bad "--headless" --render a.png --headless
+bad "--headless" --export-gif Test --headless
 bad "twice" --render a.png --range 2 --range 3
 bad ".gif" --export-gif Test Test.png
 bad "no film" --export-gif Nope
@@ -110,17 +125,20 @@ bad "unknown option" --frobnicate
 
 # --- Help, version and the installation ---------------------------------------------------
 "$bin" --help > help.txt || fail "--help failed"
-for word in --render --export-gif --export-frames --steps-per-period F12 "snap FILE.png"; do
+for word in --render --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT "snap FILE.png"; do
     grep -q -- "$word" help.txt || fail "--help does not mention $word"
 done
 "$bin" --version | grep -q '^orvantis [0-9]' || fail "--version gives no version"
 build=$(dirname "$bin")
 if [ -f "$build/cmake_install.cmake" ]; then
     cmake --install "$build" --prefix "$work/inst" >/dev/null || fail "the installation failed"
-    for f in bin/orvantis share/man/man1/orvantis.1 share/applications/orvantis.desktop \
-             share/icons/hicolor/scalable/apps/orvantis.svg; do
+    for f in bin/orvantis share/man/man1/orvantis.1.gz share/applications/orvantis.desktop \
+             share/icons/hicolor/scalable/apps/orvantis.svg share/doc/orvantis/Orvantis.TXT \
+             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz; do
         [ -f "inst/$f" ] || fail "the installation lacks $f"
     done
+    gzip -dc inst/share/man/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.1" ||
+        fail "the installed manual page is not data/orvantis.1"
     "inst/bin/orvantis" --version >/dev/null || fail "the installed program does not run"
 fi
 echo "tools_cli: ok"

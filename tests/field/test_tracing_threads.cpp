@@ -29,6 +29,7 @@ struct Outcome {
 struct PictureCase {
   int16_t range;
   bool show3D, curves, flow;
+  bool half = false;
 };
 
 class TracingThreadsTest : public field_test::FieldTest,
@@ -46,6 +47,7 @@ class TracingThreadsTest : public field_test::FieldTest,
     ClearLines();
     StartScreen(640, 480, c.range);
     testing_support::SetDisplay(c.show3D, c.curves, false);
+    testing_support::SetHalfPlane(c.half);
     field::DrawPicture();
     if (c.flow) testing_support::SetDisplay(false, c.curves, true);
     field::NextStep();
@@ -83,11 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PictureCase{1, false, false, false}, PictureCase{2, false, true, false},
                     PictureCase{3, false, false, true}, PictureCase{4, false, true, true},
                     PictureCase{1, true, false, false}, PictureCase{2, true, true, false},
-                    PictureCase{3, true, false, false}, PictureCase{4, true, true, false}),
+                    PictureCase{3, true, false, false}, PictureCase{4, true, true, false},
+                    PictureCase{1, false, false, false, true}, PictureCase{4, false, true, true, true}),
     [](const testing::TestParamInfo<PictureCase>& info) {
       const PictureCase& c = info.param;
       return std::string(c.show3D ? "Spatial" : "Plane") + "Range" + std::to_string(c.range) +
-             (c.curves ? "Curves" : "") + (c.flow ? "Flow" : "");
+             (c.curves ? "Curves" : "") + (c.flow ? "Flow" : "") + (c.half ? "Half" : "");
     });
 
 // The pool: every job runs exactly once however the jobs and threads compare, the number of
