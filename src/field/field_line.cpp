@@ -2,6 +2,7 @@
 
 #include "field/dipole_field.h"
 #include "platform/console.h"
+#include "platform/vector_target.h"
 #include "shell/shell_state.h"
 #include "shell/sim_state.h"
 #include "ui/mouse.h"
@@ -23,6 +24,7 @@ struct PointStore {
   int n = 0;
   bool in3D = false;
   real radius2 = 0;
+  std::vector<FieldLine::WorldPoint>* world = nullptr;
 
   bool Full() const { return n >= pointBufferSize; }
 
@@ -38,6 +40,7 @@ struct PointStore {
       v.Project(tx, ty, y, turnedPoints[n].x, turnedPoints[n].y);
       v.Project(tx, ty, -y, turnedMirroredPoints[n].x, turnedMirroredPoints[n].y);
     }
+    world->push_back({x, y});
     ++n;
   }
 
@@ -47,8 +50,9 @@ struct PointStore {
   }
 };
 
-void Polyline(const platform::PointType* points, uint16_t count) {
-  platform::DrawPoly(count, points);
+void Polyline(const platform::PointType* points, uint16_t count,
+              const std::vector<platform::ExactPoint>& exact) {
+  platform::DrawPoly(count, points, exact.empty() ? nullptr : exact.data());
 }
 
 }  // namespace
@@ -86,6 +90,8 @@ void FieldLine::Trace() {
   const int16_t dir = ey < 0 ? 1 : -1;
 
   PointStore store;
+  worldPoints.clear();
+  store.world = &worldPoints;
   store.in3D = sim.show3D;
   store.radius2 = real(sim.xHalfRange) * real(sim.xHalfRange);
   if (!store.in3D || startX < sim.xHalfRange) store.Store(startX, startY);
@@ -134,9 +140,28 @@ void FieldLine::Draw() const {
   const uint16_t n = storedCount;
   const platform::PointType* traced = Traced();
 
+  // A vector picture draws every copy through the world points mirrored or turned as the copy
+  // is, mapped without rounding.
+  const bool vector = platform::VectorPictureActive();
+  std::vector<platform::ExactPoint> exact;
+  auto exactCopy = [&](auto map) {
+    exact.clear();
+    if (!vector) return;
+    for (uint16_t i = 0; i < n; ++i) exact.push_back(map(worldPoints[i]));
+  };
+
   if (traced3D) {
-    if (!sim.showCurves) Polyline(traced + n, n);
-    if (sim.mirrorLines) Polyline(traced + 2 * n, n);
+    const auto& v = shell::view3d;
+    if (!sim.showCurves) {
+      exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
+      Polyline(traced + n, n, exact);
+    }
+    if (sim.mirrorLines) {
+      exactCopy([&](const WorldPoint& p) {
+        return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y);
+      });
+      Polyline(traced + 2 * n, n, exact);
+    }
     return;
   }
 
@@ -145,10 +170,14 @@ void FieldLine::Draw() const {
       mirroredPoints[i].x = static_cast<int16_t>(atYAxis ? x0 - traced[i].x : traced[i].x);
       mirroredPoints[i].y = static_cast<int16_t>(atXAxis ? y0 - traced[i].y : traced[i].y);
     }
-    Polyline(mirroredPoints.data(), n);
+    exactCopy([&](const WorldPoint& p) {
+      return w.ToScreenExact(atYAxis ? -p.x : p.x, atXAxis ? -p.y : p.y);
+    });
+    Polyline(mirroredPoints.data(), n, exact);
   };
   if (!sim.showCurves) {
-    Polyline(traced, n);
+    exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
+    Polyline(traced, n, exact);
     mirror(false, true);
   }
   if (sim.mirrorLines) {

@@ -56,6 +56,13 @@ struct FieldLine {
   std::vector<platform::PointType> ownPoints;
 
   const platform::PointType* Traced() const { return ownPoints.data(); }
+
+  // The world points of the stored screen points, before any rounding: the positions a vector
+  // picture draws the copies of the line through.
+  struct WorldPoint {
+    real x, y;
+  };
+  std::vector<WorldPoint> worldPoints;
 };
 
 // The line list, index 1 to 99 in use up to lineCount; index 0 is never used.
