@@ -184,7 +184,6 @@ bool Invert(Map map, real x, real y, real& a, real& b) {
 TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    if (c.request.flow) continue;
     const Picture pic = Render(c.request);
     const real t = shell::sim.simTime;
     const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
