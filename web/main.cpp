@@ -13,10 +13,20 @@
 #include "platform/options.h"
 #include "platform/web_backend.h"
 #include "shell/program.h"
+#include "shell/render.h"
 
 // clang-format off
 EM_JS(void, orv_web_ended, (int code, const char* message), {
   if (Module.orvEnded) Module.orvEnded(code, UTF8ToString(message));
+});
+// "Bild als SVG": the page asks for the picture, the program hands it over as an SVG document.
+EM_JS(int, orv_web_svg_wanted, (), {
+  if (!Module.orvSvgWanted) return 0;
+  Module.orvSvgWanted = false;
+  return 1;
+});
+EM_JS(void, orv_web_svg_ready, (const char* svg), {
+  if (Module.orvSvgReady) Module.orvSvgReady(UTF8ToString(svg));
 });
 // clang-format on
 
@@ -25,6 +35,16 @@ namespace {
 int Finish(int code, const std::string& message) {
   orv_web_ended(code, message.c_str());
   return code;
+}
+
+// The program's main loop, with the page's picture requests served between two passes, when
+// no menu, dialog or film is open.
+[[noreturn]] void RunWithPictureRequests() {
+  shell::StartUp();
+  for (;;) {
+    shell::MainLoopPass();
+    if (orv_web_svg_wanted()) orv_web_svg_ready(shell::RedrawnPictureSvg().c_str());
+  }
 }
 
 }  // namespace
@@ -50,7 +70,7 @@ int main(int argc, char** argv) {
   shell::RegisterDumpSections();
   int code = 0;
   try {
-    shell::ProgramMain();
+    RunWithPictureRequests();
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }

@@ -360,6 +360,41 @@
     });
   }
 
+  // --- "Bild als SVG": the picture on the screen as a vector graphic ----------------------------
+  // The program draws the picture anew into an SVG document between two passes of its main
+  // loop; the button saves it, orvantis.pictureSvg() hands it to the page's tests.
+  var svgWaiters = [];
+  function askForSvg() {
+    return new Promise(function (resolve) { svgWaiters.push(resolve); Module.orvSvgWanted = true; });
+  }
+  Module.orvSvgReady = function (svg) {
+    var waiters = svgWaiters; svgWaiters = [];
+    waiters.forEach(function (w) { w(svg); });
+  };
+  function savePictureSvg() {
+    askForSvg().then(function (svg) {
+      var url = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+      var a = document.createElement('a');
+      a.href = url; a.download = 'ORVANTIS-Bild.svg';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    });
+  }
+  if (filmList && filmList.parentNode) {
+    var svgButton = document.createElement('button');
+    svgButton.id = 'picture-svg';
+    svgButton.textContent = 'Bild als SVG';
+    svgButton.title = 'Das Bild als Vektorgrafik speichern (für Arbeitsblätter und Folien)';
+    svgButton.addEventListener('click', function () {
+      savePictureSvg();
+      svgButton.blur();
+      if (canvas) canvas.focus();
+    });
+    filmList.parentNode.insertBefore(svgButton, filmList.nextSibling);
+  }
+
   // --- What the page's tests and the console can ask -------------------------------------------
   var requests = [], waiting = [];
   Module.orvTakeRequest = function () {
@@ -387,6 +422,8 @@
       return new Promise(function (resolve) { syncWaiters.push(resolve); syncFiles(); });
     },
     upload: uploadFiles,
+    // The picture as an SVG document, drawn anew by the program.
+    pictureSvg: askForSvg,
     ended: function () { return ended; }
   };
 
