@@ -167,7 +167,7 @@ std::string GlyphPath(int x, int y, int size, std::string_view text, int ox, int
 }  // namespace
 
 SvgPicture::Bounds SvgPicture::BoundsOf(const Element& e) {
-  Bounds b{1e30L, 1e30L, -1e30L, -1e30L};
+  Bounds b{real(1e30), real(1e30), -real(1e30), -real(1e30)};
   auto take = [&](real x, real y, real margin) {
     b.x1 = std::min(b.x1, x - margin);
     b.y1 = std::min(b.y1, y - margin);
@@ -186,7 +186,7 @@ SvgPicture::Bounds SvgPicture::BoundsOf(const Element& e) {
       break;
     case Kind::Box:
     case Kind::Pixels:
-      for (const ExactPoint& p : e.points) take(p.x, p.y, 0.5L);
+      for (const ExactPoint& p : e.points) take(p.x, p.y, real(0.5));
       break;
     case Kind::Text:
       take(e.points[0].x, e.points[0].y, 0);
@@ -195,10 +195,10 @@ SvgPicture::Bounds SvgPicture::BoundsOf(const Element& e) {
       break;
   }
   // Nothing is painted outside the clip rectangle.
-  b.x1 = std::max(b.x1, e.pen.clipX1 - 0.5L);
-  b.y1 = std::max(b.y1, e.pen.clipY1 - 0.5L);
-  b.x2 = std::min(b.x2, e.pen.clipX2 + 0.5L);
-  b.y2 = std::min(b.y2, e.pen.clipY2 + 0.5L);
+  b.x1 = std::max(b.x1, e.pen.clipX1 - real(0.5));
+  b.y1 = std::max(b.y1, e.pen.clipY1 - real(0.5));
+  b.x2 = std::min(b.x2, e.pen.clipX2 + real(0.5));
+  b.y2 = std::min(b.y2, e.pen.clipY2 + real(0.5));
   return b;
 }
 
@@ -301,7 +301,7 @@ void SvgPicture::Text(const VectorPen& pen, int x, int y, int charSize, std::str
 }
 
 void SvgPicture::Clear(int x1, int y1, int x2, int y2) {
-  const real cx1 = x1 - 0.5L, cy1 = y1 - 0.5L, cx2 = x2 + 0.5L, cy2 = y2 + 0.5L;
+  const real cx1 = x1 - real(0.5), cy1 = y1 - real(0.5), cx2 = x2 + real(0.5), cy2 = y2 + real(0.5);
   bool overlapped = false;
   std::vector<Element> kept;
   for (Element& e : elements_) {
@@ -327,7 +327,7 @@ std::string SvgPicture::Svg(const SvgFrame& frame) const {
   const int width = frame.x2 - frame.x1 + 1, height = frame.y2 - frame.y1 + 1;
   const auto& colours = frame.colours;
   // Screen coordinates to user units: pixel centres lie half a unit inside the pixel.
-  const real ox = frame.x1 - 0.5L, oy = frame.y1 - 0.5L;
+  const real ox = frame.x1 - real(0.5), oy = frame.y1 - real(0.5);
   auto pt = [&](const ExactPoint& p) { return Num(p.x - ox) + "," + Num(p.y - oy); };
 
   FillDefs fills{colours, frame, {}, {}};
@@ -353,8 +353,8 @@ std::string SvgPicture::Svg(const SvgFrame& frame) const {
 
   for (const Element& e : elements_) {
     const Bounds& b = e.bounds;
-    if (b.x2 <= frame.x1 - 0.5L || b.x1 >= frame.x2 + 0.5L || b.y2 <= frame.y1 - 0.5L ||
-        b.y1 >= frame.y2 + 0.5L)
+    if (b.x2 <= frame.x1 - real(0.5) || b.x1 >= frame.x2 + real(0.5) || b.y2 <= frame.y1 - real(0.5) ||
+        b.y1 >= frame.y2 + real(0.5))
       continue;  // outside the picture
     const std::string clip = clipOf(e.pen);
     if (clip != openClip) {
