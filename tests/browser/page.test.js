@@ -1,7 +1,8 @@
 // The browser build in the system's Chromium: the page loads from a local server and shows the
 // working screen as the desktop program does (start points equal, field lines within a pixel),
 // "+" steps the picture, ESC and Enter open the Datei menu, our pointer follows the mouse from
-// where the program put it (menu bar, film player), and a film recorded in the page is kept in
+// where the program put it (menu bar, film player), "Bild als SVG" saves the picture as an SVG
+// file, and a film recorded in the page is kept in
 // the browser, can be downloaded as a valid .flm file and a desktop film can be uploaded.
 //
 //   node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
@@ -219,6 +220,18 @@ async function main() {
       support.lineDistance(added.points, deskAdded.points) <= 1,
       `pointer ${s.pointerX},${s.pointerY}, ${linesBefore} -> ${clickDump.lines.length} lines ` +
       `(desktop ${deskClick.lines.length})`);
+
+    // --- "Bild als SVG": the picture as a vector graphic, drawn anew --------------------------
+    const svgButton = page.locator('#picture-svg');
+    const [svgDownload] = await Promise.all([page.waitForEvent('download'), svgButton.click()]);
+    const svg = fs.readFileSync(await svgDownload.path(), 'utf8');
+    await settle(page);
+    const svgLines = (svg.match(/<polyline /g) || []).length;
+    check('"Bild als SVG" saves the picture of the drawing area as SVG',
+      (await svgButton.textContent()) === 'Bild als SVG' &&
+      svgDownload.suggestedFilename() === 'ORVANTIS-Bild.svg' && svg.startsWith('<?xml') &&
+      svg.includes('viewBox="0 0 640 444"') && svg.trimEnd().endsWith('</svg>') && svgLines > 40,
+      `${svg.length} bytes, ${svgLines} polylines`);
 
     // --- Timing (figures for the report, not checked) ----------------------------------------
     const times = [];
