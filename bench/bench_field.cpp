@@ -53,11 +53,11 @@ void BM_NextStep(benchmark::State& state, bool spatial) {
   testing_support::StartDrawingArea(backend, 640, 480, range);
   testing_support::SetDisplay(spatial, false, false);
   field::DrawPicture();
-  const real step = shell::sim.timeStep;
+  const real step = state::sim.timeStep;
   uint64_t evaluations = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    shell::sim.simTime = (k - 1) * step;
+    state::sim.simTime = (k - 1) * step;
     const uint64_t before = field::fieldEvaluations;
     field::NextStep();
     evaluations += field::fieldEvaluations - before;
@@ -66,7 +66,7 @@ void BM_NextStep(benchmark::State& state, bool spatial) {
   const double perPicture = static_cast<double>(evaluations) / state.iterations();
   const double ns = std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
   state.counters["evaluations"] = perPicture;
-  state.counters["lines"] = shell::sim.lineCount;
+  state.counters["lines"] = state::sim.lineCount;
   state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
   platform::CloseGraph();
 }

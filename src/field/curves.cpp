@@ -7,8 +7,9 @@
 #include "field/picture_3d.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
+#include "state/sim_state.h"
 #include "ui/screen.h"
 
 namespace field {
@@ -28,11 +29,11 @@ int32_t Scaled(int32_t k, real value) { return static_cast<int32_t>(platform::Ro
 
 real AxisE(int32_t x) {
   real magnitude, ex, ey;
-  DipoleField(shell::sim.simTime, x, 0, magnitude, ex, ey);
+  DipoleField(state::sim.simTime, x, 0, magnitude, ex, ey);
   return ey;
 }
 
-real AxisB(int32_t x) { return MagneticField(shell::sim.simTime, x, 0); }
+real AxisB(int32_t x) { return MagneticField(state::sim.simTime, x, 0); }
 
 // Dashed and solid arrows tell the two directions of the magnetic field through the plane apart.
 uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::SolidLn; }
@@ -43,7 +44,7 @@ uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::So
 class CurveRun {
  public:
   CurveRun(CurveTrace& trace, int32_t scale, uint16_t colour)
-      : trace_(trace), scale_(scale), x_(shell::sim.curveStart) {
+      : trace_(trace), scale_(scale), x_(state::sim.curveStart) {
     ui::SelectArea(1);
     trace_ = CurveTrace{};
     trace_.scale = scale;
@@ -58,7 +59,7 @@ class CurveRun {
     const real first = field(x_);
     moveTo(x_, Scaled(scale_, first), scale_ * first);
     trace_.firstX = static_cast<int16_t>(x_);
-    for (; x_ <= shell::sim.curveEnd + wavelength; ++x_) {
+    for (; x_ <= state::sim.curveEnd + wavelength; ++x_) {
       const real f = field(x_);
       const int32_t value = Scaled(scale_, f);
       lineTo(x_, value, scale_ * f);
@@ -72,7 +73,7 @@ class CurveRun {
   // radius.
   template <typename Field, typename Move, typename Line, typename Arrow>
   void Spatial(Field field, Move moveTo, Line lineTo, Arrow arrow) {
-    const int32_t radius = shell::sim.xHalfRange;
+    const int32_t radius = state::sim.xHalfRange;
     real f;
     do {
       f = field(x_);
@@ -93,7 +94,7 @@ class CurveRun {
 
  private:
   bool PassesArrow(int32_t at) {
-    if (at != shell::sim.curveStart + spacing_ + 2 * k_ * spacing_) return false;
+    if (at != state::sim.curveStart + spacing_ + 2 * k_ * spacing_) return false;
     ++k_;
     if (trace_.arrowPositions++ == 0) trace_.firstArrowX = static_cast<int16_t>(at);
     trace_.lastArrowX = static_cast<int16_t>(at);
@@ -102,7 +103,7 @@ class CurveRun {
 
   CurveTrace& trace_;
   int32_t scale_;
-  int32_t spacing_ = shell::sim.lineSpacing;
+  int32_t spacing_ = state::sim.lineSpacing;
   int32_t k_ = 0;
   int32_t x_;
 };
@@ -119,8 +120,8 @@ uint16_t CurveArrowThickness(int16_t rangeCode) {
 }
 
 void DrawECurve() {
-  const auto& sim = shell::sim;
-  const auto& w = shell::plotWindow;
+  const auto& sim = state::sim;
+  const auto& w = plot::plotWindow;
   const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
   CurveRun run(eCurveTrace, CurveScaleE(sim.rangeCode), ui::colours.curveEColour);
   // The axis from the right edge to the dipole, and a vertical axis above the dipole.
@@ -137,8 +138,8 @@ void DrawECurve() {
 }
 
 void DrawBCurve() {
-  const auto& sim = shell::sim;
-  const auto& w = shell::plotWindow;
+  const auto& sim = state::sim;
+  const auto& w = plot::plotWindow;
   const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
   CurveRun run(bCurveTrace, CurveScaleB(sim.rangeCode), ui::colours.curveBColour);
   // The receding depth axis, dashed.
@@ -156,8 +157,8 @@ void DrawBCurve() {
 }
 
 void DrawECurve3D() {
-  const auto& sim = shell::sim;
-  const auto& v = shell::view3d;
+  const auto& sim = state::sim;
+  const auto& v = plot::view3d;
   const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
   CurveRun run(eCurve3DTrace, CurveScale3D(sim.rangeCode), ui::colours.curveEColour);
   // The curve lies in the field plane, the plane of the view's y and z axes.
@@ -174,8 +175,8 @@ void DrawECurve3D() {
 }
 
 void DrawBCurve3D() {
-  const auto& sim = shell::sim;
-  const auto& v = shell::view3d;
+  const auto& sim = state::sim;
+  const auto& v = plot::view3d;
   const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
   CurveRun run(bCurve3DTrace, CurveScale3D(sim.rangeCode), ui::colours.curveBColour);
   // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the

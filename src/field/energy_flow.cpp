@@ -5,8 +5,8 @@
 #include "field/picture_3d.h"
 #include "platform/graph.h"
 #include "platform/json.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "plot/plot_window_2d.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -50,7 +50,7 @@ void Stroke(int16_t column, int16_t row, int sx, int sy) {
 }  // namespace
 
 int16_t FlowClass(real m) {
-  const auto& level = shell::sim.flowLevel;
+  const auto& level = state::sim.flowLevel;
   if (m > level[0]) return 6;
   if (m > level[1]) return 5;
   if (m > level[2]) return 4;
@@ -60,7 +60,7 @@ int16_t FlowClass(real m) {
 }
 
 void DrawEnergyFlow() {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   const int32_t stepX = sim.cursorStepX, stepY = sim.cursorStepY;
   const int32_t nx = sim.screenMaxX / (4 * stepX);
   const int32_t ny = sim.screenMaxY / (4 * stepY);
@@ -77,12 +77,12 @@ void DrawEnergyFlow() {
 
 void FlowMarkAt(int16_t column, int16_t row) {
   platform::SetWriteMode(platform::CopyPut);
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   // The drawing area starts at screen column 0, so only the row needs the area's offset.
   const real x = w.ToWorldX(column);
   const real y = w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
   real sx, sDown, m;
-  EnergyFlow(shell::sim.simTime, x, y, sx, sDown, m);
+  EnergyFlow(state::sim.simTime, x, y, sx, sDown, m);
 
   const int16_t cls = FlowClass(m);
   ui::colours.flowColour = ClassColour(cls);
@@ -92,13 +92,13 @@ void FlowMarkAt(int16_t column, int16_t row) {
   lastFlowRow = row;
   if (m < smallestFlow) return;
   flowDx = sx * 0.8L / m;
-  flowDy = sDown * 0.8L / m * static_cast<real>(shell::sim.aspectRatio);
+  flowDy = sDown * 0.8L / m * static_cast<real>(state::sim.aspectRatio);
   DrawFlowMark(column, row, cls, static_cast<int16_t>(ui::colours.flowColour));
   ++flowMarksPerClass[cls];
 }
 
 void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   const int16_t cx = w.ToScreenX(0), cy = w.ToScreenY(0);
   platform::SetColor(static_cast<uint16_t>(colour));
   // The mirror images are taken about the dipole's screen position.
@@ -108,7 +108,7 @@ void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
   Stroke(column, row, 1, 1);
   Stroke(column, mirroredRow, 1, -1);
   // With the curves shown, the right half of the picture belongs to them.
-  if (!shell::sim.showCurves) {
+  if (!state::sim.showCurves) {
     const auto mirroredColumn = static_cast<int16_t>(2 * cx - column);
     ClassMark(mirroredColumn, row, cls);
     ClassMark(mirroredColumn, mirroredRow, cls);
@@ -130,33 +130,33 @@ void ClassMark(int16_t column, int16_t row, int16_t cls) {
 
 void DumpCurvesAndFlow(platform::Json& dump) {
   auto curve = [](const CurveTrace& t) {
-    platform::Json j = platform::Json::Object();
-    j.Set("scale", static_cast<long>(t.scale));
-    j.Set("firstX", t.firstX);
-    j.Set("lastX", t.lastX);
-    j.Set("arrowPositions", t.arrowPositions);
-    j.Set("firstArrowX", t.firstArrowX);
-    j.Set("lastArrowX", t.lastArrowX);
+    platform::Json j = platform::Json::object();
+    j["scale"] = static_cast<long>(t.scale);
+    j["firstX"] = t.firstX;
+    j["lastX"] = t.lastX;
+    j["arrowPositions"] = t.arrowPositions;
+    j["firstArrowX"] = t.firstArrowX;
+    j["lastArrowX"] = t.lastArrowX;
     return j;
   };
-  platform::Json curves = platform::Json::Object();
-  curves.Set("e", curve(eCurveTrace));
-  curves.Set("b", curve(bCurveTrace));
-  curves.Set("e3d", curve(eCurve3DTrace));
-  curves.Set("b3d", curve(bCurve3DTrace));
-  dump.Set("curves", curves);
+  platform::Json curves = platform::Json::object();
+  curves["e"] = curve(eCurveTrace);
+  curves["b"] = curve(bCurveTrace);
+  curves["e3d"] = curve(eCurve3DTrace);
+  curves["b3d"] = curve(bCurve3DTrace);
+  dump["curves"] = curves;
 
-  platform::Json flow = platform::Json::Object();
-  flow.Set("pointsComputed", flowPointsComputed);
-  platform::Json perClass = platform::Json::Array();
-  for (int cls = 1; cls <= 6; ++cls) perClass.Push(flowMarksPerClass[cls]);
-  flow.Set("marksPerClass", perClass);
-  dump.Set("energyFlow", flow);
+  platform::Json flow = platform::Json::object();
+  flow["pointsComputed"] = flowPointsComputed;
+  platform::Json perClass = platform::Json::array();
+  for (int cls = 1; cls <= 6; ++cls) perClass.push_back(flowMarksPerClass[cls]);
+  flow["marksPerClass"] = perClass;
+  dump["energyFlow"] = flow;
 
-  platform::Json rings = platform::Json::Object();
-  rings.Set("drawn", ringsDrawn);
-  rings.Set("drawings", static_cast<long>(ringDrawings));
-  dump.Set("rings3D", rings);
+  platform::Json rings = platform::Json::object();
+  rings["drawn"] = ringsDrawn;
+  rings["drawings"] = static_cast<long>(ringDrawings);
+  dump["rings3D"] = rings;
 }
 
 }  // namespace field

@@ -3,11 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/json_fwd.h"
 #include "platform/real.h"
-
-namespace platform {
-class Json;
-}
 
 namespace field {
 

@@ -6,7 +6,7 @@
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -23,7 +23,7 @@ constexpr int32_t maxCrossingSteps = 2048;
 // the drawing area.
 template <typename F>
 void ForEachGridPoint(F f) {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   const int32_t stepX = 2 * sim.cursorStepX, stepY = 2 * sim.cursorStepY;
   const int32_t columns = sim.screenMaxX / stepX;
   const int32_t rows = sim.screenMaxY / stepY - 2;
@@ -35,7 +35,7 @@ void ForEachGridPoint(F f) {
 }  // namespace
 
 real FindAxisCrossing(int16_t a, int16_t b) {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   const int16_t axis = sim.axisY;
   if (b == axis) return std::fabs(real(a));
   real m, ex, ey;
@@ -58,7 +58,7 @@ real FindAxisCrossing(int16_t a, int16_t b) {
 }
 
 void AddLineThrough(real x, real y) {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   const auto a = static_cast<int16_t>(platform::Round(x));
   const auto b = static_cast<int16_t>(platform::Round(y));
   // On the dipole itself the field has no direction and no line starts.
@@ -76,7 +76,7 @@ void AddLineThrough(real x, real y) {
 }
 
 void DeleteLine(int16_t i) {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   if (i < 1 || i > sim.lineCount || !lines[i]) return;
   ui::SelectArea(1);
   lines[i]->Done();
@@ -85,10 +85,10 @@ void DeleteLine(int16_t i) {
   --sim.lineCount;
 }
 
-void DeleteLastLine() { DeleteLine(shell::sim.lineCount); }
+void DeleteLastLine() { DeleteLine(state::sim.lineCount); }
 
 void ShowGrid() {
-  if (!shell::sim.gridVisible) return;
+  if (!state::sim.gridVisible) return;
   const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
   ui::SelectArea(1);
   ui::HideMouse();
@@ -98,7 +98,7 @@ void ShowGrid() {
 }
 
 void HideGrid() {
-  if (shell::sim.gridVisible) return;
+  if (state::sim.gridVisible) return;
   ui::HideMouse();
   const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
   ui::SelectArea(1);

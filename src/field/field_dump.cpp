@@ -4,7 +4,7 @@
 #include "field/field_line.h"
 #include "field/start_points.h"
 #include "platform/json.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace field {
 
@@ -12,43 +12,43 @@ namespace {
 
 template <std::size_t N>
 platform::Json MarkedList(const std::array<real, N>& table) {
-  platform::Json list = platform::Json::Array();
-  for (std::size_t i = 0; i < N && table[i] != endMark; ++i) list.Push(table[i]);
+  platform::Json list = platform::Json::array();
+  for (std::size_t i = 0; i < N && table[i] != endMark; ++i) list.push_back(table[i]);
   return list;
 }
 
 platform::Json LineEntry(const FieldLine& line) {
-  platform::Json entry = platform::Json::Object();
-  entry.Set("startX", line.startX);
-  entry.Set("startY", line.startY);
-  entry.Set("color", line.color);
-  entry.Set("pointCount", line.pointCount);
-  entry.Set("sense", line.sense);
+  platform::Json entry = platform::Json::object();
+  entry["startX"] = line.startX;
+  entry["startY"] = line.startY;
+  entry["color"] = line.color;
+  entry["pointCount"] = line.pointCount;
+  entry["sense"] = line.sense;
   // The traced half as stored, in coordinates of the drawing area.
-  platform::Json points = platform::Json::Array();
+  platform::Json points = platform::Json::array();
   for (uint16_t i = 0; i < line.storedCount; ++i) {
-    platform::Json point = platform::Json::Array();
-    point.Push(line.Traced()[i].x);
-    point.Push(line.Traced()[i].y);
-    points.Push(point);
+    platform::Json point = platform::Json::array();
+    point.push_back(line.Traced()[i].x);
+    point.push_back(line.Traced()[i].y);
+    points.push_back(point);
   }
-  entry.Set("points", points);
+  entry["points"] = points;
   return entry;
 }
 
 }  // namespace
 
 void DumpState(platform::Json& dump) {
-  platform::Json list = platform::Json::Array();
-  for (int16_t i = 1; i <= shell::sim.lineCount; ++i)
-    if (lines[i]) list.Push(LineEntry(*lines[i]));
-  dump.Set("lines", list);
-  dump.Set("startPoints", MarkedList(startPoints));
-  dump.Set("ringRadii", MarkedList(ringRadii));
-  platform::Json found = platform::Json::Array();
-  for (int16_t i = 0; i < extremaCount; ++i) found.Push(extrema[i]);
-  dump.Set("extrema", found);
-  dump.Set("gridDrawn", gridDrawn);
+  platform::Json list = platform::Json::array();
+  for (int16_t i = 1; i <= state::sim.lineCount; ++i)
+    if (lines[i]) list.push_back(LineEntry(*lines[i]));
+  dump["lines"] = list;
+  dump["startPoints"] = MarkedList(startPoints);
+  dump["ringRadii"] = MarkedList(ringRadii);
+  platform::Json found = platform::Json::array();
+  for (int16_t i = 0; i < extremaCount; ++i) found.push_back(extrema[i]);
+  dump["extrema"] = found;
+  dump["gridDrawn"] = gridDrawn;
 }
 
 }  // namespace field

@@ -3,8 +3,9 @@
 #include "field/dipole_field.h"
 #include "platform/console.h"
 #include "platform/vector_target.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -30,10 +31,10 @@ struct PointStore {
 
   void Store(real x, real y) {
     if (!in3D) {
-      const auto& w = shell::plotWindow;
+      const auto& w = plot::plotWindow;
       tracedPoints[n] = {w.ToScreenX(x), w.ToScreenY(y)};
     } else {
-      const auto& v = shell::view3d;
+      const auto& v = plot::view3d;
       const real tx = x * turnCos, ty = x * turnSin;
       v.Project(0, x, y, tracedPoints[n].x, tracedPoints[n].y);
       v.Project(0, x, -y, mirroredPoints[n].x, mirroredPoints[n].y);
@@ -58,7 +59,7 @@ void Polyline(const platform::PointType* points, uint16_t count,
 }  // namespace
 
 void TraceStep(real& x, real& y, int16_t dir) {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   const real t = sim.simTime;
   real m, ex, ey;
   DipoleField(t, x, y, m, ex, ey);
@@ -83,7 +84,7 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 }
 
 void FieldLine::Trace() {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   real m, ex, ey;
   DipoleField(sim.simTime, startX, startY, m, ex, ey);
   // On the x axis the field is vertical: the first step always goes downwards.
@@ -131,8 +132,8 @@ void FieldLine::Trace() {
 }
 
 void FieldLine::Draw() const {
-  const auto& sim = shell::sim;
-  const auto& w = shell::plotWindow;
+  const auto& sim = state::sim;
+  const auto& w = plot::plotWindow;
   const int32_t y0 = 2 * int32_t{w.ToScreenY(0)};
   const int32_t x0 = 2 * int32_t{w.ToScreenX(0)};
   if (storedCount == 0) return;
@@ -151,7 +152,7 @@ void FieldLine::Draw() const {
   };
 
   if (traced3D) {
-    const auto& v = shell::view3d;
+    const auto& v = plot::view3d;
     if (!sim.showCurves) {
       exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
       Polyline(traced + n, n, exact);
@@ -194,7 +195,7 @@ void FieldLine::Erase() {
 void FieldLine::Done() { Erase(); }
 
 void AddLine(int16_t index, real x, real y) {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   if (sim.lineCount + 1 >= lineListSize) {
     ui::ClearInput();
     return;

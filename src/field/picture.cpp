@@ -9,8 +9,8 @@
 #include "field/picture_3d.h"
 #include "field/start_points.h"
 #include "platform/graph.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "plot/plot_window_2d.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -28,7 +28,7 @@ constexpr uint16_t dipoleColour = 15;
 // and draws the whole 3-D frame; later ones repaint only walls and floor in 3-D and show the
 // energy flow.
 void ComposePicture(bool first) {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   ui::HideMouse();
   ui::SelectArea(1);
   if (sim.show3D) {
@@ -44,7 +44,7 @@ void ComposePicture(bool first) {
     }
   } else {
     platform::ClearViewPort();
-    DrawDipole(shell::plotWindow.ToScreenX(0), shell::plotWindow.ToScreenY(0), dipoleRadius);
+    DrawDipole(plot::plotWindow.ToScreenX(0), plot::plotWindow.ToScreenY(0), dipoleRadius);
     if (sim.showCurves) {
       DrawECurve();
       DrawBCurve();
@@ -74,25 +74,25 @@ void ComposePicture(bool first) {
 }  // namespace
 
 void InitFieldModule() {
-  shell::sim.gridVisible = true;
+  state::sim.gridVisible = true;
   // No grid point is on the screen before the first picture.
   gridDrawn = 0;
   turnSin = -std::sin(wallTurn);
   turnCos = std::cos(wallTurn);
-  shell::SelectViewRange(shell::sim.rangeCode);
+  state::SelectViewRange(state::sim.rangeCode);
 }
 
 void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::SetColor(dipoleColour);
   // A vector picture puts the mark on the dipole's unrounded position when it is drawn there.
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   platform::ExactPoint centre{real(column), real(row)};
   if (column == w.ToScreenX(0) && row == w.ToScreenY(0)) centre = w.ToScreenExact(0, 0);
   platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
 }
 
 void ReleaseAllLines() {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   const int16_t count = sim.lineCount;
   for (int16_t i = 1; i <= count; ++i) {
     lines[i].reset();
@@ -103,22 +103,22 @@ void ReleaseAllLines() {
 void DrawPicture() { ComposePicture(true); }
 
 void NextStep() {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   ReleaseAllLines();
   sim.simTime = sim.simTime + sim.timeStep;
-  if (sim.simTime >= shell::kPeriod) sim.simTime = sim.simTime - shell::kPeriod;
+  if (sim.simTime >= state::kPeriod) sim.simTime = sim.simTime - state::kPeriod;
   ComposePicture(false);
 }
 
 void PreviousStep() {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   sim.simTime = sim.simTime - 2 * sim.timeStep;
-  if (sim.simTime < 0) sim.simTime = sim.simTime + shell::kPeriod;
+  if (sim.simTime < 0) sim.simTime = sim.simTime + state::kPeriod;
   NextStep();
 }
 
 void RedrawStep() {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   sim.simTime = sim.simTime - sim.timeStep;
   NextStep();
 }

@@ -2,8 +2,8 @@
 
 #include "field/start_points.h"
 #include "platform/graph.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "plot/view_3d.h"
+#include "state/sim_state.h"
 #include "ui/screen.h"
 
 namespace field {
@@ -18,19 +18,19 @@ constexpr int16_t firstWallTurn = 0;
 constexpr int16_t secondWallTurn = -250;
 constexpr int16_t floorFrom = -20, floorTo = 90;
 
-platform::real Radius() { return shell::sim.xHalfRange; }
+platform::real Radius() { return state::sim.xHalfRange; }
 
 // The surfaces the lines and rings lie on, filled with the current fill style.
 void FillWalls() {
-  shell::view3d.FilledVerticalSector(Radius(), 0, 90, secondWallTurn);
-  shell::view3d.FilledVerticalSector(Radius(), 0, 90, firstWallTurn);
+  plot::view3d.FilledVerticalSector(Radius(), 0, 90, secondWallTurn);
+  plot::view3d.FilledVerticalSector(Radius(), 0, 90, firstWallTurn);
 }
-void FillFloor() { shell::view3d.FilledHorizontalSector(Radius(), floorFrom, floorTo, 0); }
+void FillFloor() { plot::view3d.FilledHorizontalSector(Radius(), floorFrom, floorTo, 0); }
 
 }  // namespace
 
 void DrawFrame3D() {
-  const auto& v = shell::view3d;
+  const auto& v = plot::view3d;
   const platform::real r = Radius();
   v.SelectViewport();
   platform::SetColor(ui::colours.frameColour);
@@ -48,7 +48,7 @@ void DrawFrame3D() {
 }
 
 void RepaintWalls3D() {
-  shell::view3d.SelectViewport();
+  plot::view3d.SelectViewport();
   platform::SetColor(ui::colours.frameColour);
   platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
   FillWalls();
@@ -56,20 +56,20 @@ void RepaintWalls3D() {
 }
 
 void DrawRings() {
-  if (!shell::sim.show3D) return;
+  if (!state::sim.show3D) return;
   ++ringDrawings;
   ringsDrawn = 0;
   platform::SetColor(ui::colours.curveBColour);
   for (std::size_t i = 0; i < ringRadii.size() && ringRadii[i] != endMark; ++i) {
     if (ringRadii[i] >= Radius()) continue;
-    shell::view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
+    plot::view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
     ++ringsDrawn;
   }
 }
 
 void ClearOutside3D() {
-  const auto& v = shell::view3d;
-  const int32_t n = shell::sim.rangeCode;
+  const auto& v = plot::view3d;
+  const int32_t n = state::sim.rangeCode;
   const platform::real r = Radius();
   v.SelectViewport();
   platform::SetColor(0);

@@ -4,7 +4,7 @@
 
 #include "field/dipole_field.h"
 #include "field/picture.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -26,7 +26,7 @@ constexpr int tableRoom = 90;
 
 real AxisRadiation(real x) {
   real m, ex, ey;
-  DipoleField(shell::sim.simTime, x, shell::sim.axisY, m, ex, ey);
+  DipoleField(state::sim.simTime, x, state::sim.axisY, m, ex, ey);
   return radiationTerm;
 }
 
@@ -78,7 +78,7 @@ void ScanExtrema(real a, const real* v, int16_t n) {
 }
 
 void FindExtrema() {
-  const auto& sim = shell::sim;
+  const auto& sim = state::sim;
   ui::HideMouse();
   HideGrid();
   ui::SelectArea(1);
@@ -106,7 +106,7 @@ void FindExtrema() {
 }
 
 void BuildStartPoints() {
-  const int16_t s = shell::sim.lineSpacing, groupSize = shell::sim.linesPerGroup;
+  const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
   FillFromExtrema(startPoints, [&](real z, int& m) {
     for (int j = groupSize - 1; j >= 0 && m < tableRoom; --j)
       if (z > Reach(j, s)) startPoints[m++] = z - Offset(j, s);
@@ -114,7 +114,7 @@ void BuildStartPoints() {
 }
 
 void BuildRingRadii() {
-  const int16_t s = shell::sim.lineSpacing, groupSize = shell::sim.linesPerGroup;
+  const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
   FillFromExtrema(ringRadii, [&](real z, int& m) {
     // Pairs on both sides of the extremum, spaced with the square of j; one pair at least.
     for (int j = std::max(groupSize / 2 - 1, 0); j >= 0 && m + 2 <= tableRoom; --j) {

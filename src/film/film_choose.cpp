@@ -3,11 +3,12 @@
 #include "field/picture_3d.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
+#include "film/film_menus.h"
 #include "film/film_player.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "shell/menus.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
+#include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -18,7 +19,7 @@ std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
 std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
 
 bool ChooseFilm(const std::string& heading) {
-  ui::PullDownMenu& list = shell::filmListMenu;
+  ui::PullDownMenu& list = film::filmListMenu;
   if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
   const std::string pattern = filmDirPrefix + "*.flm";
   filmName = pattern;
@@ -30,7 +31,7 @@ bool ChooseFilm(const std::string& heading) {
 }
 
 bool LoadCurrentFilm() {
-  shell::SimState& sim = shell::sim;
+  state::SimState& sim = state::sim;
   return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind,
                   sim.monoDisplay, sim.viewElevation, sim.viewAzimuth);
 }
@@ -39,7 +40,7 @@ void ShowFilm() {
   if (!ChooseFilm(LoadHeading())) return;
   // The screen is parked without the highlight of the Film title, and the highlight is put
   // back with it, so that the menu bar removes it as after every other command.
-  ui::HighlightTitle(shell::menuBar, 5);
+  ui::HighlightTitle(ui::menuBar, 5);
   ui::HideMouse();
   // Without the screen parked in the scratch file the film is not shown: the screen could
   // not be put back afterwards.
@@ -49,7 +50,7 @@ void ShowFilm() {
       if (filmFrameCount > 0) {
         ui::SelectArea(4);
         ui::DrawScreenFrames();
-        if (shell::sim.filmViewKind == 1) field::DrawFrame3D();
+        if (state::sim.filmViewKind == 1) field::DrawFrame3D();
         PlayFilm(filmName, static_cast<uint16_t>(filmFrameCount));
       } else {
         FilmMessage(100, DamagedFilmText());
@@ -57,8 +58,8 @@ void ShowFilm() {
     }
     RestoreScreen(scratchFileName);
   }
-  ui::HighlightTitle(shell::menuBar, 5);
-  shell::sim.filmViewKind = shell::sim.show3D ? 1 : 2;
+  ui::HighlightTitle(ui::menuBar, 5);
+  state::sim.filmViewKind = state::sim.show3D ? 1 : 2;
 }
 
 void DeleteFilm() {
@@ -68,12 +69,12 @@ void DeleteFilm() {
     // beside a newer film belongs to something else and stays.
     const uint16_t n = LoadCurrentFilm() && filmVersion < 6 ? storedFrameCount : 0;
     for (uint32_t i = 1; i <= n; ++i) {
-      shell::frameIndex = static_cast<int16_t>(i);
+      film::frameIndex = static_cast<int16_t>(i);
       DeleteFileIfPresent(FrameFileName(filmName, static_cast<uint16_t>(i)));
     }
     DeleteFileIfPresent(filmName + ".flm");
   }
-  ui::SetMousePos(static_cast<uint16_t>(shell::menuBar.left[5] + 10), 10);
+  ui::SetMousePos(static_cast<uint16_t>(ui::menuBar.left[5] + 10), 10);
 }
 
 }  // namespace film

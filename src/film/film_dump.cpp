@@ -9,32 +9,32 @@ namespace film {
 
 void DumpState(platform::Json& dump) {
   using platform::Json;
-  Json geometry = Json::Object();
-  geometry.Set("planeCount", static_cast<int>(planeCount));
-  geometry.Set("bytesPerPlane", static_cast<int>(bytesPerPlane));
-  geometry.Set("bandOffset", static_cast<int>(bandOffset));
-  Json masks = Json::Array();
-  for (uint8_t mask : planeMasks) masks.Push(static_cast<int>(mask));
-  geometry.Set("planeMasks", masks);
+  Json geometry = Json::object();
+  geometry["planeCount"] = static_cast<int>(planeCount);
+  geometry["bytesPerPlane"] = static_cast<int>(bytesPerPlane);
+  geometry["bandOffset"] = static_cast<int>(bandOffset);
+  Json masks = Json::array();
+  for (uint8_t mask : planeMasks) masks.push_back(static_cast<int>(mask));
+  geometry["planeMasks"] = masks;
 
-  Json player = Json::Object();
-  player.Set("currentFrame", static_cast<int>(currentFrame));
-  player.Set("pointerX", static_cast<int>(pointerX));
-  player.Set("pointerY", static_cast<int>(pointerY));
-  player.Set("glyphX", static_cast<int>(glyphX));
-  player.Set("glyphY", static_cast<int>(glyphY));
-  player.Set("lastKey", static_cast<int>(lastKey));
+  Json player = Json::object();
+  player["currentFrame"] = static_cast<int>(currentFrame);
+  player["pointerX"] = static_cast<int>(pointerX);
+  player["pointerY"] = static_cast<int>(pointerY);
+  player["glyphX"] = static_cast<int>(glyphX);
+  player["glyphY"] = static_cast<int>(glyphY);
+  player["lastKey"] = static_cast<int>(lastKey);
 
-  Json film = Json::Object();
-  film.Set("filmName", platform::Utf8(filmName));
-  film.Set("filmFrameCount", static_cast<int>(filmFrameCount));
-  film.Set("framesWritten", static_cast<int>(framesWritten));
-  film.Set("filmVersion", static_cast<int>(filmVersion));
-  film.Set("filmOk", filmOk);
-  film.Set("lastMessage", platform::Utf8(lastMessage));
-  film.Set("geometry", geometry);
-  film.Set("player", player);
-  dump.Set("film", film);
+  Json film = Json::object();
+  film["filmName"] = platform::Utf8(filmName);
+  film["filmFrameCount"] = static_cast<int>(filmFrameCount);
+  film["framesWritten"] = static_cast<int>(framesWritten);
+  film["filmVersion"] = static_cast<int>(filmVersion);
+  film["filmOk"] = filmOk;
+  film["lastMessage"] = platform::Utf8(lastMessage);
+  film["geometry"] = geometry;
+  film["player"] = player;
+  dump["film"] = film;
 }
 
 }  // namespace film

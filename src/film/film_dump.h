@@ -1,8 +1,6 @@
 #pragma once
 // The film subsystem's part of the headless state dump.
-namespace platform {
-class Json;
-}
+#include "platform/json_fwd.h"
 
 namespace film {
 

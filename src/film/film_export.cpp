@@ -12,7 +12,7 @@
 #include "platform/gif_writer.h"
 #include "platform/graph.h"
 #include "platform/png_writer.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -100,7 +100,7 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   }
   ui::SelectArea(4);
   ui::DrawScreenFrames();
-  if (shell::sim.filmViewKind == 1) field::DrawFrame3D();
+  if (state::sim.filmViewKind == 1) field::DrawFrame3D();
   DrawControlPanel(panelLabels);
 
   const platform::DisplayMemory& display = platform::Display();

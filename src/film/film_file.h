@@ -90,7 +90,7 @@ bool RestoreScreen(const std::string& fileName);
 // Name of frame file n of an old film: name + "." + n.
 std::string FrameFileName(const std::string& name, uint16_t n);
 
-// Back to the initial state (for tests).
+// Test hook: back to the initial state. The program never calls it.
 void ResetFilmStateForTests();
 
 }  // namespace film

@@ -48,7 +48,7 @@ void Chirp();
 // Discards every key waiting in the keyboard buffer at once.
 void FlushKeyboard();
 
-// Back to the idle state (for tests).
+// Test hook: back to the idle state. The program never calls it.
 void ResetPlayerForTests();
 
 }  // namespace film

@@ -3,14 +3,14 @@
 #include "field/picture.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
+#include "film/film_menus.h"
 #include "film/film_player.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graph.h"
-#include "shell/menus.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/input_dialog.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
@@ -60,18 +60,18 @@ void ShowRecordingProgress(int16_t total) {
 }  // namespace
 
 void RecordFrames(int16_t k) {
-  shell::SimState& sim = shell::sim;
+  state::SimState& sim = state::sim;
   if (k <= 0)
     filmOk = false;
   else
-    sim.timeStep = shell::kPeriod / k / 10;
+    sim.timeStep = state::kPeriod / k / 10;
   ui::HideMouse();
   bool created = false;
   if (filmOk) {
     created = CreateFilm(sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay, sim.viewElevation,
                          sim.viewAzimuth, recordPlanes, recordOffset, recordBytes);
     if (created) {
-      shell::frameIndex = 1;
+      film::frameIndex = 1;
       filmOk = CaptureFrame();
       ShowRecordingProgress(static_cast<int16_t>(10 * k));
     } else {
@@ -80,8 +80,8 @@ void RecordFrames(int16_t k) {
     // The key that answered a message is not taken as a command afterwards.
     if (!filmOk) ui::ClearInput();
   }
-  while (filmOk && shell::frameIndex < 10 * k) {
-    ++shell::frameIndex;
+  while (filmOk && film::frameIndex < 10 * k) {
+    ++film::frameIndex;
     field::NextStep();
     // A frame that could not be written ends the recording; the frames before it stay.
     if (!CaptureFrame()) filmOk = false;
@@ -108,13 +108,13 @@ void RecordFrames(int16_t k) {
 }
 
 void RecordFilm() {
-  shell::SimState& sim = shell::sim;
-  shell::savedTimeStep = sim.timeStep;
-  shell::frameIndex = 0;
+  state::SimState& sim = state::sim;
+  film::savedTimeStep = sim.timeStep;
+  film::frameIndex = 0;
   AskFilmName();
   if (filmOk) {
     sim.filmViewKind = sim.show3D ? 1 : 2;
-    ui::PullDownMenu& lengths = shell::filmLengthMenu;
+    ui::PullDownMenu& lengths = film::filmLengthMenu;
     lengths.result = 0;
     ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
     ui::OpenPullDown(lengths);
@@ -122,7 +122,7 @@ void RecordFilm() {
     ui::ShowStatus(RecordStatusText());
     RecordFrames(lengths.result);
   }
-  sim.timeStep = shell::savedTimeStep;
+  sim.timeStep = film::savedTimeStep;
 }
 
 }  // namespace film

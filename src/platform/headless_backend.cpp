@@ -279,20 +279,20 @@ class HeadlessBackend : public Backend {
   }
 
   void WriteDump(const Command& c) {
-    Json own = Json::Object();
-    own.Set("pointer", PointerJson(CurrentPointer()));
-    own.Set("clockMs", static_cast<unsigned long long>(clock_));
-    Json tones = Json::Array();
+    Json own = Json::object();
+    own["pointer"] = PointerJson(CurrentPointer());
+    own["clockMs"] = static_cast<unsigned long long>(clock_);
+    Json tones = Json::array();
     for (const auto& [ms, hz] : tones_) {
-      Json tone = Json::Array();
-      tone.Push(static_cast<unsigned long long>(ms));
-      tone.Push(static_cast<int>(hz));
-      tones.Push(std::move(tone));
+      Json tone = Json::array();
+      tone.push_back(static_cast<unsigned long long>(ms));
+      tone.push_back(static_cast<int>(hz));
+      tones.push_back(std::move(tone));
     }
-    own.Set("tones", std::move(tones));
+    own["tones"] = std::move(tones);
     // Our keys first, then those of the subsystems' sections.
     AddDumpSections(own);
-    const std::string text = own.Dump();
+    const std::string text = DumpJson(own);
     std::ofstream out(OutPath(c.file), std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

@@ -6,30 +6,6 @@
 
 namespace platform {
 
-Json& Json::Push(Json value) {
-  kind_ = Kind::Array;
-  items_.push_back(std::move(value));
-  return items_.back();
-}
-
-Json& Json::Set(const std::string& key, Json value) {
-  kind_ = Kind::Object;
-  for (auto& m : members_) {
-    if (m.first == key) {
-      m.second = std::move(value);
-      return m.second;
-    }
-  }
-  members_.emplace_back(key, std::move(value));
-  return members_.back().second;
-}
-
-const Json* Json::Find(const std::string& key) const {
-  for (const auto& m : members_)
-    if (m.first == key) return &m.second;
-  return nullptr;
-}
-
 namespace {
 
 void DumpString(std::string& out, const std::string& s) {
@@ -54,13 +30,13 @@ void DumpString(std::string& out, const std::string& s) {
   out += '"';
 }
 
-void DumpNumber(std::string& out, double v, bool integral) {
+void DumpNumber(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
   }
   char buf[40];
-  if (integral || (v == std::floor(v) && std::fabs(v) < 1e15)) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
     std::snprintf(buf, sizeof buf, "%.0f", v);
   } else {
     for (int precision = 15; precision <= 17; ++precision) {
@@ -73,48 +49,52 @@ void DumpNumber(std::string& out, double v, bool integral) {
 
 void Indent(std::string& out, int n) { out.append(static_cast<std::size_t>(n) * 2, ' '); }
 
-bool IsFlat(const std::vector<Json>& items) {
+bool IsFlat(const Json& items) {
   for (const auto& i : items)
-    if (i.kind() == Json::Kind::Array || i.kind() == Json::Kind::Object) {
+    if (i.is_structured()) {
       // Short arrays of numbers (points) stay on one line; anything nested is indented.
-      if (i.kind() == Json::Kind::Object) return false;
-      for (const auto& j : i.Items())
-        if (j.kind() == Json::Kind::Array || j.kind() == Json::Kind::Object) return false;
+      if (i.is_object()) return false;
+      for (const auto& j : i)
+        if (j.is_structured()) return false;
     }
   return true;
 }
 
-}  // namespace
-
-void Json::DumpTo(std::string& out, int indent) const {
-  switch (kind_) {
-    case Kind::Null: out += "null"; break;
-    case Kind::Bool: out += bool_ ? "true" : "false"; break;
-    case Kind::Number: DumpNumber(out, number_, integral_); break;
-    case Kind::String: DumpString(out, string_); break;
-    case Kind::Array: {
-      if (items_.empty()) { out += "[]"; break; }
-      const bool flat = IsFlat(items_);
+void DumpTo(const Json& value, std::string& out, int indent) {
+  switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded: out += "null"; break;
+    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: out += value.dump(); break;
+    case Json::value_t::number_float: DumpNumber(out, value.get<double>()); break;
+    case Json::value_t::string: DumpString(out, value.get_ref<const std::string&>()); break;
+    case Json::value_t::binary: out += "[]"; break;
+    case Json::value_t::array: {
+      if (value.empty()) { out += "[]"; break; }
+      const bool flat = IsFlat(value);
       out += '[';
-      for (std::size_t i = 0; i < items_.size(); ++i) {
+      for (std::size_t i = 0; i < value.size(); ++i) {
         if (i) out += flat ? ", " : ",";
         if (!flat) { out += '\n'; Indent(out, indent + 1); }
-        items_[i].DumpTo(out, indent + 1);
+        DumpTo(value[i], out, indent + 1);
       }
       if (!flat) { out += '\n'; Indent(out, indent); }
       out += ']';
       break;
     }
-    case Kind::Object: {
-      if (members_.empty()) { out += "{}"; break; }
+    case Json::value_t::object: {
+      if (value.empty()) { out += "{}"; break; }
       out += '{';
-      for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (i) out += ',';
+      bool first = true;
+      for (const auto& [key, member] : value.items()) {
+        if (!first) out += ',';
+        first = false;
         out += '\n';
         Indent(out, indent + 1);
-        DumpString(out, members_[i].first);
+        DumpString(out, key);
         out += ": ";
-        members_[i].second.DumpTo(out, indent + 1);
+        DumpTo(member, out, indent + 1);
       }
       out += '\n';
       Indent(out, indent);
@@ -124,9 +104,11 @@ void Json::DumpTo(std::string& out, int indent) const {
   }
 }
 
-std::string Json::Dump() const {
+}  // namespace
+
+std::string DumpJson(const Json& value) {
   std::string out;
-  DumpTo(out, 0);
+  DumpTo(value, out, 0);
   out += '\n';
   return out;
 }
@@ -147,7 +129,7 @@ void AddDumpSections(Json& dump) {
 }
 
 Json BuildDump() {
-  Json dump = Json::Object();
+  Json dump = Json::object();
   AddDumpSections(dump);
   return dump;
 }

@@ -1,5 +1,7 @@
 #include "platform/pointer_overlay.h"
 
+#include "platform/json.h"
+
 namespace platform {
 
 namespace {
@@ -34,11 +36,11 @@ bool SamePicturePointer(const PointerState& a, const PointerState& b) {
 }
 
 Json PointerJson(const PointerState& p) {
-  Json pointer = Json::Object();
-  pointer.Set("x", p.x);
-  pointer.Set("y", p.y);
-  pointer.Set("buttons", static_cast<int>(p.buttons));
-  pointer.Set("visible", p.visible);
+  Json pointer = Json::object();
+  pointer["x"] = p.x;
+  pointer["y"] = p.y;
+  pointer["buttons"] = static_cast<int>(p.buttons);
+  pointer["visible"] = p.visible;
   return pointer;
 }
 

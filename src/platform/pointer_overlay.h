@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 #include "platform/mouse_driver.h"
 
 namespace platform {

@@ -272,11 +272,11 @@ class WebBackend : public Backend {
     for (int kind = orv_web_take_request(); kind != 0; kind = orv_web_take_request()) {
       if (kind == requestDump) {
         // The pointer and the clock first, then the sections, as in the headless dump.
-        Json dump = Json::Object();
-        dump.Set("pointer", PointerJson(CurrentPointer()));
-        dump.Set("clockMs", static_cast<unsigned long long>(NowMs()));
+        Json dump = Json::object();
+        dump["pointer"] = PointerJson(CurrentPointer());
+        dump["clockMs"] = static_cast<unsigned long long>(NowMs());
         AddDumpSections(dump);
-        const std::string text = dump.Dump();
+        const std::string text = DumpJson(dump);
         orv_web_answer(kind, text.c_str());
       } else {
         orv_web_answer(kind, "");

@@ -10,6 +10,7 @@ namespace plot {
 
 real obliqueSin = 1.0L;
 real obliqueCos = 1.0L;
+PlotWindow2D plotWindow;
 
 void InitObliqueAxis() {
   const real angle = 3.0L * std::numbers::pi_v<real> / 8.0L;

@@ -55,4 +55,7 @@ struct PlotWindow2D {
                     uint16_t lineStyle, real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
 };
 
+// The window of the drawing area, set up by the shell for the present view range.
+extern PlotWindow2D plotWindow;
+
 }  // namespace plot

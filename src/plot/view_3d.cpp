@@ -5,11 +5,12 @@
 
 #include "platform/graph.h"
 #include "platform/vector_target.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace plot {
 
 int32_t horizontalDivisor = 0, depthDivisor = 0, tiltDivisor = 0;
+View3D view3d;
 
 void InitProjectionDivisors() {
   horizontalDivisor = 16884;
@@ -126,14 +127,14 @@ int16_t View3D::PerspectiveY(int32_t h, int32_t d, int32_t v) const {
 void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   int32_t ix, iy, iz, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
-  Rotate(ix, iy, iz, shell::sim.viewAzimuth, shell::sim.viewElevation, h, d, v);
+  Rotate(ix, iy, iz, state::sim.viewAzimuth, state::sim.viewElevation, h, d, v);
   sx = PerspectiveX(h, d, v);
   sy = PerspectiveY(h, d, v);
 }
 
 platform::ExactPoint View3D::ProjectExact(real x, real y, real z) const {
   const real ix = (x + shiftX) * scaleX, iy = (y + shiftY) * scaleY, iz = (z + shiftZ) * scaleZ;
-  const int16_t A = shell::sim.viewAzimuth, B = shell::sim.viewElevation;
+  const int16_t A = state::sim.viewAzimuth, B = state::sim.viewElevation;
   const real sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
   const real h = (ix * sa - iy * ca) / horizontalDivisor;
   const real t = (ix * ca + iy * sa) / depthDivisor;

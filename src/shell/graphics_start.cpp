@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

@@ -4,7 +4,6 @@
 #include "platform/console.h"
 #include "platform/real.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

@@ -8,23 +8,19 @@
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "film/film_commands.h"
+#include "film/film_player.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "shell/program.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace shell {
 
-ui::MenuBar menuBar;
-ui::PullDownMenu fileMenu, serviceMenu, rangeMenu, viewMenu, filmMenu, filmLengthMenu, stepsMenu,
-    filmListMenu;
+ui::PullDownMenu fileMenu, serviceMenu, rangeMenu, viewMenu, filmMenu, stepsMenu;
 int16_t stepsMenuItem = 5;
-real savedTimeStep = 0;
-int16_t frameIndex = 0;
 
 namespace {
 
@@ -203,7 +199,7 @@ DrawingRanges CurrentRanges() {
 
 void ToggleColourSet() {
   sim.monoDisplay = !sim.monoDisplay;
-  ui::SetColourScheme();
+  ApplyColourSet();
   RedrawAll();
   // The redraw has taken the highlight off the Service title; it is put back so that closing
   // the menu takes it off again, instead of leaving the title inverted.
@@ -490,6 +486,11 @@ void ResetToInitialSettings() {
   sim.gridVisible = true;
   field::ShowGrid();
   ui::ShowMouse();
+}
+
+void ApplyColourSet() {
+  film::SetUpPanel(sim.monoDisplay);
+  ui::SetColourScheme();
 }
 
 void RedrawScreenFrame() {

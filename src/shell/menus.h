@@ -4,6 +4,7 @@
 // redraw of the whole screen after a change of the colour set.
 #include <cstdint>
 
+#include "film/film_menus.h"
 #include "platform/real.h"
 #include "ui/menu.h"
 
@@ -11,22 +12,23 @@ namespace shell {
 
 using platform::real;
 
-extern ui::MenuBar menuBar;
+// The bar and the film commands' menus and counters are kept below the shell, where the film
+// commands reach them; the shell builds and resets them with its own menus.
+using film::filmLengthMenu;
+using film::filmListMenu;
+using film::frameIndex;
+using film::savedTimeStep;
+using ui::menuBar;
+
 extern ui::PullDownMenu fileMenu;        // bar title 1
 extern ui::PullDownMenu serviceMenu;     // bar title 2, in its 2-D or 3-D variant
 extern ui::PullDownMenu rangeMenu;       // bar title 3
 extern ui::PullDownMenu viewMenu;        // bar title 4
 extern ui::PullDownMenu filmMenu;        // bar title 5
-extern ui::PullDownMenu filmLengthMenu;  // frames per period of a film recording
 extern ui::PullDownMenu stepsMenu;       // bar title 6
-extern ui::PullDownMenu filmListMenu;    // the film list
 
 // The entry of stepsMenu (4 to 10) that matches timeStep; it carries the check mark.
 extern int16_t stepsMenuItem;
-// timeStep saved while a film is recorded.
-extern real savedTimeStep;
-// Frames recorded so far; loop counter while a film's files are erased.
-extern int16_t frameIndex;
 
 // The entry of stepsMenu (4 to 10) whose time step equals step, or 0 when none does.
 int16_t StepsEntryFor(real step);
@@ -40,6 +42,9 @@ void BuildServiceMenu3D();
 void RunMenu(int16_t title);
 // The command "      N E U   ".
 void ResetToInitialSettings();
+// The colour roles of the screen and the colours of the film player's panel for the present
+// colour set (monoDisplay).
+void ApplyColourSet();
 // Redraws the whole screen after the colour set has changed.
 void RedrawAll();
 // The whole screen anew up to the picture: status line, menus, frames, the 3-D scenery. The
@@ -51,7 +56,7 @@ void RedrawScreenFrame();
 void InitDrawingWindows();
 void RangeDrawingWindows();
 
-// Back to the state before BuildMenus (for tests).
+// Test hook: back to the state before BuildMenus. The program never calls it.
 void ResetMenusForTests();
 
 }  // namespace shell

@@ -16,7 +16,6 @@
 #include "shell/keys.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
 #include "ui/menu.h"

@@ -8,7 +8,7 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "shell/menus.h"
-#include "shell/sim_state.h"
+#include "shell/shell_state.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -53,7 +53,7 @@ bool MakeSettings(const PictureRequest& request) {
   }
   if (request.mono) {
     sim.monoDisplay = true;
-    ui::SetColourScheme();
+    ApplyColourSet();
     changed = true;
   }
   return changed;

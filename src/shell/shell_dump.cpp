@@ -9,7 +9,6 @@
 #include "shell/menus.h"
 #include "shell/program.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
 #include "shell/title_screen.h"
 #include "ui/ui_dump.h"
 
@@ -21,113 +20,113 @@ using platform::Json;
 
 template <typename T, std::size_t N>
 Json ArrayJson(const std::array<T, N>& values) {
-  Json array = Json::Array();
-  for (const T& v : values) array.Push(Json(v));
+  Json array = Json::array();
+  for (const T& v : values) array.push_back(Json(v));
   return array;
 }
 
 void DumpSim(Json& dump) {
   const SimState& s = sim;
-  Json j = Json::Object();
-  j.Set("simTime", s.simTime);
-  j.Set("timeStep", s.timeStep);
-  j.Set("rangeCode", s.rangeCode);
-  j.Set("xHalfRange", s.xHalfRange);
-  j.Set("yHalfRange", s.yHalfRange);
-  j.Set("curveStart", s.curveStart);
-  j.Set("curveEnd", s.curveEnd);
-  j.Set("flowLevelBase", ArrayJson(s.flowLevelBase));
-  j.Set("flowLevel", ArrayJson(s.flowLevel));
-  j.Set("show3D", s.show3D);
-  j.Set("showCurves", s.showCurves);
-  j.Set("showEnergyFlow", s.showEnergyFlow);
-  j.Set("mirrorLines", s.mirrorLines);
-  j.Set("gridVisible", s.gridVisible);
-  j.Set("monoDisplay", s.monoDisplay);
-  j.Set("lineCount", s.lineCount);
-  j.Set("linesPerGroup", s.linesPerGroup);
-  j.Set("lineSpacing", s.lineSpacing);
-  j.Set("axisY", s.axisY);
-  j.Set("weakFieldLimit", s.weakFieldLimit);
-  j.Set("weakFieldStep", s.weakFieldStep);
-  j.Set("cursorStepX", s.cursorStepX);
-  j.Set("cursorStepY", s.cursorStepY);
-  j.Set("view3dXLowDiv", s.view3dXLowDiv);
-  j.Set("view3dXHighMul", s.view3dXHighMul);
-  j.Set("view3dZLowMul", s.view3dZLowMul);
-  j.Set("view3dZHighMul", s.view3dZHighMul);
-  j.Set("viewElevation", s.viewElevation);
-  j.Set("viewAzimuth", s.viewAzimuth);
-  j.Set("filmViewKind", s.filmViewKind);
-  j.Set("filmSpareWord", s.filmSpareWord);
-  j.Set("uiState", s.uiState);
-  j.Set("screenMaxX", s.screenMaxX);
-  j.Set("screenMaxY", s.screenMaxY);
-  j.Set("aspectRatio", s.aspectRatio);
-  dump.Set("sim", std::move(j));
+  Json j = Json::object();
+  j["simTime"] = s.simTime;
+  j["timeStep"] = s.timeStep;
+  j["rangeCode"] = s.rangeCode;
+  j["xHalfRange"] = s.xHalfRange;
+  j["yHalfRange"] = s.yHalfRange;
+  j["curveStart"] = s.curveStart;
+  j["curveEnd"] = s.curveEnd;
+  j["flowLevelBase"] = ArrayJson(s.flowLevelBase);
+  j["flowLevel"] = ArrayJson(s.flowLevel);
+  j["show3D"] = s.show3D;
+  j["showCurves"] = s.showCurves;
+  j["showEnergyFlow"] = s.showEnergyFlow;
+  j["mirrorLines"] = s.mirrorLines;
+  j["gridVisible"] = s.gridVisible;
+  j["monoDisplay"] = s.monoDisplay;
+  j["lineCount"] = s.lineCount;
+  j["linesPerGroup"] = s.linesPerGroup;
+  j["lineSpacing"] = s.lineSpacing;
+  j["axisY"] = s.axisY;
+  j["weakFieldLimit"] = s.weakFieldLimit;
+  j["weakFieldStep"] = s.weakFieldStep;
+  j["cursorStepX"] = s.cursorStepX;
+  j["cursorStepY"] = s.cursorStepY;
+  j["view3dXLowDiv"] = s.view3dXLowDiv;
+  j["view3dXHighMul"] = s.view3dXHighMul;
+  j["view3dZLowMul"] = s.view3dZLowMul;
+  j["view3dZHighMul"] = s.view3dZHighMul;
+  j["viewElevation"] = s.viewElevation;
+  j["viewAzimuth"] = s.viewAzimuth;
+  j["filmViewKind"] = s.filmViewKind;
+  j["filmSpareWord"] = s.filmSpareWord;
+  j["uiState"] = s.uiState;
+  j["screenMaxX"] = s.screenMaxX;
+  j["screenMaxY"] = s.screenMaxY;
+  j["aspectRatio"] = s.aspectRatio;
+  dump["sim"] = std::move(j);
 }
 
 Json PlotWindowJson() {
   const plot::PlotWindow2D& w = plotWindow;
-  Json j = Json::Object();
-  j.Set("left", w.left);
-  j.Set("top", w.top);
-  j.Set("right", w.right);
-  j.Set("bottom", w.bottom);
-  j.Set("xMin", w.xMin);
-  j.Set("xMax", w.xMax);
-  j.Set("yMin", w.yMin);
-  j.Set("yMax", w.yMax);
+  Json j = Json::object();
+  j["left"] = w.left;
+  j["top"] = w.top;
+  j["right"] = w.right;
+  j["bottom"] = w.bottom;
+  j["xMin"] = w.xMin;
+  j["xMax"] = w.xMax;
+  j["yMin"] = w.yMin;
+  j["yMax"] = w.yMax;
   return j;
 }
 
 Json View3DJson() {
   const plot::View3D& v = view3d;
-  Json j = Json::Object();
-  j.Set("left", v.left);
-  j.Set("top", v.top);
-  j.Set("right", v.right);
-  j.Set("bottom", v.bottom);
-  j.Set("eyeDistance", v.eyeDistance);
-  j.Set("xMin", v.xMin);
-  j.Set("xMax", v.xMax);
-  j.Set("yMin", v.yMin);
-  j.Set("yMax", v.yMax);
-  j.Set("zMin", v.zMin);
-  j.Set("zMax", v.zMax);
+  Json j = Json::object();
+  j["left"] = v.left;
+  j["top"] = v.top;
+  j["right"] = v.right;
+  j["bottom"] = v.bottom;
+  j["eyeDistance"] = v.eyeDistance;
+  j["xMin"] = v.xMin;
+  j["xMax"] = v.xMax;
+  j["yMin"] = v.yMin;
+  j["yMax"] = v.yMax;
+  j["zMin"] = v.zMin;
+  j["zMax"] = v.zMax;
   return j;
 }
 
 void DumpShell(Json& dump) {
-  Json j = Json::Object();
-  j.Set("commandArg", commandArg);
-  j.Set("pointX", pointX);
-  j.Set("pointY", pointY);
-  j.Set("graphDriver", graphDriver);
-  j.Set("graphMode", graphMode);
-  j.Set("graphError", graphError);
-  j.Set("titleRounds", titleRounds);
-  j.Set("savedTimeStep", savedTimeStep);
-  j.Set("frameIndex", frameIndex);
-  j.Set("plotWindow", PlotWindowJson());
-  j.Set("view3d", View3DJson());
-  dump.Set("shell", std::move(j));
+  Json j = Json::object();
+  j["commandArg"] = commandArg;
+  j["pointX"] = pointX;
+  j["pointY"] = pointY;
+  j["graphDriver"] = graphDriver;
+  j["graphMode"] = graphMode;
+  j["graphError"] = graphError;
+  j["titleRounds"] = titleRounds;
+  j["savedTimeStep"] = savedTimeStep;
+  j["frameIndex"] = frameIndex;
+  j["plotWindow"] = PlotWindowJson();
+  j["view3d"] = View3DJson();
+  dump["shell"] = std::move(j);
 }
 
 void DumpMenus(Json& dump) {
-  Json j = Json::Object();
+  Json j = Json::object();
   Json bar = ui::MenuToJson(static_cast<const ui::MenuBase&>(menuBar));
-  bar.Set("left", ArrayJson(menuBar.left));
-  j.Set("menuBar", std::move(bar));
+  bar["left"] = ArrayJson(menuBar.left);
+  j["menuBar"] = std::move(bar);
   const std::pair<const char*, const ui::PullDownMenu*> menus[] = {
       {"fileMenu", &fileMenu},         {"serviceMenu", &serviceMenu},
       {"rangeMenu", &rangeMenu},       {"viewMenu", &viewMenu},
       {"filmMenu", &filmMenu},         {"filmLengthMenu", &filmLengthMenu},
       {"stepsMenu", &stepsMenu},       {"filmListMenu", &filmListMenu},
   };
-  for (const auto& [name, menu] : menus) j.Set(name, ui::MenuToJson(*menu));
-  j.Set("stepsMenuItem", stepsMenuItem);
-  dump.Set("menus", std::move(j));
+  for (const auto& [name, menu] : menus) j[name] = ui::MenuToJson(*menu);
+  j["stepsMenuItem"] = stepsMenuItem;
+  dump["menus"] = std::move(j);
 }
 
 }  // namespace

@@ -4,7 +4,5 @@ namespace shell {
 
 std::string commandArg;
 int16_t pointX = 0, pointY = 0;
-plot::PlotWindow2D plotWindow;
-plot::View3D view3d;
 
 }  // namespace shell

@@ -1,12 +1,21 @@
 #pragma once
-// The shell's own globals that other parts draw through or read.
+// The shell's own globals, and the short names by which the shell reads the shared records.
 #include <cstdint>
 #include <string>
 
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "state/sim_state.h"
 
 namespace shell {
+
+// The shell reads the shared records by their short names.
+using plot::plotWindow;
+using plot::view3d;
+using state::kPeriod;
+using state::SelectViewRange;
+using state::sim;
+using state::SimState;
 
 // The values of the main-loop state code uiState.
 namespace ui_state {
@@ -20,7 +29,5 @@ inline constexpr int16_t leftBar = 111;     // the pointer has left the menu bar
 
 extern std::string commandArg;
 extern int16_t pointX, pointY;
-extern plot::PlotWindow2D plotWindow;
-extern plot::View3D view3d;
 
 }  // namespace shell

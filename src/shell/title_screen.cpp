@@ -7,7 +7,8 @@
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
 #include "platform/real.h"
-#include "shell/sim_state.h"
+#include "shell/menus.h"
+#include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -100,7 +101,7 @@ void RunAnimation(int16_t maxX, int16_t maxY) {
 void ShowTitleScreen() {
   using namespace platform;
   const auto& c = ui::colours;
-  ui::SetColourScheme();
+  ApplyColourSet();
   const int16_t maxX = sim.screenMaxX, maxY = sim.screenMaxY;
   const int16_t columnTop = R(maxY / 4.0L), columnBottom = static_cast<int16_t>(maxY - 30);
   const int16_t splitX = R(maxX / 2.3L);  // right edge of panel B

@@ -18,7 +18,7 @@
 #include "platform/svg_picture.h"
 #include "shell/program.h"
 #include "shell/render.h"
-#include "shell/sim_state.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

@@ -5,11 +5,12 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 
 namespace ui {
 
+MenuBar menuBar;
 uint8_t menuKey = ' ';
 std::vector<uint8_t> captionBuffer;
 
@@ -52,7 +53,7 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
   int16_t current = 1;
   int16_t previous = 1;
   menu.result = 0;
-  shell::sim.uiState = 0;
+  state::sim.uiState = 0;
   menuKey = ' ';
   ShowDescription(menu.descriptions[1], menu);
   HighlightItem(menu, 1);
@@ -74,10 +75,10 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
     if (mouseButtons == 1 || menuKey == kEnter) {
       menu.result = current;
       menu.marks[1] = static_cast<uint8_t>(current);
-      shell::sim.uiState = 1;
+      state::sim.uiState = 1;
     }
     previous = current;
-  } while (shell::sim.uiState != 1);
+  } while (state::sim.uiState != 1);
   RestoreUnder(menu);
   ClearInput();
 }
@@ -275,7 +276,7 @@ void BarKeys(MenuBar& bar, int16_t& i) {
     case platform::key::Down:
       ReadMouse();
       SetMousePos(mouseX, static_cast<uint16_t>(mouseY + 2));
-      shell::sim.uiState = 1;
+      state::sim.uiState = 1;
       break;
     default:
       break;
@@ -286,7 +287,7 @@ void TrackMenuBar(MenuBar& bar) {
   bar.result = 0;
   int16_t current = 0;
   int16_t previous = 0;
-  shell::sim.uiState = 0;
+  state::sim.uiState = 0;
   menuKey = ' ';
   do {
     ReadMenuKey();
@@ -305,11 +306,11 @@ void TrackMenuBar(MenuBar& bar) {
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       bar.result = current;
-      shell::sim.uiState = 1;
+      state::sim.uiState = 1;
     }
     previous = current;
-    if (mouseY >= 20) shell::sim.uiState = 111;
-  } while (shell::sim.uiState != 111 && shell::sim.uiState != 1);
+    if (mouseY >= 20) state::sim.uiState = 111;
+  } while (state::sim.uiState != 111 && state::sim.uiState != 1);
   HighlightTitle(bar, current);
 }
 
@@ -373,7 +374,7 @@ void HitTestMenu(PullDownMenu& menu, int16_t& i) {
   const int32_t y = mouseY;
   const bool inside = menu.x1 - 2 < x && x < menu.x2 + 2 && menu.y1 - 8 <= y && y <= menu.y2 + 9;
   if (!inside) {
-    shell::sim.uiState = 1;
+    state::sim.uiState = 1;
     return;
   }
   for (int32_t k = 1; k <= menu.count; ++k) {

@@ -56,6 +56,9 @@ struct PullDownMenu : MenuBase {
   uint8_t previousMark = 0;        // marks[1] when opened with OpenPullDownKeepMark
 };
 
+// The program's menu bar at the top of the screen, built by the shell.
+extern MenuBar menuBar;
+
 // One entry as handed to the init operations: entry text and description.
 struct MenuItem {
   std::string title;

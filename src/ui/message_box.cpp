@@ -6,7 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 
 namespace ui {
@@ -145,7 +145,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
   rows.current = 1;
   rows.previous = 1;
   menu.result = 0;
-  shell::sim.uiState = 0;
+  state::sim.uiState = 0;
   menuKey = ' ';
   HighlightItem(menu, 1);
   do {
@@ -155,7 +155,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
     if (menuKey == 0) MenuKeys(menu, rows.current);
     if (menuKey == platform::key::Esc) {
       menu.result = 0;
-      shell::sim.uiState = 1;
+      state::sim.uiState = 1;
     }
     if (rows.current == kUpperScrollRow) ScrollListUp(rows, menu);
     if (rows.current == kLowerScrollRow) ScrollListDown(rows, menu);
@@ -167,10 +167,10 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
     if (mouseButtons == 1 || menuKey == platform::key::Enter) {
       menu.result = static_cast<int16_t>(rows.current + rows.top - 2);
       menu.marks[1] = static_cast<uint8_t>(rows.current);
-      shell::sim.uiState = 1;
+      state::sim.uiState = 1;
     }
     rows.previous = rows.current;
-  } while (shell::sim.uiState != 1);
+  } while (state::sim.uiState != 1);
   HideMouse();
   WaitButtonsUp();
   RestoreUnder(menu);

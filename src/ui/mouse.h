@@ -30,7 +30,7 @@ void WaitButtonsUp();
 void FlushKeys();
 void ClearInput();
 
-// Back to the state before MouseInit (for tests).
+// Test hook: back to the state before MouseInit. The program never calls it.
 void ResetMouseForTests();
 
 }  // namespace ui

@@ -1,10 +1,9 @@
 #include "ui/screen.h"
 
-#include "film/film_player.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace ui {
 
@@ -102,9 +101,8 @@ void InitScreen() {
 }
 
 void SetColourScheme() {
-  film::SetUpPanel(shell::sim.monoDisplay);
   const int16_t maxColour = platform::GetMaxColor();
-  if (shell::sim.monoDisplay) {
+  if (state::sim.monoDisplay) {
     colours = TwoColourScheme(static_cast<uint16_t>(maxColour));
   } else if (maxColour < 15 || platform::GetGraphMode() == platform::EGAMonoHi) {
     colours = TwoColourScheme(1);

@@ -9,7 +9,7 @@
 #include "field/start_points.h"
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/screen.h"
 
 namespace field_test {
@@ -27,7 +27,7 @@ inline real FluxFunction(real t, real x, real y) {
 
 // The world point of a stored screen point (relative to the drawing area).
 inline void StoredToWorld(const platform::PointType& p, real& x, real& y) {
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   x = w.ToWorldX(static_cast<int16_t>(p.x + w.left));
   y = w.ToWorldY(static_cast<int16_t>(p.y + w.top));
 }
@@ -69,12 +69,12 @@ class FieldTest : public testing_support::DrawingAreaTest {
   }
   static void ClearLines() {
     for (auto& line : field::lines) line.reset();
-    shell::sim.lineCount = 0;
+    state::sim.lineCount = 0;
   }
   // No step moves the point: every step is a weak-field step of length 0.
   static void FreezeTracing() {
-    shell::sim.weakFieldLimit = 1e30L;
-    shell::sim.weakFieldStep = 0;
+    state::sim.weakFieldLimit = 1e30L;
+    state::sim.weakFieldStep = 0;
   }
 };
 

@@ -16,7 +16,7 @@ class CurvesTest : public testing_support::DrawingAreaTest {
  protected:
   static real AxisE(int32_t x) {
     real m, ex, ey;
-    field::DipoleField(shell::sim.simTime, x, 0, m, ex, ey);
+    field::DipoleField(state::sim.simTime, x, 0, m, ex, ey);
     return ey;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(CurvesTest, PlaneCurvesRunOneWavelengthBeyondTheEdgeWithArrowsEveryTwoSpa
   };
   for (const auto& c : cases) {
     SetRange(c.range);
-    shell::sim.lineSpacing = c.spacing;
+    state::sim.lineSpacing = c.spacing;
     field::DrawECurve();
     field::DrawBCurve();
     for (const auto* t : {&field::eCurveTrace, &field::bCurveTrace}) {
@@ -67,7 +67,7 @@ TEST_F(CurvesTest, PlaneCurvesRunOneWavelengthBeyondTheEdgeWithArrowsEveryTwoSpa
 
 TEST_F(CurvesTest, PlaneECurveIsDrawnInItsColourOverTheAxis) {
   field::DrawECurve();
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   const uint16_t e = ui::colours.curveEColour;
   // The axis from the dipole to the right edge, and the vertical axis above the dipole.
   EXPECT_EQ(platform::GetPixel(w.ToScreenX(250), w.ToScreenY(0)), e);
@@ -86,8 +86,8 @@ TEST_F(CurvesTest, SpatialCurvesStayInsideTheSphere) {
   const int32_t k = field::CurveScale3D(1);
   for (const auto* t : {&field::eCurve3DTrace, &field::bCurve3DTrace}) {
     EXPECT_EQ(t->scale, k);
-    EXPECT_GT(t->firstX, shell::sim.curveStart);
-    EXPECT_EQ(t->lastX, shell::sim.xHalfRange - 1);
+    EXPECT_GT(t->firstX, state::sim.curveStart);
+    EXPECT_EQ(t->lastX, state::sim.xHalfRange - 1);
     // The arrow positions passed near the dipole are used up: the positions counted are all
     // those after the first x of the search, 27, 51, ..., 315.
     EXPECT_EQ(t->firstArrowX, 27);
@@ -96,16 +96,16 @@ TEST_F(CurvesTest, SpatialCurvesStayInsideTheSphere) {
   }
   // The E curve starts right after the last value that would rise beyond the radius.
   const int16_t first = field::eCurve3DTrace.firstX;
-  EXPECT_LT(std::fabs(k * AxisE(first - 1)), shell::sim.xHalfRange);
-  for (int32_t x = shell::sim.curveStart; x < first - 1; ++x)
-    EXPECT_GE(std::fabs(k * AxisE(x)), shell::sim.xHalfRange) << x;
+  EXPECT_LT(std::fabs(k * AxisE(first - 1)), state::sim.xHalfRange);
+  for (int32_t x = state::sim.curveStart; x < first - 1; ++x)
+    EXPECT_GE(std::fabs(k * AxisE(x)), state::sim.xHalfRange) << x;
 }
 
 TEST_F(CurvesTest, SpatialECurveEndsByClearingOutsideTheSphere) {
   platform::SetFillStyle(platform::SolidFill, 5);
   platform::Bar(0, 0, 639, 443);
   field::DrawECurve3D();
-  const auto& v = shell::view3d;
+  const auto& v = plot::view3d;
   const real a = 35 * std::numbers::pi_v<real> / 180;
   EXPECT_EQ(platform::GetPixel(v.ScreenX(325 * std::cos(a), 325 * std::sin(a), 0),
                                v.ScreenY(325 * std::cos(a), 325 * std::sin(a), 0)),

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "field/dipole_field.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace {
 
 using field::real;
 
-constexpr real period = shell::kPeriod;
+constexpr real period = state::kPeriod;
 constexpr real lightSpeed = 3e8L;
 
 struct Field {

@@ -38,7 +38,7 @@ TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
 }
 
 TEST_F(EnergyFlowTest, AMagnitudeEqualToALevelFallsIntoTheLowerClass) {
-  const auto& level = shell::sim.flowLevel;
+  const auto& level = state::sim.flowLevel;
   for (int i = 0; i < 5; ++i) {
     const auto upper = static_cast<int16_t>(6 - i);
     EXPECT_EQ(field::FlowClass(level[i]), upper - 1) << i;
@@ -77,7 +77,7 @@ TEST_F(EnergyFlowTest, MarksAreMirroredAboutBothAxesOfTheDipole) {
 }
 
 TEST_F(EnergyFlowTest, WithTheCurvesShownOnlyTheLeftHalfGetsMarks) {
-  shell::sim.showCurves = true;
+  state::sim.showCurves = true;
   field::DrawEnergyFlow();
   EXPECT_EQ(field::flowPointsComputed, 15 * 11);
   EXPECT_GT(LitPixels(0, 0, 318, 443), 0);
@@ -99,7 +99,7 @@ TEST_F(EnergyFlowTest, NoMarkWhereTheFlowIsBelowTheSmallestMagnitude) {
 
 TEST_F(EnergyFlowTest, MirrorIsTakenAboutTheDipolesRowOnShorterScreens) {
   StartScreen(640, 400, 1);
-  const int16_t cy = shell::plotWindow.ToScreenY(0);
+  const int16_t cy = plot::plotWindow.ToScreenY(0);
   ASSERT_EQ(cy, 182);
   field::flowDx = 0.8L;
   field::flowDy = 0;
@@ -115,18 +115,18 @@ TEST_F(EnergyFlowTest, MirrorIsTakenAboutTheDipolesRowOnShorterScreens) {
 
 TEST_F(EnergyFlowTest, DumpReportsTheLastPicturesCounts) {
   field::DrawEnergyFlow();
-  platform::Json dump = platform::Json::Object();
+  platform::Json dump = platform::Json::object();
   field::DumpCurvesAndFlow(dump);
-  const auto* flow = dump.Find("energyFlow");
-  ASSERT_NE(flow, nullptr);
-  EXPECT_EQ(flow->Find("pointsComputed")->Number(), 165);
-  const auto& perClass = flow->Find("marksPerClass")->Items();
+  ASSERT_TRUE(dump.contains("energyFlow"));
+  const auto& flow = dump.at("energyFlow");
+  EXPECT_EQ(flow.at("pointsComputed"), 165);
+  const auto& perClass = flow.at("marksPerClass");
   ASSERT_EQ(perClass.size(), 6u);
   double sum = 0;
-  for (const auto& n : perClass) sum += n.Number();
+  for (const auto& n : perClass) sum += n.get<double>();
   EXPECT_EQ(sum, 163);
-  ASSERT_NE(dump.Find("curves"), nullptr);
-  EXPECT_NE(dump.Find("curves")->Find("e3d"), nullptr);
+  ASSERT_TRUE(dump.contains("curves"));
+  EXPECT_TRUE(dump.at("curves").contains("e3d"));
 }
 
 }  // namespace

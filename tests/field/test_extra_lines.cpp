@@ -24,7 +24,7 @@ class ExtraLinesTest : public field_test::FieldTest {
 
 TEST_F(ExtraLinesTest, AxisCrossingIsADistanceOnTheSameFieldLine) {
   for (real t : {0.0L, 3.1e-7L, 6.2e-7L}) {
-    shell::sim.simTime = t;
+    state::sim.simTime = t;
     EXPECT_EQ(field::FindAxisCrossing(120, 0), 120);
     EXPECT_EQ(field::FindAxisCrossing(-120, 0), 120);
     struct { int16_t a, b; } points[] = {{60, 40}, {-150, 90}, {200, -130}, {15, 70}, {-250, -30}};
@@ -50,20 +50,20 @@ TEST_F(ExtraLinesTest, PointsNextToTheDipoleGiveNoCrossingAndNoLine) {
   }
   // On the dipole itself: no line either.
   field::AddLineThrough(0.4L, -0.3L);
-  EXPECT_EQ(shell::sim.lineCount, 0);
+  EXPECT_EQ(state::sim.lineCount, 0);
   EXPECT_EQ(field_test::LinePixels(), 0);
 }
 
 TEST_F(ExtraLinesTest, AddedLineStartsOnTheAxisAndIsDrawnUnderTheGrid) {
   field::ShowGrid();
   field::AddLineThrough(-119.6L, 0.3L);
-  ASSERT_EQ(shell::sim.lineCount, 1);
+  ASSERT_EQ(state::sim.lineCount, 1);
   EXPECT_EQ(field::lines[1]->startX, 120);
   EXPECT_GT(field_test::LinePixels(), 100);
   EXPECT_EQ(GridPixels(platform::GetMaxColor()), 651) << "the grid is drawn again on top";
 
   field::AddLineThrough(60.2L, 39.8L);
-  ASSERT_EQ(shell::sim.lineCount, 2);
+  ASSERT_EQ(state::sim.lineCount, 2);
   EXPECT_EQ(field::lines[2]->startX, field::FindAxisCrossing(60, 40));
   platform::LineSettingsType ls;
   platform::GetLineSettings(ls);
@@ -75,25 +75,25 @@ TEST_F(ExtraLinesTest, DeletingTheLastLinesTwiceRemovesBothFromTheScreen) {
   const int one = field_test::LinePixels();
   field::AddLineThrough(260, 0);
   field::AddLineThrough(200, 0);
-  ASSERT_EQ(shell::sim.lineCount, 3);
+  ASSERT_EQ(state::sim.lineCount, 3);
   field::DeleteLastLine();
   field::DeleteLastLine();
-  EXPECT_EQ(shell::sim.lineCount, 1);
+  EXPECT_EQ(state::sim.lineCount, 1);
   EXPECT_FALSE(field::lines[2]);
   EXPECT_EQ(field_test::LinePixels(), one);
   field::DeleteLastLine();
   EXPECT_EQ(field_test::LinePixels(), 0);
   field::DeleteLastLine();  // on the empty list: nothing
-  EXPECT_EQ(shell::sim.lineCount, 0);
+  EXPECT_EQ(state::sim.lineCount, 0);
 }
 
 TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
   const uint16_t c = static_cast<uint16_t>(platform::GetMaxColor());
-  shell::sim.gridVisible = false;
+  state::sim.gridVisible = false;
   field::ShowGrid();
   EXPECT_EQ(GridPixels(c), 0) << "switched off: nothing drawn";
 
-  shell::sim.gridVisible = true;
+  state::sim.gridVisible = true;
   field::ShowGrid();
   EXPECT_EQ(field::gridDrawn, 1);
   EXPECT_EQ(GridPixels(c), 651);
@@ -105,7 +105,7 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
   EXPECT_EQ(GridPixels(c), 651);
 
   platform::PutPixel(39, 42, 4);  // painted over by something else
-  shell::sim.gridVisible = false;
+  state::sim.gridVisible = false;
   field::HideGrid();
   EXPECT_EQ(field::gridDrawn, 0);
   EXPECT_EQ(GridPixels(c), 0);
@@ -114,10 +114,10 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
 
 TEST_F(ExtraLinesTest, FullListAddsNoExtraLine) {
   for (int16_t i = 1; i <= 99; ++i) field::lines[i] = std::make_unique<field::FieldLine>(3, 0);
-  shell::sim.lineCount = 99;
+  state::sim.lineCount = 99;
   platform::ClearViewPort();
   field::AddLineThrough(120, 0);
-  EXPECT_EQ(shell::sim.lineCount, 99);
+  EXPECT_EQ(state::sim.lineCount, 99);
   EXPECT_EQ(field_test::LinePixels(), 0);
 }
 

@@ -25,7 +25,7 @@ class FieldLineTest : public field_test::FieldTest {
 TEST_F(FieldLineTest, FirstStepGoesDownwardsByTheStepLengthOfTheFieldStrength) {
   struct Case { real t, x; } cases[] = {{0, 100}, {0, 20}, {0, 250}, {3.1e-7L, 60}, {6.6e-7L, 140}};
   for (const auto& c : cases) {
-    shell::sim.simTime = c.t;
+    state::sim.simTime = c.t;
     real m, ex, ey;
     field::DipoleField(c.t, c.x, 0, m, ex, ey);
     const int16_t dir = ey < 0 ? 1 : -1;
@@ -44,7 +44,7 @@ TEST_F(FieldLineTest, FirstStepGoesDownwardsByTheStepLengthOfTheFieldStrength) {
 TEST_F(FieldLineTest, LinesEndInTheDipoleOrBackAboveTheAxis) {
   const auto starts = field_test::PictureStartPoints();
   ASSERT_EQ(starts.size(), 18u);
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   const int16_t cx = w.ToScreenX(0), cy = w.ToScreenY(0);
 
   // The start nearest the dipole: along the field into the dipole.
@@ -76,7 +76,7 @@ TEST_F(FieldLineTest, EndsAfterTheStepLimitOrWhenTheBufferIsFull) {
       {9, 1827},  // 16384 steps: the start, six points, then one per nine steps
   };
   for (const auto& c : cases) {
-    shell::sim.rangeCode = c.range;
+    state::sim.rangeCode = c.range;
     FieldLine line(100, 0);
     EXPECT_EQ(line.pointCount, c.points) << c.range;
     EXPECT_EQ(line.sense, 1) << "a line ending at its start's x";
@@ -84,7 +84,7 @@ TEST_F(FieldLineTest, EndsAfterTheStepLimitOrWhenTheBufferIsFull) {
 }
 
 TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
-  shell::sim.show3D = true;
+  state::sim.show3D = true;
   FreezeTracing();
   struct Case { real x; uint16_t stored; } cases[] = {{319, 2049}, {320, 0}};
   for (const auto& c : cases) {
@@ -92,8 +92,8 @@ TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
     EXPECT_EQ(line.storedCount, c.stored) << c.x;
     EXPECT_GE(line.pointCount, 1);
   }
-  shell::sim.weakFieldLimit = 0.001L;
-  shell::sim.weakFieldStep = 2;
+  state::sim.weakFieldLimit = 0.001L;
+  state::sim.weakFieldStep = 2;
   FieldLine outside(1000, 0);
   EXPECT_EQ(outside.storedCount, 0);
   EXPECT_EQ(outside.pointCount, 1);
@@ -106,10 +106,10 @@ TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
 TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
   for (int16_t range = 1; range <= 4; ++range) {
     SetRange(range);
-    const auto& w = shell::plotWindow;
+    const auto& w = plot::plotWindow;
     const real pixel = 1 / w.scaleX;
     for (real t : {0.0L, 2.4e-7L, 5.3e-7L}) {
-      shell::sim.simTime = t;
+      state::sim.simTime = t;
       const auto starts = field_test::PictureStartPoints();
       ASSERT_FALSE(starts.empty());
       for (real start : starts) {
@@ -145,12 +145,12 @@ TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
 }
 
 TEST_F(FieldLineTest, DrawsTheFourCopiesInThePlaneAndOnlyTheLeftOnesBesideTheCurves) {
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   const int32_t x0 = 2 * w.ToScreenX(0), y0 = 2 * w.ToScreenY(0);
   for (bool curves : {false, true}) {
     SCOPED_TRACE(curves ? "with curves" : "without curves");
     platform::ClearViewPort();
-    shell::sim.showCurves = curves;
+    state::sim.showCurves = curves;
     FieldLine line(160, 0);
     line.Draw();
     for (uint16_t i = 0; i < line.pointCount; ++i) {
@@ -170,8 +170,8 @@ TEST_F(FieldLineTest, EraseRemovesExactlyWhatDrawDrew) {
   for (bool spatial : {false, true})
     for (bool curves : {false, true}) {
       SCOPED_TRACE(testing::Message() << "3-D " << spatial << " curves " << curves);
-      shell::sim.show3D = spatial;
-      shell::sim.showCurves = curves;
+      state::sim.show3D = spatial;
+      state::sim.showCurves = curves;
       platform::ClearViewPort();
       FieldLine line(100, 0);
       line.Draw();
@@ -183,11 +183,11 @@ TEST_F(FieldLineTest, EraseRemovesExactlyWhatDrawDrew) {
 }
 
 TEST_F(FieldLineTest, SpatialCopiesLieOnTheTwoWalls) {
-  shell::sim.show3D = true;
+  state::sim.show3D = true;
   for (bool curves : {false, true}) {
     SCOPED_TRACE(curves ? "with curves" : "without curves");
     platform::ClearViewPort();
-    shell::sim.showCurves = curves;
+    state::sim.showCurves = curves;
     FieldLine line(100, 0);
     line.Draw();
     const uint16_t n = line.storedCount;
@@ -225,8 +225,8 @@ TEST_F(FieldLineTest, ErasingAnOlderLineRemovesItsOwnPoints) {
 }
 
 TEST_F(FieldLineTest, TheListHoldsAtMostNinetyNineLines) {
-  for (int i = 0; i < 100; ++i) field::AddLine(static_cast<int16_t>(shell::sim.lineCount + 1), 3, 0);
-  EXPECT_EQ(shell::sim.lineCount, 99);
+  for (int i = 0; i < 100; ++i) field::AddLine(static_cast<int16_t>(state::sim.lineCount + 1), 3, 0);
+  EXPECT_EQ(state::sim.lineCount, 99);
   EXPECT_TRUE(field::lines[99]);
   EXPECT_FALSE(field::lines[100]);
 }
@@ -240,11 +240,11 @@ TEST_F(FieldLineTest, AddLineClearsInputUnlessMemoryIsShort) {
   for (const auto& c : cases) {
     ClearLines();
     for (int16_t i = 1; i <= c.listed; ++i) field::lines[i] = std::make_unique<FieldLine>(3, 0);
-    shell::sim.lineCount = c.listed;
+    state::sim.lineCount = c.listed;
     platform::SetMaxAvail(c.freeBytes);
     platform::PushKey('a');
     field::AddLine(static_cast<int16_t>(c.listed + 1), 120, 0);
-    EXPECT_EQ(shell::sim.lineCount, c.listed + (c.added ? 1 : 0)) << c.freeBytes;
+    EXPECT_EQ(state::sim.lineCount, c.listed + (c.added ? 1 : 0)) << c.freeBytes;
     EXPECT_EQ(platform::KeysWaiting() == 0, c.keysCleared) << c.freeBytes;
     platform::FlushKeyboardBuffer();
   }

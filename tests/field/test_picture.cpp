@@ -14,7 +14,7 @@ namespace {
 
 using field::real;
 
-constexpr real period = shell::kPeriod;
+constexpr real period = state::kPeriod;
 
 class PictureTest : public field_test::FieldTest {
  protected:
@@ -26,16 +26,16 @@ class PictureTest : public field_test::FieldTest {
 };
 
 TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
-  shell::ResetSimStateForTests();
-  shell::sim.gridVisible = false;
+  state::ResetSimStateForTests();
+  state::sim.gridVisible = false;
   field::gridDrawn = 1;
   field::InitFieldModule();
-  EXPECT_TRUE(shell::sim.gridVisible);
+  EXPECT_TRUE(state::sim.gridVisible);
   EXPECT_EQ(field::gridDrawn, 0);
   EXPECT_NEAR(field::turnCos, std::cos(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_NEAR(field::turnSin, -std::sin(20 * 3.14159265358979323846L / 180), 1e-18L);
-  EXPECT_EQ(shell::sim.curveStart, 15);
-  EXPECT_EQ(shell::sim.flowLevel[0], shell::sim.flowLevelBase[0]);
+  EXPECT_EQ(state::sim.curveStart, 15);
+  EXPECT_EQ(state::sim.flowLevel[0], state::sim.flowLevelBase[0]);
 }
 
 TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
@@ -47,25 +47,25 @@ TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
       {0, field::RedrawStep, 0},
   };
   for (const auto& c : cases) {
-    shell::sim.simTime = c.start;
+    state::sim.simTime = c.start;
     c.step();
-    const real t = shell::sim.simTime;
+    const real t = state::sim.simTime;
     // Close to the expected instant, or just below the period when the sum stays short of it.
     const real distance = std::min(std::fabs(t - c.expected), std::fabs(t - c.expected - period));
     EXPECT_LT(distance, 1e-20L) << c.start;
     EXPECT_GE(t, 0);
     EXPECT_LT(t, period);
-    EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount()) << c.start;
+    EXPECT_EQ(static_cast<std::size_t>(state::sim.lineCount), StartPointCount()) << c.start;
   }
 }
 
 TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
   field::DrawPicture();
-  EXPECT_EQ(shell::sim.simTime, 0);
+  EXPECT_EQ(state::sim.simTime, 0);
   ASSERT_EQ(StartPointCount(), 18u);
-  EXPECT_EQ(shell::sim.lineCount, 18);
+  EXPECT_EQ(state::sim.lineCount, 18);
   for (int16_t i = 1; i <= 18; ++i) EXPECT_EQ(field::lines[i]->startX, field::startPoints[i - 1]);
-  const auto& w = shell::plotWindow;
+  const auto& w = plot::plotWindow;
   EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(w.ToScreenX(0) + 5), w.ToScreenY(0)), 15);
   EXPECT_GT(field_test::LinePixels(), 1000);
   // The grid is drawn before the lines, which cross some of its points.
@@ -82,19 +82,19 @@ TEST_F(PictureTest, NextStepReplacesTheLinesOfThePicture) {
   field::DrawPicture();
   const real firstStart = field::lines[1]->startX;
   field::NextStep();
-  ASSERT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount());
+  ASSERT_EQ(static_cast<std::size_t>(state::sim.lineCount), StartPointCount());
   EXPECT_NE(field::lines[1]->startX, firstStart);
-  for (int16_t i = 1; i <= shell::sim.lineCount; ++i)
+  for (int16_t i = 1; i <= state::sim.lineCount; ++i)
     EXPECT_EQ(field::lines[i]->startX, field::startPoints[i - 1]) << i;
-  for (int16_t i = shell::sim.lineCount + 1; i <= 100; ++i) EXPECT_FALSE(field::lines[i]);
+  for (int16_t i = state::sim.lineCount + 1; i <= 100; ++i) EXPECT_FALSE(field::lines[i]);
 }
 
 TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
-  shell::sim.showEnergyFlow = true;
-  shell::sim.linesPerGroup = 1;
-  shell::sim.lineSpacing = 36;
+  state::sim.showEnergyFlow = true;
+  state::sim.linesPerGroup = 1;
+  state::sim.lineSpacing = 36;
   field::NextStep();
-  EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount());
+  EXPECT_EQ(static_cast<std::size_t>(state::sim.lineCount), StartPointCount());
   EXPECT_GT(field_test::LinePixels(), 200);
   platform::LineSettingsType ls;
   platform::GetLineSettings(ls);
@@ -113,7 +113,7 @@ TEST_F(PictureTest, SpatialStepsRepaintOnlyWallsAndFloor) {
       {false, field::NextStep, 0},
   };
   for (const auto& c : cases) {
-    shell::sim.show3D = c.spatial;
+    state::sim.show3D = c.spatial;
     ui::SelectArea(1);
     ASSERT_EQ(markOutsideTheSphere(), 4);
     c.compose();
@@ -123,9 +123,9 @@ TEST_F(PictureTest, SpatialStepsRepaintOnlyWallsAndFloor) {
 }
 
 TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
-  shell::sim.show3D = true;
+  state::sim.show3D = true;
   for (bool curves : {false, true}) {
-    shell::sim.showCurves = curves;
+    state::sim.showCurves = curves;
     const int32_t before = field::ringDrawings;
     field::DrawPicture();
     EXPECT_EQ(field::ringDrawings - before, curves ? 0 : 1) << curves;
@@ -136,32 +136,32 @@ TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
 TEST_F(PictureTest, ShortMemoryLeavesThePictureWithoutLines) {
   platform::SetMaxAvail(20000);
   field::DrawPicture();
-  EXPECT_EQ(shell::sim.lineCount, 0);
+  EXPECT_EQ(state::sim.lineCount, 0);
   EXPECT_EQ(field_test::LinePixels(), 0);
   EXPECT_EQ(StartPointCount(), 18u);
 }
 
 TEST_F(PictureTest, DumpListsLinesStartPointsRingsAndExtrema) {
   field::DrawPicture();
-  platform::Json dump = platform::Json::Object();
+  platform::Json dump = platform::Json::object();
   field::DumpState(dump);
-  const auto* lines = dump.Find("lines");
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->Items().size(), 18u);
-  const auto& first = lines->Items()[0];
+  ASSERT_TRUE(dump.contains("lines"));
+  const auto& lines = dump.at("lines");
+  ASSERT_EQ(lines.size(), 18u);
+  const auto& first = lines.at(0);
   const auto& line = *field::lines[1];
-  EXPECT_EQ(first.Find("startX")->Number(), static_cast<double>(line.startX));
-  EXPECT_EQ(first.Find("pointCount")->Number(), line.pointCount);
-  EXPECT_EQ(first.Find("sense")->Number(), line.sense);
-  EXPECT_EQ(first.Find("color")->Number(), line.color);
-  const auto& points = first.Find("points")->Items();
-  ASSERT_EQ(points.size(), line.pointCount);
-  EXPECT_EQ(points[0].Items()[0].Number(), line.Traced()[0].x);
-  EXPECT_EQ(points[0].Items()[1].Number(), line.Traced()[0].y);
-  EXPECT_EQ(dump.Find("startPoints")->Items().size(), 18u);
-  EXPECT_EQ(dump.Find("ringRadii")->Items().size(), 18u);
-  EXPECT_EQ(dump.Find("extrema")->Items().size(), 3u);
-  EXPECT_EQ(dump.Find("gridDrawn")->Number(), 1);
+  EXPECT_EQ(first.at("startX").get<double>(), static_cast<double>(line.startX));
+  EXPECT_EQ(first.at("pointCount"), line.pointCount);
+  EXPECT_EQ(first.at("sense"), line.sense);
+  EXPECT_EQ(first.at("color"), line.color);
+  const auto& points = first.at("points");
+  ASSERT_EQ(points.size(), static_cast<std::size_t>(line.pointCount));
+  EXPECT_EQ(points.at(0).at(0).get<double>(), line.Traced()[0].x);
+  EXPECT_EQ(points.at(0).at(1).get<double>(), line.Traced()[0].y);
+  EXPECT_EQ(dump.at("startPoints").size(), 18u);
+  EXPECT_EQ(dump.at("ringRadii").size(), 18u);
+  EXPECT_EQ(dump.at("extrema").size(), 3u);
+  EXPECT_EQ(dump.at("gridDrawn"), 1);
 }
 
 }  // namespace

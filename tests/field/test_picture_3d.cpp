@@ -22,19 +22,19 @@ class Picture3DTest : public testing_support::DrawingAreaTest {
  protected:
   void SetUp() override {
     DrawingAreaTest::SetUp();
-    shell::sim.show3D = true;
+    state::sim.show3D = true;
   }
   // The screen pixel of the floor point at radius r and angle deg.
   static uint16_t FloorPixel(real r, real deg) {
     const real a = deg * std::numbers::pi_v<real> / 180;
-    const auto& v = shell::view3d;
+    const auto& v = plot::view3d;
     const int16_t x = v.ScreenX(r * std::cos(a), r * std::sin(a), 0);
     const int16_t y = v.ScreenY(r * std::cos(a), r * std::sin(a), 0);
     EXPECT_TRUE(x >= 0 && x <= 639 && y >= 0 && y <= 443) << r << " at " << deg;
     return platform::GetPixel(x, y);
   }
   static void PaintArea(uint16_t colour) {
-    shell::view3d.SelectViewport();
+    plot::view3d.SelectViewport();
     platform::SetFillStyle(platform::SolidFill, colour);
     platform::Bar(0, 0, 639, 443);
   }
@@ -74,7 +74,7 @@ TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
 }
 
 TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
-  shell::sim.show3D = false;
+  state::sim.show3D = false;
   SetRings({100, 200});
   const auto before = field::ringDrawings;
   field::DrawRings();
@@ -84,7 +84,7 @@ TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
 
 TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
   field::DrawFrame3D();
-  const auto& v = shell::view3d;
+  const auto& v = plot::view3d;
   const uint16_t fill = ui::colours.solidFillColour;
   auto wallPixel = [&](real x, real y, real z) {
     return platform::GetPixel(v.ScreenX(x, y, z), v.ScreenY(x, y, z));
@@ -113,8 +113,8 @@ TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
 TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   // The pixels that only the first wall covers: the second wall is filled before it and the
   // two overlap near the axis.
-  const auto& v = shell::view3d;
-  const real r = shell::sim.xHalfRange;
+  const auto& v = plot::view3d;
+  const real r = state::sim.xHalfRange;
   PaintArea(0);
   platform::SetColor(1);
   platform::SetFillStyle(platform::SolidFill, 1);
@@ -137,10 +137,10 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
     return n;
   };
   field::DrawPicture();
-  ASSERT_GT(shell::sim.lineCount, 0);
+  ASSERT_GT(state::sim.lineCount, 0);
   EXPECT_GT(lineColouredPixels(), 0);
   field::ReleaseAllLines();
-  shell::sim.showCurves = true;
+  state::sim.showCurves = true;
   const auto ringDrawingsBefore = field::ringDrawings;
   field::DrawPicture();
   EXPECT_EQ(lineColouredPixels(), 0);

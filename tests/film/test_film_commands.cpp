@@ -11,7 +11,7 @@
 #include "film/film_record.h"
 #include "film_fixture.h"
 #include "shell/menus.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/menu.h"
 
 namespace {
@@ -65,7 +65,7 @@ class FilmCommandTest : public FilmTest {
 TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  const shell::real step = shell::sim.timeStep;
+  const shell::real step = state::sim.timeStep;
   film::RecordFilm();
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
@@ -75,10 +75,10 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   EXPECT_EQ(Word(file, 66), 34880);
   EXPECT_EQ(Word(file, 70), 1760);
   EXPECT_EQ(Word(file, 102), 2);  // a 2-D film
-  EXPECT_EQ(shell::sim.timeStep, step);
-  EXPECT_EQ(shell::sim.filmViewKind, 2);
-  EXPECT_NEAR(static_cast<double>(shell::sim.simTime), 9 * 9.6e-8, 1e-15);
-  EXPECT_EQ(shell::frameIndex, 10);
+  EXPECT_EQ(state::sim.timeStep, step);
+  EXPECT_EQ(state::sim.filmViewKind, 2);
+  EXPECT_NEAR(static_cast<double>(state::sim.simTime), 9 * 9.6e-8, 1e-15);
+  EXPECT_EQ(film::frameIndex, 10);
   // The last frame is the picture left on the screen.
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
@@ -157,9 +157,9 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
     SCOPED_TRACE(c.what);
     script_ = testing_support::ScriptBackend();
     c.answer(script_);
-    shell::sim.timeStep = 3.2e-8L;
+    state::sim.timeStep = 3.2e-8L;
     film::RecordFilm();
-    EXPECT_EQ(shell::sim.timeStep, 3.2e-8L);
+    EXPECT_EQ(state::sim.timeStep, 3.2e-8L);
     EXPECT_FALSE(film::filmOk);
     EXPECT_EQ(FilesInDirectory(), 0u);
     EXPECT_EQ(film::lastMessage, c.message);
@@ -193,12 +193,12 @@ TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
   WriteAll("ABC.FLM", NumberedFilm(1, 1));
   WriteAll("Zeta.flm", NumberedFilm(1, 1));
   std::string headingWhileOpen;
-  script_.Do([&] { headingWhileOpen = shell::filmListMenu.titles[1]; });
+  script_.Do([&] { headingWhileOpen = film::filmListMenu.titles[1]; });
   script_.Key(platform::key::Enter, 10);
   EXPECT_TRUE(film::ChooseFilm(film::DeleteHeading()));
   EXPECT_EQ(film::filmName, "ABC");
   EXPECT_EQ(headingWhileOpen, film::DeleteHeading());
-  EXPECT_EQ(shell::filmListMenu.titles[1], film::LoadHeading());
+  EXPECT_EQ(film::filmListMenu.titles[1], film::LoadHeading());
 
   script_ = testing_support::ScriptBackend();
   script_.Key(platform::key::Esc);
@@ -227,15 +227,15 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
     for (const auto& f : c.frameFiles) EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
     EXPECT_TRUE(std::filesystem::exists(Path("Alt.4")));
     EXPECT_TRUE(std::filesystem::exists(Path("Neu.flm")));
-    EXPECT_EQ(platform::CurrentPointer().x, shell::menuBar.left[5] + 10);
+    EXPECT_EQ(platform::CurrentPointer().x, ui::menuBar.left[5] + 10);
     EXPECT_EQ(platform::CurrentPointer().y, 10);
   }
 }
 
 TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   WriteAll("Test.flm", NumberedFilm(3, 3));
-  ui::DrawMenuBar(shell::menuBar);
-  ui::HighlightTitle(shell::menuBar, 5);  // as the menu leaves it
+  ui::DrawMenuBar(ui::menuBar);
+  ui::HighlightTitle(ui::menuBar, 5);  // as the menu leaves it
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
   script_.Key('+', 2000);
@@ -245,13 +245,13 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   EXPECT_EQ(seen_, 2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
-  EXPECT_EQ(shell::sim.filmViewKind, 2);
+  EXPECT_EQ(state::sim.filmViewKind, 2);
   EXPECT_EQ(film::filmFrameCount, 3);
 }
 
 TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   WriteAll("Test.flm", Header(7, 256));
-  ui::HighlightTitle(shell::menuBar, 5);
+  ui::HighlightTitle(ui::menuBar, 5);
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
   film::ShowFilm();

@@ -20,7 +20,7 @@
 #include "platform/gif_decoding.h"
 #include "platform/png_writer.h"
 #include "shell/menus.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class FilmExportTest : public FilmTest {
   void RecordTenFramesIn3D() {
     testing_support::SetDisplay(true, false, false);
     field::DrawPicture();
-    shell::sim.filmViewKind = 1;
+    state::sim.filmViewKind = 1;
     script_.autoAnswer = false;
     film::filmName = "Test";
     film::filmOk = true;

@@ -311,7 +311,7 @@ TEST_F(HeadlessTest, SnapshotsAreTheSameOnEveryRunAndShowNoPointer) {
 TEST_F(HeadlessTest, ADumpHoldsPointerClockTonesAndTheRegisteredSections) {
   static bool registered = false;
   if (!registered) {
-    RegisterDumpSection([](Json& dump) { dump.Set("headlessTestSection", 5); });
+    RegisterDumpSection([](Json& dump) { dump["headlessTestSection"] = 5; });
     registered = true;
   }
   Run("move 12 7\nsleep 250\ndump state.json\n", [&] {

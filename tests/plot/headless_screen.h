@@ -7,8 +7,7 @@
 #include "platform/graph.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
-#include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -31,13 +30,13 @@ inline bool StartHeadlessGraphics(platform::NullBackend& backend, int width, int
 // Makes code the view range and rescales the plot window and the 3-D view, as the range menu
 // does.
 inline void SetDrawingRange(int16_t code) {
-  auto& sim = shell::sim;
-  shell::SelectViewRange(code);
+  auto& sim = state::sim;
+  state::SelectViewRange(code);
   const auto& a = ui::screenAreas[1];
   const plot::real xh = sim.xHalfRange, yh = sim.yHalfRange, aspect = sim.aspectRatio;
-  shell::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -xh + 1, xh, (19 - yh) / aspect,
+  plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -xh + 1, xh, (19 - yh) / aspect,
                          (yh - 18) / aspect);
-  shell::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
+  plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
                      xh * sim.view3dXHighMul, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
                      -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
 }
@@ -46,10 +45,10 @@ inline void SetDrawingRange(int16_t code) {
 // selected and cleared.
 inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height,
                              int16_t range) {
-  shell::ResetSimStateForTests();
+  state::ResetSimStateForTests();
   ui::ResetMouseForTests();
   if (!StartHeadlessGraphics(backend, width, height)) return false;
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   sim.screenMaxX = platform::GetMaxX();
   sim.screenMaxY = platform::GetMaxY();
   sim.aspectRatio = 1.0;
@@ -67,7 +66,7 @@ inline bool StartDrawingArea(platform::NullBackend& backend, int width, int heig
 // Sets the display switches with what the menu commands set alongside: one line per group at
 // 36 m while the energy flow is shown, and no orientation grid in 3-D.
 inline void SetDisplay(bool show3D, bool curves, bool flow) {
-  auto& sim = shell::sim;
+  auto& sim = state::sim;
   sim.show3D = show3D;
   sim.showCurves = curves;
   sim.showEnergyFlow = flow;

@@ -9,7 +9,7 @@
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "plot/view_3d.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class View3DTest : public testing_support::HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    shell::ResetSimStateForTests();
+    state::ResetSimStateForTests();
     plot::InitProjectionDivisors();
     // The box of range 1 on the drawing area of a 640 x 480 screen.
     view_.Init(0, 18, 639, 461, 1500, -320 / 1.3L, 320 * 1.1L, -320 / 1.3L, 320 * 1.1L,
@@ -112,7 +112,7 @@ TEST_F(View3DTest, ProjectAgreesWithTheThreeStages) {
     const real x = p, y = -p / 2, z = p / 3;
     int32_t ix, iy, iz, h, d, v;
     view_.ScaleToFixed(x, y, z, ix, iy, iz);
-    view_.Rotate(ix, iy, iz, shell::sim.viewAzimuth, shell::sim.viewElevation, h, d, v);
+    view_.Rotate(ix, iy, iz, state::sim.viewAzimuth, state::sim.viewElevation, h, d, v);
     int16_t sx, sy;
     view_.Project(x, y, z, sx, sy);
     EXPECT_EQ(sx, view_.PerspectiveX(h, d, v)) << p;

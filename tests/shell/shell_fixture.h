@@ -18,8 +18,8 @@
 #include "shell/menus.h"
 #include "shell/program.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
 #include "shell/title_screen.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/ui_fixture.h"
@@ -32,7 +32,7 @@ using uitest::Event;
 inline void FreshRun() {
   field::ReleaseAllLines();
   field::gridDrawn = 0;
-  shell::ResetSimStateForTests();
+  state::ResetSimStateForTests();
   shell::ResetMenusForTests();
   shell::commandArg.clear();
   shell::pointX = shell::pointY = 0;

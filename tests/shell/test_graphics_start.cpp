@@ -38,9 +38,9 @@ TEST_F(GraphicsStartTest, ModesGiveTheirMetrics) {
     EXPECT_EQ(shell::graphDriver, c.driver);
     EXPECT_EQ(shell::graphMode, c.mode);
     EXPECT_EQ(shell::graphError, 0);
-    EXPECT_EQ(shell::sim.screenMaxX, c.maxX);
-    EXPECT_EQ(shell::sim.screenMaxY, c.maxY);
-    EXPECT_DOUBLE_EQ(shell::sim.aspectRatio, c.aspect);
+    EXPECT_EQ(state::sim.screenMaxX, c.maxX);
+    EXPECT_EQ(state::sim.screenMaxY, c.maxY);
+    EXPECT_DOUBLE_EQ(state::sim.aspectRatio, c.aspect);
     EXPECT_EQ(platform::BiosVideoModeByte(), c.biosMode);
     EXPECT_TRUE(platform::GraphicsActive());
   }

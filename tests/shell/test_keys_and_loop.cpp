@@ -1,5 +1,5 @@
-// The view ranges, the pointer steps, the keys of the drawing area and the clicks the main loop
-// turns into extra field lines.
+// The pointer steps, the keys of the drawing area and the clicks the main loop turns into extra
+// field lines.
 #include <gtest/gtest.h>
 
 #include "platform/real.h"
@@ -8,24 +8,6 @@
 
 namespace shelltest {
 namespace {
-
-TEST(SelectViewRange, DerivesEveryRangeField) {
-  struct Case {
-    int16_t code, xHalf, yHalf, curveStart;
-  };
-  const Case cases[] = {{1, 320, 240, 15}, {2, 640, 480, 30}, {3, 960, 720, 45}, {4, 1280, 960, 60}};
-  for (const Case& c : cases) {
-    shell::ResetSimStateForTests();
-    shell::SelectViewRange(c.code);
-    EXPECT_EQ(shell::sim.rangeCode, c.code);
-    EXPECT_EQ(shell::sim.xHalfRange, c.xHalf);
-    EXPECT_EQ(shell::sim.yHalfRange, c.yHalf);
-    EXPECT_EQ(shell::sim.curveStart, c.curveStart);
-    EXPECT_EQ(shell::sim.curveEnd, c.xHalf);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(shell::sim.flowLevel[i], shell::sim.flowLevelBase[i] / c.code);
-  }
-  shell::ResetSimStateForTests();
-}
 
 // A right click snaps to the nearest multiple of twice the cursor step; an exact half goes to
 // the even multiple.
@@ -45,25 +27,25 @@ class LoopTest : public ShellTest {};
 
 TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   StartProgram();
-  EXPECT_EQ(shell::sim.uiState, 14);
-  EXPECT_EQ(shell::sim.simTime, 0.0L);
-  EXPECT_GT(shell::sim.lineCount, 0);
+  EXPECT_EQ(state::sim.uiState, 14);
+  EXPECT_EQ(state::sim.simTime, 0.0L);
+  EXPECT_GT(state::sim.lineCount, 0);
   EXPECT_TRUE(ui::mousePresent);
   EXPECT_EQ(shell::commandArg, "x");
   EXPECT_EQ(shell::titleRounds, 0);
   // World and screen have the same scale on 640 x 480 with the first view range.
-  EXPECT_EQ(shell::plotWindow.xMin, -319);
-  EXPECT_EQ(shell::plotWindow.xMax, 320);
-  EXPECT_EQ(shell::plotWindow.yMin, -221);
-  EXPECT_EQ(shell::plotWindow.yMax, 222);
-  EXPECT_EQ(shell::view3d.zMax, 360);
+  EXPECT_EQ(plot::plotWindow.xMin, -319);
+  EXPECT_EQ(plot::plotWindow.xMax, 320);
+  EXPECT_EQ(plot::plotWindow.yMin, -221);
+  EXPECT_EQ(plot::plotWindow.yMax, 222);
+  EXPECT_EQ(plot::view3d.zMax, 360);
 }
 
 TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
   platform::SetParamStr1("");
   shell::StartUp();
   EXPECT_EQ(shell::titleRounds, 16);
-  EXPECT_EQ(shell::sim.uiState, 14);
+  EXPECT_EQ(state::sim.uiState, 14);
 }
 
 // The vertical pointer step follows the pixel aspect of the mode, rounded (a half to even),
@@ -87,14 +69,14 @@ TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {
     SetUp();
     StartProgram(c.adapter);
     if (c.forcedAspect != 0) {
-      shell::sim.aspectRatio = c.forcedAspect;
+      state::sim.aspectRatio = c.forcedAspect;
     } else {
-      EXPECT_EQ(shell::sim.cursorStepY, c.step);
+      EXPECT_EQ(state::sim.cursorStepY, c.step);
     }
     shell::ResetToInitialSettings();
     shell::ResetToInitialSettings();
-    EXPECT_EQ(shell::sim.cursorStepY, c.step) << shell::sim.aspectRatio;
-    EXPECT_EQ(shell::sim.cursorStepX, 10);
+    EXPECT_EQ(state::sim.cursorStepY, c.step) << state::sim.aspectRatio;
+    EXPECT_EQ(state::sim.cursorStepX, 10);
   }
 }
 
@@ -149,8 +131,8 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
   platform::PushKey('+');
   platform::PushKey('+');  // typed ahead: dropped
   shell::MainLoopPass();
-  EXPECT_EQ(shell::sim.simTime, shell::sim.timeStep);
-  EXPECT_EQ(shell::sim.uiState, 14);
+  EXPECT_EQ(state::sim.simTime, state::sim.timeStep);
+  EXPECT_EQ(state::sim.uiState, 14);
   EXPECT_EQ(platform::KeysWaiting(), 0);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, 300);
@@ -159,7 +141,7 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
   shell::MainLoopPass();
   platform::PushKey('-');
   shell::MainLoopPass();
-  EXPECT_EQ(shell::sim.simTime, shell::kPeriod - shell::sim.timeStep);
+  EXPECT_EQ(state::sim.simTime, state::kPeriod - state::sim.timeStep);
 }
 
 // Enter acts like a left click at the pointer, but only while the drawing area is active, and
@@ -175,13 +157,13 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     TearDown();
     SetUp();
     StartProgram();
-    shell::sim.uiState = c.uiState;
-    shell::sim.show3D = c.show3D;
-    const int16_t before = shell::sim.lineCount;
+    state::sim.uiState = c.uiState;
+    state::sim.show3D = c.show3D;
+    const int16_t before = state::sim.lineCount;
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
     shell::HandleKey();
-    EXPECT_EQ(shell::sim.lineCount, before + c.added) << "uiState " << c.uiState;
+    EXPECT_EQ(state::sim.lineCount, before + c.added) << "uiState " << c.uiState;
     if (c.uiState == 14) {
       EXPECT_EQ(shell::pointX, 100);
       EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";
@@ -212,18 +194,18 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     TearDown();
     SetUp();
     StartProgram();
-    shell::sim.uiState = c.uiState;
-    shell::sim.show3D = c.show3D;
-    const int16_t before = shell::sim.lineCount;
+    state::sim.uiState = c.uiState;
+    state::sim.show3D = c.show3D;
+    const int16_t before = state::sim.lineCount;
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    EXPECT_EQ(shell::sim.lineCount, before + c.added);
+    EXPECT_EQ(state::sim.lineCount, before + c.added);
     EXPECT_EQ(shell::pointX, c.pointX);
     EXPECT_EQ(shell::pointY, c.pointY);
     if (c.pointX != 0) {
-      EXPECT_EQ(shell::plotWindow.ToWorldX(shell::pointX), c.worldX);
-      EXPECT_EQ(shell::plotWindow.ToWorldY(shell::pointY), c.worldY);
-      EXPECT_EQ(shell::sim.uiState, 14);
+      EXPECT_EQ(plot::plotWindow.ToWorldX(shell::pointX), c.worldX);
+      EXPECT_EQ(plot::plotWindow.ToWorldY(shell::pointY), c.worldY);
+      EXPECT_EQ(state::sim.uiState, 14);
     }
   }
 }
@@ -232,8 +214,8 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
   StartProgram();
   backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
   RunLoop();
-  EXPECT_EQ(shell::sim.uiState, 14);
-  EXPECT_EQ(shell::menuBar.result, 0);
+  EXPECT_EQ(state::sim.uiState, 14);
+  EXPECT_EQ(ui::menuBar.result, 0);
   // The status line holds the help text again, not the description of "   Service ".
   ui::ShowStatus(ui::helpStatusText);
   const uitest::Snapshot help = uitest::TakeSnapshot();
@@ -246,16 +228,16 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
 // the click in the picture, so the click adds a line through the point above the picture.
 TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
   StartProgram();
-  const int16_t before = shell::sim.lineCount;
-  const int x = shell::menuBar.left[7] + 4;
+  const int16_t before = state::sim.lineCount;
+  const int x = ui::menuBar.left[7] + 4;
   backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
                   uitest::Move(x, 300)},
                  20);
   RunLoop();
-  EXPECT_EQ(shell::sim.lineCount, before + 1);
+  EXPECT_EQ(state::sim.lineCount, before + 1);
   EXPECT_EQ(shell::pointX, x);
   EXPECT_EQ(shell::pointY, 8);
-  EXPECT_EQ(shell::menuBar.result, 0);
+  EXPECT_EQ(ui::menuBar.result, 0);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ class MenuTest : public ShellTest {
 
 TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
   const std::vector<EntryText> table{
-    {&shell::menuBar, 1, "   Datei ", " D a t e n v e r w a l t u n g "},
-    {&shell::menuBar, 2, "   Service ", " Verschiedene  Einstellungen  vornehmen. "},
-    {&shell::menuBar, 3, "   Bildbereich ", " Betrachtungsausschnitt  einstellen."},
-    {&shell::menuBar, 4, "   Anzeige  ", " Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. "},
-    {&shell::menuBar, 5, "    Film   ", "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"},
-    {&shell::menuBar, 6, "  Rechnung  ", "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."},
-    {&shell::menuBar, 7, " ", ""},
+    {&ui::menuBar, 1, "   Datei ", " D a t e n v e r w a l t u n g "},
+    {&ui::menuBar, 2, "   Service ", " Verschiedene  Einstellungen  vornehmen. "},
+    {&ui::menuBar, 3, "   Bildbereich ", " Betrachtungsausschnitt  einstellen."},
+    {&ui::menuBar, 4, "   Anzeige  ", " Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. "},
+    {&ui::menuBar, 5, "    Film   ", "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"},
+    {&ui::menuBar, 6, "  Rechnung  ", "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."},
+    {&ui::menuBar, 7, " ", ""},
     {&shell::fileMenu, 1, "      N E U   ", "Die  Anfangseinstellungen  werden  wieder  gesetzt."},
     {&shell::fileMenu, 2, "---------------------- ", ""},
     {&shell::fileMenu, 3, "     S T O P  ", " B E E N D E T   D A S   P R O G R A M M "},
@@ -85,19 +85,19 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
                                "  50    \" ", "  60    \" ", "  70    \" ", "  80    \" ",
                                "  90    \" ", " 100  Bilder   "};
   for (int n = 1; n <= 10; ++n) {
-    ExpectEntry({&shell::filmLengthMenu, n, lengthTexts[n - 1], "Zahl   der   Bilder   pro   Periode."});
+    ExpectEntry({&film::filmLengthMenu, n, lengthTexts[n - 1], "Zahl   der   Bilder   pro   Periode."});
   }
-  ExpectEntry({&shell::filmListMenu, 1, "^^^  LADEN  ^^^  ", ""});
+  ExpectEntry({&film::filmListMenu, 1, "^^^  LADEN  ^^^  ", ""});
   for (int n = 2; n <= 9; ++n) {
-    ExpectEntry({&shell::filmListMenu, n, "              ",
+    ExpectEntry({&film::filmListMenu, n, "              ",
                  "             Auswählen   -   Laden mit Return oder linker Maustaste    "});
   }
-  ExpectEntry({&shell::filmListMenu, 10, "vvv         vvv  ", ""});
+  ExpectEntry({&film::filmListMenu, 10, "vvv         vvv  ", ""});
 }
 
 TEST_F(MenuTest, MenusStandBelowTheirTitles) {
   // The bar lays its titles out from the left, the blank seventh one flush right.
-  const auto& left = shell::menuBar.left;
+  const auto& left = ui::menuBar.left;
   EXPECT_EQ(left[1], 0);
   EXPECT_EQ(left[2], 73);
   EXPECT_EQ(left[6], 469);
@@ -109,15 +109,15 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
   const Place places[] = {
       {&shell::fileMenu, left[1] + 2, 19, 3},       {&shell::serviceMenu, left[2] - 15, 19, 7},
       {&shell::rangeMenu, left[3] - 10, 19, 4},     {&shell::viewMenu, left[4] - 10, 19, 5},
-      {&shell::filmMenu, left[5] - 10, 19, 5},      {&shell::filmLengthMenu, left[5] - 10, 37, 10},
-      {&shell::stepsMenu, left[6] - 50, 19, 10},    {&shell::filmListMenu, 100, 100, 10},
+      {&shell::filmMenu, left[5] - 10, 19, 5},      {&film::filmLengthMenu, left[5] - 10, 37, 10},
+      {&shell::stepsMenu, left[6] - 50, 19, 10},    {&film::filmListMenu, 100, 100, 10},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.menu->x1, p.x1) << p.menu->titles[1];
     EXPECT_EQ(p.menu->y1, p.y1) << p.menu->titles[1];
     EXPECT_EQ(p.menu->count, p.count) << p.menu->titles[1];
   }
-  EXPECT_EQ(shell::menuBar.count, 7);
+  EXPECT_EQ(ui::menuBar.count, 7);
   EXPECT_EQ(shell::stepsMenuItem, 5);
 }
 
@@ -164,29 +164,29 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     TearDown();
     SetUp();
     for (int entry : c.entries) Choose(4, entry);
-    EXPECT_EQ(shell::sim.show3D, c.show3D);
-    EXPECT_EQ(shell::sim.showCurves, c.showCurves);
-    EXPECT_EQ(shell::sim.showEnergyFlow, c.showEnergyFlow);
-    EXPECT_EQ(shell::sim.linesPerGroup, c.linesPerGroup);
-    EXPECT_EQ(shell::sim.lineSpacing, c.lineSpacing);
+    EXPECT_EQ(state::sim.show3D, c.show3D);
+    EXPECT_EQ(state::sim.showCurves, c.showCurves);
+    EXPECT_EQ(state::sim.showEnergyFlow, c.showEnergyFlow);
+    EXPECT_EQ(state::sim.linesPerGroup, c.linesPerGroup);
+    EXPECT_EQ(state::sim.lineSpacing, c.lineSpacing);
     EXPECT_EQ(shell::serviceMenu.count, c.serviceCount);
     EXPECT_EQ(shell::serviceMenu.titles[1],
               Cp437(c.serviceCount == 1 ? "    Mono / Color " : "      Mono / Color "));
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
     ExpectEntry(c.entry5);
-    EXPECT_EQ(shell::sim.uiState, 0);
+    EXPECT_EQ(state::sim.uiState, 0);
   }
 }
 
 TEST_F(MenuTest, BackFromThreeDimensionsTheGridStaysOff) {
   Choose(4, 1);
-  EXPECT_FALSE(shell::sim.gridVisible);
+  EXPECT_FALSE(state::sim.gridVisible);
   Choose(4, 1);
-  EXPECT_FALSE(shell::sim.gridVisible);
+  EXPECT_FALSE(state::sim.gridVisible);
   EXPECT_EQ(field::gridDrawn, 0);
   Choose(2, 7);
-  EXPECT_TRUE(shell::sim.gridVisible);
+  EXPECT_TRUE(state::sim.gridVisible);
   EXPECT_EQ(field::gridDrawn, 1);
 }
 
@@ -194,14 +194,14 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
   Choose(4, 5);
   Choose(6, 7);  // " 40 Schritte pro Periode"
   Choose(2, 1);
-  EXPECT_TRUE(shell::sim.monoDisplay);
+  EXPECT_TRUE(state::sim.monoDisplay);
   EXPECT_EQ(ui::colours.fieldLineColour1, platform::GetMaxColor());
   ExpectEntry({&shell::viewMenu, 5, "keine Energieströme",
                "Die Richtungen des Pointing-Vektors werden nicht angezeigt."});
   EXPECT_EQ(shell::stepsMenuItem, 7);
   // The pointer is put back onto the Service title.
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, shell::menuBar.left[2] + 15);
+  EXPECT_EQ(ui::mouseX, ui::menuBar.left[2] + 15);
   EXPECT_EQ(ui::mouseY, 3);
 }
 
@@ -209,31 +209,31 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
 // extra line in it, stays as it is.
 TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   field::AddLineThrough(-219, 140);
-  const int16_t lines = shell::sim.lineCount;
+  const int16_t lines = state::sim.lineCount;
   Choose(6, 8);
-  EXPECT_EQ(shell::sim.timeStep, 1.92e-8L);
+  EXPECT_EQ(state::sim.timeStep, 1.92e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 8);
   Choose(6, 5);
   EXPECT_EQ(shell::stepsMenu.previousMark, 8);
-  EXPECT_EQ(shell::sim.timeStep, 4.8e-8L);
+  EXPECT_EQ(state::sim.timeStep, 4.8e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 5);
-  EXPECT_EQ(shell::sim.lineCount, lines);
-  EXPECT_EQ(shell::sim.simTime, 0.0L);
+  EXPECT_EQ(state::sim.lineCount, lines);
+  EXPECT_EQ(state::sim.simTime, 0.0L);
   Choose(6, 1);
-  EXPECT_EQ(shell::sim.simTime, 4.8e-8L);
+  EXPECT_EQ(state::sim.simTime, 4.8e-8L);
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, shell::menuBar.left[6] + 30);
+  EXPECT_EQ(ui::mouseX, ui::menuBar.left[6] + 30);
   EXPECT_EQ(ui::mouseY, 10);
   Choose(6, 10);
-  EXPECT_EQ(shell::sim.timeStep, shell::kPeriod / 70);
+  EXPECT_EQ(state::sim.timeStep, state::kPeriod / 70);
 }
 
 TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
-  const int16_t lines = shell::sim.lineCount;
+  const int16_t lines = state::sim.lineCount;
   field::AddLineThrough(-219, 140);
-  ASSERT_EQ(shell::sim.lineCount, lines + 1);
+  ASSERT_EQ(state::sim.lineCount, lines + 1);
   Choose(2, 5);
-  EXPECT_EQ(shell::sim.lineCount, lines);
+  EXPECT_EQ(state::sim.lineCount, lines);
 }
 
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last
@@ -243,7 +243,7 @@ TEST_F(MenuTest, MenuWithoutMemoryRunsNoCommand) {
   shell::fileMenu.result = 3;
   platform::SetMaxAvail(100);
   shell::RunMenu(2);
-  EXPECT_FALSE(shell::sim.monoDisplay);
+  EXPECT_FALSE(state::sim.monoDisplay);
   EXPECT_NO_THROW(shell::RunMenu(1));
   ASSERT_GE(backend.tones.size(), 3u);
   EXPECT_EQ(backend.tones[0].hz, 0);

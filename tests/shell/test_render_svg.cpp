@@ -17,7 +17,7 @@
 #include "plot/view_3d.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "shell_fixture.h"
 #include "ui/screen.h"
 

@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "platform/json.h"
 #include "ui/ui_dump.h"
 
 namespace {
@@ -81,13 +82,13 @@ TEST_F(UiTest, MenuHitTestBandsAndMargins) {
       {99, 88, 9, false},  {98, 88, 9, true},   {252, 88, 9, false}, {253, 88, 9, true},
       {150, 11, 9, false}, {150, 10, 9, true},   {150, 98, 9, false}, {150, 99, 9, true}};
   for (const Case& c : cases) {
-    shell::sim.uiState = 0;
+    state::sim.uiState = 0;
     int16_t i = 9;
     ui::mouseX = c.x;
     ui::mouseY = c.y;
     ui::HitTestMenu(menu, i);
     EXPECT_EQ(i, c.item) << c.x << "," << c.y;
-    EXPECT_EQ(shell::sim.uiState == 1, c.leaves) << c.x << "," << c.y;
+    EXPECT_EQ(state::sim.uiState == 1, c.leaves) << c.x << "," << c.y;
   }
 }
 
@@ -147,7 +148,7 @@ TEST_F(BarTracking, ClickOnATitleChoosesIt) {
   backend.Script({Move(20, 5), Move(100, 5), Buttons(1)});
   ui::TrackMenuBar(bar);
   EXPECT_EQ(bar.result, 2);
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(BarClean());
 }
 
@@ -163,7 +164,7 @@ TEST_F(BarTracking, MovingAcrossShowsEachDescriptionAndLeavingBelowChoosesNothin
   ui::TrackMenuBar(bar);
   EXPECT_TRUE(sawDescription);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(shell::sim.uiState, 111);
+  EXPECT_EQ(state::sim.uiState, 111);
   EXPECT_TRUE(BarClean());
 }
 
@@ -182,7 +183,7 @@ TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
   backend.Script({Move(100, 5), Idle(5), Ext(platform::key::Down)});
   ui::TrackMenuBar(bar);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseY, 7);
   EXPECT_TRUE(BarClean());
@@ -219,7 +220,7 @@ TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
     ui::OpenPullDown(menu);
     EXPECT_EQ(menu.result, c.item);
     EXPECT_EQ(menu.marks[1], c.item);
-    EXPECT_EQ(shell::sim.uiState, 1);
+    EXPECT_EQ(state::sim.uiState, 1);
     EXPECT_TRUE(menu.saveBuffer.empty());
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
@@ -242,7 +243,7 @@ TEST_F(PullDownTest, PointerChoosesAndLeavingCloses) {
   backend.Script({Move(200, 150)});
   ui::OpenPullDown(menu);
   EXPECT_EQ(menu.result, 0);
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
 }
 
@@ -357,15 +358,15 @@ TEST_F(UiTest, MenuJsonCarriesTextsCountResultAndMarks) {
   menu.result = 2;
   menu.marks[1] = 2;
   const platform::Json json = ui::MenuToJson(menu);
-  EXPECT_EQ(json.Find("count")->Number(), 4);
-  EXPECT_EQ(json.Find("result")->Number(), 2);
-  ASSERT_EQ(json.Find("entries")->Items().size(), 4u);
-  EXPECT_EQ(json.Find("entries")->Items()[0].Find("text")->String(), " 1  Wellenlänge  ");
-  EXPECT_EQ(json.Find("marks")->Items()[0].Number(), 2);
-  platform::Json dump = platform::Json::Object();
+  EXPECT_EQ(json.at("count"), 4);
+  EXPECT_EQ(json.at("result"), 2);
+  ASSERT_EQ(json.at("entries").size(), 4u);
+  EXPECT_EQ(json.at("entries").at(0).at("text"), " 1  Wellenlänge  ");
+  EXPECT_EQ(json.at("marks").at(0), 2);
+  platform::Json dump = platform::Json::object();
   ui::DumpState(dump);
-  ASSERT_NE(dump.Find("mouse"), nullptr);
-  EXPECT_TRUE(dump.Find("mouse")->Find("present")->Bool());
+  ASSERT_TRUE(dump.contains("mouse"));
+  EXPECT_EQ(dump.at("mouse").at("present"), true);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(FileListTest, ScrollsThroughTwelveNamesAndStopsAtBothEnds) {
     EXPECT_EQ(Choose(c.script), c.name);
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
-  EXPECT_EQ(shell::sim.uiState, 1);
+  EXPECT_EQ(state::sim.uiState, 1);
 }
 
 TEST_F(FileListTest, ScrolledNamesAreShownInTheRows) {

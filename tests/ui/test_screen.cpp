@@ -47,7 +47,7 @@ class ColourSchemeTest : public UiTest, public ::testing::WithParamInterface<Sch
 TEST_P(ColourSchemeTest, PicksTheColumnForTheDisplayAndTheSetting) {
   const SchemeCase& c = GetParam();
   Start(c.adapter);
-  shell::sim.monoDisplay = c.mono;
+  state::sim.monoDisplay = c.mono;
   ui::SetColourScheme();
   const auto expected = c.scheme == 0 ? kFullColour : TwoColour(static_cast<uint16_t>(c.scheme));
   EXPECT_EQ(RolesOf(ui::colours), expected);
@@ -65,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, MonoSettingFlipsBackToFullColour) {
-  shell::sim.monoDisplay = true;
+  state::sim.monoDisplay = true;
   ui::SetColourScheme();
   EXPECT_EQ(ui::colours.menuFillColour, 15);
   EXPECT_EQ(ui::colours.menuItemColour, 0);
-  shell::sim.monoDisplay = false;
+  state::sim.monoDisplay = false;
   ui::SetColourScheme();
   EXPECT_EQ(RolesOf(ui::colours), kFullColour);
 }

@@ -17,7 +17,7 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -170,9 +170,9 @@ class UiTest : public ::testing::Test {
     platform::FlushKeyboardBuffer();
     platform::FeedPointerButtons(0);
     platform::FeedPointerPosition(0, 0);
-    shell::ResetSimStateForTests();
-    shell::sim.screenMaxX = platform::GetMaxX();
-    shell::sim.screenMaxY = platform::GetMaxY();
+    state::ResetSimStateForTests();
+    state::sim.screenMaxX = platform::GetMaxX();
+    state::sim.screenMaxY = platform::GetMaxY();
     ui::ResetMouseForTests();
     ui::MouseInit();
     platform::FeedPointerPosition(0, 0);

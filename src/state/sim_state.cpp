@@ -1,6 +1,6 @@
-#include "shell/sim_state.h"
+#include "state/sim_state.h"
 
-namespace shell {
+namespace state {
 
 SimState sim;
 
@@ -15,4 +15,4 @@ void SelectViewRange(int16_t code) {
 
 void ResetSimStateForTests() { sim = SimState{}; }
 
-}  // namespace shell
+}  // namespace state

@@ -5,7 +5,7 @@
 
 #include "platform/real.h"
 
-namespace shell {
+namespace state {
 
 using platform::real;
 
@@ -71,7 +71,7 @@ extern SimState sim;
 // Makes code (1..4) the view range and derives the range-dependent fields. Does not redraw.
 void SelectViewRange(int16_t code);
 
-// Puts every field back to its initial value (for tests; the program never calls it).
+// Test hook: puts every field back to its initial value. The program never calls it.
 void ResetSimStateForTests();
 
-}  // namespace shell
+}  // namespace state

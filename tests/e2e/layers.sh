@@ -1,0 +1,35 @@
+#!/bin/sh
+# The layer check (run on the sources as the test "layers") fails, naming the file, the line and
+# the include, when a lower library includes a higher one; it names the circle this makes and the
+# library whose CMakeLists.txt does not link what it includes.
+# usage: layers.sh ORVANTIS SOURCE_DIR
+set -eu
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+check="$src/scripts/check-layers"
+
+fail() {
+    echo "layers: $*" >&2
+    exit 1
+}
+
+# Planted faults in a copy: the user-interface kit includes the shell's menus, and the field
+# stops linking the plot library.
+mkdir -p "$work/tree"
+cp -R "$src/src" "$src/web" "$work/tree/"
+ui=$work/tree/src/ui/screen.cpp
+sed -i '1a #include "shell/menus.h"' "$ui"
+sed -i 's/ orv_plot / /' "$work/tree/src/field/CMakeLists.txt"
+if python3 "$check" "$work/tree" > "$work/out.txt"; then
+    fail "planted faults passed the check"
+fi
+grep -q '^src/ui/screen.cpp:2: includes "shell/menus.h", which points upward' "$work/out.txt" ||
+    fail "the upward include is not named: $(cat "$work/out.txt")"
+grep -q 'go round in a circle: .*ui -> shell' "$work/out.txt" ||
+    fail "the circle is not named: $(cat "$work/out.txt")"
+grep -q '^src/field/CMakeLists.txt: orv_field includes plot/ but does not link orv_plot' "$work/out.txt" ||
+    fail "the missing link is not named: $(cat "$work/out.txt")"
+grep -q '^src/ui/CMakeLists.txt: orv_ui includes shell/ but does not link orv_shell' "$work/out.txt" ||
+    fail "the missing link of the planted include is not named: $(cat "$work/out.txt")"
+echo "layers: ok"
