@@ -205,7 +205,7 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
     };
     const real dipoleX = c.request.view3D ? v.ProjectExact(0, 0, 0).x + 0.5L : 0;
     const bool turnedOnRight = v.ProjectExact(100 * field::turnCos, 100 * field::turnSin, 0).x + 0.5L > dipoleX;
-    real worst = 0;
+    real worst = 0, worstRounded = 0;
     int checked = 0;
     for (const Polyline& line : Polylines(pic.svg)) {
       if (line.colour != sense1 && line.colour != sense2) continue;
@@ -238,11 +238,27 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
                            : ContourDistance(t, a, b, flux0, wall((x > dipoleX) == turnedOnRight));
         worst = std::max(worst, d);
         ++checked;
+        // The same point rounded to its pixel, as a raster picture has it.
+        const real rx = std::floor(x) + 0.5L, ry = std::floor(y) + 0.5L;
+        real ra = a, rb = b;
+        if (!c.request.view3D) {
+          ra = (rx - 0.5L - w.offsetX) / w.scaleX;
+          rb = (w.offsetY - (ry - 0.5L)) / w.scaleY;
+          worstRounded = std::max(worstRounded, ContourDistance(t, ra, rb, flux0, plane));
+        } else {
+          const auto map = wall((x > dipoleX) == turnedOnRight);
+          ASSERT_TRUE(Invert(map, rx, ry, ra, rb)) << rx << ", " << ry;
+          worstRounded = std::max(worstRounded, ContourDistance(t, ra, rb, flux0, map));
+        }
       }
     }
     EXPECT_GT(checked, 500);
     EXPECT_LT(worst, 0.05L);
-    RecordProperty(c.what, std::to_string(static_cast<double>(worst)));
+    // Rounded to their pixels the same points leave their contours by far more: the measure
+    // sees what rounding does.
+    EXPECT_GT(worstRounded, 0.3L);
+    RecordProperty(c.what, std::to_string(static_cast<double>(worst)) + " (rounded " +
+                               std::to_string(static_cast<double>(worstRounded)) + ")");
   }
 }
 
