@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,40 @@ TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
     EXPECT_GT(fieldLines, 10);
     EXPECT_GT(vertices, 1000);
     EXPECT_EQ(missed, 0);
+  }
+}
+
+TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Picture pic = Render(c.request);
+    const auto& sim = shell::sim;
+    // The copies drawn of each line: the traced line and its mirror image at the axis in 2-D
+    // (not with the curves), both halves again on the other side; in 3-D the two walls.
+    const int copies = c.request.view3D ? (sim.showCurves ? 0 : 1) + (sim.mirrorLines ? 1 : 0)
+                                        : (sim.showCurves ? 0 : 2) + (sim.mirrorLines ? 2 : 0);
+    // Lines traced from start points beyond the edge of the picture may stay outside it with
+    // all their copies; they are not in the picture.
+    auto inPicture = [&](const field::FieldLine& line) {
+      const int stored = line.storedCount * (c.request.view3D ? 3 : 1);
+      for (int k = 0; k < stored; ++k) {
+        const platform::PointType p = line.Traced()[k];
+        if (p.x >= 0 && p.y >= 0 && p.x < pic.png.width && p.y < pic.png.height) return true;
+      }
+      return false;
+    };
+    std::multiset<std::size_t> expected, found;
+    for (int16_t i = 1; i <= sim.lineCount; ++i)
+      if (field::lines[i] && field::lines[i]->storedCount > 0 && inPicture(*field::lines[i]))
+        for (int k = 0; k < copies; ++k) expected.insert(field::lines[i]->storedCount);
+    const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
+    const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+    for (const Polyline& line : Polylines(pic.svg))
+      // The energy-flow marks are strokes of two points each, whatever their colour.
+      if ((line.colour == sense1 || line.colour == sense2) && line.points.size() > 2)
+        found.insert(line.points.size());
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(found, expected);
   }
 }
 
