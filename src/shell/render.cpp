@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
+#include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "platform/display.h"
@@ -148,6 +150,11 @@ VectorRecording::VectorRecording(platform::SvgPicture& picture) {
 VectorRecording::~VectorRecording() { platform::SetVectorTarget(nullptr); }
 
 std::string RedrawnPictureSvg() {
+  // Where the lines on the screen cross the axis, so that the lines added by a click come back
+  // after the picture is drawn anew.
+  std::vector<real> before;
+  for (int16_t i = 1; i <= sim.lineCount; ++i)
+    if (field::lines[i]) before.push_back(field::lines[i]->startX);
   platform::SvgPicture svg;
   {
     VectorRecording recording(svg);
@@ -155,6 +162,16 @@ std::string RedrawnPictureSvg() {
     RedrawAll();
     // The redrawn picture is that of the same instant.
     sim.simTime = instant;
+    std::multiset<real> composed;
+    for (int16_t i = 1; i <= sim.lineCount; ++i)
+      if (field::lines[i]) composed.insert(field::lines[i]->startX);
+    for (const real s : before) {
+      const auto it = composed.find(s);
+      if (it != composed.end())
+        composed.erase(it);
+      else
+        field::AddLineFromAxis(s);
+    }
   }
   return svg.Svg(PictureFrame(false, false));
 }

@@ -55,8 +55,8 @@ struct VectorRecording {
 platform::SvgFrame PictureFrame(bool full, bool paper);
 
 // The picture on the screen as an SVG document of the drawing area: the screen is drawn anew,
-// as the commands that change the picture draw it, while a vector picture records it. Lines
-// added by a click are not part of the new picture.
+// as the commands that change the picture draw it, while a vector picture records it, and the
+// lines added by a click are drawn again. Lines deleted from the picture come back.
 std::string RedrawnPictureSvg();
 
 }  // namespace shell

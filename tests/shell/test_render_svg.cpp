@@ -142,6 +142,17 @@ TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
   }
 }
 
+// Whether a line has a pixel in the picture: lines traced from start points beyond its edge may
+// stay outside it with all their copies.
+bool InPicture(const field::FieldLine& line, const shell::ScreenPicture& png) {
+  const int stored = line.storedCount * (line.traced3D ? 3 : 1);
+  for (int k = 0; k < stored; ++k) {
+    const platform::PointType p = line.Traced()[k];
+    if (p.x >= 0 && p.y >= 0 && p.x < png.width && p.y < png.height) return true;
+  }
+  return false;
+}
+
 TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -151,19 +162,10 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
     // (not with the curves), both halves again on the other side; in 3-D the two walls.
     const int copies = c.request.view3D ? (sim.showCurves ? 0 : 1) + (sim.mirrorLines ? 1 : 0)
                                         : (sim.showCurves ? 0 : 2) + (sim.mirrorLines ? 2 : 0);
-    // Lines traced from start points beyond the edge of the picture may stay outside it with
-    // all their copies; they are not in the picture.
-    auto inPicture = [&](const field::FieldLine& line) {
-      const int stored = line.storedCount * (c.request.view3D ? 3 : 1);
-      for (int k = 0; k < stored; ++k) {
-        const platform::PointType p = line.Traced()[k];
-        if (p.x >= 0 && p.y >= 0 && p.x < pic.png.width && p.y < pic.png.height) return true;
-      }
-      return false;
-    };
     std::multiset<std::size_t> expected, found;
     for (int16_t i = 1; i <= sim.lineCount; ++i)
-      if (field::lines[i] && field::lines[i]->storedCount > 0 && inPicture(*field::lines[i]))
+      if (field::lines[i] && field::lines[i]->storedCount > 0 &&
+          InPicture(*field::lines[i], pic.png))
         for (int k = 0; k < copies; ++k) expected.insert(field::lines[i]->storedCount);
     const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
     const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
@@ -295,6 +297,36 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
     RecordProperty(c.what, std::to_string(static_cast<double>(worst)) + " (rounded " +
                                std::to_string(static_cast<double>(worstRounded)) + ")");
   }
+}
+
+TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
+  Render(Request(1, false, false, false, 2));
+  auto starts = [] {
+    std::multiset<real> out;
+    for (int16_t i = 1; i <= shell::sim.lineCount; ++i) out.insert(field::lines[i]->startX);
+    return out;
+  };
+  const std::multiset<real> composed = starts();
+  field::AddLineThrough(60.2L, 39.8L);
+  field::AddLineThrough(-30, 150);
+  const std::multiset<real> withClicks = starts();
+  ASSERT_EQ(withClicks.size(), composed.size() + 2);
+  const real instant = shell::sim.simTime;
+
+  const std::string svg = shell::RedrawnPictureSvg();
+  EXPECT_EQ(starts(), withClicks);
+  EXPECT_EQ(shell::sim.simTime, instant);
+  // Four copies of every line in the picture, the added ones among them.
+  const shell::ScreenPicture png = shell::CaptureScreen(false);
+  std::size_t inPicture = 0;
+  for (int16_t i = 1; i <= shell::sim.lineCount; ++i) inPicture += InPicture(*field::lines[i], png);
+  const int16_t last = shell::sim.lineCount;
+  ASSERT_TRUE(InPicture(*field::lines[last], png) && InPicture(*field::lines[last - 1], png));
+  const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
+  const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+  std::size_t fieldLines = 0;
+  for (const Polyline& line : Polylines(svg)) fieldLines += line.colour == sense1 || line.colour == sense2;
+  EXPECT_EQ(fieldLines, 4 * inPicture);
 }
 
 TEST_F(RenderSvgTest, PaperColoursGiveAWhitePictureWithDarkLines) {
