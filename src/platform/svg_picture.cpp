@@ -22,6 +22,12 @@ constexpr real thickStroke = 3;
 
 real StrokeOf(const VectorPen& pen) { return pen.thickness == ThickWidth ? thickStroke : normalStroke; }
 
+// Appends the parts to the text one after the other.
+template <typename... Parts>
+void Append(std::string& text, const Parts&... parts) {
+  (text += ... += parts);
+}
+
 // A number with three decimals (0.001 px), without trailing zeros.
 std::string Num(real v) {
   char buf[48];
@@ -86,7 +92,7 @@ std::string StrokeAttributes(const VectorPen& pen, const std::array<uint32_t, 16
     s += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
   } else {
     s += " stroke-linejoin=\"round\" stroke-dasharray=\"";
-    for (std::size_t i = 0; i < dashes.size(); ++i) s += (i ? " " : "") + std::to_string(dashes[i]);
+    for (std::size_t i = 0; i < dashes.size(); ++i) Append(s, i ? " " : "", std::to_string(dashes[i]));
     s += "\"";
   }
   return s;
@@ -130,7 +136,7 @@ struct FillDefs {
       for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col)
           if (patterns[p][row] & (0x80 >> col))
-            defs += "M" + std::to_string(col) + " " + std::to_string(row) + "h1v1h-1z";
+            Append(defs, "M", std::to_string(col), " ", std::to_string(row), "h1v1h-1z");
       defs += "\"/></pattern>\n";
       it = ids.emplace(key, id).first;
     }
@@ -153,9 +159,10 @@ std::string GlyphPath(int x, int y, int size, std::string_view text, int ox, int
         }
         int end = col;
         while (end < 8 && (glyph[row] & (0x80 >> end))) ++end;
-        d += "M" + std::to_string(left + col * size - ox) + " " +
-             std::to_string(y + row * size - oy) + "h" + std::to_string((end - col) * size) +
-             "v" + std::to_string(size) + "h-" + std::to_string((end - col) * size) + "z";
+        const std::string run = std::to_string((end - col) * size);
+        Append(d, "M", std::to_string(left + col * size - ox), " ",
+               std::to_string(y + row * size - oy), "h", run, "v", std::to_string(size), "h-", run,
+               "z");
         col = end;
       }
     }
