@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,10 +35,16 @@ uint32_t Hex(const std::string& text) { return static_cast<uint32_t>(std::stoul(
 
 std::vector<Polyline> Polylines(const std::string& svg) {
   std::vector<Polyline> out;
-  static const std::regex element(R"re(<polyline points="([^"]*)"[^>]* stroke="#([0-9a-f]{6})")re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
-    Polyline line{Hex((*it)[2]), {}};
-    const std::string points = (*it)[1];
+  static const std::string start = "<polyline points=\"", stroke = " stroke=\"#";
+  for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    const std::size_t first = at + start.size(), last = svg.find('"', first);
+    const std::size_t end = svg.find('>', last);
+    const std::size_t colour = svg.find(stroke, last);
+    if (last == std::string::npos || end == std::string::npos || colour == std::string::npos ||
+        colour > end)
+      continue;
+    Polyline line{Hex(svg.substr(colour + stroke.size(), 6)), {}};
+    const std::string points = svg.substr(first, last - first);
     const char* p = points.c_str();
     double x, y;
     int used;
