@@ -106,6 +106,9 @@ VectorPen CurrentPen() {
 void SetVectorTarget(VectorTarget* target) {
   graph::vectorTarget = target;
   graph::g.chainOpen = false;
+  // Lines drawn without a target did not keep the exact current position.
+  graph::g.cpExactX = graph::g.cpX;
+  graph::g.cpExactY = graph::g.cpY;
 }
 
 VectorTarget* CurrentVectorTarget() { return graph::vectorTarget; }

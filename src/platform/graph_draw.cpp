@@ -137,7 +137,19 @@ void RectangleInto(graph::Outline& out, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-void LineTo(int16_t x, int16_t y) { LineTo(x, y, ExactPoint{real(x), real(y)}); }
+void LineTo(int16_t x, int16_t y) {
+  if (!CurrentVectorTarget()) {
+    // Without a vector picture the exact position is not kept.
+    if (g.initialised) {
+      graph::Outline out;
+      out.Segment(AbsX(g.cpX), AbsY(g.cpY), AbsX(x), AbsY(y));
+    }
+    g.cpX = x;
+    g.cpY = y;
+    return;
+  }
+  LineTo(x, y, ExactPoint{real(x), real(y)});
+}
 
 void LineTo(int16_t x, int16_t y, ExactPoint exact) {
   if (g.initialised) {
