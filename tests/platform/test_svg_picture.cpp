@@ -54,6 +54,15 @@ TEST_F(SvgPictureTest, ChainedLinesAreOnePolylineThroughTheExactPositions) {
   EXPECT_NE(svg.find("stroke=\"#333333\""), std::string::npos);
 }
 
+TEST_F(SvgPictureTest, RecordingBegunWithinAPathStartsAtThePixelOfTheCurrentPosition) {
+  platform::SetVectorTarget(nullptr);
+  platform::MoveTo(1, 1, {1.4L, 1.2L});
+  platform::LineTo(6, 3);
+  platform::SetVectorTarget(&picture);
+  platform::LineTo(9, 3);
+  EXPECT_NE(Svg().find("<polyline points=\"6.5,3.5 9.5,3.5\""), std::string::npos) << Svg();
+}
+
 TEST_F(SvgPictureTest, LineStylesBecomeDashesAndThickLinesWideStrokes) {
   struct Case {
     uint16_t style, thickness;
