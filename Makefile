@@ -24,12 +24,13 @@ test: build
 	@./scripts/run-tests $(BUILD)
 	@$(MAKE) --no-print-directory asan-films
 
-# The film readers under AddressSanitizer and UndefinedBehaviorSanitizer: the damaged films, the
-# fuzz seeds and every crash found are replayed there as well.
+# The film readers and the script reader under AddressSanitizer and UndefinedBehaviorSanitizer:
+# the damaged films, the fuzz seeds and every crash found are replayed there as well.
 asan-films: deps
 	@cmake -S . -B build-asan -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-asan --target tests_film -j $(JOBS)
-	@cd build-asan/tests && ./tests_film --gtest_brief=1
+	@cmake --build build-asan --target tests_film tests_platform -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L film
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^HeadlessTest[.]'
 
 bench: build
 	./$(BUILD)/bench/orv_bench
@@ -44,17 +45,29 @@ asan: deps
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The browser build: build-web/ with index.html, orvantis.js and orvantis.wasm (Emscripten).
+# The browser build: build-web/ with orvantis.html (all in one file), index.html, orvantis.js and
+# orvantis.wasm (Emscripten).
 web: deps
 	@JOBS=$(JOBS) ./scripts/build-web build-web
 
-# The film fuzz target: SECONDS of fuzzing from the seeds; crashes are kept in fuzz/crashes.
+# The fuzz targets, the film reader (film_fuzz) and the script reader (script_fuzz): SECONDS of
+# fuzzing each from its seeds; crashes are kept beside the seeds. TARGET=NAME runs one of them.
 SECONDS ?= 60
+TARGET ?= film_fuzz script_fuzz
 fuzz: deps
+	@for t in $(TARGET); do case $$t in film_fuzz|script_fuzz) ;; \
+	  *) echo "make fuzz: no fuzz target '$$t' (film_fuzz, script_fuzz)" >&2; exit 2 ;; esac; done
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF -DORV_WITH_SDL=OFF >/dev/null
-	@cmake --build build-fuzz --target film_fuzz -j $(JOBS)
-	@mkdir -p fuzz/crashes fuzz/corpus-run
-	./build-fuzz/fuzz/film_fuzz -max_total_time=$(SECONDS) -artifact_prefix=fuzz/crashes/ fuzz/corpus-run fuzz/seeds
+	@cmake --build build-fuzz --target $(TARGET) -j $(JOBS)
+	@for t in $(TARGET); do \
+	  case $$t in \
+	    film_fuzz) seeds=fuzz/seeds; crashes=fuzz/crashes ;; \
+	    script_fuzz) seeds=fuzz/script-seeds; crashes=fuzz/script-crashes ;; \
+	  esac; \
+	  mkdir -p $$crashes fuzz/corpus-run/$$t; \
+	  echo "fuzzing $$t for $(SECONDS) s"; \
+	  ./build-fuzz/fuzz/$$t -max_total_time=$(SECONDS) -artifact_prefix=$$crashes/ fuzz/corpus-run/$$t $$seeds || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

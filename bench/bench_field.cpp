@@ -1,6 +1,7 @@
-// The cost of the field and of one picture: a single DipoleField call, and NextStep in the plane
-// and in 3-D at the view ranges 1 and 4 and several instants, with the number of field
-// evaluations per picture and the ratio of the picture's time to the time of its evaluations.
+// The cost of the field and of one picture: a single DipoleField call, and NextStep in the plane,
+// in the half plane and in 3-D at the view ranges 1 and 4 and several instants, with the number
+// of field evaluations per picture and the ratio of the picture's time to the time of its
+// evaluations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,11 +48,12 @@ double NanosecondsPerEvaluation() {
 }
 
 // One picture by NextStep at the instant k time steps after 0.
-void BM_NextStep(benchmark::State& state, bool spatial) {
+void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   const auto range = static_cast<int16_t>(state.range(0));
   const auto k = static_cast<int>(state.range(1));
   testing_support::StartDrawingArea(backend, 640, 480, range);
   testing_support::SetDisplay(spatial, false, false);
+  testing_support::SetHalfPlane(half);
   field::DrawPicture();
   const real step = state::sim.timeStep;
   uint64_t evaluations = 0;
@@ -73,6 +75,7 @@ void BM_NextStep(benchmark::State& state, bool spatial) {
 
 void BM_NextStep2D(benchmark::State& state) { BM_NextStep(state, false); }
 void BM_NextStep3D(benchmark::State& state) { BM_NextStep(state, true); }
+void BM_NextStepHalfPlane(benchmark::State& state) { BM_NextStep(state, false, true); }
 
 void Instants(benchmark::internal::Benchmark* b) {
   for (int range : {1, 4})
@@ -85,3 +88,4 @@ void Instants(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_DipoleField);
 BENCHMARK(BM_NextStep2D)->Apply(Instants);
 BENCHMARK(BM_NextStep3D)->Apply(Instants);
+BENCHMARK(BM_NextStepHalfPlane)->Apply(Instants);

@@ -1,9 +1,11 @@
 // The program in the browser: the options come from the page's address (web/page.js turns
 // "?adapter=ega&arg=x" into "--adapter=ega x"), the backend is the page's, and everything
-// else is the desktop program's start-up and main loop.
+// else is the desktop program's start-up and main loop. A link to a picture
+// ("#range=2&steps=30&step=5&3d&curves&flow", checked by the page) starts at that picture.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -28,6 +30,14 @@ EM_JS(int, orv_web_svg_wanted, (), {
 EM_JS(void, orv_web_svg_ready, (const char* svg), {
   if (Module.orvSvgReady) Module.orvSvgReady(UTF8ToString(svg));
 });
+// One value of the page's picture link: a number, 1 for a switch that is on, or -1 when the
+// link does not give it.
+EM_JS(double, orv_web_link_value, (const char* name), {
+  var link = Module.orvLink;
+  if (!link) return -1;
+  var v = link[UTF8ToString(name)];
+  return v === undefined || v === null || v === false ? -1 : v === true ? 1 : +v;
+});
 // clang-format on
 
 namespace {
@@ -37,14 +47,21 @@ int Finish(int code, const std::string& message) {
   return code;
 }
 
-// The program's main loop, with the page's picture requests served between two passes, when
-// no menu, dialog or film is open.
-[[noreturn]] void RunWithPictureRequests() {
-  shell::StartUp();
-  for (;;) {
-    shell::MainLoopPass();
-    if (orv_web_svg_wanted()) orv_web_svg_ready(shell::RedrawnPictureSvg().c_str());
-  }
+// The picture the page's link asks for; nullopt without a link.
+std::optional<shell::PictureRequest> LinkedPicture() {
+  if (orv_web_link_value("given") < 0) return std::nullopt;
+  const auto value = [](const char* name) { return orv_web_link_value(name); };
+  shell::PictureRequest request;
+  if (value("range") > 0) request.range = static_cast<int16_t>(value("range"));
+  if (value("steps") > 0) request.stepsPerPeriod = static_cast<int16_t>(value("steps"));
+  if (value("step") >= 0) request.step = static_cast<int32_t>(value("step"));
+  if (value("time") >= 0) request.time = static_cast<platform::real>(value("time"));
+  request.view3D = value("3d") > 0;
+  request.curves = value("curves") > 0;
+  request.flow = value("flow") > 0;
+  request.mono = value("mono") > 0;
+  request.half = value("half") > 0;
+  return request;
 }
 
 }  // namespace
@@ -68,14 +85,22 @@ int main(int argc, char** argv) {
   platform::SetBackend(backend.get());
   platform::SetQuitHandler([] { shell::StopProgram(); });
   shell::RegisterDumpSections();
+  const std::optional<shell::PictureRequest> linked = LinkedPicture();
   int code = 0;
   try {
-    RunWithPictureRequests();
+    shell::StartUp();
+    if (linked) shell::DrawRequestedPicture(*linked);
+    // Between two passes of the main loop no menu, dialog or film is open: there the page's
+    // request for the picture as SVG is served.
+    for (;;) {
+      shell::MainLoopPass();
+      if (orv_web_svg_wanted()) orv_web_svg_ready(shell::RedrawnPictureSvg().c_str());
+    }
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);
-  backend.reset();  // writes the working directory back one last time
+  backend.reset();
   return Finish(code, "");
 }

@@ -1,11 +1,13 @@
 // The page's side of the browser backend (src/platform/web_backend.cpp), put in front of the
-// program's script by the build (--pre-js). It places the canvas, turns the page's keys and
-// mouse into events for the backend, sounds the tones, draws what the backend presents, keeps
-// the working directory in IndexedDB and offers the films kept there for download and upload.
+// program's script by the build (--pre-js). It places the canvas, turns the page's keys, mouse
+// and touches into events for the backend, sounds the tones, draws what the backend presents,
+// keeps the films in IndexedDB (each one stored when its file is closed, shared by every tab of
+// the browser) and offers them for download and upload, and makes links to the picture shown.
 (function () {
   'use strict';
 
-  var home = '/orvantis';  // the program's working directory, kept in IndexedDB
+  var home = '/orvantis';  // the program's working directory
+  var scratchName = 'zwischen.tfx';  // the parked screen: the program's own business, not stored
   var canvas = document.getElementById('screen');
   var stage = document.getElementById('stage');
   var output = document.getElementById('output');
@@ -13,19 +15,10 @@
   var screenW = canvas ? canvas.width : 640, screenH = canvas ? canvas.height : 480;
   var pixelAspect = 1;  // a screen pixel's width over its height as the original's monitor showed it
   var context = null, image = null;
-  var ended = false, storageOk = true;
+  var ended = false;
 
   Module.orvEvents = [];
   function send(kind, a, b) { if (!ended) Module.orvEvents.push([kind, a | 0, b | 0, 0]); }
-
-  // --- Options from the address: "?adapter=ega&no-mouse&arg=x" is "--adapter=ega --no-mouse x".
-  var args = [], first = null;
-  new URLSearchParams(location.search).forEach(function (value, name) {
-    if (name === 'arg') first = value;
-    else args.push(value === '' ? '--' + name : '--' + name + '=' + value);
-  });
-  if (first) args.push('--', first);
-  Module.arguments = args;
 
   function say(text) {
     if (!output) return;
@@ -37,58 +30,431 @@
   Module.onAbort = function (what) { say('Fehler: ' + what); };
 
   function setNotice(text) { if (notice) notice.textContent = text; }
+  // A message beside the films that goes again after a while, so that none stays stale.
+  var messageTimer = null;
+  function setMessage(text) {
+    var el = document.getElementById('film-message');
+    if (!el) return;
+    el.textContent = text;
+    clearTimeout(messageTimer);
+    if (text) messageTimer = setTimeout(function () { el.textContent = ''; }, 10000);
+  }
 
-  // The page opened from disk cannot fetch the .wasm file: orvantis-wasm.js, loaded before us,
-  // carries it.
+  // --- Options from the address: "?adapter=ega&no-mouse&arg=x" is "--adapter=ega --no-mouse x".
+  var args = [], first = null;
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    if (name === 'arg') first = value;
+    else args.push(value === '' ? '--' + name : '--' + name + '=' + value);
+  });
+
+  // --- A link to a picture: "#range=2&steps=30&step=5&3d&curves&flow&half" ------------------
+  var period = 9.6e-7;
+  function readLink(hash) {
+    var text = hash.replace(/^#/, '');
+    if (!text) return null;
+    var link = {given: true}, wrong = [];
+    text.split('&').forEach(function (part) {
+      if (!part) return;
+      var eq = part.indexOf('='), name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+      var value = eq < 0 ? null : decodeURIComponent(part.slice(eq + 1));
+      var n = value === null ? NaN : Number(value);
+      var whole = value !== null && /^[0-9]+$/.test(value);
+      if (name === 'range' && whole && n >= 1 && n <= 4) link.range = n;
+      else if (name === 'steps' && whole && n >= 10 && n <= 70 && n % 10 === 0) link.steps = n;
+      else if (name === 'step' && whole && n <= 100000) link.step = n;
+      else if (name === 'time' && value !== null && value.trim() !== '' && n >= 0 && n < period) link.time = n;
+      else if (/^(3d|curves|flow|mono|half)$/.test(name) && (value === null || value === '1')) link[name] = true;
+      else wrong.push(part);
+    });
+    if (link.step !== undefined && link.time !== undefined) { wrong.push('time'); delete link.time; }
+    if (link['3d'] && link.flow) { wrong.push('flow mit 3d'); delete link.flow; }
+    if (link['3d'] && link.half) { wrong.push('half mit 3d'); delete link.half; }
+    link.wrong = wrong;
+    // An address whose "#" holds nothing of ours (an anchor) is no link to a picture.
+    if (Object.keys(link).length === 2) {
+      link.given = false;
+    }
+    return link;
+  }
+  var link = readLink(location.hash);
+  if (link) {
+    if (link.given) {
+      Module.orvLink = link;
+      // The linked picture comes at once, without the title screen.
+      if (first === null) first = 'x';
+    }
+    if (link.wrong.length) {
+      var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') + '. Es gelten range 1 bis 4, ' +
+        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d) und mono.';
+      if (document.readyState === 'loading') {
+        document.addEventListener('DOMContentLoaded', function () { setMessage(wrongText); });
+      } else {
+        setMessage(wrongText);
+      }
+    }
+  }
+  if (first) args.push('--', first);
+  Module.arguments = args;
+
+  // The page opened from disk cannot fetch the .wasm file: the script before us carries it.
   if (typeof ORVANTIS_WASM_BASE64 === 'string') {
     var raw = atob(ORVANTIS_WASM_BASE64), bytes = new Uint8Array(raw.length);
     for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
     Module.wasmBinary = bytes;
   }
 
-  // --- The working directory --------------------------------------------------------------
-  Module.preRun = (Module.preRun || []).concat([function () {
-    FS.mkdir(home);
-    try {
-      FS.mount(IDBFS, {}, home);
-    } catch (e) {
-      storageOk = false;
-    }
-    addRunDependency('orvantis-files');
-    FS.syncfs(true, function (err) {
-      if (err) {
-        storageOk = false;
-        setNotice('Der Browser speichert hier keine Dateien: Filme gehen beim Schließen der Seite verloren.');
-      }
-      FS.chdir(home);
-      refreshFilms();
-      removeRunDependency('orvantis-files');
-    });
-  }]);
+  // --- Films in IndexedDB -----------------------------------------------------------------
+  // The working directory lives in memory. Every file of it (but the scratch file) is kept in
+  // the database "orvantis-films": a record per file with its size in "files", its bytes in
+  // pieces of chunkBytes in "chunks" under [name, index]. A file is stored when the program
+  // closes it, only the pieces written since; storing one file never touches another, and only
+  // the delete command removes one. Tabs tell each other what they stored or removed.
+  var chunkBytes = 65536;
+  var db = null, storage = 'pending';  // 'pending', 'ok' or 'none'
+  var stored = {};  // name -> {size, chunks} as the database holds it
+  var dirtyNodes = new Map();  // MEMFS node -> Set of chunk indices written since stored
+  var quiet = 0;  // > 0 while the page itself writes files that come from the database
+  var channel = null;
+  var unsavedSaid = false;
 
-  var syncing = false, syncAgain = false, syncWaiters = [];
-  function syncFiles() {
-    if (syncing) { syncAgain = true; return; }
-    syncing = true;
-    var done = function () {
-      syncing = false;
-      refreshFilms();
-      if (syncAgain) { syncAgain = false; syncFiles(); return; }
-      var waiters = syncWaiters; syncWaiters = [];
-      waiters.forEach(function (w) { w(); });
-    };
-    if (!storageOk) { done(); return; }
-    FS.syncfs(false, function (err) {
-      if (err) setNotice('Die Filme konnten nicht im Browser gespeichert werden.');
-      done();
+  function storedName(name) { return name.toLowerCase() !== scratchName; }
+  function inHome(path) {
+    var abs = path.charAt(0) === '/' ? path : FS.cwd().replace(/\/$/, '') + '/' + path;
+    var slash = abs.lastIndexOf('/');
+    return abs.slice(0, slash) === home ? abs.slice(slash + 1) : null;
+  }
+  function noStorage(text) {
+    storage = 'none';
+    if (!unsavedSaid) {
+      unsavedSaid = true;
+      setNotice(text || 'Dieser Browser bewahrt hier keine Filme auf: Filme gehen beim Schließen ' +
+        'der Seite verloren (mit „Herunterladen“ sichern).');
+    }
+  }
+  function requestPromise(req) {
+    return new Promise(function (resolve, reject) {
+      req.onsuccess = function () { resolve(req.result); };
+      req.onerror = function () { reject(req.error); };
     });
   }
-  Module.orvFilesChanged = syncFiles;
+  function openDatabase() {
+    return new Promise(function (resolve, reject) {
+      var req;
+      try { req = indexedDB.open('orvantis-films', 1); } catch (e) { reject(e); return; }
+      var fresh = false;
+      req.onupgradeneeded = function (e) {
+        fresh = e.oldVersion === 0;
+        var d = req.result;
+        if (!d.objectStoreNames.contains('files')) d.createObjectStore('files');
+        if (!d.objectStoreNames.contains('chunks')) d.createObjectStore('chunks');
+      };
+      req.onsuccess = function () { resolve({db: req.result, fresh: fresh}); };
+      req.onerror = function () { reject(req.error); };
+      req.onblocked = function () { reject(new Error('blocked')); };
+    });
+  }
+  // Reads files out of the database: all of them, or those named; resolves to
+  // {name: {size, data}} of the files found.
+  function readStored(names) {
+    return new Promise(function (resolve, reject) {
+      var tx = db.transaction(['files', 'chunks'], 'readonly');
+      var files = tx.objectStore('files'), chunks = tx.objectStore('chunks'), result = {};
+      var take = function (name, meta) {
+        if (!meta) return;
+        var data = new Uint8Array(meta.size);
+        result[name] = {size: meta.size, chunks: meta.chunks, data: data};
+        var range = IDBKeyRange.bound([name, 0], [name, meta.chunks]);
+        chunks.openCursor(range).onsuccess = function (e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          var at = cursor.key[1] * chunkBytes, piece = cursor.value;
+          if (at < data.length) data.set(piece.subarray(0, Math.min(piece.length, data.length - at)), at);
+          cursor.continue();
+        };
+      };
+      if (names) {
+        names.forEach(function (name) {
+          files.get(name).onsuccess = function (e) { take(name, e.target.result); };
+        });
+      } else {
+        files.openCursor().onsuccess = function (e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          take(cursor.key, cursor.value);
+          cursor.continue();
+        };
+      }
+      tx.oncomplete = function () { resolve(result); };
+      tx.onerror = tx.onabort = function () { reject(tx.error); };
+    });
+  }
+  function putLocal(name, data) {
+    quiet++;
+    try { FS.writeFile(home + '/' + name, data); } finally { quiet--; }
+  }
+  function removeLocal(name) {
+    quiet++;
+    try { FS.unlink(home + '/' + name); } catch (e) { /* not there */ } finally { quiet--; }
+  }
+  // The name of a file in the working directory, null when it is no longer there.
+  function nodeName(node) {
+    try {
+      var name = inHome(FS.getPath(node));
+      return name && FS.lookupPath(home + '/' + name).node === node ? name : null;
+    } catch (e) { return null; }
+  }
+  function localNames() {
+    try { return FS.readdir(home).filter(function (n) { return n !== '.' && n !== '..'; }); } catch (e) { return []; }
+  }
+
+  // Stores one file of the working directory: the pieces written since it was stored last and
+  // its record, in one transaction; resolves when the database has it.
+  var storing = Promise.resolve();
+  function storeFile(name, node, dirty) {
+    if (storage !== 'ok' || !storedName(name)) return Promise.resolve();
+    // The bytes as the file system holds them; only the pieces stored are copied.
+    var contents;
+    try {
+      var held = FS.lookupPath(home + '/' + name).node;
+      contents = held.contents && typeof held.usedBytes === 'number' ?
+        held.contents.subarray(0, held.usedBytes) : FS.readFile(home + '/' + name);
+    } catch (e) { return Promise.resolve(); }
+    var size = contents.length, count = Math.ceil(size / chunkBytes), before = stored[name];
+    var p = new Promise(function (resolve) {
+      var tx;
+      try { tx = db.transaction(['files', 'chunks'], 'readwrite'); } catch (e) {
+        noStorage(); resolve(); return;
+      }
+      var chunks = tx.objectStore('chunks');
+      for (var k = 0; k < count; k++) {
+        // A file new to the database, or grown or shrunk, is written whole where unsure.
+        if (!before || !dirty || dirty.has(k) || k >= before.chunks - 1) {
+          chunks.put(contents.slice(k * chunkBytes, Math.min(size, (k + 1) * chunkBytes)), [name, k]);
+        }
+      }
+      if (before && before.chunks > count) chunks.delete(IDBKeyRange.bound([name, count], [name, before.chunks]));
+      tx.objectStore('files').put({size: size, chunks: count, time: Date.now()}, name);
+      tx.oncomplete = function () {
+        stored[name] = {size: size, chunks: count};
+        if (channel) channel.postMessage({stored: name});
+        resolve();
+      };
+      tx.onerror = tx.onabort = function () {
+        // The pieces stay marked, so the next close tries again.
+        if (node) markDirtyAll(node, count);
+        setNotice('Der Film ' + name + ' konnte nicht im Browser gespeichert werden (Speicher voll?).');
+        resolve();
+      };
+      if (tx.commit) tx.commit();
+    });
+    storing = storing.then(function () { return p; });
+    return p;
+  }
+  function removeStored(name) {
+    if (storage !== 'ok' || !storedName(name)) return Promise.resolve();
+    var before = stored[name];
+    delete stored[name];
+    return new Promise(function (resolve) {
+      var tx = db.transaction(['files', 'chunks'], 'readwrite');
+      tx.objectStore('files').delete(name);
+      tx.objectStore('chunks').delete(IDBKeyRange.bound([name, 0], [name, before ? before.chunks : Infinity]));
+      tx.oncomplete = function () { if (channel) channel.postMessage({removed: name}); resolve(); };
+      tx.onerror = tx.onabort = function () { resolve(); };
+      if (tx.commit) tx.commit();
+    });
+  }
+  function markDirtyAll(node, count) {
+    var set = dirtyNodes.get(node) || new Set();
+    for (var k = 0; k < count; k++) set.add(k);
+    dirtyNodes.set(node, set);
+  }
+  // Stores every file written since it was stored (the page is going away or out of sight).
+  function flushAll() {
+    dirtyNodes.forEach(function (set, node) {
+      var name = nodeName(node);
+      dirtyNodes.delete(node);
+      if (name) storeFile(name, node, set);
+    });
+    return storing;
+  }
+
+  // The file system's calls that change files: writes mark their pieces, a close stores the
+  // file, an erase removes it from the database, a rename moves it.
+  function watchFiles() {
+    var write = FS.write, close = FS.close, unlink = FS.unlink, rename = FS.rename;
+    FS.write = function (stream, buffer, offset, length, position, canOwn) {
+      var at = typeof position === 'number' ? position : stream.position;
+      var written = write.apply(FS, arguments);
+      if (!quiet && stream.node && written > 0) {
+        var set = dirtyNodes.get(stream.node) || new Set();
+        for (var k = Math.floor(at / chunkBytes); k <= Math.floor((at + written - 1) / chunkBytes); k++) set.add(k);
+        dirtyNodes.set(stream.node, set);
+      }
+      return written;
+    };
+    FS.close = function (stream) {
+      var node = stream.node;
+      var result = close.apply(FS, arguments);
+      if (!quiet && node && dirtyNodes.has(node)) {
+        var name = nodeName(node), set = dirtyNodes.get(node);
+        dirtyNodes.delete(node);
+        if (name) {
+          storeFile(name, node, set);
+          if (/\.flm$/i.test(name)) scheduleFilmList();
+        }
+      }
+      return result;
+    };
+    FS.unlink = function (path) {
+      var result = unlink.apply(FS, arguments);
+      var name = inHome(path);
+      if (!quiet && name) {
+        removeStored(name);
+        scheduleFilmList();
+      }
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = rename.apply(FS, arguments);
+      var a = inHome(from), b = inHome(to);
+      if (!quiet && a) removeStored(a);
+      if (!quiet && b) {
+        try { dirtyNodes.set(FS.lookupPath(home + '/' + b).node, new Set([0])); } catch (e) { /* gone */ }
+      }
+      return result;
+    };
+    // A file created or truncated counts as written, so that its close stores it.
+    var open = FS.open;
+    FS.open = function (path, flags) {
+      var stream = open.apply(FS, arguments);
+      var f = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
+      if (!quiet && stream && stream.node && (f & (64 | 512))) {  // O_CREAT, O_TRUNC
+        if (!dirtyNodes.has(stream.node)) dirtyNodes.set(stream.node, new Set([0]));
+      }
+      return stream;
+    };
+  }
+
+  // What the other tabs stored or removed, and the database read again when the page comes
+  // back into view: the film lists of every tab show the same films.
+  function takeRemote(names) {
+    return readStored(names).then(function (found) {
+      names.forEach(function (name) {
+        var f = found[name];
+        if (f) {
+          stored[name] = {size: f.size, chunks: f.chunks};
+          putLocal(name, f.data);
+        }
+      });
+      scheduleFilmList();
+    });
+  }
+  function rereadStore() {
+    if (storage !== 'ok') return Promise.resolve();
+    return new Promise(function (resolve) {
+      var tx = db.transaction(['files'], 'readonly'), metas = {};
+      tx.objectStore('files').openCursor().onsuccess = function (e) {
+        var c = e.target.result;
+        if (!c) return;
+        metas[c.key] = c.value;
+        c.continue();
+      };
+      tx.oncomplete = function () { resolve(metas); };
+      tx.onerror = tx.onabort = function () { resolve(null); };
+    }).then(function (metas) {
+      if (!metas) return;
+      var local = {};
+      localNames().forEach(function (n) { local[n] = true; });
+      var fetch = [];
+      Object.keys(metas).forEach(function (name) {
+        var s = stored[name];
+        if (!local[name] || !s || s.size !== metas[name].size || s.chunks !== metas[name].chunks) fetch.push(name);
+      });
+      // Removed by another tab: known to have been stored and now missing.
+      Object.keys(stored).forEach(function (name) {
+        if (!metas[name]) { delete stored[name]; if (local[name]) removeLocal(name); }
+      });
+      return fetch.length ? takeRemote(fetch) : scheduleFilmList();
+    });
+  }
+
+  // The old pages kept the whole directory in Emscripten's IDBFS database "/orvantis": its
+  // films come over once.
+  function takeOldFilms() {
+    if (!indexedDB.databases) return Promise.resolve();
+    return indexedDB.databases().then(function (list) {
+      if (!list.some(function (d) { return d.name === home; })) return;
+      return new Promise(function (resolve) {
+        var req = indexedDB.open(home);
+        req.onerror = function () { resolve(); };
+        req.onsuccess = function () {
+          var old = req.result;
+          if (!old.objectStoreNames.contains('FILE_DATA')) { old.close(); resolve(); return; }
+          var tx = old.transaction(['FILE_DATA'], 'readonly'), taken = [];
+          tx.objectStore('FILE_DATA').openCursor().onsuccess = function (e) {
+            var c = e.target.result;
+            if (!c) return;
+            var name = inHome(String(c.key)), v = c.value;
+            if (name && v && v.contents && FS.isFile(v.mode) && storedName(name) && !stored[name]) {
+              putLocal(name, new Uint8Array(v.contents));
+              taken.push(name);
+            }
+            c.continue();
+          };
+          tx.oncomplete = function () {
+            old.close();
+            Promise.all(taken.map(function (n) { return storeFile(n, null, null); })).then(resolve);
+          };
+          tx.onerror = function () { old.close(); resolve(); };
+        };
+      });
+    }).catch(function () {});
+  }
+
+  Module.preRun = (Module.preRun || []).concat([function () {
+    FS.mkdir(home);
+    FS.chdir(home);
+    watchFiles();
+    addRunDependency('orvantis-files');
+    var ready = function () {
+      refreshFilms();
+      removeRunDependency('orvantis-files');
+    };
+    if (typeof indexedDB === 'undefined' || !indexedDB) { noStorage(); ready(); return; }
+    openDatabase().then(function (opened) {
+      db = opened.db;
+      storage = 'ok';
+      db.onversionchange = function () { db.close(); };
+      return readStored(null).then(function (all) {
+        Object.keys(all).forEach(function (name) {
+          stored[name] = {size: all[name].size, chunks: all[name].chunks};
+          putLocal(name, all[name].data);
+        });
+        return opened.fresh ? takeOldFilms() : null;
+      });
+    }).then(function () {
+      if (window.BroadcastChannel) {
+        channel = new BroadcastChannel('orvantis-films');
+        channel.onmessage = function (e) {
+          var m = e.data || {};
+          if (m.stored) takeRemote([m.stored]);
+          if (m.removed) { delete stored[m.removed]; removeLocal(m.removed); scheduleFilmList(); }
+        };
+      }
+      ready();
+    }, function () { noStorage(); ready(); });
+  }]);
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') flushAll(); else rereadStore();
+  });
+  window.addEventListener('pagehide', function () { flushAll(); });
+  window.addEventListener('focus', function () { rereadStore(); });
 
   // --- The screen ---------------------------------------------------------------------------
-  // Sharp pixels: a whole number of device pixels per screen pixel where that fills most of the
-  // page, otherwise the largest picture of the screen's shape that fits. The rows of the EGA and
-  // Hercules modes are stretched by their pixels' aspect.
+  // Sharp pixels: a whole number of device pixels per screen pixel where the room is within a
+  // tenth of that, otherwise the largest picture of the screen's shape that fits. The rows of
+  // the EGA and Hercules modes are stretched by their pixels' aspect.
   function layout() {
     if (!canvas || !stage) return;
     var dpr = window.devicePixelRatio || 1;
@@ -97,9 +463,9 @@
     var shownH = screenH / pixelAspect;
     var fit = Math.min(availW * dpr / screenW, availH * dpr / shownH);
     var scale = fit;
-    if (fit >= 1 && Math.floor(fit) / fit >= 0.8) scale = Math.floor(fit);
-    canvas.style.width = Math.round(screenW * scale) / dpr + 'px';
-    canvas.style.height = Math.round(shownH * scale) / dpr + 'px';
+    if (fit >= 1 && Math.floor(fit) / fit >= 0.9) scale = Math.floor(fit);
+    canvas.style.width = Math.floor(screenW * scale) / dpr + 'px';
+    canvas.style.height = Math.floor(shownH * scale) / dpr + 'px';
   }
   window.addEventListener('resize', layout);
   if (window.ResizeObserver && stage) new ResizeObserver(layout).observe(stage);
@@ -135,14 +501,14 @@
     say(code === 0 ? 'Das Programm ist beendet.' : 'Das Programm ist mit Code ' + code + ' beendet.');
     var again = document.getElementById('again');
     if (again) again.hidden = false;
-    syncFiles();
+    flushAll();
   };
 
   // Gives the browser its turn and comes back as soon as the events due have run (quicker than
   // a timer, which the browser holds back to 4 ms after a few rounds).
-  var channel = new MessageChannel(), wakeUps = [];
-  channel.port1.onmessage = function () { var w = wakeUps.shift(); if (w) w(); };
-  Module.orvYield = function (wakeUp) { wakeUps.push(wakeUp); channel.port2.postMessage(0); };
+  var turns = new MessageChannel(), wakeUps = [];
+  turns.port1.onmessage = function () { var w = wakeUps.shift(); if (w) w(); };
+  Module.orvYield = function (wakeUp) { wakeUps.push(wakeUp); turns.port2.postMessage(0); };
 
   // --- Sound: the loudspeaker's square wave ---------------------------------------------------
   var audio = null, oscillator = null, gain = null, toneHz = 0;
@@ -180,8 +546,8 @@
     PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65,
     F8: 66, F9: 67, F10: 68, F11: 133, F12: 134
   };
-  // The browser keeps these for itself (reload, full screen, its tools); the program gets them too.
-  var browserKeys = {F5: true, F11: true, F12: true};
+  // The browser keeps these for itself (reload, full screen); the program gets them too.
+  var browserKeys = {F5: true, F11: true};
   function ownControl(target) {
     return target && /^(INPUT|BUTTON|A|SELECT|TEXTAREA)$/.test(target.tagName);
   }
@@ -192,6 +558,12 @@
       e.preventDefault();
       if (document.fullscreenElement) document.exitFullscreen();
       else if (stage && stage.requestFullscreen) stage.requestFullscreen();
+      return;
+    }
+    if (e.key === 'F12') {
+      // As in the window: the screen as a PNG file, and the program does not see the key.
+      e.preventDefault();
+      screenshot();
       return;
     }
     if (e.key in plainKeys) {
@@ -211,67 +583,125 @@
     e.preventDefault();
   });
 
-  // --- Mouse: our pointer is the driver's; the mouse moves it by its own motion ----------------
-  var lastX = null, lastY = null, restX = 0, restY = 0;
+  // --- Mouse and touch: our pointer is the driver's, and it is where the hand is ----------------
+  var sentX = -1, sentY = -1;
   function screenPixel(e) {
     var r = canvas.getBoundingClientRect();
     var x = Math.floor((e.clientX - r.left) * screenW / r.width);
     var y = Math.floor((e.clientY - r.top) * screenH / r.height);
     return [Math.max(0, Math.min(screenW - 1, x)), Math.max(0, Math.min(screenH - 1, y))];
   }
-  function moveTo(e) {
+  // The driver confines the position to its range (the film player's box, for one).
+  function moveTo(e, always) {
     var p = screenPixel(e);
+    if (!always && p[0] === sentX && p[1] === sentY) return;
+    sentX = p[0]; sentY = p[1];
     send(5, p[0], p[1]);
-    lastX = e.clientX; lastY = e.clientY; restX = restY = 0;
-  }
-  function moveBy(e) {
-    if (lastX === null) { moveTo(e); return; }
-    var r = canvas.getBoundingClientRect();
-    restX += (e.clientX - lastX) * screenW / r.width;
-    restY += (e.clientY - lastY) * screenH / r.height;
-    lastX = e.clientX; lastY = e.clientY;
-    var dx = Math.trunc(restX), dy = Math.trunc(restY);
-    restX -= dx; restY -= dy;
-    if (dx || dy) send(4, dx, dy);
   }
   function buttonBit(e) { return e.button === 0 ? 0 : e.button === 2 ? 1 : -1; }
+
+  // A finger or a pen: a tap is the pointer moved there and a left click, a long press the right
+  // click, and a finger drawn over the picture only moves the pointer.
+  var longPressMs = 500, dragPx = 10, touch = null, touchKeysShown = false;
+  function showTouchKeys() {
+    var keys = document.getElementById('touch-keys');
+    if (keys && !touchKeysShown) {
+      touchKeysShown = true;
+      keys.hidden = false;
+      document.body.classList.add('touch');
+      layout();
+    }
+  }
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+    document.addEventListener('DOMContentLoaded', showTouchKeys);
+    if (document.readyState !== 'loading') showTouchKeys();
+  }
+  // Runs fn once the program has taken the events sent so far and polled on: a click follows
+  // the move of a tap only then, as the hand's click follows the hand's move, so that the menu
+  // bar has seen the pointer on a title before the click chooses it.
+  function afterEventsTaken(fn) {
+    var since = performance.now(), mark = null;
+    (function wait() {
+      var st = Module.orvStatus;
+      if (Module.orvEvents.length === 0 && st && mark === null) mark = st.polls;
+      if ((mark !== null && st.polls > mark) || performance.now() - since > 250) fn();
+      else setTimeout(wait, 2);
+    })();
+  }
+  function endTouch(cancelled) {
+    if (!touch) return;
+    clearTimeout(touch.timer);
+    if (touch.long) send(7, 1);
+    else if (!touch.moved && !cancelled) afterEventsTaken(function () { send(6, 0); send(7, 0); });
+    touch = null;
+  }
   if (canvas) {
-    // Entering the canvas puts the pointer under the hand; inside it follows the hand's motion,
-    // so that where the program has put it (menus by keyboard, the film player's box) counts.
-    canvas.addEventListener('pointerenter', function (e) { if (e.pointerType === 'mouse') moveTo(e); });
-    canvas.addEventListener('pointerleave', function () { lastX = lastY = null; });
+    canvas.addEventListener('pointerenter', function (e) { if (e.pointerType === 'mouse') moveTo(e, true); });
     canvas.addEventListener('pointermove', function (e) {
-      if (e.pointerType === 'mouse') moveBy(e); else moveTo(e);
+      if (e.pointerType === 'mouse') { moveTo(e, false); return; }
+      if (!touch || touch.id !== e.pointerId) return;
+      moveTo(e, false);
+      if (Math.abs(e.clientX - touch.x) > dragPx || Math.abs(e.clientY - touch.y) > dragPx) {
+        touch.moved = true;
+        clearTimeout(touch.timer);
+      }
     });
     canvas.addEventListener('pointerdown', function (e) {
-      var bit = buttonBit(e);
       startAudio();
-      canvas.focus();
+      canvas.focus({preventScroll: true});
+      e.preventDefault();
+      if (e.pointerType !== 'mouse') {
+        showTouchKeys();
+        endTouch(true);
+        moveTo(e, true);
+        canvas.setPointerCapture(e.pointerId);
+        touch = {id: e.pointerId, x: e.clientX, y: e.clientY, moved: false, long: false};
+        var pressed = touch;
+        touch.timer = setTimeout(function () {
+          if (touch === pressed && !touch.moved) { touch.long = true; send(6, 1); }
+        }, longPressMs);
+        return;
+      }
+      var bit = buttonBit(e);
       if (bit < 0) return;
-      if (e.pointerType !== 'mouse') moveTo(e);
+      moveTo(e, false);
       canvas.setPointerCapture(e.pointerId);
       send(6, bit);
-      e.preventDefault();
     });
     canvas.addEventListener('pointerup', function (e) {
+      if (e.pointerType !== 'mouse') { if (touch && touch.id === e.pointerId) endTouch(false); return; }
       var bit = buttonBit(e);
       if (bit >= 0) send(7, bit);
+    });
+    canvas.addEventListener('pointercancel', function (e) {
+      if (touch && touch.id === e.pointerId) endTouch(true);
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   }
   window.addEventListener('blur', function () { send(8, 0); });
 
-  // --- Films: kept in the browser, downloaded and uploaded as .flm files ------------------------
+  // The on-screen keys of touch screens: "+", "−", ESC and Enter.
+  var touchKeyCodes = {plus: [1, 43], minus: [1, 45], esc: [2, 27], enter: [2, 13]};
+  Array.prototype.forEach.call(document.querySelectorAll('#touch-keys button'), function (b) {
+    // The key goes to the program; the button takes no focus from the picture.
+    b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+    b.addEventListener('click', function () {
+      var code = touchKeyCodes[b.dataset.key];
+      startAudio();
+      if (code) send(code[0], code[1]);
+      if (canvas) canvas.focus({preventScroll: true});
+    });
+  });
+
+  // --- Films: listed beside the picture, downloaded and uploaded as .flm files ------------------
   var filmList = document.getElementById('film-list');
   var upload = document.getElementById('film-upload');
-  var filmMessage = document.getElementById('film-message');
 
+  function naturalOrder(a, b) {
+    return a.localeCompare(b, 'de', {numeric: true, sensitivity: 'base'}) || (a < b ? -1 : a > b ? 1 : 0);
+  }
   function filmNames() {
-    var names = [];
-    try {
-      names = FS.readdir(home).filter(function (n) { return /\.flm$/i.test(n); });
-    } catch (e) { names = []; }
-    return names.sort(function (a, b) { return a.toLowerCase() < b.toLowerCase() ? -1 : 1; });
+    return localNames().filter(function (n) { return /\.flm$/i.test(n); }).sort(naturalOrder);
   }
   function frameCount(path) {
     try {
@@ -281,15 +711,30 @@
       return head[0] === 10 ? head[2] | (head[3] << 8) : -1;
     } catch (e) { return -1; }
   }
-  function download(name) {
-    var data = FS.readFile(home + '/' + name);
-    var url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+  function saveBlob(blob, name) {
+    var url = URL.createObjectURL(blob);
     var a = document.createElement('a');
     a.href = url; a.download = name;
     document.body.appendChild(a);
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+  function download(name) {
+    saveBlob(new Blob([FS.readFile(home + '/' + name)], {type: 'application/octet-stream'}), name);
+  }
+  // The list follows the films at once, but while a recording closes its file after every
+  // picture it is redrawn at most every listGapMs (redrawing it costs more than a picture).
+  var listPending = false, listShownAt = -Infinity, listGapMs = 300;
+  function scheduleFilmList() {
+    if (listPending) return;
+    listPending = true;
+    var wait = Math.max(0, listShownAt + listGapMs - performance.now());
+    setTimeout(function () {
+      listPending = false;
+      listShownAt = performance.now();
+      refreshFilms();
+    }, wait);
   }
   function refreshFilms() {
     if (!filmList) return;
@@ -303,9 +748,13 @@
     names.forEach(function (name) {
       var li = document.createElement('li'), button = document.createElement('button');
       var frames = frameCount(home + '/' + name);
-      li.textContent = name + (frames >= 0 ? ' (' + frames + ' Bilder) ' : ' ');
+      var label = document.createElement('span');
+      label.textContent = name + (frames >= 0 ? ' (' + frames + ' Bilder)' : '');
+      li.appendChild(label);
       li.dataset.film = name;
+      button.type = 'button';
       button.textContent = 'Herunterladen';
+      button.setAttribute('aria-label', name + ' herunterladen');
       button.addEventListener('click', function () { download(name); button.blur(); if (canvas) canvas.focus(); });
       li.appendChild(button);
       filmList.appendChild(li);
@@ -324,15 +773,12 @@
     return base + '.' + ext;
   }
   function existingName(name) {
-    var lower = name.toLowerCase();
-    try {
-      var all = FS.readdir(home);
-      for (var i = 0; i < all.length; i++) if (all[i].toLowerCase() === lower) return all[i];
-    } catch (e) { /* none */ }
+    var lower = name.toLowerCase(), all = localNames();
+    for (var i = 0; i < all.length; i++) if (all[i].toLowerCase() === lower) return all[i];
     return null;
   }
   function uploadFiles(files) {
-    var messages = [];
+    var messages = [], loaded = [];
     if (!files || files.length === 0) return Promise.resolve();
     return Promise.all(Array.from(files).map(function (file) {
       return file.arrayBuffer().then(function (buffer) {
@@ -343,12 +789,17 @@
         }
         var existing = existingName(name);
         if (existing && !window.confirm(existing + ' ist schon da. Ersetzen?')) return;
-        FS.writeFile(home + '/' + (existing || name), data);
-        messages.push((existing || name) + ' geladen');
+        FS.writeFile(home + '/' + (existing || name), data);  // stored when it is closed
+        loaded.push(existing || name);
       });
     })).then(function () {
-      if (filmMessage) filmMessage.textContent = messages.join('; ');
-      syncFiles();
+      // Many films at once are counted, so that the message leaves the list in sight.
+      loaded.sort(naturalOrder);
+      if (loaded.length > 3) messages.unshift(loaded.length + ' Filme geladen');
+      else if (loaded.length) messages.unshift(loaded.join(', ') + ' geladen');
+      setMessage(messages.join('; '));
+      refreshFilms();
+      return storing;
     });
   }
   if (upload) {
@@ -371,31 +822,19 @@
     var waiters = svgWaiters; svgWaiters = [];
     waiters.forEach(function (w) { w(svg); });
   };
-  function savePictureSvg() {
-    askForSvg().then(function (svg) {
-      var url = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
-      var a = document.createElement('a');
-      a.href = url; a.download = 'ORVANTIS-Bild.svg';
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-    });
-  }
-  if (filmList && filmList.parentNode) {
-    var svgButton = document.createElement('button');
-    svgButton.id = 'picture-svg';
-    svgButton.textContent = 'Bild als SVG';
-    svgButton.title = 'Das Bild als Vektorgrafik speichern (für Arbeitsblätter und Folien)';
+  var svgButton = document.getElementById('picture-svg');
+  if (svgButton) {
     svgButton.addEventListener('click', function () {
-      savePictureSvg();
+      askForSvg().then(function (svg) {
+        saveBlob(new Blob([svg], {type: 'image/svg+xml'}), 'ORVANTIS-Bild.svg');
+        setMessage('ORVANTIS-Bild.svg gespeichert');
+      });
       svgButton.blur();
-      if (canvas) canvas.focus();
+      if (canvas) canvas.focus({preventScroll: true});
     });
-    filmList.parentNode.insertBefore(svgButton, filmList.nextSibling);
   }
 
-  // --- What the page's tests and the console can ask -------------------------------------------
+  // --- What the page, its tests and the console can ask the program ----------------------------
   var requests = [], waiting = [];
   Module.orvTakeRequest = function () {
     var r = requests.shift();
@@ -408,20 +847,82 @@
       if (waiting[i].kind === kind) { waiting.splice(i, 1)[0].resolve(text); return; }
     }
   };
+  function ask(kind) {
+    return new Promise(function (resolve) { requests.push({kind: kind, resolve: resolve}); });
+  }
+  function dump() { return ask(1).then(function (text) { return JSON.parse(text); }); }
+
+  // F12: the screen through the palette, without the pointer, as ORV0001.png, ORV0002.png, ...
+  var shots = 0, snapshot = null;
+  Module.orvSnapshot = function (rgba, w, h) { snapshot = {rgba: rgba, w: w, h: h}; };
+  function screenshot() {
+    return ask(2).then(function () {
+      if (!snapshot) return;
+      var c = document.createElement('canvas');
+      c.width = snapshot.w; c.height = snapshot.h;
+      var cx = c.getContext('2d'), img = cx.createImageData(snapshot.w, snapshot.h);
+      img.data.set(snapshot.rgba);
+      cx.putImageData(img, 0, 0);
+      snapshot = null;
+      var name = 'ORV' + String(++shots).padStart(4, '0') + '.png';
+      c.toBlob(function (blob) { if (blob) { saveBlob(blob, name); setMessage(name + ' gespeichert'); } }, 'image/png');
+    });
+  }
+
+  // "Link zu diesem Bild": the address of this page with the picture's settings after "#".
+  function pictureLink() {
+    return dump().then(function (d) {
+      var s = d.sim, parts = [];
+      var steps = Math.round(period / s.timeStep), k = Math.round(s.simTime / s.timeStep);
+      if (s.rangeCode !== 1) parts.push('range=' + s.rangeCode);
+      if (steps !== 20) parts.push('steps=' + steps);
+      if (Math.abs(s.simTime - k * s.timeStep) <= 1e-9 * s.timeStep) {
+        if (k % steps !== 0) parts.push('step=' + (k % steps));
+      } else {
+        parts.push('time=' + s.simTime.toPrecision(17));
+      }
+      if (s.show3D) parts.push('3d');
+      if (s.showCurves) parts.push('curves');
+      if (s.showEnergyFlow && !s.show3D) parts.push('flow');
+      if (s.monoDisplay) parts.push('mono');
+      if (!s.mirrorLines && !s.show3D) parts.push('half');
+      var base = location.href.replace(/#.*$/, '');
+      return base + '#' + (parts.length ? parts.join('&') : 'step=0');
+    });
+  }
+  var linkButton = document.getElementById('picture-link');
+  if (linkButton) {
+    linkButton.addEventListener('click', function () {
+      pictureLink().then(function (url) {
+        var shown = function () {
+          var field = document.getElementById('link-text');
+          if (field) { field.hidden = false; field.value = url; field.select(); }
+          setMessage('Link zum Kopieren:');
+        };
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+          navigator.clipboard.writeText(url).then(function () {
+            setMessage('Link kopiert: ' + url);
+          }, shown);
+        } else {
+          shown();
+        }
+      });
+      if (canvas) canvas.focus({preventScroll: true});
+    });
+  }
+
   window.orvantis = {
     // The backend's last report: idle, pointer, buttons, display generation, polls.
     status: function () { return Module.orvStatus || null; },
     // The state dump of the running program (as the headless backend writes it).
-    dump: function () {
-      return new Promise(function (resolve) { requests.push({kind: 1, resolve: resolve}); })
-        .then(function (text) { return JSON.parse(text); });
-    },
+    dump: dump,
     films: filmNames,
-    // Resolves when the working directory has been written to the browser's storage.
-    synced: function () {
-      return new Promise(function (resolve) { syncWaiters.push(resolve); syncFiles(); });
-    },
+    // Resolves when every film written so far is in the browser's storage.
+    synced: function () { return flushAll(); },
+    storage: function () { return storage; },
     upload: uploadFiles,
+    link: pictureLink,
+    screenshot: screenshot,
     // The picture as an SVG document, drawn anew by the program.
     pictureSvg: askForSvg,
     ended: function () { return ended; }

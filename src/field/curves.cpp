@@ -128,7 +128,8 @@ void DrawECurve() {
   w.MoveTo(sim.curveEnd, 0);
   w.LineTo(0, 0);
   w.LineTo(0, 300 * sim.rangeCode);
-  w.TextAt(10, sim.curveEnd - 150, platform::Cp437("E"));
+  // The label keeps its height in the half plane, where the axis reaches twice as far.
+  w.TextAt(10, sim.xHalfRange - 150, platform::Cp437("E"));
   run.Plane(
       AxisE, [&](int32_t x, int32_t y, real exact) { w.MoveTo(x, y, exact); },
       [&](int32_t x, int32_t y, real exact) { w.LineTo(x, y, exact); },

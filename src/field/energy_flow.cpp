@@ -62,13 +62,14 @@ int16_t FlowClass(real m) {
 void DrawEnergyFlow() {
   const auto& sim = state::sim;
   const int32_t stepX = sim.cursorStepX, stepY = sim.cursorStepY;
-  const int32_t nx = sim.screenMaxX / (4 * stepX);
+  const int32_t nx = sim.screenMaxX / ((sim.mirrorLines ? 4 : 2) * stepX);
   const int32_t ny = sim.screenMaxY / (4 * stepY);
   flowPointsComputed = 0;
   flowMarksPerClass.fill(0);
   ui::SelectArea(1);
   ui::HideMouse();
-  // Only the upper-left quarter is computed; the other quarters are its mirror images.
+  // Only the upper-left quarter is computed; the other quarters are its mirror images. In the
+  // half plane it is the upper half, over the whole width, mirrored at the axis.
   for (int32_t i = nx; i >= 1; --i)
     for (int32_t j = 1; j <= ny; ++j)
       FlowMarkAt(static_cast<int16_t>(2 * i * stepX - 1), static_cast<int16_t>(2 * j * stepY + 2));
@@ -103,12 +104,14 @@ void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
   platform::SetColor(static_cast<uint16_t>(colour));
   // The mirror images are taken about the dipole's screen position.
   const auto mirroredRow = static_cast<int16_t>(2 * cy - row);
-  ClassMark(column, row, cls);
+  // With the curves shown, the right half of the picture belongs to them; in the half plane,
+  // which has no left half, they have the upper half and the marks keep to the lower one.
+  const bool upperHalf = !state::sim.showCurves || state::sim.mirrorLines;
+  if (upperHalf) ClassMark(column, row, cls);
   ClassMark(column, mirroredRow, cls);
-  Stroke(column, row, 1, 1);
+  if (upperHalf) Stroke(column, row, 1, 1);
   Stroke(column, mirroredRow, 1, -1);
-  // With the curves shown, the right half of the picture belongs to them.
-  if (!state::sim.showCurves) {
+  if (!state::sim.showCurves && state::sim.mirrorLines) {
     const auto mirroredColumn = static_cast<int16_t>(2 * cx - column);
     ClassMark(mirroredColumn, row, cls);
     ClassMark(mirroredColumn, mirroredRow, cls);

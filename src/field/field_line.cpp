@@ -13,7 +13,7 @@ namespace field {
 
 PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
 real turnCos = 1, turnSin = 0;
-std::array<std::unique_ptr<FieldLine>, lineListSize + 1> lines;
+std::array<std::unique_ptr<FieldLine>, 2 * lineListSize + 1> lines;
 
 namespace {
 
@@ -176,11 +176,13 @@ void FieldLine::Draw() const {
     });
     Polyline(mirroredPoints.data(), n, exact);
   };
-  if (!sim.showCurves) {
+  // Beside the curves the lines keep the left-hand side of the picture; the half plane has
+  // none, and there the curves get the upper half and the lines the lower one.
+  if (!sim.showCurves || !sim.mirrorLines) {
     exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
     Polyline(traced, n, exact);
-    mirror(false, true);
   }
+  if (!sim.showCurves) mirror(false, true);
   if (sim.mirrorLines) {
     mirror(true, true);
     mirror(true, false);
@@ -196,7 +198,7 @@ void FieldLine::Done() { Erase(); }
 
 void AddLine(int16_t index, real x, real y) {
   auto& sim = state::sim;
-  if (sim.lineCount + 1 >= lineListSize) {
+  if (sim.lineCount + 1 >= lineListSize * state::PlaneReach()) {
     ui::ClearInput();
     return;
   }

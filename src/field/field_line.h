@@ -65,9 +65,10 @@ struct FieldLine {
   std::vector<WorldPoint> worldPoints;
 };
 
-// The line list, index 1 to 99 in use up to lineCount; index 0 is never used.
+// The line list, index 1 to 99 in use up to lineCount (in the half plane, whose pictures have
+// twice as many lines, up to 199); index 0 is never used.
 inline constexpr int16_t lineListSize = 100;
-extern std::array<std::unique_ptr<FieldLine>, lineListSize + 1> lines;
+extern std::array<std::unique_ptr<FieldLine>, 2 * lineListSize + 1> lines;
 
 // Appends a line traced from (x, y) as lines[index] (callers pass lineCount + 1), unless the
 // list is full or free memory is short. Does not draw.

@@ -10,10 +10,10 @@
 
 namespace field {
 
-std::array<real, 21> extrema{};
+std::array<real, 2 * extremaRoom> extrema{};
 int16_t extremaCount = 0;
-std::array<real, 91> startPoints{endMark};
-std::array<real, 91> ringRadii{endMark};
+PointTable startPoints{endMark};
+PointTable ringRadii{endMark};
 
 namespace {
 
@@ -21,8 +21,6 @@ namespace {
 constexpr int32_t halfWave = 144, quarterWave = 72, wavelength = 288;
 // Room of the sample buffer of one search interval.
 constexpr int32_t maxSamples = 331;
-// Room of the start-point and ring tables before their end mark.
-constexpr int tableRoom = 90;
 
 real AxisRadiation(real x) {
   real m, ex, ey;
@@ -53,7 +51,7 @@ real Offset(int k, int16_t s) { return platform::Round((k + 0.5L) * s - 2); }
 // Fills a table by place(z, m) for every extremum z in order, m being the next free entry,
 // and ends it with the end mark.
 template <typename Place>
-void FillFromExtrema(std::array<real, 91>& table, Place place) {
+void FillFromExtrema(PointTable& table, Place place) {
   int m = 0;
   for (int16_t e = 0; e < extremaCount; ++e) place(extrema[e], m);
   table[m] = endMark;
@@ -71,7 +69,7 @@ void ScanExtrema(real a, const real* v, int16_t n) {
     for (bool isMaximum : {true, false}) {
       if (!(isMaximum ? maximum : minimum)) continue;
       // Extrema beyond the table's room are ignored.
-      if (extremaCount >= static_cast<int16_t>(extrema.size())) return;
+      if (extremaCount >= extremaRoom * state::PlaneReach()) return;
       extrema[extremaCount++] = Refine(a + i, isMaximum);
     }
   }
@@ -107,17 +105,19 @@ void FindExtrema() {
 
 void BuildStartPoints() {
   const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
+  const int room = tableRoom * state::PlaneReach();
   FillFromExtrema(startPoints, [&](real z, int& m) {
-    for (int j = groupSize - 1; j >= 0 && m < tableRoom; --j)
+    for (int j = groupSize - 1; j >= 0 && m < room; --j)
       if (z > Reach(j, s)) startPoints[m++] = z - Offset(j, s);
   });
 }
 
 void BuildRingRadii() {
   const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
+  const int room = tableRoom * state::PlaneReach();
   FillFromExtrema(ringRadii, [&](real z, int& m) {
     // Pairs on both sides of the extremum, spaced with the square of j; one pair at least.
-    for (int j = std::max(groupSize / 2 - 1, 0); j >= 0 && m + 2 <= tableRoom; --j) {
+    for (int j = std::max(groupSize / 2 - 1, 0); j >= 0 && m + 2 <= room; --j) {
       const int q = j * j;
       if (z - Reach(q, s) > 0) {
         ringRadii[m] = z - Offset(q, s);

@@ -13,12 +13,17 @@ using platform::real;
 // Ends the start-point and ring-radius tables; readers stop at the first entry equal to it.
 inline constexpr real endMark = 666666;
 
+// The room of the tables in the whole plane; the half plane has twice the room.
+inline constexpr int extremaRoom = 21;
+inline constexpr int tableRoom = 90;
+using PointTable = std::array<real, 2 * tableRoom + 1>;
+
 // The extrema found, in increasing x, and how many of them are in use.
-extern std::array<real, 21> extrema;
+extern std::array<real, 2 * extremaRoom> extrema;
 extern int16_t extremaCount;
 // The start points and the ring radii (in pairs), each followed by endMark.
-extern std::array<real, 91> startPoints;
-extern std::array<real, 91> ringRadii;
+extern PointTable startPoints;
+extern PointTable ringRadii;
 
 // Fills extrema for the instant simTime.
 void FindExtrema();

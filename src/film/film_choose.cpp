@@ -1,11 +1,15 @@
 #include "film/film_choose.h"
 
+#include <algorithm>
+
 #include "field/picture_3d.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_menus.h"
 #include "film/film_player.h"
+#include "film/film_record.h"
 #include "platform/cp437.h"
+#include "platform/display.h"
 #include "platform/graph.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
@@ -18,15 +22,29 @@ namespace film {
 std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
 std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
 
+bool IsFilmFileName(std::string_view entry) {
+  if (entry.size() < 5 || entry.size() > 12) return false;
+  const std::string_view stem = entry.substr(0, entry.size() - 4);
+  const std::string_view extension = entry.substr(entry.size() - 4);
+  const ui::CharSet allowed = FilmNameCharacters();
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  return std::all_of(stem.begin(), stem.end(),
+                     [&](char c) { return allowed.test(static_cast<unsigned char>(c)); }) &&
+         extension[0] == '.' && lower(extension[1]) == 'f' && lower(extension[2]) == 'l' &&
+         lower(extension[3]) == 'm';
+}
+
 bool ChooseFilm(const std::string& heading) {
   ui::PullDownMenu& list = film::filmListMenu;
   if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
   const std::string pattern = filmDirPrefix + "*.flm";
-  filmName = pattern;
-  ui::FileList(filmName, 255, list, filmDirPrefix);
+  std::string chosen = pattern;
+  // Only entries that are film names are listed, so that every row names exactly one film
+  // and the command acts on exactly that entry.
+  ui::FileList(chosen, 255, list, filmDirPrefix, IsFilmFileName);
   list.titles[1] = LoadHeading();
-  if (filmName.empty() || filmName == pattern) return false;
-  filmName = filmName.substr(0, filmName.find('.'));
+  if (chosen.empty() || chosen == pattern) return false;
+  SetCurrentFilm(chosen);
   return true;
 }
 
@@ -38,6 +56,9 @@ bool LoadCurrentFilm() {
 
 void ShowFilm() {
   if (!ChooseFilm(LoadHeading())) return;
+  // The film brings its own palette; the screen given back has the program's again.
+  platform::PaletteRegisters palette{};
+  platform::GetAllPalette(palette);
   // The screen is parked without the highlight of the Film title, and the highlight is put
   // back with it, so that the menu bar removes it as after every other command.
   ui::HighlightTitle(ui::menuBar, 5);
@@ -58,6 +79,7 @@ void ShowFilm() {
     }
     RestoreScreen(scratchFileName);
   }
+  platform::SetAllPalette(palette);
   ui::HighlightTitle(ui::menuBar, 5);
   state::sim.filmViewKind = state::sim.show3D ? 1 : 2;
 }
@@ -65,14 +87,17 @@ void ShowFilm() {
 void DeleteFilm() {
   ui::HideMouse();
   if (ChooseFilm(DeleteHeading())) {
+    platform::PaletteRegisters palette{};
+    platform::GetAllPalette(palette);
     // Only films older than version 6 have frame files of their own; a file of such a name
     // beside a newer film belongs to something else and stays.
     const uint16_t n = LoadCurrentFilm() && filmVersion < 6 ? storedFrameCount : 0;
-    for (uint32_t i = 1; i <= n; ++i) {
-      film::frameIndex = static_cast<int16_t>(i);
-      DeleteFileIfPresent(FrameFileName(filmName, static_cast<uint16_t>(i)));
+    platform::SetAllPalette(palette);
+    if (n > 0) {
+      DeleteFrameFiles(filmName, n);
+      film::frameIndex = static_cast<int16_t>(n);
     }
-    DeleteFileIfPresent(filmName + ".flm");
+    DeleteFileIfPresent(filmName + filmExtension, platform::NameMatch::Exact);
   }
   ui::SetMousePos(static_cast<uint16_t>(ui::menuBar.left[5] + 10), 10);
 }

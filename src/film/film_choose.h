@@ -1,6 +1,7 @@
 #pragma once
 // Choosing a film from the list of film files, and loading the chosen one.
 #include <string>
+#include <string_view>
 
 namespace film {
 
@@ -8,8 +9,12 @@ namespace film {
 std::string LoadHeading();    // "^^^  LADEN  ^^^  "
 std::string DeleteHeading();  // "^^  LÖSCHEN  ^^  "
 
+// True for a directory entry that is a film name: at most eight of the characters of the name
+// dialog and ".flm" in any letter case.
+bool IsFilmFileName(std::string_view entry);
+
 // Shows the film list under heading; true when a film was chosen, its name without extension
-// then in filmName.
+// then in filmName (and its extension as spelt on disk in filmExtension).
 bool ChooseFilm(const std::string& heading);
 
 // LoadFilm of filmName into filmFrameCount and the settings a film carries.

@@ -27,16 +27,18 @@ bool EndsWithFlm(const std::string& name) {
   return tail == ".flm";
 }
 
-// The film's header read once on its own, so that a damaged film is reported here and not by
-// the message box of the show command.
-bool HeaderUsable(const std::string& fileName) {
-  if (platform::FileOpen(fileName, filmFile) != platform::dosOk) {
+// The film's header read once on its own, so that a film that cannot be opened or is damaged
+// is reported here and not by the message box of the show command.
+enum class HeaderState { Usable, Unopened, Damaged };
+HeaderState ReadHeaderOnce(const std::string& fileName) {
+  if (platform::FileOpenRead(fileName, filmFile, platform::NameMatch::Exact) !=
+      platform::dosOk) {
     filmFile = -1;
-    return false;
+    return HeaderState::Unopened;
   }
   const bool usable = ReadFilmHeader();
   CloseFilmFile();
-  return usable;
+  return usable ? HeaderState::Usable : HeaderState::Damaged;
 }
 
 // The colours that RenderRgb gives the 16 indices now.
@@ -79,7 +81,12 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
     return false;
   }
   film.name = rec.name.substr(0, rec.name.size() - 4);
-  if (!HeaderUsable(rec.name)) {
+  const HeaderState header = ReadHeaderOnce(rec.name);
+  if (header == HeaderState::Unopened) {
+    error = "the film '" + film.name + "' cannot be opened for reading (" + rec.name + ")";
+    return false;
+  }
+  if (header == HeaderState::Damaged) {
     error = "the film '" + film.name +
             "' is damaged: its header is cut short or its frames do not fit the screen";
     return false;
@@ -89,7 +96,7 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   // the settings it carries, the frames of the screen, the 3-D background and the panel.
   ui::HideMouse();
   platform::ClearDevice();
-  filmName = film.name;
+  SetCurrentFilm(rec.name);
   if (!LoadCurrentFilm()) {
     error = "the film '" + film.name + "' cannot be read";
     return false;

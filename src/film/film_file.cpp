@@ -20,6 +20,7 @@ std::array<uint8_t, 4> planeMasks{11, 11, 11, 11};
 uint8_t filmVersion = 5;
 
 std::string filmName = "Test";
+std::string filmExtension = ".flm";
 int16_t filmFrameCount = 0;
 uint16_t storedFrameCount = 0;
 bool filmOk = false;
@@ -49,7 +50,7 @@ void Put16(uint8_t* at, uint16_t v) {
 
 uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
-std::string FlmName(const std::string& name) { return name + ".flm"; }
+std::string FlmName(const std::string& name) { return name + filmExtension; }
 
 // Reads up to n bytes at offset of the open file; returns the bytes read (0 when the offset
 // lies beyond what a 32-bit seek reaches).
@@ -82,10 +83,14 @@ uint64_t FrameStart(uint16_t n) {
   return frameDataStart + static_cast<uint64_t>(n - 1) * FrameBytes();
 }
 
-// True when frame file n of an old film can be opened and holds a whole stored plane.
+// True when frame file n of an old film can be opened and holds a whole stored plane. Frame
+// files are looked up by their exact names: a twin in another letter case belongs to another
+// film.
 bool SeparateFrameComplete(const std::string& name, uint16_t n) {
   platform::FileHandle handle = -1;
-  if (platform::FileOpen(FrameFileName(name, n), handle) != platform::dosOk) return false;
+  if (platform::FileOpenRead(FrameFileName(name, n), handle, platform::NameMatch::Exact) !=
+      platform::dosOk)
+    return false;
   uint32_t size = 0;
   bool complete = platform::FileSizeOf(handle, size) == platform::dosOk && size >= bytesPerPlane;
   platform::FileClose(handle);
@@ -113,6 +118,12 @@ std::string FrameFileName(const std::string& name, uint16_t n) {
   return name + "." + std::to_string(n);
 }
 
+void SetCurrentFilm(const std::string& fileName) {
+  const std::size_t stem = fileName.size() >= 4 ? fileName.size() - 4 : 0;
+  filmName = fileName.substr(0, stem);
+  filmExtension = fileName.substr(stem);
+}
+
 bool OpenExisting(const std::string& fileName) {
   if (platform::FileOpen(fileName, filmFile) == platform::dosOk) return false;
   filmFile = -1;
@@ -120,8 +131,17 @@ bool OpenExisting(const std::string& fileName) {
   return true;
 }
 
+bool OpenForReading(const std::string& fileName, platform::NameMatch match) {
+  if (platform::FileOpenRead(fileName, filmFile, match) == platform::dosOk) return false;
+  filmFile = -1;
+  FilmMessage(100, StorageErrorText());
+  return true;
+}
+
 bool CreateFile(const std::string& fileName) {
-  if (platform::FileCreate(fileName, filmFile) == platform::dosOk) return false;
+  // An old file of the name is removed, not truncated: its data may be another name's too.
+  platform::FileErase(fileName);
+  if (platform::FileCreateNew(fileName, filmFile) == platform::dosOk) return false;
   filmFile = -1;
   FilmMessage(100, StorageErrorText());
   return true;
@@ -132,11 +152,29 @@ void CloseFilmFile() {
   filmFile = -1;
 }
 
-void DeleteFileIfPresent(const std::string& fileName) {
+void DeleteFileIfPresent(const std::string& fileName, platform::NameMatch match) {
   platform::FileHandle handle = -1;
-  if (platform::FileOpen(fileName, handle) != platform::dosOk) return;
+  if (platform::FileOpen(fileName, handle, match) != platform::dosOk) return;
   platform::FileClose(handle);
-  platform::FileErase(fileName);
+  platform::FileErase(fileName, match);
+}
+
+void DeleteFrameFiles(const std::string& name, uint16_t count) {
+  std::vector<std::string> frames;
+  platform::SearchRec rec;
+  for (int found = platform::FindFirst(name + ".*", rec); found == platform::dosOk;
+       found = platform::FindNext(rec)) {
+    const std::string& entry = rec.name;
+    if (entry.size() <= name.size() + 1 || entry.compare(0, name.size(), name) != 0 ||
+        entry[name.size()] != '.')
+      continue;
+    const std::string number = entry.substr(name.size() + 1);
+    if (number.size() > 5 || number[0] == '0' ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    if (std::stoul(number) <= count) frames.push_back(entry);
+  }
+  for (const std::string& entry : frames) DeleteFileIfPresent(entry, platform::NameMatch::Exact);
 }
 
 bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
@@ -251,7 +289,7 @@ bool ReadFilmHeader() {
 
 bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord,
               int16_t& viewKind, bool& mono, int16_t& elevation, int16_t& azimuth) {
-  if (OpenExisting(FlmName(name))) return false;
+  if (OpenForReading(FlmName(name))) return false;
   if (!ReadFilmHeader()) {
     CloseFilmFile();
     FilmMessage(100, DamagedFilmText());
@@ -289,7 +327,7 @@ bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord,
 }
 
 void ReadSinglePlaneFrame(const std::string& name, uint16_t n) {
-  if (n == 0 || OpenExisting(FlmName(name))) return;
+  if (n == 0 || OpenForReading(FlmName(name))) return;
   std::vector<uint8_t> buffer(bytesPerPlane);
   std::size_t done = ReadAt(FrameStart(n), buffer.data(), buffer.size());
   PutPlaneBytes(planeMasks[0], buffer.data(), done);
@@ -298,7 +336,7 @@ void ReadSinglePlaneFrame(const std::string& name, uint16_t n) {
 
 void ReadMultiPlaneFrame(const std::string& name, uint16_t n) {
   std::vector<uint8_t> buffer(frameBufferBytes);
-  if (n == 0 || OpenExisting(FlmName(name))) return;
+  if (n == 0 || OpenForReading(FlmName(name))) return;
   for (int i = 0; i < planeCount; ++i) {
     std::size_t done = ReadAt(FrameStart(n) + static_cast<uint64_t>(i) * bytesPerPlane,
                               buffer.data(), std::min<std::size_t>(bytesPerPlane, buffer.size()));
@@ -308,7 +346,7 @@ void ReadMultiPlaneFrame(const std::string& name, uint16_t n) {
 }
 
 void ReadSeparateFrame(const std::string& name, uint16_t n) {
-  if (OpenExisting(FrameFileName(name, n))) return;
+  if (OpenForReading(FrameFileName(name, n), platform::NameMatch::Exact)) return;
   std::vector<uint8_t> buffer(bytesPerPlane);
   std::size_t done = ReadAt(0, buffer.data(), buffer.size());
   PutPlaneBytes(planeMasks[0], buffer.data(), done);
@@ -333,7 +371,7 @@ bool SaveScreen(const std::string& fileName) {
 bool RestoreScreen(const std::string& fileName) {
   std::vector<uint8_t> buffer(frameBufferBytes);
   ui::HideMouse();
-  if (OpenExisting(fileName)) {
+  if (OpenForReading(fileName)) {
     ui::ShowMouse();
     return false;
   }
@@ -359,6 +397,7 @@ void ResetFilmStateForTests() {
   planeMasks = {11, 11, 11, 11};
   filmVersion = 5;
   filmName = "Test";
+  filmExtension = ".flm";
   filmFrameCount = 0;
   storedFrameCount = 0;
   filmOk = false;

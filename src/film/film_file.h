@@ -22,6 +22,7 @@ inline constexpr uint16_t frameDataStart = 128;      // file offset of the first
 extern uint8_t filmVersion;       // version byte of the header read last
 
 extern std::string filmName;      // current film without extension (code page 437)
+extern std::string filmExtension;  // its ".flm" as the directory spells it (".FLM" from DOS)
 extern int16_t filmFrameCount;    // frames of the film loaded last
 extern uint16_t storedFrameCount;  // the frame count as its header gives it
 extern bool filmOk;               // a film name has been accepted
@@ -32,6 +33,7 @@ extern platform::FileHandle filmFile;    // the one open file, or -1
 inline constexpr uint8_t recordPlanes = 1;
 inline constexpr uint16_t recordOffset = 1760;
 inline constexpr uint16_t recordBytes = 34880;
+inline constexpr std::array<uint8_t, 4> recordMasks{11, 11, 11, 11};
 // The largest block a frame reader reserves.
 inline constexpr std::size_t frameBufferBytes = 40001;
 
@@ -51,14 +53,25 @@ extern std::string lastMessage;
 void FilmMessage(int16_t y, const std::string& text);
 
 // --- File operations ------------------------------------------------------------------------
+// Makes the film file fileName (NAME.flm, as the directory spells it) the current film.
+void SetCurrentFilm(const std::string& fileName);
+
 // Open or create the one file of the subsystem into filmFile; on failure the message is shown
-// and true ("failed") is returned.
+// and true ("failed") is returned. OpenExisting opens for reading and writing, OpenForReading
+// for reading only. CreateFile removes an entry of the name first and then creates the file
+// anew, so that no other name of that file (a hard link) is written through.
 bool OpenExisting(const std::string& fileName);
+bool OpenForReading(const std::string& fileName,
+                    platform::NameMatch match = platform::NameMatch::AnyCase);
 bool CreateFile(const std::string& fileName);
 void CloseFilmFile();
-void DeleteFileIfPresent(const std::string& fileName);
+void DeleteFileIfPresent(const std::string& fileName,
+                         platform::NameMatch match = platform::NameMatch::AnyCase);
+// Erases the frame files name.1 .. name.count of an old film that are in the directory, found
+// by their exact names in one look at the directory.
+void DeleteFrameFiles(const std::string& name, uint16_t count);
 
-// Creates filmName + ".flm" (never over an existing entry) and writes its header. Returns false
+// Creates filmName + filmExtension (never over an existing entry) and writes its header. Returns false
 // after showing the message when the film could not be created.
 bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
                 int16_t azimuth, uint8_t planes, uint16_t offset, uint16_t bytes);

@@ -21,6 +21,13 @@ namespace {
 
 using namespace platform;
 
+// Puts frame n on the screen and has it shown before anything changes it again: a film
+// running at full speed would otherwise show only a sample of its frames in the window.
+void ShowPlayerFrame(const std::string& name, uint16_t n) {
+  ShowFrame(name, n);
+  PresentPicture();
+}
+
 // The frame before and after the current one, wrapping at both ends.
 uint16_t PreviousFrame(uint16_t frameCount) {
   return currentFrame <= 1 ? frameCount : static_cast<uint16_t>(currentFrame - 1);
@@ -67,11 +74,11 @@ bool HaltInControlField(const std::string& name, uint16_t frameCount) {
       if (pointerX < endZoneEdge - 4) return false;
       if (pointerX > endZoneEdge + 8 && pointerX < backZoneEdge - 8) {
         currentFrame = PreviousFrame(frameCount);
-        ShowFrame(name, currentFrame);
+        ShowPlayerFrame(name, currentFrame);
       }
       if (pointerX > backZoneEdge + 8 && pointerX < forwardZoneEdge - 8) {
         currentFrame = NextFrame(frameCount);
-        ShowFrame(name, currentFrame);
+        ShowPlayerFrame(name, currentFrame);
       }
       ui::ClearInput();
     }
@@ -167,12 +174,12 @@ void HandlePlayerKey(const std::string& name, uint16_t frameCount) {
     case '-':
       currentFrame = PreviousFrame(frameCount);
       FlushKeyboard();
-      ShowFrame(name, currentFrame);
+      ShowPlayerFrame(name, currentFrame);
       break;
     case '+':
       currentFrame = NextFrame(frameCount);
       FlushKeyboard();
-      ShowFrame(name, currentFrame);
+      ShowPlayerFrame(name, currentFrame);
       break;
     case 0:
       lastKey = ReadKey();
@@ -230,7 +237,7 @@ void PlayFilm(const std::string& name, uint16_t frameCount) {
   ui::SetMousePos(static_cast<uint16_t>(glyphX), static_cast<uint16_t>(glyphY));
 
   PutImage(glyphX, glyphY, glyphImage.data(), XORPut);
-  ShowFrame(name, 1);
+  ShowPlayerFrame(name, 1);
 
   do {
     ui::GetMousePos(pointerX, pointerY);
@@ -244,7 +251,7 @@ void PlayFilm(const std::string& name, uint16_t frameCount) {
     if (pointerX <= controlZoneEdge && !HaltInControlField(name, frameCount)) break;
     Advance(name, frameCount);
     if (currentFrame > frameCount) currentFrame = 1;
-    ShowFrame(name, currentFrame);
+    ShowPlayerFrame(name, currentFrame);
   } while (lastKey != key::Esc);
   EndPlayer();
 }

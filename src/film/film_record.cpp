@@ -24,7 +24,10 @@ std::string RecordStatusText() {
 }
 
 ui::CharSet FilmNameCharacters() {
-  return ui::MakeCharSet({{'0', '9'}, {'A', 'Z'}, {91, 96}, {'a', 'z'}});
+  // The backslash separates folders and cannot be part of a file name.
+  ui::CharSet allowed = ui::MakeCharSet({{'0', '9'}, {'A', 'Z'}, {91, 96}, {'a', 'z'}});
+  allowed.reset('\\');
+  return allowed;
 }
 
 void AskFilmName() {
@@ -41,6 +44,7 @@ void AskFilmName() {
     return;
   }
   filmName = filmDirPrefix + answer;
+  filmExtension = ".flm";
   platform::SearchRec rec;
   if (platform::FindFirst(filmName + ".flm", rec) == platform::dosOk) {
     FilmMessage(90, FileExistsText());
@@ -68,6 +72,9 @@ void RecordFrames(int16_t k) {
   ui::HideMouse();
   bool created = false;
   if (filmOk) {
+    // The whole geometry of a recording, the masks with it: they may still be those of the
+    // film shown last.
+    planeMasks = recordMasks;
     created = CreateFilm(sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay, sim.viewElevation,
                          sim.viewAzimuth, recordPlanes, recordOffset, recordBytes);
     if (created) {
@@ -100,9 +107,13 @@ void RecordFrames(int16_t k) {
       ui::ClearInput();
     }
   }
-  // The count written is that of the frames really in the file.
+  // The count written is that of the frames really in the file. A film that got no frame
+  // (a full disk right after its header) is removed, so that it does not block its name.
   if (created) {
-    WriteFrameCount(static_cast<uint16_t>(framesWritten));
+    if (framesWritten > 0)
+      WriteFrameCount(static_cast<uint16_t>(framesWritten));
+    else
+      platform::FileErase(filmName + filmExtension, platform::NameMatch::Exact);
     platform::CurrentBackend().SetTitleMessage("");
   }
 }

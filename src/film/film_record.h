@@ -9,7 +9,8 @@ namespace film {
 
 // The status line while a film is recorded (code page 437).
 std::string RecordStatusText();
-// The characters a film name may hold: digits, letters and the six characters 91 to 96.
+// The characters a film name may hold: digits, letters and the characters 91 to 96 but the
+// backslash.
 ui::CharSet FilmNameCharacters();
 
 // The name dialog: sets filmOk, filmName and framesWritten. An existing name is refused.

@@ -24,6 +24,10 @@ class Backend {
   virtual void Poll(bool waiting) = 0;
   // Shows the display through the palette with the driver's pointer drawn over it.
   virtual void Present() = 0;
+  // Shows a changed display once, after the picture shown before it has stood for one
+  // presentation interval: so each frame of a running film reaches the screen. Backends
+  // without a screen do nothing.
+  virtual void PresentPicture() {}
 
   // The backend's clock and waits, in milliseconds.
   virtual uint64_t NowMs() = 0;

@@ -65,6 +65,8 @@ void Delay(uint16_t ms) { CurrentBackend().Sleep(ms); }
 
 uint64_t NowMs() { return CurrentBackend().NowMs(); }
 
+void PresentPicture() { CurrentBackend().PresentPicture(); }
+
 // --- Text screen and run time ---------------------------------------------------------------
 
 void ClrScr() {

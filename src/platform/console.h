@@ -35,6 +35,9 @@ void Sound(uint16_t hz);  // starts a square-wave tone
 void NoSound();
 void Delay(uint16_t ms);  // waits; the headless clock advances at once
 uint64_t NowMs();         // the backend's clock in milliseconds
+// Shows what display memory holds now once before it may change again (about 16 ms in the
+// window); nothing without a screen.
+void PresentPicture();
 
 // --- Text screen and run time ---------------------------------------------------------------
 void ClrScr();

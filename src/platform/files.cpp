@@ -17,6 +17,8 @@ namespace {
 
 std::string fileRoot;  // empty: the working directory
 std::optional<uint64_t> sizeLimit;
+uint64_t directoryReads = 0;
+std::function<void(const std::string&)> beforeCreate;
 
 // Handles of the run time start at 5, after the five standard handles of DOS.
 constexpr int firstHandle = 5;
@@ -74,6 +76,7 @@ bool Matches(std::string_view pattern, std::string_view name) {
 // The entries of the directory (without "." and ".."), sorted by name without regard to case,
 // ties by their exact bytes, so that every listing comes in the same order.
 std::vector<std::string> ListDirectory() {
+  ++directoryReads;
   std::vector<std::string> names;
   DIR* dir = opendir(fileRoot.empty() ? "." : fileRoot.c_str());
   if (!dir) return names;
@@ -96,10 +99,12 @@ std::vector<std::string> ListDirectory() {
 
 // The name on disk of the entry that the program's name means: the exact name if it exists,
 // otherwise the first entry equal to it without regard to letter case.
-std::optional<std::string> Resolve(std::string_view name) {
+std::optional<std::string> Resolve(std::string_view name,
+                                   NameMatch match = NameMatch::AnyCase) {
   struct stat st;
   const std::string exact(name);
   if (lstat(PathOf(exact).c_str(), &st) == 0) return exact;
+  if (match == NameMatch::Exact) return std::nullopt;
   for (const std::string& entry : ListDirectory())
     if (SameName(entry, name)) return entry;
   return std::nullopt;
@@ -143,8 +148,6 @@ bool FreeSlot() {
   return std::find(openFds.begin(), openFds.end(), -1) != openFds.end();
 }
 
-constexpr int createFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-
 // Puts a new empty file in place of an entry that is no regular file (a symbolic link, for
 // one): it is made under a fresh name and renamed over the entry, so the entry itself is
 // replaced and nothing it pointed to is touched.
@@ -152,7 +155,7 @@ int ReplaceEntry(const std::string& diskName, FileHandle& handle) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp =
         ".orv-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = open(PathOf(temp).c_str(), createFlags, 0666);
+    const int fd = CreateExclusive(PathOf(temp));
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return ErrorOf(errno);
@@ -170,19 +173,47 @@ int ReplaceEntry(const std::string& diskName, FileHandle& handle) {
 
 }  // namespace
 
-int FileOpen(std::string_view name, FileHandle& handle) {
+int CreateExclusive(const std::string& path) {
+  if (beforeCreate) beforeCreate(path);
+  return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+void SetBeforeCreateHook(std::function<void(const std::string& path)> hook) {
+  beforeCreate = std::move(hook);
+}
+
+namespace {
+
+int OpenExisting(std::string_view name, FileHandle& handle, NameMatch match, int mode) {
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
-  const auto diskName = Resolve(name);
+  const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
-  const int fd = open(PathOf(*diskName).c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return ErrorOf(errno);
+  // A file without any write permission is read-only, as with the read-only attribute of
+  // DOS, also for a user whom the system would let write.
   struct stat st;
+  if (mode != O_RDONLY && stat(PathOf(*diskName).c_str(), &st) == 0 &&
+      (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return dosAccessDenied;
+  // Not blocking on the open, so that a pipe planted under the name is refused at once.
+  const int fd = open(PathOf(*diskName).c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ErrorOf(errno);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return dosAccessDenied;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return Adopt(fd, handle);
+}
+
+}  // namespace
+
+int FileOpen(std::string_view name, FileHandle& handle, NameMatch match) {
+  return OpenExisting(name, handle, match, O_RDWR);
+}
+
+int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match) {
+  return OpenExisting(name, handle, match, O_RDONLY);
 }
 
 int FileCreate(std::string_view name, FileHandle& handle) {
@@ -192,7 +223,7 @@ int FileCreate(std::string_view name, FileHandle& handle) {
   for (int round = 0; round < 2; ++round) {
     const auto diskName = Resolve(name);
     if (!diskName) {
-      const int fd = open(PathOf(std::string(name)).c_str(), createFlags, 0666);
+      const int fd = CreateExclusive(PathOf(std::string(name)));
       if (fd >= 0) return Adopt(fd, handle);
       if (errno == EEXIST) continue;
       return ErrorOf(errno);
@@ -221,7 +252,7 @@ int FileCreateNew(std::string_view name, FileHandle& handle) {
   if (!ValidName(name)) return dosPathNotFound;
   if (!FreeSlot()) return dosTooManyFiles;
   if (Resolve(name)) return dosFileExists;
-  const int fd = open(PathOf(std::string(name)).c_str(), createFlags, 0666);
+  const int fd = CreateExclusive(PathOf(std::string(name)));
   if (fd < 0) return ErrorOf(errno);
   return Adopt(fd, handle);
 }
@@ -292,9 +323,9 @@ int FileClose(FileHandle handle) {
   return result == 0 ? dosOk : dosAccessDenied;
 }
 
-int FileErase(std::string_view name) {
+int FileErase(std::string_view name, NameMatch match) {
   if (!ValidName(name)) return dosPathNotFound;
-  const auto diskName = Resolve(name);
+  const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
   struct stat st;
   if (lstat(PathOf(*diskName).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dosAccessDenied;
@@ -345,6 +376,9 @@ int FindFirst(std::string_view pattern, SearchRec& rec) {
 int FindNext(SearchRec& rec) { return NextMatch(rec); }
 
 void SetFileSizeLimit(std::optional<uint64_t> bytes) { sizeLimit = bytes; }
+std::optional<uint64_t> FileSizeLimit() { return sizeLimit; }
+
+uint64_t DirectoryReads() { return directoryReads; }
 
 void SetFileRoot(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

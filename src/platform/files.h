@@ -4,6 +4,7 @@
 // a few files are open at a time; handles are small integers.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,15 @@ enum DosError : int {
 
 using FileHandle = int;
 
-// Opens an existing file for reading and writing (byte-wise). Fails on directories.
-int FileOpen(std::string_view name, FileHandle& handle);
+// How a name is looked up: as on DOS, without regard to letter case (the entry of exactly that
+// name first), or only the entry of exactly that name.
+enum class NameMatch { AnyCase, Exact };
+
+// Opens an existing file for reading and writing (byte-wise). Fails on directories, on other
+// entries that are no regular file, and on a file without write permission.
+int FileOpen(std::string_view name, FileHandle& handle, NameMatch match = NameMatch::AnyCase);
+// Opens an existing file for reading only, so that a write-protected file or medium can be read.
+int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match = NameMatch::AnyCase);
 // Creates a file, or truncates it if it exists (a name matching an existing file in another
 // letter case means that file). Never follows a symbolic link planted under the name: the link
 // itself is replaced by a new file.
@@ -41,7 +49,7 @@ int FileRead(FileHandle handle, void* buffer, std::size_t n, std::size_t& done);
 int FileWrite(FileHandle handle, const void* buffer, std::size_t n, std::size_t& done);
 int FileSizeOf(FileHandle handle, uint32_t& size);
 int FileClose(FileHandle handle);
-int FileErase(std::string_view name);
+int FileErase(std::string_view name, NameMatch match = NameMatch::AnyCase);
 bool FileExists(std::string_view name);  // any entry of that name, in any letter case
 bool IsDirectory(std::string_view name);
 
@@ -63,6 +71,20 @@ int FindNext(SearchRec& rec);
 
 // Tests: every file written may hold at most this many bytes (a full disk); nullopt lifts it.
 void SetFileSizeLimit(std::optional<uint64_t> bytes);
+// Tests: how often the directory has been read so far (a search, or a lookup of a name that
+// is not there in exactly that spelling).
+uint64_t DirectoryReads();
+std::optional<uint64_t> FileSizeLimit();
+
+// Creates the file at path (a path of the system, not a name of the working directory) for
+// reading and writing, exclusively: it fails with EEXIST in errno when any entry of that name
+// exists, also one that appears after a check, and never follows a link. Returns the file
+// descriptor or -1.
+int CreateExclusive(const std::string& path);
+
+// Tests: called with the path just before every exclusive creation, where a rival file may
+// appear between the program's look at the name and its creation; nullptr removes it.
+void SetBeforeCreateHook(std::function<void(const std::string& path)> hook);
 
 // The directory all names are relative to (the working directory unless set, e.g. by tests).
 void SetFileRoot(std::string dir);

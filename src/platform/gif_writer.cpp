@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/output_file.h"
+
 #if __has_include(<gif_lib.h>)
 #include <gif_lib.h>
 #define ORV_HAVE_GIFLIB 1
@@ -16,7 +18,9 @@ namespace platform {
 
 namespace {
 
-std::string GifError(const std::string& path, int code) {
+// The reason a GIF could not be written: the file's own when a write failed, else giflib's.
+std::string GifError(const std::string& path, int code, const OutputFile& file) {
+  if (file.Failure() != 0) return "cannot write " + path + ": " + std::strerror(file.Failure());
   const char* text = GifErrorString(code);
   return "cannot write " + path + ": " + (text ? text : "GIF error " + std::to_string(code));
 }
@@ -40,10 +44,10 @@ bool ChangedRectangle(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   return y1 >= 0;
 }
 
-// giflib hands every block it encodes to this function, which appends it to the open file.
+// giflib hands every block it encodes to this function, which appends it to the output file.
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int n) {
-  auto* file = static_cast<std::FILE*>(gif->UserData);
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(n), file));
+  auto* file = static_cast<OutputFile*>(gif->UserData);
+  return file->Write(bytes, static_cast<std::size_t>(n)) ? n : 0;
 }
 
 }  // namespace
@@ -51,43 +55,45 @@ int WriteToFile(GifFileType* gif, const GifByteType* bytes, int n) {
 struct GifWriter::State {
   std::string path;
   int width = 0, height = 0, scale = 1;
-  std::FILE* file = nullptr;
+  OutputFile file;
   GifFileType* gif = nullptr;
   std::vector<uint8_t> previous;
   bool first = true;
 
-  // Ends the encoder; true when the whole file reached the disk.
-  bool Finish(int& code) {
-    code = 0;
-    bool ok = true;
-    if (gif) ok = EGifCloseFile(gif, &code) == GIF_OK;
-    gif = nullptr;
-    if (file) {
-      ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
-      ok = std::fclose(file) == 0 && ok;
-      if (!ok && code == 0) code = E_GIF_ERR_WRITE_FAILED;
-    }
-    file = nullptr;
-    return ok;
-  }
-  // Closes the file and removes it: what was written is no GIF a viewer could show.
-  void Abandon() {
+  // Ends the encoder and puts the file in place; true when the whole file reached the disk.
+  bool Finish(std::string& error) {
     int code = 0;
-    Finish(code);
-    std::remove(path.c_str());
+    const bool encoded = EGifCloseFile(gif, &code) == GIF_OK;
+    gif = nullptr;
+    if (!encoded) {
+      error = GifError(path, code, file);
+      file.Abandon();
+      return false;
+    }
+    return file.Commit(error);
+  }
+  // Ends the encoder and removes what was written: it is no GIF a viewer could show. The name
+  // keeps what it held before.
+  void Abandon() {
+    if (gif) {
+      int code = 0;
+      EGifCloseFile(gif, &code);
+    }
+    gif = nullptr;
+    file.Abandon();
   }
 };
 
 GifWriter::GifWriter() = default;
 
 GifWriter::~GifWriter() {
-  if (state_ && state_->file) state_->Abandon();
+  if (state_) state_->Abandon();
 }
 
 bool GifWriter::Open(const std::string& path, int width, int height,
                      const std::array<uint32_t, 16>& colours, int scale, bool loop,
                      std::string& error) {
-  if (state_ && state_->file) state_->Abandon();
+  if (state_) state_->Abandon();
   if (width <= 0 || height <= 0 || scale <= 0 || width * scale > 65535 || height * scale > 65535) {
     error = "invalid picture size for a GIF";
     return false;
@@ -98,15 +104,11 @@ bool GifWriter::Open(const std::string& path, int width, int height,
   s.width = width;
   s.height = height;
   s.scale = scale;
-  s.file = std::fopen(path.c_str(), "wb");
-  if (!s.file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!s.file.Open(path, error)) return false;
   int code = 0;
-  s.gif = EGifOpen(s.file, WriteToFile, &code);
+  s.gif = EGifOpen(&s.file, WriteToFile, &code);
   if (!s.gif) {
-    error = GifError(path, code);
+    error = GifError(path, code, s.file);
     s.Abandon();
     return false;
   }
@@ -135,7 +137,7 @@ bool GifWriter::Open(const std::string& path, int width, int height,
          EGifPutExtensionTrailer(s.gif) == GIF_OK;
   }
   if (!ok) {
-    error = GifError(path, s.gif->Error);
+    error = GifError(path, s.gif->Error, s.file);
     s.Abandon();
     return false;
   }
@@ -179,7 +181,7 @@ bool GifWriter::AddFrame(const std::vector<uint8_t>& indices, int delay, std::st
     for (int r = 0; ok && r < k; ++r) ok = EGifPutLine(s.gif, row.data(), w) == GIF_OK;
   }
   if (!ok) {
-    error = GifError(s.path, s.gif->Error);
+    error = GifError(s.path, s.gif->Error, s.file);
     s.Abandon();
     return false;
   }
@@ -193,14 +195,7 @@ bool GifWriter::Close(std::string& error) {
     error = "no GIF file is open";
     return false;
   }
-  State& s = *state_;
-  int code = 0;
-  if (!s.Finish(code)) {
-    error = GifError(s.path, code);
-    std::remove(s.path.c_str());
-    return false;
-  }
-  return true;
+  return state_->Finish(error);
 }
 
 #else  // no giflib (the browser build)

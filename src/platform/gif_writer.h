@@ -12,7 +12,8 @@ namespace platform {
 // 0..15 shown through one colour table of 16 colours (0xRRGGBB); each index becomes a
 // scale x scale block. A frame after the first is stored as the rectangle in which it differs
 // from the frame before, left in place over it, so that a decoder shows exactly the pictures
-// given. A file that is not finished with Close is removed again.
+// given. The file is written under a temporary name and appears at its path only when Close
+// has finished it (see OutputFile); until then, or after a failure, the path keeps what it held.
 class GifWriter {
  public:
   GifWriter();
@@ -20,12 +21,14 @@ class GifWriter {
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
-  // Creates (or writes over) path. loop: the film repeats without end; otherwise it plays once.
+  // Starts the file for path (written over, by replacing the name, if it exists). loop: the
+  // film repeats without end; otherwise it plays once.
   bool Open(const std::string& path, int width, int height,
             const std::array<uint32_t, 16>& colours, int scale, bool loop, std::string& error);
   // Appends a frame shown for delay hundredths of a second (1 to 65535).
   bool AddFrame(const std::vector<uint8_t>& indices, int delay, std::string& error);
-  // Finishes the file; false (and the file removed) when it could not be written completely.
+  // Finishes the file and puts it in place; false (and nothing left behind) when it could not
+  // be written completely.
   bool Close(std::string& error);
 
  private:

@@ -1,11 +1,15 @@
 #include "platform/headless_backend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/json.h"
 #include "platform/mouse_driver.h"
+#include "platform/output_file.h"
 #include "platform/png_writer.h"
 #include "platform/pointer_overlay.h"
 
@@ -75,11 +80,59 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
-// The code page 437 byte of text that is one character, or nullopt.
+bool IsControl(unsigned char c) { return c < 32 || c == 127; }
+
+// The length of the UTF-8 sequence at the start of text, or 0 when it is none.
+std::size_t Utf8Length(std::string_view text) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = b(0);
+  const std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                        : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || n > text.size() || (n == 2 && lead < 0xC2)) return 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// Script text as it may be shown in a message on the terminal: control bytes and bytes that
+// are no UTF-8 are written as \xNN, so that a message can never carry a raw NUL or a
+// terminal's escape sequence.
+std::string Shown(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t n = Utf8Length(text);
+    if (n == 0 || (n == 1 && IsControl(static_cast<unsigned char>(text[0])))) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[0]));
+      out += hex;
+      text.remove_prefix(1);
+    } else {
+      out += text.substr(0, n);
+      text.remove_prefix(n);
+    }
+  }
+  return out;
+}
+
+bool HasControl(std::string_view text) {
+  for (unsigned char c : text)
+    if (IsControl(c)) return true;
+  return false;
+}
+
+// The code page 437 byte of text that is one character, or nullopt. Control codes are no
+// characters to type.
 std::optional<uint8_t> OneCharacter(std::string_view utf8) {
   const std::string bytes = Cp437(utf8);
   if (bytes.size() != 1 || Utf8(bytes) != utf8) return std::nullopt;
+  if (IsControl(static_cast<unsigned char>(bytes[0]))) return std::nullopt;
   return static_cast<uint8_t>(bytes[0]);
+}
+
+// A file name of snap and dump: a plain name inside the --out directory.
+bool PlainFileName(std::string_view name) {
+  return name.find_first_of("/\\") == std::string_view::npos && !HasControl(name) &&
+         name != "." && name != "..";
 }
 
 class ScriptParser {
@@ -103,12 +156,13 @@ class ScriptParser {
     c.line = number;
     if (word == "key") {
       if (args.size() != 1) return Fail("key needs one key: a character or a name like Enter", error);
-      if (!KeyCode(args[0], c)) return Fail("'" + std::string(args[0]) + "' is not a key", error);
+      if (!KeyCode(args[0], c)) return Fail("'" + Shown(args[0]) + "' is not a key", error);
       c.kind = Command::Key;
     } else if (word == "type") {
       if (rest.empty()) return Fail("type needs a text", error);
       const std::string bytes = Cp437(rest);
-      if (Utf8(bytes) != rest) return Fail("type: the text has characters the program cannot show", error);
+      if (Utf8(bytes) != rest || HasControl(bytes))
+        return Fail("type: the text has characters the program cannot show", error);
       for (unsigned char b : bytes) {
         Command k{};
         k.kind = Command::Key;
@@ -151,10 +205,14 @@ class ScriptParser {
       const char* suffix = snap ? ".png" : ".json";
       if (args.size() != 1 || !EndsWith(args[0], suffix))
         return Fail(word + " needs a file name ending in " + suffix, error);
+      if (!PlainFileName(args[0]))
+        return Fail(word + ": '" + Shown(args[0]) +
+                        "' is not a plain file name; the files go into the --out directory",
+                    error);
       c.kind = snap ? Command::Snap : Command::Dump;
       c.file = std::string(args[0]);
     } else {
-      return Fail("unknown command '" + std::string(line.substr(0, blank)) + "'", error);
+      return Fail("unknown command '" + Shown(line.substr(0, blank)) + "'", error);
     }
     commands_.push_back(c);
     return true;
@@ -207,6 +265,9 @@ class HeadlessBackend : public Backend {
   void CloseScreen() override {}
 
   void Poll(bool waiting) override {
+    // A poll takes time, as on the machine: a program that polls without ever waiting still
+    // sees its clock run, and so counts as waiting after headlessBusyMs.
+    if (!waiting) clock_ += headlessPollMs;
     const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
     if (generation != lastGeneration_) {
       lastGeneration_ = generation;
@@ -275,7 +336,7 @@ class HeadlessBackend : public Backend {
     RenderRgb(rgb);
     std::string error;
     if (!WriteRgbPng(OutPath(c.file), Display().Width(), Display().Height(), rgb, 1, error))
-      Abandon(c, "cannot write '" + OutPath(c.file) + "': " + error);
+      Abandon(c, error);
   }
 
   void WriteDump(const Command& c) {
@@ -292,11 +353,8 @@ class HeadlessBackend : public Backend {
     own["tones"] = std::move(tones);
     // Our keys first, then those of the subsystems' sections.
     AddDumpSections(own);
-    const std::string text = DumpJson(own);
-    std::ofstream out(OutPath(c.file), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) Abandon(c, "cannot write '" + OutPath(c.file) + "'");
+    std::string error;
+    if (!WriteWholeFile(OutPath(c.file), DumpJson(own), error)) Abandon(c, error);
   }
 
   std::string scriptName_;
@@ -319,6 +377,8 @@ std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
                                                        std::string& error) {
   std::vector<Command> commands;
   ScriptParser parser(name, commands);
+  // An editor's byte-order mark before the first line is no command.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int number = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -337,18 +397,53 @@ std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
   return std::make_unique<HeadlessBackend>(name, std::move(commands), outDir);
 }
 
+namespace {
+
+// The whole script file; false with the reason when it is no readable file of a sane size.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  const auto refuse = [&](const std::string& why) {
+    error = "cannot read the script '" + path + "': " + why;
+    return false;
+  };
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    return refuse(std::strerror(err));
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    return refuse("it is a directory");
+  }
+  // A device or a pipe without end (/dev/zero) is read no further than a script may reach.
+  text.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      return refuse(std::strerror(err));
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > headlessMaxScriptBytes) {
+      close(fd);
+      return refuse("it is larger than " + std::to_string(headlessMaxScriptBytes >> 20) + " MiB");
+    }
+  }
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::string& error) {
   std::string text;
-  if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      error = "cannot read the script '" + options.script + "'";
-      return nullptr;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-  }
+  if (!options.script.empty() && !ReadScript(options.script, text, error)) return nullptr;
   return CreateHeadlessBackendFromText(text, options.script.empty() ? "(no script)" : options.script,
                                        options, error);
 }

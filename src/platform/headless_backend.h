@@ -17,9 +17,12 @@
 // Delivery: the backend counts the polls of the input (Poll) since display memory last changed.
 // The program is waiting when 32 polls in a row saw no change, when it waits in ReadKey, or
 // when the virtual clock has run 10000 ms since the last command (a film that runs without
-// end). At each wait point one command is carried out (the release of a click counts as one).
+// end). Every poll that does not wait advances the clock by 1 ms, so that the last rule holds
+// also for a program that keeps drawing without any pause. At each wait point one command is
+// carried out (the release of a click counts as one).
 // When the script is exhausted and the program waits again, RequestQuit ends it as closing the
 // window would. A script gives the same pictures and dumps on every run.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +33,9 @@
 namespace platform {
 
 // Reads and checks the whole script first; a bad script gives nullptr and an error naming the
-// line ("script.txt:12: unknown command 'foo'").
+// line ("script.txt:12: unknown command 'foo'"), a script that is a directory, cannot be read
+// or is larger than headlessMaxScriptBytes an error naming the file. A UTF-8 byte-order mark
+// at its start is skipped; snap and dump take plain file names, which stay inside --out.
 std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::string& error);
 
 // The same from the script's text; name stands for the file in messages (tests).
@@ -43,5 +48,9 @@ std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
 // the virtual time after which a program that keeps drawing counts as waiting.
 inline constexpr int headlessIdlePolls = 32;
 inline constexpr unsigned headlessBusyMs = 10000;
+// The virtual time that one poll of the input takes when the program does not wait in it.
+inline constexpr unsigned headlessPollMs = 1;
+// The largest script file that is read (a longer one, or a device without end, is refused).
+inline constexpr std::size_t headlessMaxScriptBytes = 4u << 20;
 
 }  // namespace platform

@@ -21,6 +21,8 @@ struct LaterOption {
   bool takesValue;
 };
 
+bool startsInHalfPlane = false;
+
 std::vector<LaterOption>& LaterOptions() {
   static std::vector<LaterOption> options;
   return options;
@@ -37,7 +39,7 @@ bool Options::*FlagOf(std::string_view name) {
   static constexpr std::pair<std::string_view, bool Options::*> flags[] = {
       {"--headless", &Options::headless}, {"--no-mouse", &Options::noMouse},
       {"--fullscreen", &Options::fullscreen}, {"--help", &Options::help},
-      {"--version", &Options::version},
+      {"--version", &Options::version}, {"--half", &Options::half},
   };
   for (const auto& [flagName, member] : flags)
     if (flagName == name) return member;
@@ -52,7 +54,7 @@ void RegisterExtraOption(std::string name, bool takesValue) {
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   options = Options{};
-  bool haveFirst = false, optionsEnded = false;
+  bool haveFirst = false, optionsEnded = false, outGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (optionsEnded || arg.substr(0, 2) != "--") {
@@ -107,6 +109,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       (script ? options.script : options.outDir) = *value;
+      outGiven = outGiven || !script;
     } else if (name == "--free-memory" || name == "--window-scale") {
       const bool memory = name == "--free-memory";
       const std::string what = memory ? "a number of bytes" : "a whole factor";
@@ -133,8 +136,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (later->takesValue) options.extra.push_back(*value);
     }
   }
+  // Options that do not apply to the run asked for are refused like unknown ones.
   if (!options.script.empty() && !options.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (outGiven && !options.headless) {
+    error = "--out needs --headless";
+    return false;
+  }
+  if (options.headless && (options.scale != 0 || options.fullscreen)) {
+    error = std::string(options.scale != 0 ? "--window-scale" : "--fullscreen") +
+            " belongs to the window; a --headless run has none";
     return false;
   }
   return true;
@@ -153,6 +166,7 @@ std::string UsageText() {
       "  --free-memory BYTES             the free memory the program sees\n"
       "  --window-scale K                pixels per screen pixel, 1 to 8\n"
       "  --fullscreen                    fill the screen\n"
+      "  --half                          start with the half plane, the dipole at the left\n"
       "  --help                          this text\n"
       "  --version                       the program's version\n";
   for (const LaterOption& o : LaterOptions())
@@ -169,7 +183,11 @@ void ApplyOptions(const Options& options) {
     ResetMaxAvail();
   }
   SetParamStr1(options.firstArgument);
+  startsInHalfPlane = options.half;
 }
+
+bool StartsInHalfPlane() { return startsInHalfPlane; }
+void SetStartsInHalfPlane(bool half) { startsInHalfPlane = half; }
 
 std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error) {
   ApplyOptions(options);

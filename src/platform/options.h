@@ -21,6 +21,7 @@ struct Options {
   std::optional<int32_t> freeMemory;  // --free-memory BYTES
   int scale = 0;                   // --window-scale K (0: the largest whole factor up to 2)
   bool fullscreen = false;         // --fullscreen
+  bool half = false;               // --half: the first picture shows the half plane
   std::string firstArgument;       // the first argument that is not an option
   bool help = false, version = false;
   // Options that later tools (render, export) add are kept here uninterpreted.
@@ -38,8 +39,14 @@ std::string UsageText();
 // Parses argv. Returns false with a message (English, for the command line) on a bad option.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
-// Applies the options to the platform: adapter, mouse driver, free memory, first argument.
+// Applies the options to the platform: adapter, mouse driver, free memory, first argument,
+// and the view the program starts with.
 void ApplyOptions(const Options& options);
+
+// Whether the program starts in the half plane (--half); set by ApplyOptions, read by the
+// program's start-up.
+bool StartsInHalfPlane();
+void SetStartsInHalfPlane(bool half);
 
 // Applies the options to the platform (adapter, mouse driver, free memory, first argument)
 // and creates the backend they ask for. Returns nullptr with error set when that fails

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/output_file.h"
+
 namespace platform {
 
 namespace {
@@ -28,6 +30,13 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng hands its encoded bytes to the output file; a failed write shows at the commit.
+void WriteToOutput(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<OutputFile*>(png_get_io_ptr(png))->Write(data, n);
+}
+
+void FlushNothing(png_structp) {}
+
 }  // namespace
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb,
@@ -37,11 +46,8 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::vect
     error = "invalid image size";
     return false;
   }
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  OutputFile file;
+  if (!file.Open(path, error)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -53,10 +59,10 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::vect
   std::vector<png_byte> row(outWidth * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    if (error.empty()) error = "cannot write " + path;
+    error = "cannot write " + path + (error.empty() ? "" : ": " + error);
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &file, WriteToOutput, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(outWidth), static_cast<png_uint_32>(height * scale), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -75,15 +81,7 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::vect
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (std::fclose(file.release()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return file.Commit(error);
 }
 
 bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb,

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Writes width x height pixels of 0xRRGGBB as an 8-bit RGB PNG. Each pixel becomes a
-// scale x scale block. Returns false (with the reason in error) when the file cannot be written.
+// scale x scale block. The file replaces whatever stood at path only once it is complete (see
+// OutputFile). Returns false (with the reason, naming path, in error) when it cannot be written.
 bool WriteRgbPng(const std::string& path, int width, int height,
                  const std::vector<uint32_t>& rgb, int scale, std::string& error);
 

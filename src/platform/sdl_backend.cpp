@@ -197,6 +197,21 @@ class SdlBackend : public Backend {
     lastPresentMs_ = SDL_GetTicks64();
   }
 
+  void PresentPicture() override {
+    if (!PictureOutdated()) return;
+    for (;;) {
+      const uint64_t now = SDL_GetTicks64();
+      if (now - lastPresentMs_ >= presentIntervalMs) break;
+      lastPumpMs_ = now;
+      PumpEvents(now);
+      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
+    }
+    Present();
+    // Waiting for the picture is not the idle polling that the poll loop yields for.
+    lastActivityMs_ = SDL_GetTicks64();
+    DeliverQuit();
+  }
+
   uint64_t NowMs() override { return SDL_GetTicks64(); }
 
   void Sleep(uint32_t ms) override {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "platform/cp437.h"
@@ -430,22 +428,6 @@ std::string SvgPicture::Svg(const SvgFrame& frame) const {
   svg += body;
   svg += "</svg>\n";
   return svg;
-}
-
-bool WriteSvgFile(const std::string& path, const std::string& svg, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = "cannot write " + path;
-    std::remove(path.c_str());
-    return false;
-  }
-  return true;
 }
 
 std::array<uint32_t, 16> ScreenColours() {

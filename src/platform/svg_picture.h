@@ -62,9 +62,6 @@ class SvgPicture : public VectorTarget {
   std::vector<Element> elements_;
 };
 
-// Writes the document to path (written over if it exists); false with error if it cannot.
-bool WriteSvgFile(const std::string& path, const std::string& svg, std::string& error);
-
 // The screen's colours through the present palette (on two-colour screens every lit colour is
 // white), and the paper colours of pictures for print: a white background and dark colours.
 std::array<uint32_t, 16> ScreenColours();

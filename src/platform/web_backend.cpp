@@ -1,9 +1,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web_backend.h"
 
-#include <dirent.h>
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <deque>
@@ -12,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
-#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/json.h"
 #include "platform/mouse_driver.h"
@@ -53,8 +50,8 @@ EM_JS(void, orv_web_yield, (), {
 EM_JS(void, orv_web_sleep, (int ms), {
   Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
 });
-EM_JS(void, orv_web_files_changed, (), {
-  if (Module.orvFilesChanged) Module.orvFilesChanged();
+EM_JS(void, orv_web_snapshot, (const unsigned char* rgba, int width, int height), {
+  if (Module.orvSnapshot) Module.orvSnapshot(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
 });
 EM_JS(int, orv_web_take_request, (), {
   return Module.orvTakeRequest ? Module.orvTakeRequest() : 0;
@@ -80,15 +77,16 @@ enum EventKind : int {
   evText = 1,      // a: a Unicode code point typed
   evPlain = 2,     // a: a DOS key code of its own (Enter, ESC, Backspace, Tab)
   evExtended = 3,  // a: the second code of an extended key
-  evMoveBy = 4,    // a, b: the mouse moved by so many screen pixels
-  evMoveTo = 5,    // a, b: the mouse entered the canvas at screen pixel (a, b)
+  evMoveTo = 5,    // a, b: the mouse or a finger is over screen pixel (a, b)
   evDown = 6,      // a: button 0 left, 1 right
   evUp = 7,
   evUpAll = 8,     // the page lost the focus: every button counts as released
 };
 
-// What the page asks (Module.orvTakeRequest): the state dump as JSON.
+// What the page asks (Module.orvTakeRequest): the state dump as JSON, and the screen through
+// the palette without the pointer (F12).
 constexpr int requestDump = 1;
+constexpr int requestSnapshot = 2;
 
 // The picture is shown at most this often while the program draws.
 constexpr uint64_t presentIntervalMs = 16;
@@ -96,9 +94,6 @@ constexpr uint64_t presentIntervalMs = 16;
 constexpr uint64_t workSliceMs = 10;
 // Polls closer together than this come from a loop that only polls.
 constexpr double densePollGapMs = 0.05;
-// How often the working directory is looked at for changed files.
-constexpr uint64_t fileCheckMs = 1000;
-
 
 struct WebEvent {
   int kind, a, b;
@@ -106,15 +101,9 @@ struct WebEvent {
 
 class WebBackend : public Backend {
  public:
-  WebBackend() {
-    startMs_ = emscripten_get_now();
-    fileSignature_ = FileSignature();
-  }
+  WebBackend() { startMs_ = emscripten_get_now(); }
 
-  ~WebBackend() override {
-    Tone(0);
-    CheckFiles(true);
-  }
+  ~WebBackend() override { Tone(0); }
 
   bool OpenScreen(int width, int height, std::string& error) override {
     // The pixels of the EGA and Hercules modes were higher than wide on the original's monitor:
@@ -208,6 +197,14 @@ class WebBackend : public Backend {
     lastPresentMs_ = NowMs();
   }
 
+  void PresentPicture() override {
+    if (!PictureOutdated()) return;
+    const uint64_t shown = NowMs() - lastPresentMs_;
+    if (shown < presentIntervalMs) Yield(static_cast<uint32_t>(presentIntervalMs - shown));
+    Present();
+    PumpEvents(NowMs());
+  }
+
   uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
 
   void Sleep(uint32_t ms) override {
@@ -230,8 +227,8 @@ class WebBackend : public Backend {
     orv_web_tone(hz);
   }
 
-  // The browser cannot move the real mouse. Our pointer is the driver's, drawn by us, and the
-  // mouse moves it relative to wherever it is; so a move of the program's needs nothing more.
+  // The browser cannot move the real mouse. Our pointer is the driver's, drawn by us: a move of
+  // the program's shows there until the hand moves the mouse again.
   void WarpPointer(int, int) override {}
 
   void SetTitleMessage(const std::string& utf8) override { orv_web_title(utf8.c_str()); }
@@ -251,10 +248,6 @@ class WebBackend : public Backend {
   void Yield(uint32_t ms) {
     const uint64_t now = NowMs();
     AnswerRequests();
-    if (now - lastFileCheckMs_ >= fileCheckMs) {
-      lastFileCheckMs_ = now;
-      CheckFiles(false);
-    }
     const PointerState p = CurrentPointer();
     orv_web_status(idle_ ? 1 : 0, p.x, p.y, p.visible ? 1 : 0, p.buttons,
                    DisplayReady() ? static_cast<double>(Display().Generation()) : 0.0,
@@ -278,40 +271,21 @@ class WebBackend : public Backend {
         AddDumpSections(dump);
         const std::string text = DumpJson(dump);
         orv_web_answer(kind, text.c_str());
+      } else if (kind == requestSnapshot && screenW_ > 0 && DisplayReady()) {
+        std::vector<uint32_t> rgb;
+        RenderRgb(rgb);
+        std::vector<uint8_t> rgba;
+        rgba.reserve(rgb.size() * 4);
+        for (const uint32_t c : rgb) {
+          rgba.insert(rgba.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                   static_cast<uint8_t>(c), 255});
+        }
+        orv_web_snapshot(rgba.data(), Display().Width(), Display().Height());
+        orv_web_answer(kind, "");
       } else {
         orv_web_answer(kind, "");
       }
     }
-  }
-
-  // The names, sizes and change times of the working directory's files: when they change, the
-  // page writes the directory back into the browser's storage.
-  static std::string FileSignature() {
-    std::string signature;
-    const std::string root = FileRoot();
-    DIR* dir = opendir(root.c_str());
-    if (!dir) return signature;
-    std::vector<std::string> entries;
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      struct stat st;
-      if (stat((root + "/" + name).c_str(), &st) != 0) continue;
-      entries.push_back(name + '\0' + std::to_string(st.st_size) + '\0' +
-                        std::to_string(st.st_mtim.tv_sec) + '.' +
-                        std::to_string(st.st_mtim.tv_nsec));
-    }
-    closedir(dir);
-    std::sort(entries.begin(), entries.end());
-    for (const std::string& e : entries) signature += e + '\n';
-    return signature;
-  }
-
-  void CheckFiles(bool force) {
-    std::string now = FileSignature();
-    if (!force && now == fileSignature_) return;
-    fileSignature_ = std::move(now);
-    orv_web_files_changed();
   }
 
   // Takes the page's events; true when there were any.
@@ -341,11 +315,6 @@ class WebBackend : public Backend {
       case evExtended:
         PushExtendedKey(static_cast<uint8_t>(e.a));
         break;
-      case evMoveBy: {
-        const PointerState p = CurrentPointer();
-        FeedPointerPosition(p.x + e.a, p.y + e.b);
-        break;
-      }
       case evMoveTo:
         FeedPointerPosition(e.a, e.b);
         break;
@@ -376,7 +345,6 @@ class WebBackend : public Backend {
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
   uint64_t lastYieldMs_ = 0;
-  uint64_t lastFileCheckMs_ = 0;
   uint64_t polls_ = 0, quietPolls_ = 0, densePolls_ = 0;
   double lastPollEnd_ = 0;
   bool idle_ = false;
@@ -384,8 +352,6 @@ class WebBackend : public Backend {
   std::deque<WebEvent> pending_;
   MouseButtons buttons_;
   uint16_t tone_ = 0;
-
-  std::string fileSignature_;
 };
 
 }  // namespace

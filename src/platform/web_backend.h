@@ -3,9 +3,8 @@
 // with our own pointer over it, keys and mouse of the page mapped to DOS codes and the driver's
 // pointer, tones through Web Audio, and every poll and delay yielding to the browser (Asyncify),
 // so that the program's polling loops run unchanged and the page stays responsive. The page's
-// script (web/page.js) collects the events, places the canvas and keeps the working directory
-// in the browser's IndexedDB; this backend writes that directory back whenever files in it
-// changed.
+// script (web/page.js) collects the events, places the canvas and keeps the films of the
+// working directory in the browser's IndexedDB, each film stored when its file is closed.
 #include <memory>
 #include <string>
 

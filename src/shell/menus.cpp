@@ -66,6 +66,14 @@ const SwitchTexts kFlowOn{
 const SwitchTexts kFlowOff{"keine Energieströme",
                            "Die Richtungen des Pointing-Vektors werden nicht angezeigt.",
                            "Die Richtungen des Pointing-Vektors werden nicht angezeigt."};
+const SwitchTexts kHalfPlane{
+    "Halbraum / -ebene",
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand.",
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand."};
+const SwitchTexts kWholePlane{
+    "ganze Ebene / Raum",
+    "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).",
+    "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte)."};
 
 const char* const kMonoDescription =
     " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).";
@@ -153,7 +161,8 @@ void BuildViewMenu() {
   InitMenu(viewMenu, Left(4) - 10, kMenuTop,
            {Item(k3D.title, k3D.description), Item("----------------------"),
             Item(kCurvesOn.title, kCurvesOn.description), Item("----------------------"),
-            Item(kFlowOn.title, kFlowOn.description)});
+            Item(kFlowOn.title, kFlowOn.description), Item("----------------------"),
+            Item(kHalfPlane.title, kHalfPlane.description)});
 }
 
 void BuildFilmMenu() {
@@ -178,15 +187,17 @@ void BuildFilmListMenu() {
 }
 
 // The world ranges of the drawing area for the present view range: the 2-D window, and the
-// box of the 3-D view (both horizontal axes alike).
+// box of the 3-D view (both horizontal axes alike). The half plane starts at the dipole and
+// spans as many metres as the whole plane, so both have the same scale.
 struct DrawingRanges {
   real xMin, xMax, yMin, yMax, boxLow, boxHigh, zMin, zMax;
 };
 
 DrawingRanges CurrentRanges() {
   const real aspect = sim.aspectRatio;
-  return {static_cast<real>(-sim.xHalfRange + 1),
-          static_cast<real>(sim.xHalfRange),
+  const real xMin = sim.mirrorLines ? -sim.xHalfRange + 1 : 0;
+  return {xMin,
+          xMin + 2 * sim.xHalfRange - 1,
           (19 - sim.yHalfRange) / aspect,
           (sim.yHalfRange - 18) / aspect,
           -sim.xHalfRange / sim.view3dXLowDiv,
@@ -225,13 +236,26 @@ void SwitchFlowOff() {
   sim.lineSpacing = 12;
 }
 
+// The half plane or the whole plane; the ranges follow. The half plane is a 2-D view only.
+void SetHalfPlane(bool half) {
+  sim.mirrorLines = !half;
+  SetSwitchEntry(7, half ? kWholePlane : kHalfPlane, true);
+  SelectViewRange(sim.rangeCode);
+  RangeDrawingWindows();
+}
+
+void Switch3DOff() {
+  sim.show3D = false;
+  field::ShowGrid();
+  SetSwitchEntry(1, k3D, true);
+  BuildServiceMenu2D();
+}
+
 void Toggle3D() {
   if (sim.show3D) {
-    sim.show3D = false;
-    field::ShowGrid();
-    SetSwitchEntry(1, k3D, true);
-    BuildServiceMenu2D();
+    Switch3DOff();
   } else {
+    if (!sim.mirrorLines) SetHalfPlane(false);
     sim.show3D = true;
     sim.gridVisible = false;
     ui::SelectArea(1);
@@ -262,6 +286,13 @@ void ToggleEnergyFlow() {
     sim.linesPerGroup = 1;
     sim.lineSpacing = 36;
   }
+  field::RedrawStep();
+}
+
+// From the 3-D picture the entry leads to the half plane.
+void ToggleHalfPlane() {
+  if (sim.show3D) Switch3DOff();
+  SetHalfPlane(sim.mirrorLines);
   field::RedrawStep();
 }
 
@@ -318,6 +349,7 @@ void RunViewCommand(int16_t entry) {
     case 1: Toggle3D(); break;
     case 3: ToggleCurves(); break;
     case 5: ToggleEnergyFlow(); break;
+    case 7: ToggleHalfPlane(); break;
     default: break;
   }
 }
@@ -434,6 +466,7 @@ void BuildMenus() {
   }
   SetSwitchEntry(3, sim.showCurves ? kCurvesOff : kCurvesOn, false);
   SetSwitchEntry(5, sim.showEnergyFlow ? kFlowOff : kFlowOn, false);
+  SetSwitchEntry(7, sim.mirrorLines ? kHalfPlane : kWholePlane, false);
 }
 
 void RunMenu(int16_t title) {
@@ -477,6 +510,7 @@ void ResetToInitialSettings() {
   SetSwitchEntry(1, k3D, true);
   SetSwitchEntry(3, kCurvesOn, true);
   SetSwitchEntry(5, kFlowOn, true);
+  SetSwitchEntry(7, kHalfPlane, true);
   BuildServiceMenu2D();
   stepsMenuItem = kInitialStepsEntry;
   InitDrawingWindows();

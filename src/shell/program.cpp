@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "field/picture.h"
 #include "film/film_player.h"
@@ -53,12 +54,17 @@ void StopProgram() {
 void StartUp() {
   plot::InitProjectionDivisors();
   plot::InitObliqueAxis();
+  if (platform::StartsInHalfPlane()) sim.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();
   RegisterDrivers();
   StartGraphicsAuto();
   commandArg = platform::ParamStr1().substr(0, kArgumentCapacity);
   if (commandArg.empty()) ShowTitleScreen();
+  // The key that ended the title screen belongs to the main loop; the first picture's tracing
+  // empties the keyboard buffer before every line, so the key is kept aside until then.
+  std::vector<uint8_t> titleKeys;
+  while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
   film::SetUpPanel(false);
   sim.cursorStepY =
@@ -69,6 +75,7 @@ void StartUp() {
   ui::SelectArea(1);
   ui::MouseInit();
   field::DrawPicture();
+  for (const uint8_t code : titleKeys) platform::PushKey(code);
   sim.uiState = ui_state::active;
 }
 

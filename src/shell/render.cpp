@@ -49,6 +49,13 @@ bool MakeSettings(const PictureRequest& request) {
     sim.lineSpacing = 36;
     changed = true;
   }
+  if (request.half && sim.mirrorLines) {
+    sim.mirrorLines = false;
+    sim.show3D = false;
+    SelectViewRange(sim.rangeCode);
+    RangeDrawingWindows();
+    changed = true;
+  }
   if (request.curves) {
     sim.showCurves = true;
     changed = true;

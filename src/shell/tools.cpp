@@ -11,8 +11,10 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/offscreen_backend.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/png_writer.h"
 #include "platform/svg_picture.h"
@@ -216,8 +218,17 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
     if (!TakeOption(name, value, run, error)) return false;
   }
 
+  if (options.headless) {
+    error = "--headless belongs to the program's own runs; " + ToolsOf(run.mode) +
+            " needs no window anyway";
+    return false;
+  }
   if (!options.script.empty() || options.outDir != ".") {
     error = "--script and --out belong to --headless runs, not to " + ToolsOf(run.mode);
+    return false;
+  }
+  if (options.half && run.mode != render) {
+    error = "--half belongs to the window and to --render, not to " + ToolsOf(run.mode);
     return false;
   }
   if (options.scale != 0 || options.fullscreen) {
@@ -257,6 +268,11 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         error = "--flow shows the energy flow in the 2-D picture only; it cannot go with --3d";
         return false;
       }
+      if (run.picture.view3D && options.half) {
+        error = "--half shows the 2-D picture only; it cannot go with --3d";
+        return false;
+      }
+      run.picture.half = options.half;
       break;
     case gif:
       if (!run.output.empty() && !EndsWith(run.output, ".gif")) {
@@ -291,7 +307,7 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   if (run.mode == render && run.svg) {
     DrawRequestedPicture(run.picture);
     const platform::SvgFrame frame = PictureFrame(run.full, run.paper);
-    if (!platform::WriteSvgFile(run.target, svg->Svg(frame), error)) return 1;
+    if (!platform::WriteWholeFile(run.target, svg->Svg(frame), error)) return 1;
     Report(run.target + ": " + std::to_string(frame.x2 - frame.x1 + 1) + " x " +
            std::to_string(frame.y2 - frame.y1 + 1) + " pixels as SVG");
     return 0;
@@ -315,7 +331,9 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
     film::GifSettings settings = run.gif;
     settings.scale = run.scale;
     const std::string out = run.output.empty() ? exported.name + ".gif" : run.output;
-    if (!film::ExportGif(exported, out, settings, error)) return 1;
+    // The GIF named after the film lies beside it, in the working directory.
+    const std::string path = run.output.empty() ? platform::FileRoot() + "/" + out : out;
+    if (!film::ExportGif(exported, path, settings, error)) return 1;
     Report(out + ": " + what + ", " + Size(exported.width, exported.height, run.scale) + ", " +
            std::to_string(settings.fps) + " per second" + (settings.loop ? ", repeating" : ""));
     return 0;
@@ -393,6 +411,7 @@ std::string HelpText() {
          "  --adapter vga|ega|egamono|herc  the graphics adapter to emulate (default vga)\n"
          "  --window-scale K                window pixels per screen pixel, 1 to 8\n"
          "  --fullscreen                    start in fullscreen (Alt+Enter switches)\n"
+         "  --half                          start with the half plane, the dipole at the left\n"
          "  --no-mouse                      a machine without a mouse driver\n"
          "  --free-memory BYTES             the free memory the program sees\n"
          "  --headless                      run without a window, input from a script\n"
@@ -409,6 +428,7 @@ std::string HelpText() {
          "  --3d                            the 3-D picture inside the cut-open sphere\n"
          "  --curves                        with the curves E and B along the axis\n"
          "  --flow                          with the directions of the energy flow (2-D)\n"
+         "  --half                          the half plane, twice as far from the dipole (2-D)\n"
          "  --mono                          the monochrome colour set\n"
          "  --print                         the paper colours: white ground, dark lines\n"
          "  --full                          the whole working screen, not only the drawing area\n"

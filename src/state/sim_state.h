@@ -22,7 +22,7 @@ struct SimState {
   int16_t xHalfRange = 320;
   int16_t yHalfRange = 240;
   int16_t curveStart = 10;  // 15 once start-up has applied the range
-  int16_t curveEnd = 320;
+  int16_t curveEnd = 320;  // the picture's right edge: xHalfRange, twice that in the half plane
   std::array<real, 5> flowLevelBase{6.25e-8L, 4.75e-8L, 3.25e-8L, 1.75e-8L, 2.5e-9L};
   std::array<real, 5> flowLevel{};
 
@@ -30,7 +30,7 @@ struct SimState {
   bool show3D = false;
   bool showCurves = false;
   bool showEnergyFlow = false;
-  bool mirrorLines = true;
+  bool mirrorLines = true;  // false: the half plane, the dipole at the left edge
   bool gridVisible = true;
   bool monoDisplay = false;
 
@@ -68,7 +68,12 @@ struct SimState {
 // The one instance for the whole run.
 extern SimState sim;
 
-// Makes code (1..4) the view range and derives the range-dependent fields. Does not redraw.
+// The half plane reaches twice as far from the dipole as the whole plane; the tables of the
+// picture and the line list have room for twice as many entries there.
+inline int16_t PlaneReach() { return sim.mirrorLines ? 1 : 2; }
+
+// Makes code (1..4) the view range and derives the range-dependent fields (curveEnd also from
+// mirrorLines). Does not redraw.
 void SelectViewRange(int16_t code);
 
 // Test hook: puts every field back to its initial value. The program never calls it.

@@ -118,12 +118,13 @@ void ScrollListDown(FileListRows& rows, PullDownMenu& menu) {
 }
 
 void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
-              const std::string& prefix) {
+              const std::string& prefix, bool (*listed)(std::string_view)) {
   FileListRows rows;
   platform::SearchRec rec;
   for (int error = platform::FindFirst(name, rec);
        error == platform::dosOk && rows.found < kMaxListedFiles;
        error = platform::FindNext(rec)) {
+    if (listed && !listed(rec.name)) continue;
     rows.names[static_cast<std::size_t>(++rows.found)] = CutText(rec.name, kFileNameCapacity);
   }
   ShowNames(rows, menu);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ui/menu.h"
 
@@ -27,8 +28,9 @@ struct FileListRows {
 
 // On entry name holds the search pattern; on return prefix + the chosen file name (cut to
 // capacity), empty when cancelled or left, unchanged when there was no memory for the list.
+// With listed given, only the matching names it accepts are listed.
 void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
-              const std::string& prefix = "");
+              const std::string& prefix = "", bool (*listed)(std::string_view) = nullptr);
 // Redraws the name rows 2 to 9 of the list.
 void DrawFileRows(PullDownMenu& menu);
 // Scrolls the list up by one name; current := 2.

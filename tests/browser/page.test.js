@@ -1,9 +1,13 @@
 // The browser build in the system's Chromium: the page loads from a local server and shows the
 // working screen as the desktop program does (start points equal, field lines within a pixel),
-// "+" steps the picture, ESC and Enter open the Datei menu, our pointer follows the mouse from
-// where the program put it (menu bar, film player), "Bild als SVG" saves the picture as an SVG
-// file, and a film recorded in the page is kept in
-// the browser, can be downloaded as a valid .flm file and a desktop film can be uploaded.
+// "+" steps the picture, ESC and Enter open the Datei menu, our pointer is where the mouse is
+// and shows where the program put it until the mouse moves (menu bar, film player), "Bild als
+// SVG" saves the picture with the lines added by a click as an SVG file, a film
+// recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
+// desktop film can be uploaded; films of two tabs and a film recorded just before the browser
+// closes are there after a restart; orvantis.html alone from disk works; a tablet is worked
+// by touch and the on-screen keys; a link opens the page at a picture; "half" in the address
+// starts with the half plane as --half does on the desktop.
 //
 //   node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
 'use strict';
@@ -11,6 +15,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const support = require('./support');
 
@@ -99,6 +104,123 @@ function compareField(browser, desk, what) {
     `${la.length} vs ${lb.length} lines, farthest point ${worst} px`);
 }
 
+// The keys that record a film of 10 pictures under a name of four letters.
+function recordingKeys(name) {
+  return ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'Enter',
+    'Backspace', 'Backspace', 'Backspace', 'Backspace', ...name.split(''), 'Enter', 'Enter'];
+}
+
+// At 390 x 844 with touch: the picture over the full width with the on-screen keys below it,
+// "+" steps, a tap on "Datei" opens the menu, a tap in the picture adds a line, a long press
+// adds one through the nearest grid point.
+async function touchScreen(browser, url, startPng) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url + 'index.html?arg=x');
+  await settle(page);
+  const box = await page.locator('#screen').boundingBox();
+  const plusKey = page.getByRole('button', { name: '+', exact: true });
+  const keysBox = await plusKey.boundingBox();
+  const named = await Promise.all(['+', '−', 'Esc', 'Enter'].map((n) => page.getByRole('button', { name: n, exact: true }).isVisible()));
+  check('at 390 x 844 the picture takes the width, the keys +, −, Esc and Enter are below it',
+    Math.abs(box.width - 390) <= 1 && named.every((v) => v) && keysBox.y >= box.y + box.height - 1,
+    `picture ${box.width}x${box.height}, keys at ${keysBox && keysBox.y}, ${named}`);
+  if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'page-390x844.png') });
+  await plusKey.tap();
+  await settle(page);
+  let d = await page.evaluate(() => orvantis.dump());
+  check('the on-screen + steps the picture', d.sim.simTime === d.sim.timeStep, `time ${d.sim.simTime}`);
+  const at = (x, y) => ({ x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 });
+  // A tap in the picture adds the field line there; a long press, the right click, one
+  // through the nearest point of the 20-pixel grid.
+  const lines = d.lines.length;
+  await page.touchscreen.tap(at(200, 150).x, at(200, 150).y);
+  await settle(page);
+  const cdp = await context.newCDPSession(page);
+  const p = at(107, 113);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
+  await page.waitForTimeout(800);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await settle(page);
+  d = await page.evaluate(() => orvantis.dump());
+  check('a tap adds a field line, a long press one through the grid point', d.lines.length === lines + 2 &&
+    d.shell.pointX === 100 && d.shell.pointY === 120, `${lines} -> ${d.lines.length} lines, last at ${d.shell.pointX},${d.shell.pointY}`);
+  const before = await canvasPicture(page);
+  await page.touchscreen.tap(at(44, 9).x, at(44, 9).y);
+  await settle(page);
+  const opened = await canvasPicture(page);
+  d = await page.evaluate(() => orvantis.dump());
+  // The Datei menu hangs below its title: rows 20 to 100 at the left have changed.
+  const changed = support.exactDifferences(opened.picture, before.picture, { x1: 0, y1: 20, x2: 300, y2: 100 },
+    opened.skip.concat(before.skip));
+  check('one tap on "Datei" opens the menu', changed > 1000 && d.sim.uiState !== 14, `${changed} pixels, uiState ${d.sim.uiState}`);
+  if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'page-390x844-menu.png') });
+  await page.getByRole('button', { name: 'Esc', exact: true }).tap();
+  await settle(page);
+  // A tap on "Bildbereich" and one on its second entry choose " 2  Wellenlängen".
+  await page.touchscreen.tap(at(200, 8).x, at(200, 8).y);
+  await settle(page);
+  await page.touchscreen.tap(at(200, 42).x, at(200, 42).y);
+  await settle(page);
+  d = await page.evaluate(() => orvantis.dump());
+  check('a tap on a menu entry chooses it', d.sim.rangeCode === 2, `range ${d.sim.rangeCode}`);
+  check('the touch page ran without script errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+// One browser profile: two tabs record a film each and see each other's; a third film is
+// recorded and the browser closed at once; after a restart all three are there.
+async function filmsAcrossRestarts(chromiumPath, url, work, oldFilm) {
+  const profile = path.join(work, 'profile');
+  const launch = () => chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, args: ['--no-sandbox'], viewport: { width: 1000, height: 800 }
+  });
+  let context = await launch();
+  // A film that the earlier page kept in its whole-directory database is taken over.
+  const old = context.pages()[0] || await context.newPage();
+  await old.goto(url + 'orvantis.js');  // the site's origin, without the program
+  await old.evaluate((film) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/orvantis', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA');
+    req.onsuccess = () => {
+      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(film) },
+        '/orvantis/Old1.flm');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), Array.from(oldFilm));
+  const a = old, b = await context.newPage();
+  for (const page of [a, b]) {
+    await page.goto(url + 'index.html?arg=x');
+    await settle(page);
+  }
+  await press(a, recordingKeys('TABA'));
+  await press(b, recordingKeys('TABB'));
+  await a.waitForSelector('#film-list li[data-film="TABB.flm"]', { timeout: 10000 }).catch(() => {});
+  const seen = await a.evaluate(() => orvantis.films());
+  check('a tab lists the film another tab recorded', seen.includes('TABA.flm') && seen.includes('TABB.flm'), seen.join(', '));
+  await press(b, recordingKeys('LAST'));
+  const closing = Date.now();
+  await context.close();
+  figures.push(`browser closed ${Date.now() - closing} ms after the recording ended`);
+  context = await launch();
+  const again = context.pages()[0] || await context.newPage();
+  await again.goto(url + 'index.html?arg=x');
+  await settle(again);
+  const kept = await again.evaluate(() => orvantis.films().map((n) => {
+    const data = FS.readFile('/orvantis/' + n);
+    return `${n}:${data[2] | (data[3] << 8)}:${data.length}`;
+  }));
+  const whole = (n) => kept.includes(`${n}:10:${headerBytes + 10 * frameBytes}`);
+  check('films of two tabs are both there after the browser restarts', whole('TABA.flm') && whole('TABB.flm'), kept.join(', '));
+  check('a film recorded just before the browser closed is there after a restart', whole('LAST.flm'), kept.join(', '));
+  check('a film of the earlier page is taken over', kept.includes(`Old1.flm:10:${oldFilm.length}`), kept.join(', '));
+  await context.close();
+}
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-browser-'));
   const deskA = path.join(work, 'desk-a'), deskB = path.join(work, 'desk-b');
@@ -110,6 +232,8 @@ async function main() {
     'key Esc', 'key Enter', 'snap menu.png', 'key Esc',
     // The pointer to the bar and down again, a click adds a field line.
     'key Esc', 'move 70 100', 'click 200 150', 'dump click.json']);
+  execFileSync(desktop, ['--render', path.join(deskA, 'range2step5.png'), '--range', '2', '--step', '5', '--full'],
+    { cwd: deskA, stdio: ['ignore', 'pipe', 'pipe'], timeout: 120000 });
   // The desktop's film of the first period, 10 pictures, named Web1 as the page's will be.
   const recordKeys = ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'Enter',
     'Backspace', 'Backspace', 'Backspace', 'Backspace', 'W', 'e', 'b', '1', 'Enter', 'Enter'];
@@ -122,6 +246,10 @@ async function main() {
     'key Esc', 'key Right', 'key Right', 'key Right', 'key Right', 'key Enter', 'key Down', 'key Down',
     'key Enter', 'key Down', 'key Enter', 'dump player.json', 'move 300 300', 'move 639 470',
     'dump moved.json', 'key Esc']);
+  // The half plane, started with --half.
+  const deskHalf = path.join(work, 'desk-half');
+  fs.mkdirSync(deskHalf);
+  support.runDesktop(desktop, deskHalf, ['dump half.json', 'snap half.png'], ['--half']);
   const read = (dir, name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
 
   const { server, url } = await support.serve(path.resolve(webDir));
@@ -181,7 +309,7 @@ async function main() {
     check('ESC closes the menu and restores the picture',
       support.farDifferences(closed.picture, plusPng, closed.skip) === 0);
 
-    // --- Our pointer: under the hand on entering, then moved by the hand's motion -----------
+    // --- Our pointer: where the hand is, and where the program puts it until the hand moves ----
     const box = await page.locator('#screen').boundingBox();
     const perPixel = box.width / 640;
     const entry = { x: box.x + 400 * perPixel + 0.5, y: box.y + 300 * perPixel + 0.5 };
@@ -198,15 +326,15 @@ async function main() {
     await settle(page);
     const moved = await canvasPicture(page);
     s = moved.status;
-    check('the mouse moves the pointer on from where the program put it',
-      Math.abs(s.pointerX - (warped.x + 60)) <= 1 && Math.abs(s.pointerY - (warped.y + 90)) <= 1,
-      `from ${warped.x},${warped.y} to ${s.pointerX},${s.pointerY}`);
+    check('when the mouse moves again the pointer is where the mouse is',
+      Math.abs(s.pointerX - 460) <= 1 && Math.abs(s.pointerY - 390) <= 1,
+      `put at ${warped.x},${warped.y}, then at ${s.pointerX},${s.pointerY}`);
     const tip = (dx, dy) => moved.picture.rgb[(s.pointerY + dy) * 640 + s.pointerX + dx];
     check('the pointer is drawn on the canvas', s.pointerVisible && tip(0, 0) === 0 && tip(1, 2) === 0xffffff);
 
     // A quick click (down and up at once) where the pointer is adds the field line there.
     const linesBefore = (await page.evaluate(() => orvantis.dump())).lines.length;
-    await page.mouse.move(entry.x + (60 + 130) * perPixel, entry.y + (90 + 50) * perPixel, { steps: 5 });
+    await page.mouse.move(box.x + 200.5 * perPixel, box.y + 150.5 * perPixel, { steps: 5 });
     await settle(page);
     s = await page.evaluate(() => orvantis.status());
     await page.mouse.down();
@@ -227,11 +355,14 @@ async function main() {
     const svg = fs.readFileSync(await svgDownload.path(), 'utf8');
     await settle(page);
     const svgLines = (svg.match(/<polyline /g) || []).length;
-    check('"Bild als SVG" saves the picture of the drawing area as SVG',
+    const afterSvg = await page.evaluate(() => orvantis.dump());
+    check('"Bild als SVG" saves the picture of the drawing area as SVG and keeps the clicked line',
       (await svgButton.textContent()) === 'Bild als SVG' &&
       svgDownload.suggestedFilename() === 'ORVANTIS-Bild.svg' && svg.startsWith('<?xml') &&
-      svg.includes('viewBox="0 0 640 444"') && svg.trimEnd().endsWith('</svg>') && svgLines > 40,
-      `${svg.length} bytes, ${svgLines} polylines`);
+      svg.includes('viewBox="0 0 640 444"') && svg.trimEnd().endsWith('</svg>') && svgLines > 40 &&
+      afterSvg.lines.length === clickDump.lines.length,
+      `${svg.length} bytes, ${svgLines} polylines, ${clickDump.lines.length} -> ` +
+      `${afterSvg.lines.length} lines`);
 
     // --- Timing (figures for the report, not checked) ----------------------------------------
     const times = [];
@@ -297,7 +428,6 @@ async function main() {
       before.film.filmFrameCount === 10 && before.pointer.x === deskPlayer.pointer.x &&
       before.pointer.y === deskPlayer.pointer.y,
       `${before.film.filmName}, ${before.film.filmFrameCount} frames, pointer ${before.pointer.x},${before.pointer.y}`);
-    // The list of films under the canvas has made the canvas smaller.
     const now = await page.locator('#screen').boundingBox();
     const at = (x, y) => ({ x: now.x + (x + 0.5) * now.width / 640, y: now.y + (y + 0.5) * now.width / 640 });
     await page.mouse.move(at(300, 300).x, at(300, 300).y, { steps: 4 });
@@ -315,13 +445,41 @@ async function main() {
     // --- Kept in the browser: the films are there after a reload (with the title screen) ----
     await page.goto(url + 'index.html');
     await page.waitForFunction(() => { const st = window.orvantis && orvantis.status(); return st && st.generation > 0; });
-    await page.keyboard.press(' ');
+    await page.keyboard.press('+');
     await settle(page);
     const again = await canvasPicture(page);
-    check('without an argument the title screen leads to the working screen',
-      countColours(again.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
+    const titled = await page.evaluate(() => orvantis.dump());
+    check('"+" typed during the title screen ends it and steps the picture',
+      countColours(again.picture, [0x55ff55, 0x55ffff], drawing) > 2000 && titled.shell.titleRounds < 16 &&
+      titled.sim.simTime === titled.sim.timeStep &&
+      support.farDifferences(again.picture, plusPng, again.skip) === 0,
+      `${titled.shell.titleRounds} rounds, time ${titled.sim.simTime}`);
     const kept = await page.evaluate(() => orvantis.films());
     check('the films are kept in the browser', kept.includes('Web1.flm') && kept.includes('Desk1.flm'), kept.join(', '));
+
+    // --- "half" in the address starts with the half plane, as --half on the desktop ----------
+    const half = await context.newPage();
+    half.on('pageerror', (e) => errors.push(e.message));
+    await half.goto(url + 'index.html?half&arg=x');
+    await settle(half);
+    const halfShown = await canvasPicture(half);
+    const halfDump = await half.evaluate(() => orvantis.dump());
+    check('"half" in the address shows the desktop\'s half plane', halfDump.sim.mirrorLines === false &&
+      support.farDifferences(halfShown.picture, support.readPng(path.join(deskHalf, 'half.png')), halfShown.skip) === 0 &&
+      support.farDifferences(halfShown.picture, startPng, halfShown.skip) > 1000);
+    compareField(halfDump, read(deskHalf, 'half.json'), 'the half plane');
+    await half.close();
+    // The same picture from a link, and the link that the page gives for it.
+    const halfLink = await context.newPage();
+    halfLink.on('pageerror', (e) => errors.push(e.message));
+    await halfLink.goto(url + 'index.html#half');
+    await settle(halfLink);
+    const halfLinked = await canvasPicture(halfLink);
+    const halfCopied = await halfLink.evaluate(() => orvantis.link());
+    check('a link with #half shows the half plane and is given back',
+      support.farDifferences(halfLinked.picture, support.readPng(path.join(deskHalf, 'half.png')), halfLinked.skip) === 0 &&
+      /#half$/.test(halfCopied), halfCopied);
+    await halfLink.close();
 
     // --- Opened from disk, where no .wasm can be fetched -------------------------------------
     const disk = await context.newPage();
@@ -332,7 +490,104 @@ async function main() {
     check('opened from disk the page shows the desktop picture',
       support.farDifferences(fromDisk.picture, startPng, fromDisk.skip) === 0 &&
       countColours(fromDisk.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
+
+    // --- orvantis.html alone in an empty folder, from disk ---------------------------------
+    const lone = path.join(work, 'stick');
+    fs.mkdirSync(lone);
+    fs.copyFileSync(path.join(webDir, 'orvantis.html'), path.join(lone, 'orvantis.html'));
+    const single = await context.newPage();
+    single.on('pageerror', (e) => errors.push(e.message));
+    const singleStart = Date.now();
+    await single.goto('file://' + path.join(lone, 'orvantis.html') + '?arg=x');
+    await settle(single);
+    figures.push(`orvantis.html from disk to the first picture: ${Date.now() - singleStart} ms`);
+    const alone = await canvasPicture(single);
+    check('orvantis.html alone from disk shows the field lines',
+      support.farDifferences(alone.picture, startPng, alone.skip) === 0 &&
+      countColours(alone.picture, [0x55ff55, 0x55ffff], drawing) > 2000);
+    figures.push(`films kept from disk: ${await single.evaluate(() => orvantis.storage())}`);
+    await single.close();
+
+    // --- A link to a picture -----------------------------------------------------------------
+    const linked = await context.newPage();
+    linked.on('pageerror', (e) => errors.push(e.message));
+    await linked.goto(url + 'index.html#range=2&step=5');
+    await settle(linked);
+    const linkShot = await canvasPicture(linked);
+    const rendered = support.readPng(path.join(deskA, 'range2step5.png'));
+    check('a link with #range=2&step=5 shows the desktop\'s --render --range 2 --step 5',
+      support.farDifferences(linkShot.picture, rendered, linkShot.skip) === 0,
+      `${support.farDifferences(linkShot.picture, rendered, linkShot.skip)} pixels off`);
+    await press(linked, ['+', '+']);
+    const copied = await linked.evaluate(() => orvantis.link());
+    check('"Link zu diesem Bild" gives the picture shown', /index\.html#range=2&step=7$/.test(copied), copied);
+    await linked.close();
+    // A link with parts that do not hold: they are named, the rest is shown.
+    const badLink = await context.newPage();
+    badLink.on('pageerror', (e) => errors.push(e.message));
+    await badLink.goto(url + 'index.html#range=9&step=5&3d&flow&colour=red&half');
+    await settle(badLink);
+    const bad = await badLink.evaluate(() => orvantis.dump());
+    const said = await badLink.locator('#film-message').textContent();
+    check('a link\'s parts that do not hold are named and left out', bad.sim.rangeCode === 1 && bad.sim.show3D &&
+      !bad.sim.showEnergyFlow && Math.abs(bad.sim.simTime - 5 * bad.sim.timeStep) < 1e-18 &&
+      /range=9/.test(said) && /flow/.test(said) && /colour=red/.test(said) && /half/.test(said), said);
+    await badLink.close();
+
+    // --- The layout: the films have a place of their own, in natural order ------------------
+    await page.setViewportSize({ width: 800, height: 600 });
+    await page.goto(url + 'index.html?arg=x');
+    await settle(page);
+    const bare = await page.locator('#screen').boundingBox();
+    const many = [];
+    for (let n = 1; n <= 12; n++) {
+      const f = path.join(work, `Film${n}.flm`);
+      fs.writeFileSync(f, deskFilm.subarray(0, headerBytes + frameBytes));
+      many.push(f);
+    }
+    await page.setInputFiles('#film-upload', many);
+    await page.waitForSelector('#film-list li[data-film="Film12.flm"]', { timeout: 20000 });
+    const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#film-list li')).map((li) => li.dataset.film));
+    const full = await page.locator('#screen').boundingBox();
+    check('the film list does not make the picture smaller', full.width === bare.width && full.height === bare.height,
+      `${bare.width}x${bare.height} -> ${full.width}x${full.height}`);
+    check('the films are listed as people sort them', listed.indexOf('Film2.flm') < listed.indexOf('Film10.flm') &&
+      listed.indexOf('Film9.flm') < listed.indexOf('Film10.flm'), listed.join(' '));
+    const loadedSaid = await page.locator('#film-message').textContent();
+    check('twelve films uploaded at once are counted in one short message', loadedSaid === '12 Filme geladen', loadedSaid);
+    for (const [w, h] of [[1024, 768], [1366, 768], [1920, 1080]]) {
+      await page.setViewportSize({ width: w, height: h });
+      await page.waitForTimeout(100);
+      const b = await page.locator('#screen').boundingBox(), side = await page.locator('#side').boundingBox();
+      const heading = await page.locator('#films h2').boundingBox();
+      const fit = Math.min(b.width / 640, b.height / 480);
+      const whole = Math.abs(fit - Math.round(fit)) < 1e-9;
+      check(`at ${w} x ${h} the picture and the films are in sight, sharp`, b.x >= 0 && b.y >= 0 &&
+        b.x + b.width <= w && b.y + b.height <= h && side.y + Math.min(side.height, 40) <= h &&
+        heading.y + heading.height <= h &&
+        (whole || Math.floor(fit) / fit < 0.9 || fit < 1),
+        `picture ${b.width}x${b.height} at ${b.x},${b.y}, films at ${side.x},${side.y}, their heading at ${heading.y}`);
+      if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, `page-${w}x${h}.png`) });
+    }
+
+    // --- A browser that keeps nothing for the page: it says so once and works on ------------
+    const forgetful = await context.newPage();
+    forgetful.on('pageerror', (e) => errors.push(e.message));
+    await forgetful.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await forgetful.goto(url + 'index.html?arg=x');
+    await settle(forgetful);
+    await press(forgetful, recordingKeys('Mem1'));
+    const warned = await forgetful.locator('#notice').textContent();
+    check('without storage the page says once that films are not kept, and records all the same',
+      /keine Filme auf/.test(warned) && (await forgetful.evaluate(() => orvantis.films())).includes('Mem1.flm'), warned);
+    await forgetful.close();
     check('the page ran without script errors', errors.length === 0, errors.join('; '));
+    await context.close();
+
+    // --- Touch: a tablet upright ---------------------------------------------------------------
+    await touchScreen(browser, url, startPng);
+    // --- Two tabs of one browser, and a browser closed just after a recording ----------------
+    await filmsAcrossRestarts(chromiumPath, url, work, deskFilm);
   } finally {
     await browser.close();
     server.close();

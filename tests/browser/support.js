@@ -31,9 +31,9 @@ function serve(root) {
 }
 
 // Runs the desktop program headless on a script in dir (the working directory and --out).
-function runDesktop(binary, dir, lines) {
+function runDesktop(binary, dir, lines, options = []) {
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
-  execFileSync(binary, ['--headless', '--script', 'script.txt', '--out', dir, 'x'],
+  execFileSync(binary, [...options, '--headless', '--script', 'script.txt', '--out', dir, 'x'],
     { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], timeout: 120000 });
 }
 

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The browser build in the system's Chromium (tests/browser/page.test.js, driven by
 # playwright-core): the page from a local server shows the desktop's pictures, "+" and the
-# Datei menu work, the pointer follows the mouse, and films go between the page and the
-# desktop program. The web build is brought up to date first (scripts/build-web).
+# Datei menu work, the pointer is where the mouse is, films go between the page and the
+# desktop program and outlast two tabs and a quick close, orvantis.html works alone from disk,
+# touch and links to a picture work. The web build is brought up to date first
+# (scripts/build-web).
 # Usage: browser.sh ORVANTIS-BINARY SOURCE-DIR
 # Skips when Chromium, Node with playwright-core or the web build is missing, except under
 # CI=true, where everything is installed (scripts/install-deps) and a missing piece fails.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The tools on the command line: the picture of the start equals the drawing area of the
-# headless start screen and the picture after three steps that after three "+" keys; --scale 3
+# headless start screen and the picture after three steps that after three "+" keys, also in the
+# half plane (--half); --scale 3
 # makes every pixel a 3 x 3 block; a film recorded through the menus becomes a GIF of its ten
 # frames and ten PNG files; bad options, values and films give a message and exit code 2 and
 # write nothing; make install's rules put the four files in place.
@@ -42,6 +43,15 @@ convert start.png rgb:start-full.rgb
 convert full.png rgb:full.rgb
 cmp -s start-full.rgb full.rgb || fail "--render --full differs from the headless start screen"
 
+# The half plane, started with --half, and its picture for a file.
+mkdir half
+"$bin" --headless --half --script script.txt --out half x
+"$bin" --render half.png --half --step 3 >/dev/null || fail "--render --half failed"
+convert half/step3.png -crop 640x444+0+18 +repage rgb:half-step3.rgb
+convert half.png rgb:half.rgb
+cmp -s half-step3.rgb half.rgb || fail "--render --half differs from the half plane after three + keys"
+cmp -s step3.rgb half.rgb && fail "the half plane is the whole plane"
+
 [ "$(identify -format '%wx%h' render.png)" = 640x444 ] || fail "the picture is not 640 x 444"
 [ "$(identify -format '%wx%h' big.png)" = 1920x1332 ] || fail "--scale 3 is not 1920 x 1332"
 # Every pixel repeated into a 3 x 3 block is exactly the enlarged picture.
@@ -72,7 +82,8 @@ mkdir frames
 # --- Vector pictures and the paper colours ----------------------------------------------
 "$bin" --render picture.svg --step 3 --curves >/dev/null || fail "--render picture.svg failed"
 "$bin" --render full.svg --full --3d >/dev/null || fail "--render --full --3d as SVG failed"
-for f in picture.svg full.svg; do
+"$bin" --render half.svg --half --curves --print >/dev/null || fail "--render --half as SVG failed"
+for f in picture.svg full.svg half.svg; do
     python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$f" ||
         fail "$f is not well-formed XML"
 done
@@ -111,12 +122,17 @@ bad "--time" --render a.png --time soon
 bad "--step" --render a.png --step -1
 bad "choose one" --render a.png --time 1e-8 --step 2
 bad "--flow" --render a.png --3d --flow
+bad "--half" --render a.png --3d --half
+bad "--half" --render a.svg --3d --half
+bad "--half" --export-gif Test --half
 bad "--scale" --render a.png --scale 9
 bad "--export-gif" --render a.png --fps 5
 bad "unexpected argument" --render a.png x
 bad "--render" --time 1e-8
 bad "choose one" --render a.png --export-gif Test
 bad "--scale" --render a.png --window-scale 2
+bad "--headless" --render a.png --headless
+bad "--headless" --export-gif Test --headless
 bad "twice" --render a.png --range 2 --range 3
 bad ".gif" --export-gif Test Test.png
 bad "no film" --export-gif Nope

@@ -290,6 +290,21 @@ TEST_F(WindowBackendTest, ClosingTheWindowRequestsTheStopOnce) {
   EXPECT_THROW(Pump(), ProgramHalt);
 }
 
+// The frames of a running film are each shown, and each stands for one presentation interval
+// before the next replaces it.
+TEST_F(WindowBackendTest, EachFrameOfAFilmIsPresentedForAnInterval) {
+  Display().Clear();
+  backend->Present();
+  uint64_t shown = backend->NowMs();
+  for (int frame = 1; frame <= 4; ++frame) {
+    Display().SetPixel(frame, 0, frame);
+    backend->PresentPicture();
+    const uint64_t now = backend->NowMs();
+    EXPECT_GE(now - shown, 16u) << frame;
+    shown = now;
+  }
+}
+
 TEST_F(WindowBackendTest, ThePointerNeverEntersDisplayMemory) {
   Display().Clear();
   Push(Motion(100, 100));

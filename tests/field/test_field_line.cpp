@@ -102,46 +102,62 @@ TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
 }
 
 // Along the traced world path and through every stored screen point the flux function keeps
-// the value of the start point, at every view range and several instants.
+// the value of the start point, at every view range and several instants, in the whole plane
+// and in the half plane.
 TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
-  for (int16_t range = 1; range <= 4; ++range) {
-    SetRange(range);
-    const auto& w = plot::plotWindow;
-    const real pixel = 1 / w.scaleX;
-    for (real t : {0.0L, 2.4e-7L, 5.3e-7L}) {
-      state::sim.simTime = t;
-      const auto starts = field_test::PictureStartPoints();
-      ASSERT_FALSE(starts.empty());
-      for (real start : starts) {
-        SCOPED_TRACE(testing::Message() << "range " << range << " t " << t << " start " << start);
-        const real psi0 = FluxFunction(t, start, 0);
-        // The world path, step by step, with the dipole's end test.
-        real m, ex, ey;
-        field::DipoleField(t, start, 0, m, ex, ey);
-        const int16_t dir = ey < 0 ? 1 : -1;
-        real x = start, y = 0, drift = 0;
-        for (int j = 1; j <= 2000; ++j) {
-          field::TraceStep(x, y, dir);
-          if (j > 6 && (x * x + y * y < 25 || y > 0.5L)) break;
-          drift = std::max(drift, std::fabs(FluxFunction(t, x, y) - psi0));
-        }
-        EXPECT_LT(drift, 1e-4L * std::max<real>(1, std::fabs(psi0)));
+  for (bool half : {false, true})
+    for (int16_t range = 1; range <= 4; ++range) {
+      SCOPED_TRACE(half ? "half plane" : "whole plane");
+      SetRange(range);
+      testing_support::SetHalfPlane(half);
+      const auto& w = plot::plotWindow;
+      const real pixel = 1 / w.scaleX;
+      for (real t : {0.0L, 2.4e-7L, 5.3e-7L}) {
+        state::sim.simTime = t;
+        const auto starts = field_test::PictureStartPoints();
+        ASSERT_FALSE(starts.empty());
+        for (real start : starts) {
+          SCOPED_TRACE(testing::Message() << "range " << range << " t " << t << " start " << start);
+          const real psi0 = FluxFunction(t, start, 0);
+          // The world path, step by step, with the dipole's end test.
+          real m, ex, ey;
+          field::DipoleField(t, start, 0, m, ex, ey);
+          const int16_t dir = ey < 0 ? 1 : -1;
+          real x = start, y = 0, drift = 0;
+          for (int j = 1; j <= 2000; ++j) {
+            field::TraceStep(x, y, dir);
+            if (j > 6 && (x * x + y * y < 25 || y > 0.5L)) break;
+            drift = std::max(drift, std::fabs(FluxFunction(t, x, y) - psi0));
+          }
+          EXPECT_LT(drift, 1e-4L * std::max<real>(1, std::fabs(psi0)));
 
-        FieldLine line(start, 0);
-        for (uint16_t i = 0; i < line.storedCount; ++i) {
-          real px, py;
-          field_test::StoredToWorld(line.Traced()[i], px, py);
-          // Near the dipole the rounding to pixels is too coarse for the flux function.
-          if (std::hypot(px, py) < 5 + 3 * pixel) continue;
-          const real h = 1e-3L;
-          const real gx = (FluxFunction(t, px + h, py) - FluxFunction(t, px - h, py)) / (2 * h);
-          const real gy = (FluxFunction(t, px, py + h) - FluxFunction(t, px, py - h)) / (2 * h);
-          const real tolerance = (std::fabs(gx) + std::fabs(gy)) * pixel + 1e-4L * std::fabs(psi0);
-          ASSERT_NEAR(FluxFunction(t, px, py), psi0, tolerance) << "point " << i;
+          FieldLine line(start, 0);
+          for (uint16_t i = 0; i < line.storedCount; ++i) {
+            real px, py;
+            field_test::StoredToWorld(line.Traced()[i], px, py);
+            // Near the dipole the rounding to pixels is too coarse for the flux function.
+            if (std::hypot(px, py) < 5 + 3 * pixel) continue;
+            // The rounding to the pixel moves the point by less than a pixel, across which the
+            // flux function changes by at most its steepest gradient near the point times a pixel.
+            const auto slope = [t](real qx, real qy) {
+              const real h = 1e-3L;
+              const real gx = (FluxFunction(t, qx + h, qy) - FluxFunction(t, qx - h, qy)) / 2 / h;
+              const real gy = (FluxFunction(t, qx, qy + h) - FluxFunction(t, qx, qy - h)) / 2 / h;
+              return std::fabs(gx) + std::fabs(gy);
+            };
+            const real off = std::fabs(FluxFunction(t, px, py) - psi0);
+            const real slack = 1e-4L * std::fabs(psi0);
+            real steepest = slope(px, py);
+            if (off > steepest * pixel + slack)
+              for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                  steepest = std::max(steepest, slope(px + dx * pixel, py + dy * pixel));
+            const real tolerance = steepest * pixel + slack;
+            ASSERT_NEAR(FluxFunction(t, px, py), psi0, tolerance) << "point " << i;
+          }
         }
       }
     }
-  }
 }
 
 TEST_F(FieldLineTest, DrawsTheFourCopiesInThePlaneAndOnlyTheLeftOnesBesideTheCurves) {

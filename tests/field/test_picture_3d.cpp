@@ -154,6 +154,8 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
 struct GoldenCase {
   const char* name;
   bool show3D, curves, flow;
+  int16_t range = 1;
+  bool half = false;
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -208,6 +210,8 @@ class PictureGoldenTest : public testing_support::DrawingAreaTest,
 
 TEST_P(PictureGoldenTest, PictureAtTheStartAndOneStepLater) {
   const GoldenCase& c = GetParam();
+  SetRange(c.range);
+  testing_support::SetHalfPlane(c.half);
   testing_support::SetDisplay(c.show3D, c.curves, c.flow);
   field::DrawPicture();
   field::RedrawStep();  // the energy flow is drawn by the steps only
@@ -221,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureGoldenTest,
                          ::testing::Values(GoldenCase{"plane_curves", false, true, false},
                                            GoldenCase{"plane_energy_flow", false, false, true},
                                            GoldenCase{"spatial", true, false, false},
-                                           GoldenCase{"spatial_curves", true, true, false}),
+                                           GoldenCase{"spatial_curves", true, true, false},
+                                           GoldenCase{"half_plane_range1", false, false, false, 1, true},
+                                           GoldenCase{"half_plane_range4", false, false, false, 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

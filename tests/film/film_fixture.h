@@ -85,6 +85,12 @@ class ScriptBackend : public platform::NullBackend {
     if (sinceStep_ > 20'000'000) throw std::runtime_error("the program never stopped polling");
   }
 
+  void PresentPicture() override {
+    if (onPresent) onPresent();
+  }
+  // Called whenever the program asks for the picture to be shown.
+  std::function<void()> onPresent;
+
   bool ScriptDone() const { return next_ >= steps_.size(); }
   // Off for runs that must not be disturbed once the script is used up (a recording).
   bool autoAnswer = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "field/picture.h"
 #include "film/film_choose.h"
@@ -10,6 +11,8 @@
 #include "film/film_file.h"
 #include "film/film_record.h"
 #include "film_fixture.h"
+#include "platform/display.h"
+#include "platform/files.h"
 #include "shell/menus.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
@@ -82,6 +85,35 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   // The last frame is the picture left on the screen.
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
+}
+
+// A film of the half plane is a 2-D film like any other and plays its frames as recorded.
+TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
+  testing_support::SetHalfPlane(true);
+  field::RedrawStep();
+  script_.autoAnswer = false;
+  AcceptNameAndLength(1);
+  film::RecordFilm();
+  const std::vector<uint8_t> file = ReadAll("Test.flm");
+  ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
+  EXPECT_EQ(Word(file, 102), 2);
+  EXPECT_FALSE(state::sim.mirrorLines);
+  const std::vector<uint8_t> plane1 = PlaneBytes(1);
+  EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
+  // The player starts with the first frame as the film holds it.
+  const std::vector<uint8_t> firstFrame(file.begin() + 128, file.begin() + 128 + kFrameBytes);
+
+  script_ = testing_support::ScriptBackend();
+  script_.Key(platform::key::Enter);
+  std::vector<uint8_t> shown;
+  script_.Do([&] {
+    const std::vector<uint8_t> now = PlaneBytes(1);
+    shown.assign(now.begin() + 1760, now.begin() + 1760 + kFrameBytes);
+  });
+  script_.Key(platform::key::Esc);
+  film::ShowFilm();
+  EXPECT_TRUE(script_.ScriptDone());
+  EXPECT_EQ(shown, firstFrame);
 }
 
 TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
@@ -258,6 +290,235 @@ TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   EXPECT_EQ(film::lastMessage, film::DamagedFilmText());
   EXPECT_TRUE(film::glyphImage.empty());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
+}
+
+// Films for the list: version 7 of one frame, or version 5 with the frame files NAME.1 and
+// NAME.2; every byte of frame 1 is the film's mark.
+struct ListedFilm {
+  std::string entry;
+  int version = 7;
+  int frameFiles = 2;  // of a version-5 film
+};
+
+struct TwinCase {
+  const char* what;
+  std::vector<ListedFilm> films;
+  std::vector<std::string> rows;  // the list as the user sees it
+};
+
+const TwinCase kTwinCases[] = {
+    {"a second dot", {{"Test.flm"}, {"Test.bak.flm"}}, {"Test.flm"}},
+    {"names longer than eight characters",
+     {{"Versuch12345.flm"}, {"Versuch123456.flm"}, {"Kurz.flm"}},
+     {"Kurz.flm"}},
+    {"a long name without a twin", {{"Langername.flm"}}, {}},
+    {"a backslash", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
+    {"the extension in capitals", {{"Test.FLM"}, {"Test.flm"}}, {"Test.FLM", "Test.flm"}},
+    {"names in other letter case", {{"TEST.flm"}, {"Test.flm"}}, {"TEST.flm", "Test.flm"}},
+    {"old films in other letter case",
+     {{"ALT.flm", 5}, {"Alt.flm", 5}},
+     {"ALT.flm", "Alt.flm"}},
+    {"an old film without frame files beside its twin",
+     {{"ALT.flm", 5}, {"Alt.flm", 5, 0}},
+     {"ALT.flm", "Alt.flm"}},
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.what; }
+
+class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterface<TwinCase> {
+ protected:
+  static uint8_t Mark(std::size_t film) { return static_cast<uint8_t>(10 * (film + 1)); }
+  static std::string Stem(const std::string& entry) { return entry.substr(0, entry.size() - 4); }
+  // Every file written for the films, by the film it belongs to.
+  std::vector<std::vector<std::string>> WriteFilms() {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::vector<std::vector<std::string>> files;
+    const auto& films = GetParam().films;
+    for (std::size_t i = 0; i < films.size(); ++i) {
+      const ListedFilm& f = films[i];
+      files.push_back({f.entry});
+      if (f.version == 7) {
+        std::vector<uint8_t> film = Header(7, 1);
+        AppendFrame(film, kFrameBytes, Mark(i));
+        WriteAll(f.entry, film);
+        continue;
+      }
+      WriteAll(f.entry, Header(5, 2));
+      for (int n = 1; n <= f.frameFiles; ++n) {
+        const std::string frame = Stem(f.entry) + "." + std::to_string(n);
+        WriteAll(frame, std::vector<uint8_t>(33280, static_cast<uint8_t>(Mark(i) + n - 1)));
+        files.back().push_back(frame);
+      }
+    }
+    return files;
+  }
+  // Opens the list, notes its rows and chooses row r (from 1), or leaves it with ESC (r = 0).
+  void ChooseRow(std::size_t r, std::vector<std::string>& rows) {
+    script_ = testing_support::ScriptBackend();
+    platform::FlushKeyboardBuffer();  // the key that answered a message stays waiting
+    script_.Do([&rows] {
+      rows.clear();
+      for (std::size_t i = 2; i <= 9; ++i)
+        if (!shell::filmListMenu.titles[i].empty()) rows.push_back(shell::filmListMenu.titles[i]);
+    });
+    if (r == 0) {
+      script_.Key(platform::key::Esc);
+      return;
+    }
+    for (std::size_t i = 1; i < r; ++i) script_.ExtendedKey(platform::key::Down, 100);
+    script_.Key(platform::key::Enter, 100);
+  }
+  std::vector<std::string> Remaining() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename() != "Zwischen.tfx") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// Each row names exactly one film, and showing or deleting it acts on that film alone.
+TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
+  const TwinCase& c = GetParam();
+  std::vector<std::string> rows;
+  WriteFilms();
+  ChooseRow(0, rows);
+  EXPECT_FALSE(film::ChooseFilm(film::LoadHeading()));
+  ASSERT_EQ(rows, c.rows);
+
+  for (std::size_t r = 1; r <= c.rows.size(); ++r) {
+    const std::string& entry = c.rows[r - 1];
+    std::size_t chosen = 0;
+    while (c.films[chosen].entry != entry) ++chosen;
+    SCOPED_TRACE(entry);
+
+    const auto files = WriteFilms();
+    const std::vector<std::string> before = Remaining();
+    ChooseRow(r, rows);
+    int seen = -1;
+    script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
+    script_.Key(platform::key::Esc);
+    film::ShowFilm();
+    if (c.films[chosen].frameFiles > 0)
+      EXPECT_EQ(seen, Mark(chosen)) << "shown";
+    else
+      EXPECT_EQ(film::lastMessage, film::DamagedFilmText()) << "shown";
+    EXPECT_EQ(Remaining(), before);
+
+    ChooseRow(r, rows);
+    film::DeleteFilm();
+    std::set<std::string> expected(before.begin(), before.end());
+    for (const std::string& f : files[chosen]) expected.erase(f);
+    EXPECT_EQ(Remaining(), std::vector<std::string>(expected.begin(), expected.end())) << "deleted";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwinNames, FilmChoiceTest, ::testing::ValuesIn(kTwinCases),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST_F(FilmCommandTest, DeletingAnOldFilmThatClaimsEveryFrameLooksAtTheFolderOnce) {
+  WriteAll("Alt.flm", Header(5, 65535));
+  for (const char* f : {"Alt.1", "Alt.2", "Alt.40000", "ALT.3", "Alt.01", "Alt.x", "Andere.flm"})
+    WriteAll(f, std::vector<uint8_t>(10, 1));
+  script_.Key(platform::key::Enter);
+  const uint64_t reads = platform::DirectoryReads();
+  film::DeleteFilm();
+  EXPECT_LE(platform::DirectoryReads() - reads, 3u);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"ALT.3", "Alt.01", "Alt.x", "Andere.flm"}));
+}
+
+TEST_F(FilmCommandTest, RecordingStoresMaskElevenWhateverFilmWasShownBefore) {
+  std::vector<uint8_t> shown = NumberedFilm(1, 1);
+  std::fill(shown.begin() + 89, shown.begin() + 93, 1);
+  WriteAll("Blau.flm", shown);
+  film::filmName = "Blau";
+  ASSERT_TRUE(film::LoadCurrentFilm());
+  ASSERT_EQ(film::planeMasks[0], 1);
+  script_.autoAnswer = false;
+  AcceptNameAndLength(1);
+  film::RecordFilm();
+  const std::vector<uint8_t> file = ReadAll("Test.flm");
+  ASSERT_EQ(file.size(), 348928u);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 89, file.begin() + 93),
+            std::vector<uint8_t>(4, 11));
+}
+
+TEST_F(FilmCommandTest, FilmWithoutAnyFrameIsRemoved) {
+  script_.autoAnswer = false;
+  platform::SetFileSizeLimit(128 + 100);
+  AcceptNameAndLength(1);
+  script_.Add({0, script_.Settled([] { return !film::lastMessage.empty(); }),
+               [] { platform::PushKey(' '); }});
+  film::RecordFilm();
+  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
+  EXPECT_EQ(FilesInDirectory(), 0u);
+}
+
+TEST_F(FilmCommandTest, NameDialogTakesEightCharactersAFileNameCanHold) {
+  struct Case { const char* typed; const char* file; } cases[] = {
+      {"ABCDEFGHI", "ABCDEFGI.flm"},
+      {"A\\B", "AB.flm"},
+      {"a[]^_`z", "a[]^_`z.flm"},
+  };
+  for (const auto& c : cases) {
+    script_ = testing_support::ScriptBackend();
+    for (int i = 0; i < 4; ++i) script_.Key(platform::key::Backspace, 50);
+    for (const char* k = c.typed; *k; ++k) script_.Key(static_cast<uint8_t>(*k), 50);
+    script_.Key(platform::key::Enter, 50);
+    film::AskFilmName();
+    EXPECT_TRUE(film::filmOk) << c.typed;
+    EXPECT_EQ(film::filmName + film::filmExtension, c.file);
+  }
+}
+
+// The film's palette is for the film only: the screen given back looks as it did.
+TEST_F(FilmCommandTest, TheProgramsPaletteComesBackAfterShowingAndDeleting) {
+  for (bool show : {true, false}) {
+    SCOPED_TRACE(show ? "show" : "delete");
+    std::vector<uint8_t> white = NumberedFilm(2, 2);
+    std::fill(white.begin() + 72, white.begin() + 89, 0xFF);
+    WriteAll("Weiss.flm", white);
+    platform::PaletteRegisters before{}, during{}, after{};
+    platform::GetAllPalette(before);
+    script_ = testing_support::ScriptBackend();
+    script_.Key(platform::key::Enter);
+    if (show) {
+      script_.Do([&] { platform::GetAllPalette(during); }, 2000);
+      script_.Key(platform::key::Esc);
+      film::ShowFilm();
+      EXPECT_EQ(during[0], 63);  // the film was shown in its own colours
+    } else {
+      film::DeleteFilm();
+      EXPECT_FALSE(std::filesystem::exists(Path("Weiss.flm")));
+    }
+    platform::GetAllPalette(after);
+    EXPECT_EQ(after, before);
+  }
+}
+
+// A film the user may only read is shown as any other.
+TEST_F(FilmCommandTest, WriteProtectedFilmIsShown) {
+  WriteAll("Test.flm", NumberedFilm(2, 2));
+  std::filesystem::permissions(Path("Test.flm"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+  int seen = -1;
+  script_.Key(platform::key::Enter);
+  script_.Do([&seen] { seen = ShownFrameMark(); }, 2000);
+  script_.Key(platform::key::Esc);
+  film::ShowFilm();
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(film::lastMessage, "");
+  EXPECT_EQ(film::filmFrameCount, 2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // shows its progress in the window's title.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -167,8 +169,20 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
       {"no complete frame", "Test",
        [&](FilmExportTest& t) { t.WriteAll("Test.flm", halfFrame(Header(7, 256))); },
        "no complete frame", 0},
+      {"a link to nowhere", "Test",
+       [](FilmExportTest& t) { std::filesystem::create_symlink("Nirgends.flm", t.Path("Test.flm")); },
+       "cannot be opened", 0},
+      {"a pipe of the film's name", "Test",
+       [](FilmExportTest& t) { ASSERT_EQ(::mkfifo(t.Path("Test.flm").c_str(), 0644), 0); },
+       "cannot be opened", 0},
       {"a recording cut off after three frames", "test",
        [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); },
+       nullptr, 3},
+      {"a write-protected film", "Test",
+       [&](FilmExportTest& t) {
+         t.WriteAll("Test.flm", halfFrame(NumberedFilm(3, 256)));
+         std::filesystem::permissions(t.Path("Test.flm"), std::filesystem::perms::owner_read);
+       },
        nullptr, 3},
   };
   for (const Case& c : cases) {

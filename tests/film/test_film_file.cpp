@@ -300,6 +300,20 @@ TEST_F(FilmFileTest, ScratchFileDoesNotFollowALinkPlantedUnderItsName) {
   std::filesystem::remove(outside);
 }
 
+TEST_F(FilmFileTest, ScratchFileIsCreatedAfreshAndNeverWritesIntoAnotherName) {
+  const std::vector<uint8_t> other = NumberedFilm(1, 1);
+  WriteAll("Other.flm", other);
+  std::filesystem::create_hard_link(Path("Other.flm"), Path("Zwischen.tfx"));
+  PaintPlanes();
+  ASSERT_TRUE(film::SaveScreen(film::scratchFileName));
+  EXPECT_EQ(ReadAll("Other.flm"), other);
+  EXPECT_EQ(std::filesystem::file_size(Path("Zwischen.tfx")), 160000u);
+  EXPECT_EQ(std::filesystem::hard_link_count(Path("Other.flm")), 1u);
+  // A scratch file left from before is replaced the same way.
+  ASSERT_TRUE(film::SaveScreen(film::scratchFileName));
+  EXPECT_EQ(std::filesystem::file_size(Path("Zwischen.tfx")), 160000u);
+}
+
 TEST_F(FilmFileTest, MissingFilesGiveTheMessageAndChangeNothing) {
   PaintPlanes();
   const std::vector<uint8_t> plane1 = PlaneBytes(1);

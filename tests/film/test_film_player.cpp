@@ -140,6 +140,21 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   EXPECT_EQ(script_.escAnswers, 0);
 }
 
+// At full speed every frame is handed to the screen before the next one replaces it.
+TEST_F(PlayerTest, EveryFrameOfARunningFilmIsPresented) {
+  LoadNumbered(3);
+  std::vector<int> presented;
+  script_.onPresent = [&] { presented.push_back(ShownFrameMark()); };
+  script_.Buttons(1);  // the pointer stands at the fast end: no wait
+  int polls = 0;
+  script_.Add({0, [&] { return presented.size() >= 10 || ++polls > 20000; },
+               [] { platform::PushKey(27); }});
+  film::PlayFilm("Test", 3);
+  ASSERT_GE(presented.size(), 10u);
+  for (std::size_t i = 0; i < presented.size(); ++i)
+    EXPECT_EQ(presented[i], static_cast<int>(i % 3) + 1) << i;
+}
+
 TEST_F(PlayerTest, FilmOfOneFrameRestsOnIt) {
   LoadNumbered(1);
   script_.Buttons(1);

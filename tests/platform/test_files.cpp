@@ -1,11 +1,13 @@
 // File services in the working directory: letter case, search patterns, safe creation and the
 // full disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,36 @@ TEST_F(FilesTest, OpeningFindsAFileInAnyLetterCasePreferringTheExactName) {
   EXPECT_EQ(FileOpen("abd.flm", h), dosFileNotFound);
 }
 
+TEST_F(FilesTest, ExactLookupsAndReadingOnlyOpenWhatTheyMay) {
+  Put("ABC.FLM", "upper");
+  Put("Nur.flm", "read me");
+  fs::permissions(root / "Nur.flm", fs::perms::owner_read | fs::perms::group_read);
+  ASSERT_EQ(::mkfifo((root / "Rohr.flm").c_str(), 0666), 0);
+  struct Case {
+    const char* name;
+    NameMatch match;
+    int readWrite, readOnly;  // results of FileOpen and FileOpenRead
+  } cases[] = {
+      {"abc.flm", NameMatch::AnyCase, dosOk, dosOk},
+      {"abc.flm", NameMatch::Exact, dosFileNotFound, dosFileNotFound},
+      {"ABC.FLM", NameMatch::Exact, dosOk, dosOk},
+      {"Nur.flm", NameMatch::AnyCase, dosAccessDenied, dosOk},  // for every user
+      {"Rohr.flm", NameMatch::AnyCase, dosAccessDenied, dosAccessDenied},  // at once
+  };
+  for (const Case& c : cases) {
+    FileHandle h = -1;
+    EXPECT_EQ(FileOpen(c.name, h, c.match), c.readWrite) << c.name;
+    if (c.readWrite == dosOk) FileClose(h);
+    EXPECT_EQ(FileOpenRead(c.name, h, c.match), c.readOnly) << c.name;
+    if (c.readOnly != dosOk) continue;
+    std::size_t done = 0;
+    EXPECT_EQ(FileWrite(h, "x", 1, done), dosAccessDenied) << c.name;
+    FileClose(h);
+  }
+  EXPECT_EQ(FileErase("abc.flm", NameMatch::Exact), dosFileNotFound);
+  EXPECT_TRUE(fs::exists(root / "ABC.FLM"));
+}
+
 TEST_F(FilesTest, CreateTruncatesTheFileOfThatNameInAnotherCase) {
   Put("TEST.FLM", "old content");
   FileHandle h = 0;
@@ -131,6 +163,31 @@ TEST_F(FilesTest, CreateNewRefusesAnExistingNameInAnyCase) {
   ASSERT_EQ(FileCreateNew("fresh.flm", h), dosOk);
   FileClose(h);
   EXPECT_FALSE(fs::exists(root / "nowhere"));
+}
+
+TEST_F(FilesTest, CreateNewRefusesARivalThatAppearsAfterTheNameWasChecked) {
+  // Another program creates the film, or plants a link to a precious file, in the moment
+  // between the look at the name and the creation.
+  std::ofstream(root / "precious", std::ios::binary) << "precious";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"a file", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "rival"; }},
+      {"a hard link", [&](const fs::path& p) { fs::create_hard_link(root / "precious", p); }},
+      {"a symbolic link", [&](const fs::path& p) { fs::create_symlink(root / "precious", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root / "Test.flm");
+    SetBeforeCreateHook([&](const std::string& path) { c.plant(path); });
+    FileHandle h = 0;
+    EXPECT_EQ(FileCreateNew("Test.flm", h), dosFileExists);
+    SetBeforeCreateHook(nullptr);
+    EXPECT_EQ(Get(root / "precious"), "precious");
+  }
+  EXPECT_EQ(Get(root / "Test.flm"), "precious");  // the link, untouched
 }
 
 TEST_F(FilesTest, CreateReplacesAPlantedLinkInsteadOfWritingThroughIt) {

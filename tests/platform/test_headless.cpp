@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using namespace std::literals;
 
 struct Quit {};
 
@@ -95,28 +96,41 @@ class HeadlessTest : public ::testing::Test {
 
 TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
   struct Case {
-    const char* script;
+    std::string_view script;  // may hold NUL bytes
     const char* error;
   };
   const Case cases[] = {
-      {"key a\nfoo 1\n", "test.txt:2: unknown command 'foo'"},
-      {"# comment\n\nkey\n", "test.txt:3: key needs one key"},
-      {"key Enterr\n", "test.txt:1: 'Enterr' is not a key"},
-      {"key ab\n", "test.txt:1: 'ab' is not a key"},
-      {"key a b\n", "test.txt:1: key needs one key"},
-      {"type\n", "test.txt:1: type needs a text"},
-      {"type €\n", "test.txt:1: type: the text has characters"},
-      {"move 10\n", "test.txt:1: move needs X and Y"},
-      {"move 10 y\n", "test.txt:1: move: X and Y must be whole numbers"},
-      {"move 1 2 3\n", "test.txt:1: move needs X and Y"},
-      {"click 1 2 middle\n", "test.txt:1: click: the button is left or right"},
-      {"press\n", "test.txt:1: press needs left, right or both"},
-      {"release now\n", "test.txt:1: release takes nothing"},
-      {"sleep -5\n", "test.txt:1: sleep needs milliseconds"},
-      {"sleep 1.5\n", "test.txt:1: sleep needs milliseconds"},
-      {"snap picture\n", "test.txt:1: snap needs a file name ending in .png"},
-      {"dump a.png\n", "test.txt:1: dump needs a file name ending in .json"},
-      {"sleep 1\r\nkey Enter\r\nkex x\r\n", "test.txt:3: unknown command 'kex'"},
+      {"key a\nfoo 1\n"sv, "test.txt:2: unknown command 'foo'"},
+      {"# comment\n\nkey\n"sv, "test.txt:3: key needs one key"},
+      {"key Enterr\n"sv, "test.txt:1: 'Enterr' is not a key"},
+      {"key ab\n"sv, "test.txt:1: 'ab' is not a key"},
+      {"key a b\n"sv, "test.txt:1: key needs one key"},
+      {"type\n"sv, "test.txt:1: type needs a text"},
+      {"type €\n"sv, "test.txt:1: type: the text has characters"},
+      {"move 10\n"sv, "test.txt:1: move needs X and Y"},
+      {"move 10 y\n"sv, "test.txt:1: move: X and Y must be whole numbers"},
+      {"move 1 2 3\n"sv, "test.txt:1: move needs X and Y"},
+      {"click 1 2 middle\n"sv, "test.txt:1: click: the button is left or right"},
+      {"press\n"sv, "test.txt:1: press needs left, right or both"},
+      {"release now\n"sv, "test.txt:1: release takes nothing"},
+      {"sleep -5\n"sv, "test.txt:1: sleep needs milliseconds"},
+      {"sleep 1.5\n"sv, "test.txt:1: sleep needs milliseconds"},
+      {"snap picture\n"sv, "test.txt:1: snap needs a file name ending in .png"},
+      {"dump a.png\n"sv, "test.txt:1: dump needs a file name ending in .json"},
+      {"sleep 1\r\nkey Enter\r\nkex x\r\n"sv, "test.txt:3: unknown command 'kex'"},
+      // What the script holds is echoed without raw control bytes or broken UTF-8.
+      {"fo\0o 1\n"sv, "test.txt:1: unknown command 'fo\\x00o'"},
+      {"\x1b[2Jx\n"sv, "test.txt:1: unknown command '\\x1B[2Jx'"},
+      {"\xff\xfe\n"sv, "test.txt:1: unknown command '\\xFF\\xFE'"},
+      {"key \x01\n"sv, "test.txt:1: '\\x01' is not a key"},
+      {"type a\0b\n"sv, "test.txt:1: type: the text has characters"},
+      // The byte-order mark is skipped, so the line is read from its first word.
+      {"\xEF\xBB\xBF" "foo\n"sv, "test.txt:1: unknown command 'foo'"},
+      // Pictures and dumps stay inside --out.
+      {"snap ../x.png\n"sv, "test.txt:1: snap: '../x.png' is not a plain file name"},
+      {"snap /tmp/x.png\n"sv, "test.txt:1: snap: '/tmp/x.png' is not a plain file name"},
+      {"dump sub/state.json\n"sv, "test.txt:1: dump: 'sub/state.json' is not a plain file name"},
+      {"dump ..\\state.json\n"sv, "test.txt:1: dump: '..\\state.json' is not a plain file name"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -128,18 +142,33 @@ TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
   }
 }
 
-TEST_F(HeadlessTest, AnUnreadableScriptIsNamed) {
-  Options options;
-  options.headless = true;
-  options.script = (out / "missing.txt").string();
-  std::string error;
-  EXPECT_EQ(CreateHeadlessBackend(options, error), nullptr);
-  EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
+  fs::create_directory(out / "folder");
+  std::ofstream(out / "huge.txt") << std::string(headlessMaxScriptBytes + 1, '#');
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {(out / "missing.txt").string(), "No such file"},
+      {(out / "folder").string(), "a directory"},
+      {(out / "huge.txt").string(), "larger than"},
+      {"/dev/zero", "larger than"},  // a device that never ends
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.headless = true;
+    options.script = c.path;
+    std::string error;
+    EXPECT_EQ(CreateHeadlessBackend(options, error), nullptr) << c.path;
+    EXPECT_EQ(error.rfind("cannot read the script '" + c.path + "': ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
 }
 
 TEST_F(HeadlessTest, KeysAndTextArriveAsDosCodes) {
   const std::string script =
-      "# every kind of key\n"
+      "\xEF\xBB\xBF" "# every kind of key, after the byte-order mark of an editor\n"
       "key Up\n"
       "  KEY f11\n"
       "type Grüße 1\n"
@@ -178,11 +207,10 @@ TEST_F(HeadlessTest, CommandsWaitUntilTheProgramStopsDrawing) {
       }
     }
   });
-  EXPECT_GT(firstKeyAt, 1000);
-  EXPECT_LE(firstKeyAt, 1000 + headlessIdlePolls + 1);
-  // The next command needs another run of polls without a change.
-  EXPECT_GE(secondKeyAt, firstKeyAt + headlessIdlePolls);
-  EXPECT_LE(secondKeyAt, firstKeyAt + headlessIdlePolls + 1);
+  // The last drawing comes with poll 1000; the command after 32 quiet polls.
+  EXPECT_EQ(firstKeyAt, 1000 + 32);
+  // The next command needs another run of 32 polls without a change.
+  EXPECT_EQ(secondKeyAt, firstKeyAt + 32);
   EXPECT_EQ(quits, 1);
 }
 
@@ -251,8 +279,38 @@ TEST_F(HeadlessTest, AProgramThatNeverStopsDrawingStillGetsItsCommands) {
       if (KeyPressed() && ReadKey() == 'q') keyAt = NowMs();
     }
   });
-  EXPECT_EQ(keyAt, headlessBusyMs);
+  // Each round takes its pause and the 1 ms of its poll: 10 s have passed after 100 rounds.
+  EXPECT_EQ(keyAt, 100 * 101u);
   EXPECT_EQ(quits, 1);
+}
+
+TEST_F(HeadlessTest, AProgramThatPollsWithoutEverPausingGetsItsCommandsAfterTenSeconds) {
+  // Programs that draw between their polls and never wait or pause: the player's fast end,
+  // or a cursor that is redrawn while the button is held.
+  struct Case {
+    const char* what;
+    int drawEvery;  // polls
+  };
+  const Case cases[] = {{"drawing after every poll", 1}, {"drawing after every second poll", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long polls = 0;
+    std::vector<uint64_t> keysAt;
+    Run("key a\nkey b\n", [&] {
+      // Bounded, so that a clock that stands still fails here instead of running for ever.
+      while (polls < 100000) {
+        if (polls % c.drawEvery == 0) PutPixel(polls % 64, 3, 1 + polls % 15);
+        ++polls;
+        if (KeyPressed()) {
+          ReadKey();
+          keysAt.push_back(NowMs());
+        }
+      }
+    });
+    EXPECT_EQ(keysAt, (std::vector<uint64_t>{10000, 20000}));
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(polls, 30000);
+  }
 }
 
 TEST_F(HeadlessTest, TheRandomSeedIsFixed) {
@@ -352,6 +410,57 @@ TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
   const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 2);
   EXPECT_NE(message.find("test.txt:1:"), std::string::npos) << message;
+}
+
+// Every seed of the script fuzz target and every input that once crashed it: a refused script
+// is named by its line in a message fit for a terminal, a script taken plays to its end.
+TEST_F(HeadlessTest, FuzzSeedsAndCrashesReadAndRunSafely) {
+  // Valid UTF-8 without control bytes.
+  const auto fitForTerminal = [](const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
+                                     : (c & 0xF8) == 0xF0 ? 4 : 0;
+      if (c < 32 || c == 127 || n == 0 || i + n > text.size()) return false;
+      for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  int files = 0, played = 0;
+  for (const char* folder : {"fuzz/script-seeds", "fuzz/script-crashes"}) {
+    const fs::path dir = fs::path(ORV_SOURCE_DIR) / folder;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (!entry.is_regular_file()) continue;
+      SCOPED_TRACE(entry.path().string());
+      ++files;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text(std::istreambuf_iterator<char>(in), {});
+      Options options;
+      options.outDir = out.string();
+      std::string error;
+      if (!CreateHeadlessBackendFromText(text, "seed.txt", options, error)) {
+        EXPECT_EQ(error.rfind("seed.txt:", 0), 0u) << error;
+        EXPECT_TRUE(fitForTerminal(error)) << error;
+        continue;
+      }
+      long rounds = 0;
+      Run(text, [&] {
+        for (; rounds < 1'000'000; ++rounds) {
+          if (rounds % 3 == 0) ReadKey();
+          ReadMouse();
+          if (rounds % 5 == 0) PutPixel(rounds % 64, 0, rounds % 16);
+        }
+      });
+      EXPECT_EQ(quits, 1);
+      EXPECT_LT(rounds, 1'000'000);
+      ++played;
+    }
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_GT(played, 0);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TEST(OptionsTest, GoodCommandLines) {
        [](const Options& o) { return o.scale == 3 && o.fullscreen; }},
       {{"--help"}, [](const Options& o) { return o.help && !o.version; }},
       {{"--version"}, [](const Options& o) { return o.version; }},
+      {{"--half", "x"}, [](const Options& o) { return o.half && o.firstArgument == "x"; }},
       // The first argument that is no option is the program's first argument; later ones are
       // not looked at, as in the original.
       {{"x", "--no-mouse", "y"},
@@ -81,9 +82,13 @@ TEST(OptionsTest, BadCommandLinesGiveAClearMessage) {
       {{"--window-scale", "0"}, "--window-scale needs a whole factor from 1 to 8"},
       {{"--window-scale", "2x"}, "--window-scale needs a whole factor from 1 to 8"},
       {{"--script", "a.txt"}, "--script needs --headless"},
+      {{"--out", "shots"}, "--out needs --headless"},
+      {{"--headless", "--window-scale", "2"}, "--window-scale belongs to the window"},
+      {{"--fullscreen", "--headless"}, "--fullscreen belongs to the window"},
       {{"--headless", "--script"}, "--script needs a script file"},
       {{"--headless", "--script="}, "--script needs a script file"},
       {{"--help=me"}, "--help takes no value"},
+      {{"--half=1"}, "--half takes no value"},
   };
   for (const Case& c : cases) {
     Options options;

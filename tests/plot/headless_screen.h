@@ -28,17 +28,24 @@ inline bool StartHeadlessGraphics(platform::NullBackend& backend, int width, int
 }
 
 // Makes code the view range and rescales the plot window and the 3-D view, as the range menu
-// does.
+// does. The half plane starts at the dipole and spans as many metres as the whole plane.
 inline void SetDrawingRange(int16_t code) {
   auto& sim = state::sim;
   state::SelectViewRange(code);
   const auto& a = ui::screenAreas[1];
   const plot::real xh = sim.xHalfRange, yh = sim.yHalfRange, aspect = sim.aspectRatio;
-  plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, -xh + 1, xh, (19 - yh) / aspect,
+  const plot::real xMin = sim.mirrorLines ? -xh + 1 : 0;
+  plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
                          (yh - 18) / aspect);
   plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
                      xh * sim.view3dXHighMul, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
                      -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
+}
+
+// The half plane or the whole plane at the present view range.
+inline void SetHalfPlane(bool half) {
+  state::sim.mirrorLines = !half;
+  SetDrawingRange(state::sim.rangeCode);
 }
 
 // Starts graphics and the program's settings at the given view range, with the drawing area

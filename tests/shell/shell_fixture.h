@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
+#include "platform/options.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
@@ -44,6 +45,7 @@ inline void FreshRun() {
   platform::ResetMaxAvail();
   platform::FlushKeyboardBuffer();
   platform::SetMouseDriverInstalled(true);
+  platform::SetStartsInHalfPlane(false);
   platform::FeedPointerButtons(0);
   platform::FeedPointerPosition(320, 240);
 }

@@ -48,6 +48,34 @@ TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
   EXPECT_EQ(state::sim.uiState, 14);
 }
 
+// The key that ends the title screen is still waiting when the main loop begins, although the
+// first picture's tracing empties the keyboard buffer: "+" steps, ESC puts the pointer on the bar.
+TEST_F(LoopTest, TheKeyThatEndsTheTitleScreenReachesTheMainLoop) {
+  struct Case {
+    uint8_t key;
+    bool steps;
+  };
+  for (const Case c : {Case{'+', true}, Case{platform::key::Esc, false}}) {
+    FreshRun();
+    platform::SetParamStr1("");
+    backend.Script({uitest::Key(c.key)}, 0);
+    shell::StartUp();
+    EXPECT_EQ(shell::titleRounds, 1);
+    ASSERT_EQ(platform::KeysWaiting(), 1) << int{c.key};
+    if (c.steps) {
+      shell::MainLoopPass();
+      EXPECT_EQ(shell::sim.simTime, shell::sim.timeStep);
+    } else {
+      shell::HandleKey();
+      ui::ReadMouse();
+      EXPECT_EQ(ui::mouseX, 10);
+      EXPECT_EQ(ui::mouseY, 10);
+    }
+    EXPECT_EQ(platform::KeysWaiting(), 0);
+    platform::CloseGraph();
+  }
+}
+
 // The vertical pointer step follows the pixel aspect of the mode, rounded (a half to even),
 // and the reset gives it the same value again.
 TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {

@@ -108,7 +108,7 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
   };
   const Place places[] = {
       {&shell::fileMenu, left[1] + 2, 19, 3},       {&shell::serviceMenu, left[2] - 15, 19, 7},
-      {&shell::rangeMenu, left[3] - 10, 19, 4},     {&shell::viewMenu, left[4] - 10, 19, 5},
+      {&shell::rangeMenu, left[3] - 10, 19, 4},     {&shell::viewMenu, left[4] - 10, 19, 7},
       {&shell::filmMenu, left[5] - 10, 19, 5},      {&film::filmLengthMenu, left[5] - 10, 37, 10},
       {&shell::stepsMenu, left[6] - 50, 19, 10},    {&film::filmListMenu, 100, 100, 10},
   };

@@ -85,6 +85,9 @@ TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
        request([](auto& r) { r.range = 4, r.mono = true, r.step = 1; })},
       {"3-D", [](RenderTest& t) { t.Choose(4, 1); }, 0,
        request([](auto& r) { r.view3D = true; })},
+      {"half plane with curves at 6 wavelengths, two steps",
+       [](RenderTest& t) { t.Choose(3, 4), t.Choose(4, 3), t.Choose(4, 7); }, 2,
+       request([](auto& r) { r.half = true, r.curves = true, r.range = 4, r.step = 2; })},
       // The curves first: in the window a 3-D picture drawn over another keeps a few pixels
       // of it, where a picture for a file is drawn once on the fresh frame.
       {"3-D with curves", [](RenderTest& t) { t.Choose(4, 3), t.Choose(4, 1); }, 0,

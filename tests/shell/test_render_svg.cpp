@@ -89,13 +89,15 @@ class RenderSvgTest : public ShellTest {
   static uint32_t ScreenRgb(int colour) { return platform::ScreenColours()[colour]; }
 };
 
-shell::PictureRequest Request(int16_t range, bool view3D, bool curves, bool flow, int32_t step) {
+shell::PictureRequest Request(int16_t range, bool view3D, bool curves, bool flow, int32_t step,
+                              bool half = false) {
   shell::PictureRequest r;
   r.range = range;
   r.view3D = view3D;
   r.curves = curves;
   r.flow = flow;
   r.step = step;
+  r.half = half;
   return r;
 }
 
@@ -111,6 +113,9 @@ const Case kCases[] = {
     {"2-D with the energy flow (dotted lines)", Request(1, false, false, true, 2)},
     {"3-D, range 1", Request(1, true, false, false, 4)},
     {"3-D with the curves, range 4", Request(4, true, true, false, 7)},
+    {"half plane, range 1", Request(1, false, false, false, 3, true)},
+    {"half plane with the curves, range 4", Request(4, false, true, false, 6, true)},
+    {"half plane with the energy flow, range 2", Request(2, false, false, true, 2, true)},
 };
 
 TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
@@ -120,6 +125,9 @@ TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
     const std::vector<Polyline> lines = Polylines(pic.svg);
     const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
     const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+    // Dotted lines leave gaps of two pixels: a vertex in a gap is within one pixel of the gap's
+    // ends.
+    const int reach = c.request.flow ? 2 : 1;
     int fieldLines = 0, vertices = 0, missed = 0;
     for (const Polyline& line : lines) {
       // The field lines are drawn last; what was drawn before them (curves, labels, frame) is
@@ -132,8 +140,8 @@ TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
         if (px < 1 || py < 1 || px >= pic.png.width - 1 || py >= pic.png.height - 1) continue;
         ++vertices;
         bool near = false;
-        for (int dy = -1; dy <= 1 && !near; ++dy)
-          for (int dx = -1; dx <= 1 && !near; ++dx) {
+        for (int dy = -reach; dy <= reach && !near; ++dy)
+          for (int dx = -reach; dx <= reach && !near; ++dx) {
             const int qx = px + dx, qy = py + dy;
             if (qx < 0 || qy < 0 || qx >= pic.png.width || qy >= pic.png.height) continue;
             near = pic.png.rgb[static_cast<std::size_t>(qy) * pic.png.width + qx] == line.colour;
@@ -163,10 +171,14 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
     const auto& sim = shell::sim;
-    // The copies drawn of each line: the traced line and its mirror image at the axis in 2-D
-    // (not with the curves), both halves again on the other side; in 3-D the two walls.
-    const int copies = c.request.view3D ? (sim.showCurves ? 0 : 1) + (sim.mirrorLines ? 1 : 0)
-                                        : (sim.showCurves ? 0 : 2) + (sim.mirrorLines ? 2 : 0);
+    // The copies drawn of each line in 2-D: the traced line and its mirror image at the axis,
+    // both again on the other side of the dipole; beside the curves only the latter two, in
+    // the half plane only the former two, or with the curves the traced line alone. In 3-D
+    // the two walls, the first not with the curves.
+    const int copies =
+        c.request.view3D
+            ? (sim.showCurves ? 0 : 1) + (sim.mirrorLines ? 1 : 0)
+            : (sim.mirrorLines ? 2 : 0) + (!sim.showCurves ? 2 : sim.mirrorLines ? 0 : 1);
     std::multiset<std::size_t> expected, found;
     for (int16_t i = 1; i <= sim.lineCount; ++i)
       if (field::lines[i] && field::lines[i]->storedCount > 0 &&

@@ -1,0 +1,185 @@
+// The half plane through the Anzeige menu: its entry, the mapping of the drawing area, the
+// other settings and the instant it keeps, the way back to the whole plane, 3-D, the clicks
+// in the picture and the start with --half.
+#include <gtest/gtest.h>
+
+#include "field/field_line.h"
+#include "field/start_points.h"
+#include "platform/cp437.h"
+#include "platform/options.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using platform::Cp437;
+
+const char* const kHalfTitle = "Halbraum / -ebene";
+const char* const kHalfText =
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand.";
+const char* const kWholeTitle = "ganze Ebene / Raum";
+const char* const kWholeText =
+    "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).";
+
+class HalfPlaneMenuTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    StartProgram();
+  }
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
+  static void ExpectSwitchEntry(bool half) {
+    EXPECT_EQ(shell::viewMenu.titles[6], Cp437("----------------------"));
+    EXPECT_EQ(shell::viewMenu.descriptions[6], "");
+    EXPECT_EQ(shell::viewMenu.titles[7], Cp437(half ? kWholeTitle : kHalfTitle));
+    EXPECT_EQ(shell::viewMenu.descriptions[7], Cp437(half ? kWholeText : kHalfText));
+  }
+  static std::size_t StartPointCount() {
+    std::size_t n = 0;
+    while (field::startPoints[n] != field::endMark) ++n;
+    return n;
+  }
+};
+
+// Entry 7 names what choosing it will do, after a command and after the menus are built anew.
+TEST_F(HalfPlaneMenuTest, EntryNamesTheViewItWillShow) {
+  EXPECT_EQ(shell::viewMenu.count, 7);
+  ExpectSwitchEntry(false);
+  Choose(4, 7);
+  EXPECT_FALSE(shell::sim.mirrorLines);
+  ExpectSwitchEntry(true);
+  Choose(2, 1);  // Mono / Color builds the menus anew
+  ExpectSwitchEntry(true);
+  Choose(4, 7);
+  EXPECT_TRUE(shell::sim.mirrorLines);
+  ExpectSwitchEntry(false);
+  // The menu box is as wide as before: the new texts fit the widest entry.
+  EXPECT_LE(Cp437(kWholeTitle).size(), Cp437("E(t,x,y=0), B(t,x,y=0)").size());
+}
+
+// The dipole stands at the left edge, its mark still visible, and a pixel holds as many metres
+// as in the whole plane, at every range; the rows are those of the whole plane.
+TEST_F(HalfPlaneMenuTest, DrawingAreaStartsAtTheDipoleAtTheSameScale) {
+  for (int16_t range = 1; range <= 4; ++range) {
+    SCOPED_TRACE(testing::Message() << "range " << range);
+    Restart();
+    if (range > 1) Choose(3, range);
+    const plot::PlotWindow2D whole = shell::plotWindow;
+    Choose(4, 7);
+    const auto& w = shell::plotWindow;
+    EXPECT_EQ(w.ToScreenX(0), 0);
+    EXPECT_EQ(w.scaleX, whole.scaleX);
+    EXPECT_EQ(w.scaleY, whole.scaleY);
+    EXPECT_EQ(w.offsetY, whole.offsetY);
+    EXPECT_EQ(w.ToScreenX(2 * shell::sim.xHalfRange - 1), 639);
+    EXPECT_EQ(w.ToWorldX(0), 0);
+    EXPECT_EQ(shell::sim.curveEnd, 2 * shell::sim.xHalfRange);
+    EXPECT_EQ(uitest::ScreenPixel(5, 18 + w.ToScreenY(0)), 15);
+  }
+}
+
+// Choosing the entry keeps every other setting and draws the picture of the same instant.
+TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
+  Choose(3, 2);
+  Choose(4, 3);
+  Choose(6, 9);  // 60 steps per period
+  Choose(6, 1);
+  Choose(6, 1);
+  const shell::SimState before = shell::sim;
+  Choose(4, 7);
+  const shell::SimState& after = shell::sim;
+  EXPECT_EQ(after.simTime, before.simTime);
+  EXPECT_EQ(after.timeStep, before.timeStep);
+  EXPECT_EQ(after.rangeCode, 2);
+  EXPECT_EQ(after.xHalfRange, before.xHalfRange);
+  EXPECT_EQ(after.curveStart, before.curveStart);
+  EXPECT_TRUE(after.showCurves);
+  EXPECT_FALSE(after.show3D);
+  EXPECT_EQ(after.gridVisible, before.gridVisible);
+  EXPECT_EQ(after.flowLevel, before.flowLevel);
+  EXPECT_EQ(shell::stepsMenuItem, 9);
+  EXPECT_EQ(static_cast<std::size_t>(after.lineCount), StartPointCount());
+  EXPECT_GT(after.lineCount, before.lineCount);
+}
+
+// A second choice and "N E U" give back the screen of the whole plane byte for byte.
+TEST_F(HalfPlaneMenuTest, WholePlaneComesBackByteForByte) {
+  Choose(6, 1);
+  const uitest::Snapshot whole = uitest::TakeSnapshot();
+  Choose(4, 7);
+  EXPECT_FALSE(uitest::SameScreen(whole, uitest::kAboveStatusLine));
+  Choose(4, 7);
+  EXPECT_TRUE(uitest::SameScreen(whole, uitest::kAboveStatusLine));
+
+  Choose(1, 1);
+  const uitest::Snapshot reset = uitest::TakeSnapshot();
+  Restart();
+  Choose(3, 3);
+  Choose(4, 7);
+  Choose(1, 1);
+  EXPECT_TRUE(shell::sim.mirrorLines);
+  EXPECT_EQ(shell::sim.curveEnd, 320);
+  ExpectSwitchEntry(false);
+  EXPECT_TRUE(uitest::SameScreen(reset, uitest::kAboveStatusLine));
+}
+
+// The half plane is a 2-D view: 3-D shows the whole space, and the entry leads from 3-D to
+// the half plane.
+TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
+  Choose(4, 7);
+  Choose(4, 1);
+  EXPECT_TRUE(shell::sim.show3D);
+  EXPECT_TRUE(shell::sim.mirrorLines);
+  EXPECT_EQ(shell::sim.curveEnd, shell::sim.xHalfRange);
+  EXPECT_EQ(shell::plotWindow.ToScreenX(0), 319);
+  ExpectSwitchEntry(false);
+  Choose(4, 7);
+  EXPECT_FALSE(shell::sim.show3D);
+  EXPECT_FALSE(shell::sim.mirrorLines);
+  EXPECT_EQ(shell::serviceMenu.count, 7);
+  EXPECT_EQ(shell::viewMenu.titles[1], Cp437(" 3D - Darstellung"));
+  ExpectSwitchEntry(true);
+  EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
+}
+
+// A left click adds the line through the clicked point of the half plane, a right click the
+// line through the nearest point of the 20-pixel lattice.
+TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
+  struct Case { int x, y; uint16_t buttons; int16_t pointX, pointY; int worldX, worldY; };
+  const Case cases[] = {{100, 100, 1, 100, 100, 100, 140}, {107, 113, 2, 100, 120, 100, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
+    Restart();
+    Choose(4, 7);
+    const int16_t before = shell::sim.lineCount;
+    backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
+    RunLoop();
+    ASSERT_EQ(shell::sim.lineCount, before + 1);
+    EXPECT_EQ(shell::pointX, c.pointX);
+    EXPECT_EQ(shell::pointY, c.pointY);
+    EXPECT_EQ(shell::plotWindow.ToWorldX(shell::pointX), c.worldX);
+    EXPECT_EQ(shell::plotWindow.ToWorldY(shell::pointY), c.worldY);
+    EXPECT_EQ(field::lines[shell::sim.lineCount]->startX,
+              field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
+                                      static_cast<int16_t>(c.worldY)));
+  }
+}
+
+// --half starts the program in the half plane, with the entry leading back.
+TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
+  platform::CloseGraph();
+  FreshRun();
+  platform::SetStartsInHalfPlane(true);
+  StartProgram();
+  EXPECT_FALSE(shell::sim.mirrorLines);
+  EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
+  EXPECT_EQ(shell::sim.curveEnd, 640);
+  ExpectSwitchEntry(true);
+  EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount());
+}
+
+}  // namespace
+}  // namespace shelltest
