@@ -231,11 +231,12 @@ int FileCreate(std::string_view name, FileHandle& handle) {
     struct stat st;
     if (lstat(PathOf(*diskName).c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) return dosAccessDenied;
-    if (!S_ISREG(st.st_mode)) return ReplaceEntry(*diskName, handle);
-    const int fd =
-        open(PathOf(*diskName).c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return ReplaceEntry(*diskName, handle);
+    // Emptied only once it is known to be a regular file of this one name: a file with a second
+    // name (a hard link) gets a new file in place of this name, and the other keeps its data.
+    const int fd = open(PathOf(*diskName).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
-      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ftruncate(fd, 0) == 0) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return Adopt(fd, handle);
       }

@@ -196,8 +196,9 @@ TEST_F(FilesTest, CreateReplacesAPlantedLinkInsteadOfWritingThroughIt) {
   std::ofstream(outside / "precious", std::ios::binary) << "precious";
   fs::create_symlink(outside / "precious", root / "Zwischen.tfx");
   fs::create_symlink(outside / "missing", root / "dangling.tfx");
+  fs::create_hard_link(outside / "precious", root / "Other.flm");
 
-  for (const char* name : {"zwischen.TFX", "dangling.tfx"}) {
+  for (const char* name : {"zwischen.TFX", "dangling.tfx", "other.FLM"}) {
     FileHandle h = 0;
     ASSERT_EQ(FileCreate(name, h), dosOk) << name;
     std::size_t done = 0;
@@ -209,7 +210,10 @@ TEST_F(FilesTest, CreateReplacesAPlantedLinkInsteadOfWritingThroughIt) {
   EXPECT_FALSE(fs::is_symlink(root / "Zwischen.tfx"));
   EXPECT_EQ(Get(root / "Zwischen.tfx"), "planes");
   EXPECT_EQ(Get(root / "dangling.tfx"), "planes");
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"Zwischen.tfx", "dangling.tfx", "outside"}));
+  EXPECT_EQ(Get(root / "Other.flm"), "planes");
+  EXPECT_EQ(fs::hard_link_count(outside / "precious"), 1u);
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{"Other.flm", "Zwischen.tfx", "dangling.tfx", "outside"}));
 }
 
 TEST_F(FilesTest, DirectoriesAreNeitherOpenedNorCreatedNorErased) {
