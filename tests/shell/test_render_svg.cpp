@@ -316,6 +316,47 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
   }
 }
 
+TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
+  for (const Case& c : kCases) {
+    // The picture in which the curves are sampled at whole metres of the axis.
+    if (!c.request.curves || c.request.view3D || c.request.half) continue;
+    SCOPED_TRACE(c.what);
+    const Picture pic = Render(c.request);
+    const auto& w = shell::plotWindow;
+    const auto& v = shell::view3d;
+    const uint32_t e = ScreenRgb(ui::colours.curveEColour), b = ScreenRgb(ui::colours.curveBColour);
+    // The world point (a, value) of a curve, a along the axis: E stands in the field plane, B is
+    // drawn obliquely in 2-D and across the axis in 3-D. Positions are pixel centres plus one half.
+    auto mapOf = [&](bool isE) {
+      return [&, isE](real a, real value) {
+        const platform::ExactPoint p = c.request.view3D ? (isE ? v.ProjectExact(0, a, value) : v.ProjectExact(-value, a, 0))
+                                                        : (isE ? w.ToScreenExact(a, value) : w.ObliqueExact(a, value));
+        return std::pair<real, real>{p.x + 0.5L, p.y + 0.5L};
+      };
+    };
+    int vertices = 0, whole = 0;
+    for (const Polyline& line : Polylines(pic.svg)) {
+      // The axes and the arrows are short; the curves are drawn in runs between the arrows.
+      if ((line.colour != e && line.colour != b) || line.points.size() < 10) continue;
+      const auto map = mapOf(line.colour == e);
+      real a = (line.points[0].first - 0.5L - w.offsetX) / w.scaleX, value = 0;
+      std::vector<real> values;
+      for (const auto& [x, y] : line.points) {
+        // The curves are sampled at whole metres along the axis; what is not (the frame and
+        // the rings of the 3-D picture in the same colour) is not a curve.
+        if (!Invert(map, x, y, a, value) || std::fabs(a - std::round(a)) > 1e-3L) break;
+        values.push_back(value);
+      }
+      if (values.size() != line.points.size()) continue;
+      for (const real value : values) whole += std::fabs(value - std::round(value)) < 1e-3L;
+      vertices += static_cast<int>(values.size());
+    }
+    EXPECT_GT(vertices, 200);
+    // Rounded to whole metres, as for the pixels, every value would be whole.
+    EXPECT_LT(whole, vertices / 20);
+  }
+}
+
 TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   Render(Request(1, false, false, false, 2));
   auto starts = [] {
