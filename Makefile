@@ -4,12 +4,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web
+.PHONY: all deps configure build run test bench asan asan-films fuzz clean install web deb check-deb
 
 all: build
 
+# Which packages scripts/install-deps brings: building and running by default, all that the
+# suite needs for the test targets, the browser build for web.
+DEPS ?= run
+test bench asan asan-films fuzz: DEPS = test
+web: DEPS = web
+
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -68,6 +74,15 @@ fuzz: deps
 	  echo "fuzzing $$t for $(SECONDS) s"; \
 	  ./build-fuzz/fuzz/$$t -max_total_time=$(SECONDS) -artifact_prefix=$$crashes/ fuzz/corpus-run/$$t $$seeds || exit 1; \
 	done
+
+# The Debian package build/orvantis_VERSION_ARCH.deb (CPack): the program, its manual page,
+# the desktop entry, the icon, Orvantis.TXT and the licence.
+deb: build
+	@cd $(BUILD) && rm -f orvantis_*.deb && cpack -G DEB >/dev/null && ls "$$PWD"/orvantis_*.deb
+
+# The package's file list, dependencies and lintian's verdict, and the packaged program run once.
+check-deb: deb
+	@./scripts/check-deb $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -7,6 +7,7 @@
 #include "field/extra_lines.h"
 #include "field/field_line.h"
 #include "field/picture_3d.h"
+#include "field/picture_title.h"
 #include "field/start_points.h"
 #include "platform/graph.h"
 #include "plot/plot_window_2d.h"
@@ -69,6 +70,7 @@ void ComposePicture(bool first) {
 
   if (!sim.showCurves) DrawRings();
   ui::ShowMouse();
+  ShowInstantInTitle();
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class Backend {
 
   // A short message in the window title (screenshots, recording progress); "" for none.
   virtual void SetTitleMessage(const std::string& utf8) {}
+  // The instant and the view range of the picture, which the title names before any message.
+  virtual void SetTitleState(const std::string& utf8) {}
 };
 
 // The backend in use (set by main before the program starts; tests install their own).

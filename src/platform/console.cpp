@@ -14,6 +14,25 @@ namespace {
 
 std::deque<uint8_t> keyQueue;
 
+void (*helpKeyHandler)() = nullptr;
+bool helpShown = false;
+
+// Runs the help for an F1 at the front of the buffer; true when it did.
+bool TakeHelpKey() {
+  if (!helpKeyHandler || helpShown || keyQueue.size() < 2 || keyQueue[0] != 0 ||
+      keyQueue[1] != key::F1) {
+    return false;
+  }
+  keyQueue.pop_front();
+  keyQueue.pop_front();
+  helpShown = true;
+  struct Done {
+    ~Done() { helpShown = false; }
+  } done;
+  helpKeyHandler();
+  return true;
+}
+
 std::string firstArgument;
 
 // The generator of the run time: a 32-bit linear congruential sequence.
@@ -34,11 +53,18 @@ ExitProcedure exitProc = nullptr;
 
 bool KeyPressed() {
   CurrentBackend().Poll(false);
+  while (TakeHelpKey()) {
+  }
   return !keyQueue.empty();
 }
 
 uint8_t ReadKey() {
-  while (keyQueue.empty()) CurrentBackend().Poll(true);
+  for (;;) {
+    while (TakeHelpKey()) {
+    }
+    if (!keyQueue.empty()) break;
+    CurrentBackend().Poll(true);
+  }
   const uint8_t code = keyQueue.front();
   keyQueue.pop_front();
   return code;
@@ -54,6 +80,8 @@ void PushExtendedKey(uint8_t second) {
 }
 
 int KeysWaiting() { return static_cast<int>(keyQueue.size()); }
+
+void SetHelpKeyHandler(void (*handler)()) { helpKeyHandler = handler; }
 
 // --- Sound and time -------------------------------------------------------------------------
 

@@ -11,12 +11,13 @@ namespace platform {
 
 // --- Keyboard -------------------------------------------------------------------------------
 // Keys are DOS codes: printable characters as code page 437 bytes; an extended key is 0
-// followed by its second code (Up 72, Down 80, Left 75, Right 77, F1..F10 59..68, F11 133,
-// F12 134); Enter 13, ESC 27, Backspace 8.
+// followed by its second code (Up 72, Down 80, Left 75, Right 77, Home 71, End 79, Page Up 73,
+// Page Down 81, F1..F10 59..68, F11 133, F12 134); Enter 13, ESC 27, Backspace 8.
 namespace key {
 inline constexpr uint8_t Enter = 13, Esc = 27, Backspace = 8;
 inline constexpr uint8_t Up = 72, Down = 80, Left = 75, Right = 77, F1 = 59, F10 = 68, F12 = 134;
 inline constexpr uint8_t F11 = 133, Tab = 9;
+inline constexpr uint8_t Home = 71, End = 79, PageUp = 73, PageDown = 81;
 }  // namespace key
 
 // True when a key is waiting (polls the backend first; never blocks).
@@ -29,6 +30,10 @@ void FlushKeyboardBuffer();
 void PushKey(uint8_t code);
 void PushExtendedKey(uint8_t second);
 int KeysWaiting();
+// The help key: while a handler is set, an F1 that reaches the front of the keyboard buffer is
+// taken out and the handler runs at once, inside the poll (KeyPressed or ReadKey) that found
+// it; the program never reads the key. The handler reads the keys itself, F1 included.
+void SetHelpKeyHandler(void (*handler)());
 
 // --- Sound and time -------------------------------------------------------------------------
 void Sound(uint16_t hz);  // starts a square-wave tone

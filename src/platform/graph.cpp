@@ -313,6 +313,8 @@ void GetFillSettings(FillSettingsType& fs) { fs = g.fill; }
 
 void SetWriteMode(int16_t mode) { g.writeMode = mode == XORPut ? XORPut : CopyPut; }
 
+int16_t GetWriteMode() { return g.writeMode; }
+
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize) {
   g.text = {font, direction, static_cast<uint16_t>(std::clamp<int>(charSize, 1, 10))};
 }

@@ -99,6 +99,7 @@ void GetLineSettings(LineSettingsType& ls);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
 void GetFillSettings(FillSettingsType& fs);
 void SetWriteMode(int16_t mode);  // CopyPut or XORPut; applies to lines, rectangles, polylines
+int16_t GetWriteMode();
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize);
 void GetTextSettings(TextSettingsType& ts);
 

@@ -54,7 +54,8 @@ constexpr NamedKey namedKeys[] = {
     {"f2", 60, true},             {"f3", 61, true},           {"f4", 62, true},
     {"f5", 63, true},             {"f6", 64, true},           {"f7", 65, true},
     {"f8", 66, true},             {"f9", 67, true},           {"f10", 68, true},
-    {"f11", key::F11, true},      {"f12", key::F12, true},
+    {"f11", key::F11, true},      {"f12", key::F12, true},    {"home", key::Home, true},
+    {"end", key::End, true},      {"pageup", key::PageUp, true}, {"pagedown", key::PageDown, true},
 };
 
 std::string Lower(std::string_view s) {

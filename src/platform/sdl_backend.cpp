@@ -1,9 +1,16 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#ifdef ORV_WITH_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -62,6 +69,24 @@ const ExtendedKey keypadNavigation[] = {
     {SDLK_KP_0, 82},      {SDLK_KP_PERIOD, 83},
 };
 
+// Xlib turns a title into the window manager's UTF-8 property (_NET_WM_NAME) only while the
+// character type of the locale is UTF-8; the program itself runs in the C locale, in which the
+// title would be stored as Latin-1 alone. The window is made and named in a UTF-8 locale.
+class Utf8Titles {
+ public:
+  Utf8Titles() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    saved_ = current ? current : "C";
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+  }
+  ~Utf8Titles() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  Utf8Titles(const Utf8Titles&) = delete;
+  Utf8Titles& operator=(const Utf8Titles&) = delete;
+
+ private:
+  std::string saved_;
+};
+
 // The length in bytes of the UTF-8 character that begins with lead.
 std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -111,10 +136,18 @@ class SdlBackend : public Backend {
       if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
       scale = DefaultWindowScale(usable.w, usable.h, width, height, pixelAspect_);
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen from the start is entered once the window is there, where it can be told
+    // whether a window manager will carry it out.
+    const bool startFullscreen = fullscreen_;
+    fullscreen_ = false;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
     const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
-    window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               shown.w, shown.h, flags);
+    {
+      const Utf8Titles utf8;
+      window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 shown.w, shown.h, flags);
+    }
+    if (window_) ShowTitle();
     if (window_) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -129,6 +162,7 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+    if (startFullscreen) ToggleFullscreen();
     // The pointer over the window is the driver's, drawn by us.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -253,7 +287,13 @@ class SdlBackend : public Backend {
 
   void SetTitleMessage(const std::string& utf8) override {
     titleMessage_ = utf8;
-    if (window_) SDL_SetWindowTitle(window_, Title().c_str());
+    ShowTitle();
+  }
+
+  void SetTitleState(const std::string& utf8) override {
+    if (utf8 == titleState_) return;
+    titleState_ = utf8;
+    ShowTitle();
   }
 
  private:
@@ -268,10 +308,40 @@ class SdlBackend : public Backend {
     return asked && std::string_view(asked).find(name) != std::string_view::npos;
   }
 
+  // "ORVANTIS – t = 3/20 T – 1 Wellenlänge", followed by a message; before the first picture
+  // the program's subject instead of the instant.
   std::string Title() const {
-    std::string title = windowTitle;
+    std::string title = titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
+  }
+
+  void ShowTitle() {
+    if (!window_) return;
+    const Utf8Titles utf8;
+    const std::string title = Title();
+    SDL_SetWindowTitle(window_, title.c_str());
+    SetOldStyleName(title);
+  }
+
+  // SDL gives WM_NAME the locale's own encoding ("UTF-8"), which clients of the ICCCM cannot
+  // read; it gets Latin-1 (STRING) or, where that is not enough, COMPOUND_TEXT. The window
+  // manager's name, _NET_WM_NAME, stays SDL's UTF-8.
+  void SetOldStyleName(const std::string& title) {
+#ifdef ORV_WITH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &property) < 0)
+      return;
+    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XFree(property.value);
+    XFlush(info.info.x11.display);
+#else
+    (void)title;
+#endif
   }
 
   void DestroyWindow() {
@@ -462,11 +532,63 @@ class SdlBackend : public Backend {
     realY_ = sy;
   }
 
+  // Full screen is the window manager's business; without one (kiosk and test set-ups) the X
+  // server would leave the window as it is while SDL took it for the size of the desktop, and
+  // the picture and the pointer's mapping would be shifted. There the window itself is made
+  // borderless and as large as the display. Leaving full screen gives the window back the size
+  // and place it had before.
   void ToggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) {
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+      SDL_Rect bounds{};
+      ownFullscreen_ = !WindowManagerPresent() &&
+                       SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0;
+      if (ownFullscreen_) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      } else {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+    } else {
+      if (ownFullscreen_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        ownFullscreen_ = false;
+      } else {
+        SDL_SetWindowFullscreen(window_, 0);
+      }
+      if (windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      }
+    }
     exposed_ = true;
+  }
+
+  // True unless the window is on an X server without a window manager (no
+  // _NET_SUPPORTING_WM_CHECK on the root window).
+  bool WindowManagerPresent() const {
+#ifdef ORV_WITH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    ::Display* const x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+#else
+    return true;
+#endif
   }
 
   void DeliverQuit() {
@@ -519,6 +641,8 @@ class SdlBackend : public Backend {
 
   Options options_;
   bool fullscreen_;
+  int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
+  bool ownFullscreen_ = false;
   bool videoStarted_ = false, audioStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -527,6 +651,7 @@ class SdlBackend : public Backend {
   double pixelAspect_ = 1.0;
   std::vector<uint32_t> frame_;
   std::string titleMessage_;
+  std::string titleState_;
   std::string notice_;
   uint64_t noticeUntilMs_ = 0;
 

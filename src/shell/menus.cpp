@@ -7,6 +7,7 @@
 #include "field/extra_lines.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
+#include "field/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
 #include "platform/console.h"
@@ -374,6 +375,7 @@ void RunStepsCommand(int16_t entry) {
   } else if (entry >= kFirstStepsEntry && entry <= kLastStepsEntry) {
     sim.timeStep = TimeStepOfEntry(entry);
     stepsMenuItem = entry;
+    field::ShowInstantInTitle();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
+#include "ui/help_screen.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -74,6 +75,7 @@ void StartUp() {
   ui::DrawMenuBar(menuBar);
   ui::SelectArea(1);
   ui::MouseInit();
+  ui::InstallHelpKey();
   field::DrawPicture();
   for (const uint8_t code : titleKeys) platform::PushKey(code);
   sim.uiState = ui_state::active;
@@ -154,6 +156,7 @@ int RunProgram(int argc, char** argv) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::SetHelpKeyHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);
   return code;

@@ -447,6 +447,7 @@ std::string HelpText() {
          "  Enter          a field line through the point under the pointer\n"
          "  ESC            the pointer to the menu bar; arrows and Enter work the menus\n"
          "  Alt+Enter      fullscreen on and off\n"
+         "  F1             the help (also in the menus); it is the info file Orvantis.TXT\n"
          "  F12            the screen as ORV0001.png, ORV0002.png, ... in the working directory\n"
          "\n"
          "Headless scripts (--headless --script FILE), one command a line, # for comments:\n"

@@ -294,6 +294,8 @@ void TrackMenuBar(MenuBar& bar) {
     if (menuKey == kEsc) {
       bar.result = 0;
       HighlightTitle(bar, current);
+      // Back in the picture, as when the pointer leaves the bar downwards.
+      if (PointerOutOfBar()) state::sim.uiState = 111;
       return;
     }
     if (menuKey == 0) BarKeys(bar, current);

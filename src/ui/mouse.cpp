@@ -1,6 +1,9 @@
 #include "ui/mouse.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
+#include "platform/graph.h"
 
 namespace ui {
 
@@ -11,6 +14,32 @@ platform::MouseRegs mouseRegs{};
 namespace {
 
 constexpr uint8_t kInterruptReturn = 0xCF;
+// The rows of the menu bar: a pointer above this row is in the bar.
+constexpr uint16_t kBarRows = 18;
+
+// Without a driver the pointer is the keyboard's alone: the arrow keys and the menus move it,
+// it never presses a button, and it starts in the middle of the screen as the driver's does.
+// barReturn is where it stood below the bar when a key took it up there.
+struct KeyboardPointer {
+  uint16_t x = 0, y = 0;
+  uint16_t barReturnX = 0, barReturnY = 0;
+};
+KeyboardPointer keyboardPointer;
+
+uint16_t ClampTo(uint16_t v, int16_t max) {
+  return static_cast<uint16_t>(std::min<int32_t>(v, std::max<int16_t>(max, 0)));
+}
+
+void MoveKeyboardPointer(uint16_t x, uint16_t y) {
+  x = ClampTo(x, platform::GetMaxX());
+  y = ClampTo(y, platform::GetMaxY());
+  if (y < kBarRows && keyboardPointer.y >= kBarRows) {
+    keyboardPointer.barReturnX = keyboardPointer.x;
+    keyboardPointer.barReturnY = keyboardPointer.y;
+  }
+  keyboardPointer.x = x;
+  keyboardPointer.y = y;
+}
 
 void Driver(uint16_t fn, uint16_t c = 0, uint16_t d = 0) {
   platform::MouseRegs regs{fn, 0, c, d};
@@ -23,6 +52,9 @@ void MouseInit() {
   const uint8_t* vector = platform::GetIntVec33();
   if (vector == nullptr || *vector == kInterruptReturn) {
     mousePresent = false;
+    const uint16_t x = static_cast<uint16_t>((platform::GetMaxX() + 1) / 2);
+    const uint16_t y = static_cast<uint16_t>((platform::GetMaxY() + 1) / 2);
+    keyboardPointer = {x, y, x, y};
     return;
   }
   Driver(0);
@@ -55,8 +87,8 @@ void MouseCallRegs(platform::MouseRegs& regs) {
 }
 
 void GetMousePos(int16_t& x, int16_t& y) {
-  x = 0;
-  y = 0;
+  x = static_cast<int16_t>(keyboardPointer.x);
+  y = static_cast<int16_t>(keyboardPointer.y);
   if (!mousePresent) return;
   platform::MouseRegs regs{3, 0, 0, 0};
   platform::MouseInterrupt(regs);
@@ -65,7 +97,17 @@ void GetMousePos(int16_t& x, int16_t& y) {
 }
 
 void SetMousePos(uint16_t x, uint16_t y) {
-  if (mousePresent) Driver(4, x, y);
+  if (mousePresent) {
+    Driver(4, x, y);
+  } else {
+    MoveKeyboardPointer(x, y);
+  }
+}
+
+bool PointerOutOfBar() {
+  if (mousePresent) return false;
+  MoveKeyboardPointer(keyboardPointer.barReturnX, keyboardPointer.barReturnY);
+  return true;
 }
 
 void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d) {
@@ -74,7 +116,13 @@ void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d) {
 
 void ReadMouse() {
   mouseRegs.ax = 3;
-  MouseCallRegs(mouseRegs);
+  if (mousePresent) {
+    MouseCallRegs(mouseRegs);
+  } else {
+    mouseRegs.bx = 0;
+    mouseRegs.cx = keyboardPointer.x;
+    mouseRegs.dx = keyboardPointer.y;
+  }
 }
 
 bool ButtonDown() {
@@ -109,6 +157,7 @@ void ResetMouseForTests() {
   mousePresent = false;
   mouseVisible = false;
   mouseRegs = {};
+  keyboardPointer = {};
 }
 
 }  // namespace ui

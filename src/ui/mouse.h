@@ -10,6 +10,8 @@ namespace ui {
 extern bool mousePresent;
 extern bool mouseVisible;
 extern platform::MouseRegs mouseRegs;
+// Without a driver (mousePresent false) the pointer is moved by the keyboard alone: ReadMouse
+// reports where SetMousePos last put it, clamped to the screen, with no button pressed.
 // The published state: the bx, cx and dx words of mouseRegs.
 inline uint16_t& mouseButtons = mouseRegs.bx;
 inline uint16_t& mouseX = mouseRegs.cx;
@@ -22,6 +24,9 @@ void HideMouse();
 void MouseCallRegs(platform::MouseRegs& regs);
 void GetMousePos(int16_t& x, int16_t& y);
 void SetMousePos(uint16_t x, uint16_t y);
+// Without a driver: the pointer goes back to where it stood before a key took it into the
+// menu bar, and the answer is true. With a driver the mouse alone leaves the bar.
+bool PointerOutOfBar();
 void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d);
 void ReadMouse();
 bool ButtonDown();

@@ -4,10 +4,11 @@
 # half plane (--half); --scale 3
 # makes every pixel a 3 x 3 block; a film recorded through the menus becomes a GIF of its ten
 # frames and ten PNG files; bad options, values and films give a message and exit code 2 and
-# write nothing; make install's rules put the four files in place.
+# write nothing; make install's rules put the program and its files in place.
 # Usage: tools_cli.sh ORVANTIS SOURCE_DIR
 set -eu
 bin=$1
+src=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -144,17 +145,20 @@ bad "unknown option" --frobnicate
 
 # --- Help, version and the installation ---------------------------------------------------
 "$bin" --help > help.txt || fail "--help failed"
-for word in --render --export-gif --export-frames --steps-per-period F12 "snap FILE.png"; do
+for word in --render --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT "snap FILE.png"; do
     grep -q -- "$word" help.txt || fail "--help does not mention $word"
 done
 "$bin" --version | grep -q '^orvantis [0-9]' || fail "--version gives no version"
 build=$(dirname "$bin")
 if [ -f "$build/cmake_install.cmake" ]; then
     cmake --install "$build" --prefix "$work/inst" >/dev/null || fail "the installation failed"
-    for f in bin/orvantis share/man/man1/orvantis.1 share/applications/orvantis.desktop \
-             share/icons/hicolor/scalable/apps/orvantis.svg; do
+    for f in bin/orvantis share/man/man1/orvantis.1.gz share/applications/orvantis.desktop \
+             share/icons/hicolor/scalable/apps/orvantis.svg share/doc/orvantis/Orvantis.TXT \
+             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz; do
         [ -f "inst/$f" ] || fail "the installation lacks $f"
     done
+    gzip -dc inst/share/man/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.1" ||
+        fail "the installed manual page is not data/orvantis.1"
     "inst/bin/orvantis" --version >/dev/null || fail "the installed program does not run"
 fi
 echo "tools_cli: ok"

@@ -50,6 +50,57 @@ TEST_F(ConsoleTest, KeysComeOutInOrderWithExtendedKeysAsTwoCodes) {
   EXPECT_EQ(backend.waitingPolls, 0);  // nothing had to be waited for
 }
 
+// The help key: taken out of the buffer where it reaches the front, with the handler reading
+// the keys after it itself (F1 included), and never handed to the program.
+std::vector<std::vector<uint8_t>> helpReads;
+
+void HelpReadsUntilF1() {
+  std::vector<uint8_t> read;
+  for (;;) {
+    const uint8_t c = ReadKey();
+    const uint8_t second = c == 0 ? ReadKey() : 0;
+    if (c == 0 && second == key::F1) break;
+    read.push_back(c);
+    if (c == 0) read.push_back(second);
+  }
+  helpReads.push_back(read);
+}
+
+TEST_F(ConsoleTest, F1RunsTheHelpInsteadOfReachingTheProgram) {
+  helpReads.clear();
+  SetHelpKeyHandler(&HelpReadsUntilF1);
+  PushKey('a');
+  PushExtendedKey(key::F1);
+  PushExtendedKey(key::Down);  // read by the help
+  PushExtendedKey(key::F1);    // closes it
+  PushKey('b');
+  PushExtendedKey(key::F1);    // a second help, closed by the F1 a waiting poll brings
+  PushExtendedKey(key::Up);
+  PushExtendedKey(key::F1);
+  std::vector<uint8_t> program;
+  while (KeyPressed()) program.push_back(ReadKey());
+  SetHelpKeyHandler(nullptr);
+  EXPECT_EQ(program, (std::vector<uint8_t>{'a', 'b'}));
+  ASSERT_EQ(helpReads.size(), 2u);
+  EXPECT_EQ(helpReads[0], (std::vector<uint8_t>{0, key::Down}));
+  EXPECT_EQ(helpReads[1], (std::vector<uint8_t>{0, key::Up}));
+}
+
+TEST_F(ConsoleTest, F1InAWaitingReadRunsTheHelpAndTheReadGoesOn) {
+  helpReads.clear();
+  SetHelpKeyHandler(&HelpReadsUntilF1);
+  PushExtendedKey(key::F1);
+  PushExtendedKey(key::F1);
+  // The help ends, the buffer is empty, and the read waits for the key of the third poll.
+  EXPECT_EQ(ReadKey(), 'x');
+  SetHelpKeyHandler(nullptr);
+  EXPECT_EQ(helpReads.size(), 1u);
+  // Without a handler F1 is an ordinary extended key.
+  PushExtendedKey(key::F1);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), key::F1);
+}
+
 TEST_F(ConsoleTest, KeyPressedPollsTheBackendWithoutWaiting) {
   EXPECT_FALSE(KeyPressed());
   EXPECT_FALSE(KeyPressed());

@@ -122,11 +122,15 @@ TEST_F(LoopTest, ArrowKeysMoveThePointerByTheCursorSteps) {
                         // Pointer coordinates cannot go below 0.
                         {3, 100, platform::key::Left, 0, 100},
                         {100, 4, platform::key::Up, 100, 0},
+                        // Other extended keys leave the pointer alone; F1 opens the help,
+                        // which the ESC after it closes again.
+                        {100, 100, platform::key::Home, 100, 100},
                         {100, 100, platform::key::F1, 100, 100}};
   for (const Case& c : cases) {
     PointerAt(c.x, c.y);
     platform::PushExtendedKey(c.key);
-    shell::HandleKey();
+    if (c.key == platform::key::F1) platform::PushKey(platform::key::Esc);
+    while (platform::KeyPressed()) shell::HandleKey();
     ui::ReadMouse();
     EXPECT_EQ(ui::mouseX, c.wantX) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
     EXPECT_EQ(ui::mouseY, c.wantY) << "key " << int{c.key} << " at " << c.x << ", " << c.y;

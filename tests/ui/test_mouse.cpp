@@ -83,7 +83,7 @@ TEST_F(UiTest, ClearInputWaitsForTheReleaseAndDropsKeys) {
   EXPECT_FALSE(platform::KeyPressed());
 }
 
-TEST_F(UiTest, WithoutADriverEverythingRestsAtTheCorner) {
+TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
   Start(platform::Adapter::Vga, false);
   EXPECT_FALSE(ui::mousePresent);
   EXPECT_FALSE(ui::mouseVisible);
@@ -92,17 +92,39 @@ TEST_F(UiTest, WithoutADriverEverythingRestsAtTheCorner) {
   backend.polls = 0;
   ui::ShowMouse();
   EXPECT_FALSE(ui::mouseVisible);
+  // The pointer starts in the middle of the screen, below the menu bar, and never presses.
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseButtons, 0);
-  EXPECT_EQ(ui::mouseX, 0);
-  EXPECT_EQ(ui::mouseY, 0);
+  EXPECT_EQ(ui::mouseX, 320);
+  EXPECT_EQ(ui::mouseY, 240);
   EXPECT_FALSE(ui::ButtonDown());
   EXPECT_EQ(ui::ButtonState(), 0);
   ui::WaitButtonsUp();  // returns at once although the button is held
-  int16_t x = 5, y = 5;
-  ui::GetMousePos(x, y);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
+
+  struct Case {
+    uint16_t x, y;
+    uint16_t wantX, wantY;
+  };
+  const Case moves[] = {{100, 150, 100, 150},
+                        {700, 500, 639, 479},  // clamped to the screen
+                        {200, 300, 200, 300},
+                        {10, 10, 10, 10}};     // into the bar, as ESC puts it
+  for (const Case& c : moves) {
+    ui::SetMousePos(c.x, c.y);
+    int16_t x = 0, y = 0;
+    ui::GetMousePos(x, y);
+    ui::ReadMouse();
+    EXPECT_EQ(ui::mouseX, c.wantX) << c.x << ", " << c.y;
+    EXPECT_EQ(ui::mouseY, c.wantY) << c.x << ", " << c.y;
+    EXPECT_EQ(x, static_cast<int16_t>(c.wantX));
+    EXPECT_EQ(y, static_cast<int16_t>(c.wantY));
+  }
+  // Out of the bar again: back where the pointer stood before it went up.
+  ui::SetMousePos(40, 12);
+  ui::PointerOutOfBar();
+  ui::ReadMouse();
+  EXPECT_EQ(ui::mouseX, 200);
+  EXPECT_EQ(ui::mouseY, 300);
   EXPECT_EQ(backend.polls, 0u);  // no interrupt reached the driver
   platform::PushKey('k');
   ui::ClearInput();  // the keyboard half still works

@@ -1,0 +1,49 @@
+#include "field/picture_title.h"
+
+#include <cmath>
+
+#include "platform/backend.h"
+#include "state/sim_state.h"
+
+namespace field {
+
+namespace {
+
+// The wavelengths of the four entries of the Bildbereich menu.
+std::string RangeName(int16_t rangeCode) {
+  static const char* const names[] = {"1 Wellenlänge", "2 Wellenlängen", "3 Wellenlängen",
+                                      "6 Wellenlängen"};
+  if (rangeCode < 1 || rangeCode > 4) return {};
+  return names[rangeCode - 1];
+}
+
+}  // namespace
+
+std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode) {
+  std::string title;
+  if (timeStep > 0) {
+    const long steps = platform::Round(state::kPeriod / timeStep);
+    const platform::real step = simTime / timeStep;
+    long whole = platform::Round(step);
+    if (std::fabs(step - whole) < 1e-6L) {
+      // A time that has come round to the period within rounding is the start again.
+      if (whole >= steps) whole -= steps;
+      title = "t = " + std::to_string(whole) + "/" + std::to_string(steps) + " T";
+    } else {
+      // Another step length was chosen on the way: the instant lies between two steps.
+      const long tenths = platform::Round(step * 10);
+      title = "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
+              std::to_string(steps) + " T";
+    }
+  }
+  const std::string range = RangeName(rangeCode);
+  if (!range.empty()) title += (title.empty() ? "" : " – ") + range;
+  return title;
+}
+
+void ShowInstantInTitle() {
+  const auto& sim = state::sim;
+  platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
+}
+
+}  // namespace field

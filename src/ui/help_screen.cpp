@@ -1,0 +1,204 @@
+#include "ui/help_screen.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+extern const char helpTextUtf8[];
+extern const std::size_t helpTextUtf8_size;
+
+namespace ui {
+
+namespace {
+
+// The bands of the help screen: a title band as high as the menu bar, a hint band as high as
+// the status line, the text between them at ten rows a line.
+constexpr int16_t bandHeight = 18;
+constexpr int16_t lineHeight = 10;
+constexpr int16_t textLeft = 8;
+constexpr int16_t textTop = 6;
+
+const char* const helpTitle = " ORVANTIS  -  Hilfe";
+const char* const helpHint = "Pfeiltasten, Bild auf / Bild ab: blättern      ESC oder F1: zurück";
+
+// Everything the drawing state holds, so that the help can give it back.
+struct DrawingState {
+  platform::ViewPortType viewport;
+  platform::LineSettingsType line;
+  platform::FillSettingsType fill;
+  platform::TextSettingsType text;
+  uint16_t colour;
+  int16_t writeMode, x, y;
+};
+
+DrawingState SaveDrawingState() {
+  DrawingState s{};
+  platform::GetViewSettings(s.viewport);
+  platform::GetLineSettings(s.line);
+  platform::GetFillSettings(s.fill);
+  platform::GetTextSettings(s.text);
+  s.colour = platform::GetColor();
+  s.writeMode = platform::GetWriteMode();
+  s.x = platform::GetX();
+  s.y = platform::GetY();
+  return s;
+}
+
+void RestoreDrawingState(const DrawingState& s) {
+  platform::SetViewPort(s.viewport.x1, s.viewport.y1, s.viewport.x2, s.viewport.y2, s.viewport.clip);
+  platform::SetLineStyle(s.line.lineStyle, s.line.pattern, s.line.thickness);
+  platform::SetFillStyle(s.fill.pattern, s.fill.colour);
+  platform::SetTextStyle(s.text.font, s.text.direction, s.text.charSize);
+  platform::SetColor(s.colour);
+  platform::SetWriteMode(s.writeMode);
+  platform::MoveTo(s.x, s.y);
+}
+
+class HelpView {
+ public:
+  HelpView()
+      : maxX_(platform::GetMaxX()),
+        maxY_(platform::GetMaxY()),
+        rows_(std::max(1, (maxY_ + 1 - 2 * bandHeight - textTop) / lineHeight)) {}
+
+  void DrawAll() {
+    platform::SetViewPort(0, 0, maxX_, maxY_, true);
+    platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+    platform::SetTextStyle(platform::DefaultFont, platform::HorizDir, 1);
+    platform::SetWriteMode(platform::CopyPut);
+    Band(0, colours.barFillColour);
+    Band(static_cast<int16_t>(maxY_ - bandHeight + 1), 0);
+    platform::SetColor(colours.barTitleColour);
+    platform::OutTextXY(4, 5, helpTitle);
+    const std::string hint = platform::Cp437(helpHint);
+    const int16_t hintX = static_cast<int16_t>(std::max(0, (maxX_ + 1 - 8 * static_cast<int>(hint.size())) / 2));
+    platform::SetColor(colours.textColour);
+    platform::OutTextXY(hintX, static_cast<int16_t>(maxY_ - bandHeight + 6), hint);
+    DrawText();
+  }
+
+  // Handles one key; false when it closes the help.
+  bool Key() {
+    const uint8_t c = platform::ReadKey();
+    if (c == platform::key::Esc) return false;
+    if (c != 0) return true;
+    const uint8_t second = platform::ReadKey();
+    const int last = std::max(0, static_cast<int>(HelpLines().size()) - rows_);
+    int top = top_;
+    switch (second) {
+      case platform::key::F1: return false;
+      case platform::key::Up: --top; break;
+      case platform::key::Down: ++top; break;
+      case platform::key::PageUp: top -= rows_; break;
+      case platform::key::PageDown: top += rows_; break;
+      case platform::key::Home: top = 0; break;
+      case platform::key::End: top = last; break;
+      default: break;
+    }
+    top = std::clamp(top, 0, last);
+    if (top != top_) {
+      top_ = top;
+      DrawText();
+    }
+    return true;
+  }
+
+ private:
+  void Band(int16_t y1, uint16_t fill) {
+    platform::SetViewPort(0, 0, maxX_, maxY_, true);
+    platform::SetFillStyle(platform::SolidFill, fill);
+    platform::Bar(0, y1, maxX_, static_cast<int16_t>(y1 + bandHeight - 1));
+    platform::SetColor(colours.frameColour);
+    platform::Rectangle(0, y1, maxX_, static_cast<int16_t>(y1 + bandHeight - 1));
+  }
+
+  // The text area with the lines from top_ on, and where they are in the whole text.
+  void DrawText() {
+    const auto& lines = HelpLines();
+    const int16_t y1 = bandHeight, y2 = static_cast<int16_t>(maxY_ - bandHeight);
+    platform::SetViewPort(0, y1, maxX_, y2, true);
+    platform::SetFillStyle(platform::SolidFill, colours.menuFillColour);
+    platform::Bar(0, 0, maxX_, static_cast<int16_t>(y2 - y1));
+    platform::SetColor(colours.menuFrameColour);
+    platform::Rectangle(0, 0, maxX_, static_cast<int16_t>(y2 - y1));
+    platform::SetColor(colours.menuItemColour);
+    for (int i = 0; i < rows_ && top_ + i < static_cast<int>(lines.size()); ++i) {
+      platform::OutTextXY(textLeft, static_cast<int16_t>(textTop + lineHeight * i),
+                          lines[static_cast<std::size_t>(top_ + i)]);
+    }
+
+    const int shownLast = std::min(static_cast<int>(lines.size()), top_ + rows_);
+    const std::string where = "Zeile " + std::to_string(top_ + 1) + " - " +
+                              std::to_string(shownLast) + " von " + std::to_string(lines.size()) + " ";
+    platform::SetViewPort(0, 0, maxX_, maxY_, true);
+    platform::SetFillStyle(platform::SolidFill, colours.barFillColour);
+    const int16_t whereX = static_cast<int16_t>(maxX_ - 8 * 24);
+    platform::Bar(whereX, 1, static_cast<int16_t>(maxX_ - 1), static_cast<int16_t>(bandHeight - 2));
+    platform::SetColor(colours.barTitleColour);
+    platform::OutTextXY(static_cast<int16_t>(maxX_ - 8 * static_cast<int>(where.size())), 5, where);
+  }
+
+  int16_t maxX_, maxY_;
+  int rows_;
+  int top_ = 0;
+};
+
+}  // namespace
+
+const std::vector<std::string>& HelpLines() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> out;
+    const std::string text = platform::Cp437(std::string_view(helpTextUtf8, helpTextUtf8_size));
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(std::move(line));
+      start = end + 1;
+    }
+    return out;
+  }();
+  return lines;
+}
+
+void ShowHelp() {
+  if (!platform::GraphicsActive()) return;
+  const DrawingState state = SaveDrawingState();
+  const int16_t maxX = platform::GetMaxX(), maxY = platform::GetMaxY();
+  platform::SetViewPort(0, 0, maxX, maxY, true);
+  std::vector<uint8_t> screen(platform::ImageSize(0, 0, maxX, maxY));
+  // The pointer is hidden by the driver directly, so that the program's own count of it is
+  // left alone.
+  MouseCall(2);
+  platform::GetImage(0, 0, maxX, maxY, screen.data());
+  struct Restore {
+    const DrawingState& state;
+    const std::vector<uint8_t>& screen;
+    ~Restore() {
+      // A window closed while the help is shown ends the program with graphics closed.
+      if (!platform::GraphicsActive()) return;
+      platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+      platform::PutImage(0, 0, screen.data(), platform::CopyPut);
+      RestoreDrawingState(state);
+      MouseCall(1);
+    }
+  } restore{state, screen};
+
+  HelpView view;
+  view.DrawAll();
+  while (view.Key()) {
+  }
+}
+
+void InstallHelpKey() { platform::SetHelpKeyHandler(&ShowHelp); }
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+#!/bin/sh
+# The window title under X: proper UTF-8 in _NET_WM_NAME, naming the instant and the view
+# range after every picture ("ORVANTIS – t = 3/20 T – 1 Wellenlänge"), the steps per period in
+# force, and the F12 message after them.
+# Usage: window_title.sh ORVANTIS-BINARY SOURCE-DIR
+# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+BIN=$1
+
+. "$(dirname "$0")/lib/window_common.sh"
+command -v xprop >/dev/null 2>&1 || skip "xprop is not installed"
+
+"$BIN" x >out.log 2>&1 &
+pid=$!
+win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
+if [ -z "$win" ]; then
+    grep -q "has no window" out.log && skip "this build has no window"
+    fail "no window named ORVANTIS appeared"
+fi
+timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+# The window manager's UTF-8 name of the window.
+net_name() {
+    xprop -id "$win" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+# Waits (up to 30 s) until the name is $1.
+expect_name() {
+    n=0
+    while [ "$(net_name)" != "$1" ] && [ "$n" -lt 60 ]; do
+        sleep 0.5
+        n=$((n + 1))
+    done
+    [ "$(net_name)" = "$1" ] || fail "the window is named '$(net_name)', not '$1'"
+}
+
+expect_name "ORVANTIS – t = 0/20 T – 1 Wellenlänge"
+for step in 1 2 3; do
+    xdotool key --clearmodifiers plus
+    expect_name "ORVANTIS – t = $step/20 T – 1 Wellenlänge"
+done
+# The F12 message comes after the instant.
+xdotool key --clearmodifiers F12
+expect_name "ORVANTIS – t = 3/20 T – 1 Wellenlänge – Bild gespeichert: ORV0001.png"
+expect_name "ORVANTIS – t = 3/20 T – 1 Wellenlänge"
+
+# Rechnung (the sixth title) by keyboard: " 10 Schritte pro Periode" is entry 4. Three steps of
+# a twentieth are one and a half of a tenth.
+xdotool key --clearmodifiers Escape
+sleep 0.5
+for k in Right Right Right Right Right Return Down Down Down Return; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+done
+expect_name "ORVANTIS – t = 1,5/10 T – 1 Wellenlänge"
+xdotool key --clearmodifiers Escape
+sleep 0.5
+# Bildbereich (the third title), " 2  Wellenlängen" (entry 2): the picture is drawn again.
+for k in Right Right Return Down Return; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+done
+expect_name "ORVANTIS – t = 1,5/10 T – 2 Wellenlängen"
+grep -q "Graphics error" out.log && fail "graphics error reported"
+echo "PASS: the title names the instant and the view range in UTF-8"
+exit 0
