@@ -21,6 +21,15 @@
 EM_JS(void, orv_web_ended, (int code, const char* message), {
   if (Module.orvEnded) Module.orvEnded(code, UTF8ToString(message));
 });
+// "Bild als SVG": the page asks for the picture, the program hands it over as an SVG document.
+EM_JS(int, orv_web_svg_wanted, (), {
+  if (!Module.orvSvgWanted) return 0;
+  Module.orvSvgWanted = false;
+  return 1;
+});
+EM_JS(void, orv_web_svg_ready, (const char* svg), {
+  if (Module.orvSvgReady) Module.orvSvgReady(UTF8ToString(svg));
+});
 // One value of the page's picture link: a number, 1 for a switch that is on, or -1 when the
 // link does not give it.
 EM_JS(double, orv_web_link_value, (const char* name), {
@@ -81,7 +90,12 @@ int main(int argc, char** argv) {
   try {
     shell::StartUp();
     if (linked) shell::DrawRequestedPicture(*linked);
-    for (;;) shell::MainLoopPass();
+    // Between two passes of the main loop no menu, dialog or film is open: there the page's
+    // request for the picture as SVG is served.
+    for (;;) {
+      shell::MainLoopPass();
+      if (orv_web_svg_wanted()) orv_web_svg_ready(shell::RedrawnPictureSvg().c_str());
+    }
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }

@@ -811,6 +811,29 @@
     });
   }
 
+  // --- "Bild als SVG": the picture on the screen as a vector graphic ----------------------------
+  // The program draws the picture anew into an SVG document between two passes of its main
+  // loop; the button saves it, orvantis.pictureSvg() hands it to the page's tests.
+  var svgWaiters = [];
+  function askForSvg() {
+    return new Promise(function (resolve) { svgWaiters.push(resolve); Module.orvSvgWanted = true; });
+  }
+  Module.orvSvgReady = function (svg) {
+    var waiters = svgWaiters; svgWaiters = [];
+    waiters.forEach(function (w) { w(svg); });
+  };
+  var svgButton = document.getElementById('picture-svg');
+  if (svgButton) {
+    svgButton.addEventListener('click', function () {
+      askForSvg().then(function (svg) {
+        saveBlob(new Blob([svg], {type: 'image/svg+xml'}), 'ORVANTIS-Bild.svg');
+        setMessage('ORVANTIS-Bild.svg gespeichert');
+      });
+      svgButton.blur();
+      if (canvas) canvas.focus({preventScroll: true});
+    });
+  }
+
   // --- What the page, its tests and the console can ask the program ----------------------------
   var requests = [], waiting = [];
   Module.orvTakeRequest = function () {
@@ -900,6 +923,8 @@
     upload: uploadFiles,
     link: pictureLink,
     screenshot: screenshot,
+    // The picture as an SVG document, drawn anew by the program.
+    pictureSvg: askForSvg,
     ended: function () { return ended; }
   };
 

@@ -52,16 +52,18 @@ class CurveRun {
   }
 
   // The plane variant: from curveStart to one wavelength beyond curveEnd. moveTo and lineTo
-  // take the world point (x, value), arrow takes (x, value, field value).
+  // take the world point (x, value) and the unrounded value, arrow takes (x, value, field
+  // value, unrounded value).
   template <typename Field, typename Move, typename Line, typename Arrow>
   void Plane(Field field, Move moveTo, Line lineTo, Arrow arrow) {
-    moveTo(x_, Scaled(scale_, field(x_)));
+    const real first = field(x_);
+    moveTo(x_, Scaled(scale_, first), scale_ * first);
     trace_.firstX = static_cast<int16_t>(x_);
     for (; x_ <= state::sim.curveEnd + wavelength; ++x_) {
       const real f = field(x_);
       const int32_t value = Scaled(scale_, f);
-      lineTo(x_, value);
-      if (PassesArrow(x_)) arrow(x_, value, f);
+      lineTo(x_, value, scale_ * f);
+      if (PassesArrow(x_)) arrow(x_, value, f, scale_ * f);
       trace_.lastX = static_cast<int16_t>(x_);
     }
   }
@@ -78,13 +80,13 @@ class CurveRun {
       ++x_;
       PassesArrow(x_);
     } while (std::fabs(scale_ * f) >= radius && x_ < radius);
-    moveTo(x_, Scaled(scale_, f));
+    moveTo(x_, Scaled(scale_, f), scale_ * f);
     trace_.firstX = static_cast<int16_t>(x_);
     do {
       f = field(x_);
       const int32_t value = Scaled(scale_, f);
-      lineTo(x_, value);
-      if (PassesArrow(x_)) arrow(x_, value, f);
+      lineTo(x_, value, scale_ * f);
+      if (PassesArrow(x_)) arrow(x_, value, f, scale_ * f);
       trace_.lastX = static_cast<int16_t>(x_);
       ++x_;
     } while (x_ < radius);
@@ -129,9 +131,11 @@ void DrawECurve() {
   // The label keeps its height in the half plane, where the axis reaches twice as far.
   w.TextAt(10, sim.xHalfRange - 150, platform::Cp437("E"));
   run.Plane(
-      AxisE, [&](int32_t x, int32_t y) { w.MoveTo(x, y); },
-      [&](int32_t x, int32_t y) { w.LineTo(x, y); },
-      [&](int32_t x, int32_t y, real) { w.VerticalArrow(x, 0, x, y, thickness); });
+      AxisE, [&](int32_t x, int32_t y, real exact) { w.MoveTo(x, y, exact); },
+      [&](int32_t x, int32_t y, real exact) { w.LineTo(x, y, exact); },
+      [&](int32_t x, int32_t y, real, real exact) {
+        w.VerticalArrow(x, 0, x, y, thickness, exact);
+      });
 }
 
 void DrawBCurve() {
@@ -146,10 +150,10 @@ void DrawBCurve() {
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
   w.TextAt(50, 100 * sim.rangeCode, platform::Cp437("H"));
   run.Plane(
-      AxisB, [&](int32_t x, int32_t y) { w.ObliqueMoveTo(x, y); },
-      [&](int32_t x, int32_t y) { w.ObliqueLineTo(x, y); },
-      [&](int32_t x, int32_t y, real b) {
-        w.ObliqueArrow(x, 0, x, y, thickness, LineStyleFor(b));
+      AxisB, [&](int32_t x, int32_t y, real exact) { w.ObliqueMoveTo(x, y, exact); },
+      [&](int32_t x, int32_t y, real exact) { w.ObliqueLineTo(x, y, exact); },
+      [&](int32_t x, int32_t y, real b, real exact) {
+        w.ObliqueArrow(x, 0, x, y, thickness, LineStyleFor(b), exact);
       });
 }
 
@@ -163,10 +167,10 @@ void DrawECurve3D() {
   v.LineTo(0, 0, 0);
   v.TextAt(0, 15, 150 * sim.rangeCode, platform::Cp437("E"));
   run.Spatial(
-      AxisE, [&](int32_t x, int32_t z) { v.MoveTo(0, x, z); },
-      [&](int32_t x, int32_t z) { v.LineTo(0, x, z); },
-      [&](int32_t x, int32_t z, real) {
-        v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn);
+      AxisE, [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, v.ProjectExact(0, x, exact)); },
+      [&](int32_t x, int32_t z, real exact) { v.LineTo(0, x, z, v.ProjectExact(0, x, exact)); },
+      [&](int32_t x, int32_t z, real, real exact) {
+        v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn, v.ProjectExact(0, x, exact));
       });
   ClearOutside3D();
 }
@@ -186,10 +190,15 @@ void DrawBCurve3D() {
   v.TextAt(-300 * sim.rangeCode, -30, 0, platform::Cp437("H"));
   // The curve shows -b, the magnetic component along the x axis of the view.
   run.Spatial(
-      AxisB, [&](int32_t x, int32_t value) { v.MoveTo(-value, x, 0); },
-      [&](int32_t x, int32_t value) { v.LineTo(-value, x, 0); },
-      [&](int32_t x, int32_t value, real b) {
-        v.Segment(0, x, 0, -value, x, 0, thickness, LineStyleFor(b));
+      AxisB,
+      [&](int32_t x, int32_t value, real exact) {
+        v.MoveTo(-value, x, 0, v.ProjectExact(-exact, x, 0));
+      },
+      [&](int32_t x, int32_t value, real exact) {
+        v.LineTo(-value, x, 0, v.ProjectExact(-exact, x, 0));
+      },
+      [&](int32_t x, int32_t value, real b, real exact) {
+        v.Segment(0, x, 0, -value, x, 0, thickness, LineStyleFor(b), v.ProjectExact(-exact, x, 0));
       });
 }
 

@@ -41,8 +41,10 @@ uint16_t ClassColour(int16_t cls) {
 // The stroke of one copy of a mark: from 3 to 11 stroke units away from the point, with the
 // directions sx and sy (+1 or -1) applied to dx and dy.
 void Stroke(int16_t column, int16_t row, int sx, int sy) {
-  platform::Line(RoundPixel(column + sx * 3 * flowDx), RoundPixel(row + sy * 3 * flowDy),
-                 RoundPixel(column + sx * 11 * flowDx), RoundPixel(row + sy * 11 * flowDy));
+  const platform::ExactPoint from{column + sx * 3 * flowDx, row + sy * 3 * flowDy};
+  const platform::ExactPoint to{column + sx * 11 * flowDx, row + sy * 11 * flowDy};
+  platform::Line(RoundPixel(from.x), RoundPixel(from.y), RoundPixel(to.x), RoundPixel(to.y), from,
+                 to);
 }
 
 }  // namespace

@@ -58,13 +58,17 @@ real FindAxisCrossing(int16_t a, int16_t b) {
 }
 
 void AddLineThrough(real x, real y) {
-  auto& sim = state::sim;
   const auto a = static_cast<int16_t>(platform::Round(x));
   const auto b = static_cast<int16_t>(platform::Round(y));
   // On the dipole itself the field has no direction and no line starts.
   if (a == 0 && b == 0) return;
   const real s = FindAxisCrossing(a, b);
   if (std::fabs(s) > 5000) return;
+  AddLineFromAxis(s);
+}
+
+void AddLineFromAxis(real s) {
+  auto& sim = state::sim;
   ui::HideMouse();
   HideGrid();
   ui::SelectArea(1);

@@ -5,6 +5,7 @@
 #include "field/dipole_field.h"
 #include "field/tracing_threads.h"
 #include "platform/console.h"
+#include "platform/vector_target.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -33,6 +34,7 @@ struct PointStore {
   int n = 0;
   bool in3D = false;
   real radius2 = 0;
+  std::vector<FieldLine::WorldPoint>* world = nullptr;
 
   bool Full() const { return n >= pointBufferSize; }
 
@@ -48,6 +50,7 @@ struct PointStore {
       v.Project(tx, ty, y, turned[n].x, turned[n].y);
       v.Project(tx, ty, -y, turnedMirrored[n].x, turnedMirrored[n].y);
     }
+    world->push_back({x, y});
     ++n;
   }
 
@@ -61,8 +64,9 @@ struct PointStore {
 std::vector<TracedLine> tracedAhead;
 std::size_t nextTracedAhead = 0;
 
-void Polyline(const platform::PointType* points, uint16_t count) {
-  platform::DrawPoly(count, points);
+void Polyline(const platform::PointType* points, uint16_t count,
+              const std::vector<platform::ExactPoint>& exact) {
+  platform::DrawPoly(count, points, exact.empty() ? nullptr : exact.data());
 }
 
 }  // namespace
@@ -93,8 +97,10 @@ TracedLine TraceLine(real startX, real startY) {
   // On the x axis the field is vertical: the first step always goes downwards.
   const int16_t dir = ey < 0 ? 1 : -1;
 
+  TracedLine line;
   thread_local PointBuffer traced, mirrored, turned, turnedMirrored;
   PointStore store{traced, mirrored, turned, turnedMirrored};
+  store.world = &line.world;
   store.in3D = sim.show3D;
   store.radius2 = real(sim.xHalfRange) * real(sim.xHalfRange);
   if (!store.in3D || startX < sim.xHalfRange) store.Store(startX, startY);
@@ -119,7 +125,6 @@ TracedLine TraceLine(real startX, real startY) {
     if (store.Full()) done = true;
   }
 
-  TracedLine line;
   line.startX = startX;
   line.startY = startY;
   line.simTime = sim.simTime;
@@ -176,6 +181,7 @@ void FieldLine::Trace() {
   sense = line.sense;
   traced3D = line.traced3D;
   ownPoints = std::move(line.points);
+  worldPoints = std::move(line.world);
 
   // The shared buffers hold the points of the line traced last.
   const uint16_t n = storedCount;
@@ -198,9 +204,28 @@ void FieldLine::Draw() const {
   const uint16_t n = storedCount;
   const platform::PointType* traced = Traced();
 
+  // A vector picture draws every copy through the world points mirrored or turned as the copy
+  // is, mapped without rounding.
+  const bool vector = platform::VectorPictureActive();
+  std::vector<platform::ExactPoint> exact;
+  auto exactCopy = [&](auto map) {
+    exact.clear();
+    if (!vector) return;
+    for (uint16_t i = 0; i < n; ++i) exact.push_back(map(worldPoints[i]));
+  };
+
   if (traced3D) {
-    if (!sim.showCurves) Polyline(traced + n, n);
-    if (sim.mirrorLines) Polyline(traced + 2 * n, n);
+    const auto& v = plot::view3d;
+    if (!sim.showCurves) {
+      exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
+      Polyline(traced + n, n, exact);
+    }
+    if (sim.mirrorLines) {
+      exactCopy([&](const WorldPoint& p) {
+        return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y);
+      });
+      Polyline(traced + 2 * n, n, exact);
+    }
     return;
   }
 
@@ -209,16 +234,18 @@ void FieldLine::Draw() const {
       mirroredPoints[i].x = static_cast<int16_t>(atYAxis ? x0 - traced[i].x : traced[i].x);
       mirroredPoints[i].y = static_cast<int16_t>(atXAxis ? y0 - traced[i].y : traced[i].y);
     }
-    Polyline(mirroredPoints.data(), n);
+    exactCopy([&](const WorldPoint& p) {
+      return w.ToScreenExact(atYAxis ? -p.x : p.x, atXAxis ? -p.y : p.y);
+    });
+    Polyline(mirroredPoints.data(), n, exact);
   };
   // Beside the curves the lines keep the left-hand side of the picture; the half plane has
   // none, and there the curves get the upper half and the lines the lower one.
-  if (!sim.showCurves) {
-    Polyline(traced, n);
-    mirror(false, true);
-  } else if (!sim.mirrorLines) {
-    Polyline(traced, n);
+  if (!sim.showCurves || !sim.mirrorLines) {
+    exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
+    Polyline(traced, n, exact);
   }
+  if (!sim.showCurves) mirror(false, true);
   if (sim.mirrorLines) {
     mirror(true, true);
     mirror(true, false);

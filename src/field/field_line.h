@@ -56,17 +56,25 @@ struct FieldLine {
   std::vector<platform::PointType> ownPoints;
 
   const platform::PointType* Traced() const { return ownPoints.data(); }
+
+  // The world points of the stored screen points, before any rounding: the positions a vector
+  // picture draws the copies of the line through.
+  struct WorldPoint {
+    real x, y;
+  };
+  std::vector<WorldPoint> worldPoints;
 };
 
 // One traced line before it joins the list: its start, the instant it was traced at, what it
-// found, and its points in the layout of FieldLine::ownPoints followed, in 3-D, by the turned
-// points.
+// found, its points in the layout of FieldLine::ownPoints followed, in 3-D, by the turned
+// points, and its world points.
 struct TracedLine {
   real startX = 0, startY = 0, simTime = 0;
   uint16_t storedCount = 0;
   int16_t sense = 0;
   bool traced3D = false;
   std::vector<platform::PointType> points;
+  std::vector<FieldLine::WorldPoint> world;
 };
 
 // Traces the line from (startX, startY) at simTime; safe to call from several threads at once.

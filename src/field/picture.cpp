@@ -91,7 +91,11 @@ void InitFieldModule() {
 
 void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::SetColor(dipoleColour);
-  platform::Circle(column, row, static_cast<uint16_t>(radius));
+  // A vector picture puts the mark on the dipole's unrounded position when it is drawn there.
+  const auto& w = plot::plotWindow;
+  platform::ExactPoint centre{real(column), real(row)};
+  if (column == w.ToScreenX(0) && row == w.ToScreenY(0)) centre = w.ToScreenExact(0, 0);
+  platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
 }
 
 void ReleaseAllLines() {

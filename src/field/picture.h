@@ -20,6 +20,9 @@ void RedrawStep();
 void ReleaseAllLines();
 
 void AddLineThrough(real x, real y);
+// Adds and draws the line that crosses the x axis at distance s from the dipole, as a line
+// through a chosen point is added.
+void AddLineFromAxis(real s);
 void DeleteLastLine();
 void ShowGrid();
 void HideGrid();

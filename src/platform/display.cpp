@@ -127,12 +127,16 @@ void SetAllPalette(const PaletteRegisters& in) {
 }
 
 void RenderRgb(std::vector<std::uint32_t>& out) {
+  std::array<std::uint32_t, 16> colourOf;
+  for (int c = 0; c < 16; ++c)
+    colourOf[c] = twoColourDisplay ? (c != 0 ? 0xFFFFFFu : 0u) : EgaColourRgb(palette[c]);
+  RenderRgb(out, colourOf);
+}
+
+void RenderRgb(std::vector<std::uint32_t>& out, const std::array<std::uint32_t, 16>& colourOf) {
   DisplayMemory& d = Display();
   const int w = d.Width(), h = d.Height(), bpr = d.BytesPerRow();
   out.resize(static_cast<std::size_t>(w) * h);
-  std::uint32_t colourOf[16];
-  for (int c = 0; c < 16; ++c)
-    colourOf[c] = twoColourDisplay ? (c != 0 ? 0xFFFFFFu : 0u) : EgaColourRgb(palette[c]);
   const std::uint8_t* planes[4] = {d.Plane(0), d.Plane(1), d.Plane(2), d.Plane(3)};
   std::uint32_t* px = out.data();
   for (int y = 0; y < h; ++y) {

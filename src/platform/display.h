@@ -105,5 +105,7 @@ void SetAllPalette(const PaletteRegisters& in);
 // The screen as 0xRRGGBB pixels through the palette (width · height values). On two-colour
 // modes colour 1 is white.
 void RenderRgb(std::vector<std::uint32_t>& out);
+// The screen through the given colours of the 16 colour numbers instead of the palette.
+void RenderRgb(std::vector<std::uint32_t>& out, const std::array<std::uint32_t, 16>& colours);
 
 }  // namespace platform

@@ -75,7 +75,43 @@ ClipRect Clip() {
 
 int MaskColour(int colour) { return colour & g.maxColour; }
 
+namespace {
+VectorTarget* vectorTarget = nullptr;
+}  // namespace
+
+VectorTarget* Vector() {
+  if (!vectorTarget || !g.initialised) return nullptr;
+  g.chainOpen = false;
+  return vectorTarget;
+}
+
+VectorPen CurrentPen() {
+  const ClipRect clip = Clip();
+  VectorPen pen;
+  pen.colour = g.colour;
+  pen.lineStyle = g.line.lineStyle;
+  pen.linePattern = g.linePattern;
+  pen.thickness = g.line.thickness;
+  pen.xorMode = g.writeMode == XORPut;
+  pen.fill = g.fill;
+  pen.clipX1 = clip.x1;
+  pen.clipY1 = clip.y1;
+  pen.clipX2 = clip.x2;
+  pen.clipY2 = clip.y2;
+  return pen;
+}
+
 }  // namespace graph
+
+void SetVectorTarget(VectorTarget* target) {
+  graph::vectorTarget = target;
+  graph::g.chainOpen = false;
+  // Lines drawn without a target did not keep the exact current position.
+  graph::g.cpExactX = graph::g.cpX;
+  graph::g.cpExactY = graph::g.cpY;
+}
+
+VectorTarget* CurrentVectorTarget() { return graph::vectorTarget; }
 
 using graph::g;
 
@@ -222,6 +258,7 @@ void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
   }
   g.viewport = {x1, y1, x2, y2, clip};
   g.cpX = g.cpY = 0;
+  g.cpExactX = g.cpExactY = 0;
 }
 
 void GetViewSettings(ViewPortType& vp) { vp = g.viewport; }
@@ -232,6 +269,9 @@ void ClearViewPort() {
   for (int y = g.viewport.y1; y <= g.viewport.y2; ++y)
     d.FillSpan(g.viewport.x1, g.viewport.x2, y, 0);
   g.cpX = g.cpY = 0;
+  g.cpExactX = g.cpExactY = 0;
+  if (VectorTarget* v = graph::Vector())
+    v->Clear(g.viewport.x1, g.viewport.y1, g.viewport.x2, g.viewport.y2);
 }
 
 void ClearDevice() {
@@ -239,6 +279,8 @@ void ClearDevice() {
   Display().Clear();
   g.viewport = {0, 0, static_cast<int16_t>(g.width - 1), static_cast<int16_t>(g.height - 1), true};
   g.cpX = g.cpY = 0;
+  g.cpExactX = g.cpExactY = 0;
+  if (VectorTarget* v = graph::Vector()) v->Clear(0, 0, g.width - 1, g.height - 1);
 }
 
 void SetColor(uint16_t colour) { g.colour = static_cast<uint16_t>(graph::MaskColour(colour)); }
@@ -279,10 +321,15 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize) {
 
 void GetTextSettings(TextSettingsType& ts) { ts = g.text; }
 
-void MoveTo(int16_t x, int16_t y) {
+void MoveTo(int16_t x, int16_t y) { MoveTo(x, y, ExactPoint{real(x), real(y)}); }
+
+void MoveTo(int16_t x, int16_t y, ExactPoint exact) {
   g.patternPhase = 0;
   g.cpX = x;
   g.cpY = y;
+  g.cpExactX = exact.x;
+  g.cpExactY = exact.y;
+  g.chainOpen = false;
 }
 
 int16_t GetX() { return static_cast<int16_t>(g.cpX); }
@@ -293,6 +340,8 @@ void PutPixel(int16_t x, int16_t y, uint16_t colour) {
   const int ax = g.viewport.x1 + x, ay = g.viewport.y1 + y;
   if (!graph::Clip().Contains(ax, ay)) return;
   Display().SetPixel(ax, ay, graph::MaskColour(colour));
+  if (VectorTarget* v = graph::Vector())
+    v->Pixel(graph::CurrentPen(), ax, ay, static_cast<uint16_t>(graph::MaskColour(colour)));
 }
 
 uint16_t GetPixel(int16_t x, int16_t y) {
@@ -309,6 +358,7 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
   const int size = g.text.charSize;
   int left = g.viewport.x1 + x;
   const int top = g.viewport.y1 + y;
+  if (VectorTarget* v = graph::Vector()) v->Text(graph::CurrentPen(), left, top, size, text);
   for (const char ch : text) {
     const unsigned char* glyph = kFont8x8[static_cast<unsigned char>(ch)];
     if (left <= clip.x2 && left + 8 * size > clip.x1 && top <= clip.y2 && top + 8 * size > clip.y1) {

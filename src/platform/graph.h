@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/real.h"
+
 namespace platform {
 
 // Graphics drivers and modes. Detect asks InitGraph to find the adapter.
@@ -43,6 +45,9 @@ enum TextFont : uint16_t { DefaultFont = 0 };
 enum TextDirection : uint16_t { HorizDir = 0 };
 
 struct PointType { int16_t x, y; };
+// A position relative to the viewport before it was rounded to a pixel (whole numbers are pixel
+// centres), for vector pictures (vector_target.h).
+struct ExactPoint { real x, y; };
 
 struct ViewPortType { int16_t x1, y1, x2, y2; bool clip; };
 struct LineSettingsType { uint16_t lineStyle, pattern, thickness; };
@@ -117,6 +122,15 @@ uint16_t GetPixel(int16_t x, int16_t y);
 void OutTextXY(int16_t x, int16_t y, std::string_view text);
 uint16_t TextWidth(std::string_view text);   // 8 · size pixels per character
 uint16_t TextHeight(std::string_view text);  // 8 · size
+
+// The same primitives with the positions the pixels were rounded from: the display planes get
+// the pixels, a vector target the exact positions. exact may be nullptr.
+void MoveTo(int16_t x, int16_t y, ExactPoint exact);
+void LineTo(int16_t x, int16_t y, ExactPoint exact);
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ExactPoint from, ExactPoint to);
+void Circle(int16_t x, int16_t y, uint16_t radius, ExactPoint centre);
+void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact);
+void FillPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact);
 
 // --- Screen blocks --------------------------------------------------------------------------
 // Bytes needed to save the block (x1, y1)..(x2, y2) with GetImage.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/graph.h"
@@ -118,10 +119,31 @@ namespace {
 
 int AbsX(int x) { return g.viewport.x1 + x; }
 int AbsY(int y) { return g.viewport.y1 + y; }
+ExactPoint Absolute(ExactPoint p) { return {p.x + g.viewport.x1, p.y + g.viewport.y1}; }
+
+// The points of a polyline or polygon for the vector target: the exact ones where the caller
+// gave them, else the pixels.
+std::vector<ExactPoint> VectorPoints(uint16_t n, const PointType* points, const ExactPoint* exact) {
+  std::vector<ExactPoint> out(n);
+  for (uint16_t i = 0; i < n; ++i)
+    out[i] = Absolute(exact ? exact[i] : ExactPoint{real(points[i].x), real(points[i].y)});
+  return out;
+}
 
 void BarAbsolute(int x1, int y1, int x2, int y2) {
   if (y1 > y2) std::swap(y1, y2);
   for (int y = y1; y <= y2; ++y) graph::FillSpan(x1, x2, y);
+}
+
+void BarToVector(VectorTarget& v, int x1, int y1, int x2, int y2) {
+  const graph::ClipRect clip = graph::Clip();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, clip.x1);
+  x2 = std::min(x2, clip.x2);
+  y1 = std::max(y1, clip.y1);
+  y2 = std::min(y2, clip.y2);
+  if (x1 <= x2 && y1 <= y2) v.Box(graph::CurrentPen(), x1, y1, x2, y2);
 }
 
 void RectangleInto(graph::Outline& out, int x1, int y1, int x2, int y2) {
@@ -134,19 +156,49 @@ void RectangleInto(graph::Outline& out, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void LineTo(int16_t x, int16_t y) {
+  if (!CurrentVectorTarget()) {
+    // Without a vector picture the exact position is not kept.
+    if (g.initialised) {
+      graph::Outline out;
+      out.Segment(AbsX(g.cpX), AbsY(g.cpY), AbsX(x), AbsY(y));
+    }
+    g.cpX = x;
+    g.cpY = y;
+    return;
+  }
+  LineTo(x, y, ExactPoint{real(x), real(y)});
+}
+
+void LineTo(int16_t x, int16_t y, ExactPoint exact) {
   if (g.initialised) {
     graph::Outline out;
     out.Segment(AbsX(g.cpX), AbsY(g.cpY), AbsX(x), AbsY(y));
+    const bool chained = g.chainOpen;
+    if (VectorTarget* v = graph::Vector()) {
+      const ExactPoint ends[2] = {Absolute({g.cpExactX, g.cpExactY}), Absolute(exact)};
+      v->Path(graph::CurrentPen(), ends, 2, false, chained);
+      g.chainOpen = true;
+    }
   }
   g.cpX = x;
   g.cpY = y;
+  g.cpExactX = exact.x;
+  g.cpExactY = exact.y;
 }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  Line(x1, y1, x2, y2, ExactPoint{real(x1), real(y1)}, ExactPoint{real(x2), real(y2)});
+}
+
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ExactPoint from, ExactPoint to) {
   if (!g.initialised) return;
   g.patternPhase = 0;
   graph::Outline out;
   out.Segment(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+  if (VectorTarget* v = graph::Vector()) {
+    const ExactPoint ends[2] = {Absolute(from), Absolute(to)};
+    v->Path(graph::CurrentPen(), ends, 2, false, false);
+  }
 }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -154,11 +206,17 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   g.patternPhase = 0;
   graph::Outline out;
   RectangleInto(out, AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+  if (VectorTarget* v = graph::Vector()) {
+    const ExactPoint corners[4] = {Absolute({real(x1), real(y1)}), Absolute({real(x2), real(y1)}),
+                                   Absolute({real(x2), real(y2)}), Absolute({real(x1), real(y2)})};
+    v->Path(graph::CurrentPen(), corners, 4, true, false);
+  }
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!g.initialised) return;
   BarAbsolute(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+  if (VectorTarget* v = graph::Vector()) BarToVector(*v, AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
 }
 
 void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top) {
@@ -178,10 +236,38 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
     out.Segment(ax1, ay1, ax1 + dx, ay1 - dy);
     out.Segment(ax1 + dx, ay1 - dy, ax2 + dx, ay1 - dy);
   }
+  if (VectorTarget* v = graph::Vector()) {
+    BarToVector(*v, ax1, ay1, ax2, ay2);
+    const VectorPen pen = graph::CurrentPen();
+    auto path = [&](std::initializer_list<ExactPoint> pts, bool closed) {
+      v->Path(pen, pts.begin(), pts.size(), closed, false);
+    };
+    const auto p = [](int x, int y) { return ExactPoint{real(x), real(y)}; };
+    path({p(ax1, ay1), p(ax2, ay1), p(ax2, ay2), p(ax1, ay2)}, true);
+    path({p(ax2, ay2), p(ax2 + dx, ay2 - dy), p(ax2 + dx, ay1 - dy)}, false);
+    if (top) {
+      path({p(ax2, ay1), p(ax2 + dx, ay1 - dy)}, false);
+      path({p(ax1, ay1), p(ax1 + dx, ay1 - dy), p(ax2 + dx, ay1 - dy)}, false);
+    }
+  }
 }
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {
+  Circle(x, y, radius, ExactPoint{real(x), real(y)});
+}
+
+void Circle(int16_t x, int16_t y, uint16_t radius, ExactPoint centre) {
   if (!g.initialised) return;
+  if (VectorTarget* v = graph::Vector()) {
+    // Drawn solid and in copy mode, as on the screen.
+    VectorPen pen = graph::CurrentPen();
+    pen.lineStyle = SolidLn;
+    pen.linePattern = 0xFFFF;
+    pen.xorMode = false;
+    const real rx = radius;
+    const real ry = static_cast<real>((static_cast<long long>(radius) * g.xasp + g.yasp / 2) / g.yasp);
+    v->Ellipse(pen, Absolute(centre), rx, ry);
+  }
   // Round on screen: the vertical radius is scaled by the pixels' aspect ratio. Circles are
   // always drawn in copy mode and solid, in the current thickness.
   const int cx = AbsX(x), cy = AbsY(y);
@@ -240,7 +326,15 @@ void Circle(int16_t x, int16_t y, uint16_t radius) {
 }
 
 void DrawPoly(uint16_t numPoints, const PointType* points) {
+  DrawPoly(numPoints, points, nullptr);
+}
+
+void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact) {
   if (!g.initialised || numPoints == 0 || points == nullptr) return;
+  if (VectorTarget* v = graph::Vector()) {
+    const std::vector<ExactPoint> pts = VectorPoints(numPoints, points, exact);
+    v->Path(graph::CurrentPen(), pts.data(), pts.size(), false, false);
+  }
   g.patternPhase = 0;
   graph::Outline out;
   if (numPoints == 1) out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
@@ -249,7 +343,15 @@ void DrawPoly(uint16_t numPoints, const PointType* points) {
 }
 
 void FillPoly(uint16_t numPoints, const PointType* points) {
+  FillPoly(numPoints, points, nullptr);
+}
+
+void FillPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact) {
   if (!g.initialised || numPoints == 0 || points == nullptr) return;
+  if (VectorTarget* v = graph::Vector()) {
+    const std::vector<ExactPoint> pts = VectorPoints(numPoints, points, exact);
+    v->Polygon(graph::CurrentPen(), pts.data(), pts.size());
+  }
   g.patternPhase = 0;
   // The interior by scan lines, even-odd: a row meets an edge when it lies in the edge's
   // half-open row range, so that a vertex shared by two edges counts once.

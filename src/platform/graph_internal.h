@@ -7,6 +7,7 @@
 
 #include "platform/display.h"
 #include "platform/graph.h"
+#include "platform/vector_target.h"
 
 namespace platform::graph {
 
@@ -31,6 +32,10 @@ struct State {
   FillSettingsType fill{SolidFill, 15};
   int16_t writeMode = CopyPut;
   TextSettingsType text{DefaultFont, HorizDir, 1};
+  // For vector pictures: the current position before rounding, and whether the last primitive
+  // was a LineTo, so that the next LineTo continues its path.
+  real cpExactX = 0, cpExactY = 0;
+  bool chainOpen = false;
 };
 
 extern State g;
@@ -78,6 +83,11 @@ class Outline {
   int colour_;
   std::vector<uint32_t> pixels_;
 };
+
+// The vector target if one is set and the library is drawing, with the pen of the present
+// drawing state. Every primitive but LineTo ends a chain of LineTo calls.
+VectorTarget* Vector();
+VectorPen CurrentPen();
 
 // Fills pixels x1..x2 of screen row y with the current fill pattern and colour (clipped).
 void FillSpan(int x1, int x2, int y);

@@ -1,5 +1,6 @@
 #include "plot/plot_window_2d.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <numbers>
 
@@ -74,6 +75,15 @@ int16_t PlotWindow2D::ObliqueY(real x, real y) const {
   return ClampRound(offsetY - y * scaleY * obliqueSin);
 }
 
+platform::ExactPoint PlotWindow2D::ToScreenExact(real x, real y) const {
+  return {Clamp(x * scaleX + offsetX), Clamp(offsetY - y * scaleY)};
+}
+
+platform::ExactPoint PlotWindow2D::ObliqueExact(real x, real y) const {
+  return {Clamp(x * scaleX + offsetX) + Clamp(y * scaleY * obliqueCos),
+          Clamp(offsetY - y * scaleY * obliqueSin)};
+}
+
 real PlotWindow2D::ToWorldX(int16_t sx) const {
   const int32_t rel = int32_t{sx} - int32_t{left};
   return (static_cast<real>(rel) - offsetX) / scaleX;
@@ -84,53 +94,75 @@ real PlotWindow2D::ToWorldY(int16_t sy) const {
   return (offsetY - static_cast<real>(rel)) / scaleY;
 }
 
-void PlotWindow2D::MoveTo(real x, real y) const { platform::MoveTo(ToScreenX(x), ToScreenY(y)); }
-void PlotWindow2D::LineTo(real x, real y) const { platform::LineTo(ToScreenX(x), ToScreenY(y)); }
+void PlotWindow2D::MoveTo(real x, real y) const { MoveTo(x, y, y); }
+void PlotWindow2D::LineTo(real x, real y) const { LineTo(x, y, y); }
+
+void PlotWindow2D::MoveTo(real x, real y, real yExact) const {
+  platform::MoveTo(ToScreenX(x), ToScreenY(y), ToScreenExact(x, yExact));
+}
+
+void PlotWindow2D::LineTo(real x, real y, real yExact) const {
+  platform::LineTo(ToScreenX(x), ToScreenY(y), ToScreenExact(x, yExact));
+}
 
 void PlotWindow2D::TextAt(real x, real y, const std::string& text) const {
   platform::OutTextXY(ToScreenX(x), ToScreenY(y), text);
 }
 
-void PlotWindow2D::ObliqueMoveTo(real x, real y) const {
-  platform::MoveTo(ObliqueX(x, y), ObliqueY(x, y));
+void PlotWindow2D::ObliqueMoveTo(real x, real y) const { ObliqueMoveTo(x, y, y); }
+void PlotWindow2D::ObliqueLineTo(real x, real y) const { ObliqueLineTo(x, y, y); }
+
+void PlotWindow2D::ObliqueMoveTo(real x, real y, real yExact) const {
+  platform::MoveTo(ObliqueX(x, y), ObliqueY(x, y), ObliqueExact(x, yExact));
 }
 
-void PlotWindow2D::ObliqueLineTo(real x, real y) const {
-  platform::LineTo(ObliqueX(x, y), ObliqueY(x, y));
+void PlotWindow2D::ObliqueLineTo(real x, real y, real yExact) const {
+  platform::LineTo(ObliqueX(x, y), ObliqueY(x, y), ObliqueExact(x, yExact));
 }
 
 void PlotWindow2D::ObliqueLine(real x1, real y1, real x2, real y2) const {
-  platform::Line(ObliqueX(x1, y1), ObliqueY(x1, y1), ObliqueX(x2, y2), ObliqueY(x2, y2));
+  platform::Line(ObliqueX(x1, y1), ObliqueY(x1, y1), ObliqueX(x2, y2), ObliqueY(x2, y2),
+                 ObliqueExact(x1, y1), ObliqueExact(x2, y2));
 }
 
 void PlotWindow2D::VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                 uint16_t thickness) const {
+                                 uint16_t thickness, real y2Exact) const {
   const int16_t g = y2 > y1 ? -2 : 2;
   platform::SetLineStyle(platform::SolidLn, 0, thickness);
   const int16_t sx1 = ToScreenXInt(x1), sx2 = ToScreenXInt(x2);
   const int16_t sy1 = ToScreenYInt(y1), sy2 = ToScreenYInt(y2);
   if (std::abs(int32_t{sy2} - int32_t{sy1}) >= 2) {
-    platform::Line(sx1, sy1, sx2, sy2);
+    const platform::ExactPoint from = ToScreenExact(x1, y1);
+    const platform::ExactPoint tip = ToScreenExact(x2, std::isnan(y2Exact) ? real(y2) : y2Exact);
+    platform::Line(sx1, sy1, sx2, sy2, from, tip);
     platform::SetWriteMode(platform::CopyPut);
-    platform::Line(sx1, sy2, static_cast<int16_t>(sx1 - g), static_cast<int16_t>(sy2 - 4 * g));
-    platform::Line(sx1, sy2, static_cast<int16_t>(sx1 + g), static_cast<int16_t>(sy2 - 4 * g));
+    platform::Line(sx1, sy2, static_cast<int16_t>(sx1 - g), static_cast<int16_t>(sy2 - 4 * g), tip,
+                   {tip.x - g, tip.y - 4 * g});
+    platform::Line(sx1, sy2, static_cast<int16_t>(sx1 + g), static_cast<int16_t>(sy2 - 4 * g), tip,
+                   {tip.x + g, tip.y - 4 * g});
   }
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
 }
 
 void PlotWindow2D::ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                uint16_t thickness, uint16_t lineStyle) const {
+                                uint16_t thickness, uint16_t lineStyle, real y2Exact) const {
   const int32_t g = y2 > y1 ? -2 : 2;
+  const real tipY = std::isnan(y2Exact) ? real(y2) : y2Exact;
   platform::SetLineStyle(lineStyle, 0, thickness);
   // The start is taken in the plain mapping; with y1 = 0 it is the oblique start as well.
   const int32_t tipRow = ObliqueY(static_cast<real>(x2), static_cast<real>(y2));
+  // One stroke of the arrow: the pixels from the rounded tip, a vector picture's from the exact.
+  auto stroke = [&](real ax, real ay, real ayExact, real bx, real by, real byExact) {
+    platform::Line(ObliqueX(ax, ay), ObliqueY(ax, ay), ObliqueX(bx, by), ObliqueY(bx, by),
+                   ObliqueExact(ax, ayExact), ObliqueExact(bx, byExact));
+  };
   if (std::abs(tipRow - int32_t{ToScreenYInt(y1)}) >= 2) {
-    ObliqueLine(x1, y1, x2, y2);
+    stroke(x1, y1, y1, x2, y2, tipY);
     platform::SetLineStyle(platform::SolidLn, 0, thickness);
     platform::SetWriteMode(platform::CopyPut);
     // The head is measured in world units along the axes, before the oblique projection.
-    ObliqueLine(x1, y2, x2 - 2 * g, y2 + 4 * g);
-    ObliqueLine(x1, y2, x2 + 2 * g, y2 + 4 * g);
+    stroke(x1, y2, tipY, x2 - 2 * g, y2 + 4 * g, tipY + 4 * g);
+    stroke(x1, y2, tipY, x2 + 2 * g, y2 + 4 * g, tipY + 4 * g);
   }
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
 }

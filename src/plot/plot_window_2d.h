@@ -2,8 +2,10 @@
 // The 2-D plot window: a world rectangle mapped onto a screen rectangle, with an oblique
 // axis for the pseudo-perspective drawings and the arrows of the curves.
 #include <cstdint>
+#include <limits>
 #include <string>
 
+#include "platform/graph.h"
 #include "platform/real.h"
 
 namespace plot {
@@ -28,6 +30,10 @@ struct PlotWindow2D {
   int16_t ToScreenYInt(int32_t y) const;
   int16_t ObliqueX(real x, real y) const;
   int16_t ObliqueY(real x, real y) const;
+  // The plain and the oblique mapping before rounding (clamped as the pixels are), for vector
+  // pictures.
+  platform::ExactPoint ToScreenExact(real x, real y) const;
+  platform::ExactPoint ObliqueExact(real x, real y) const;
   real ToWorldX(int16_t sx) const;
   real ToWorldY(int16_t sy) const;
   void MoveTo(real x, real y) const;
@@ -36,9 +42,17 @@ struct PlotWindow2D {
   void ObliqueMoveTo(real x, real y) const;
   void ObliqueLineTo(real x, real y) const;
   void ObliqueLine(real x1, real y1, real x2, real y2) const;
-  void VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness) const;
+  // A curve's points: the pixels are those of (x, y), a vector picture gets (x, yExact), the
+  // value y was rounded from.
+  void MoveTo(real x, real y, real yExact) const;
+  void LineTo(real x, real y, real yExact) const;
+  void ObliqueMoveTo(real x, real y, real yExact) const;
+  void ObliqueLineTo(real x, real y, real yExact) const;
+  // The arrows of the curves; a vector picture gets the tip at y2Exact when it is given.
+  void VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
+                     real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
   void ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
-                    uint16_t lineStyle) const;
+                    uint16_t lineStyle, real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
 };
 
 // The window of the drawing area, set up by the shell for the present view range.

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/graph.h"
+#include "platform/vector_target.h"
 #include "state/sim_state.h"
 
 namespace plot {
@@ -132,6 +133,20 @@ void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   sy = PerspectiveY(h, d, v);
 }
 
+platform::ExactPoint View3D::ProjectExact(real x, real y, real z) const {
+  const real ix = (x + shiftX) * scaleX, iy = (y + shiftY) * scaleY, iz = (z + shiftZ) * scaleZ;
+  const int16_t A = state::sim.viewAzimuth, B = state::sim.viewElevation;
+  const real sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
+  const real h = (ix * sa - iy * ca) / horizontalDivisor;
+  const real t = (ix * ca + iy * sa) / depthDivisor;
+  const real d = (t * cb - iz * sb) / tiltDivisor;
+  const real v = (t * sb + iz * cb) / tiltDivisor;
+  real distance = eyeDistance + d;
+  if (distance <= 0) distance = 1;
+  const real scale = static_cast<real>(eyeDistance) / distance / unitsPerPixel;
+  return {centreX + ClampTo(h * scale, 800.0L), centreY - ClampTo(v * scale, 600.0L)};
+}
+
 int16_t View3D::ScreenX(real x, real y, real z) const {
   int16_t sx, sy;
   Project(x, y, z, sx, sy);
@@ -144,16 +159,20 @@ int16_t View3D::ScreenY(real x, real y, real z) const {
   return sy;
 }
 
-void View3D::MoveTo(real x, real y, real z) const {
+void View3D::MoveTo(real x, real y, real z) const { MoveTo(x, y, z, ProjectExact(x, y, z)); }
+
+void View3D::LineTo(real x, real y, real z) const { LineTo(x, y, z, ProjectExact(x, y, z)); }
+
+void View3D::MoveTo(real x, real y, real z, const platform::ExactPoint& exact) const {
   int16_t sx, sy;
   Project(x, y, z, sx, sy);
-  platform::MoveTo(sx, sy);
+  platform::MoveTo(sx, sy, exact);
 }
 
-void View3D::LineTo(real x, real y, real z) const {
+void View3D::LineTo(real x, real y, real z, const platform::ExactPoint& exact) const {
   int16_t sx, sy;
   Project(x, y, z, sx, sy);
-  platform::LineTo(sx, sy);
+  platform::LineTo(sx, sy, exact);
 }
 
 void View3D::TextAt(real x, real y, real z, const std::string& text) const {
@@ -164,12 +183,18 @@ void View3D::TextAt(real x, real y, real z, const std::string& text) const {
 
 void View3D::Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
                      uint16_t thickness, uint16_t lineStyle) const {
+  Segment(x1, y1, z1, x2, y2, z2, thickness, lineStyle, ProjectExact(x2, y2, z2));
+}
+
+void View3D::Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
+                     uint16_t thickness, uint16_t lineStyle,
+                     const platform::ExactPoint& exactEnd) const {
   platform::SetLineStyle(lineStyle, 0, thickness);
   int16_t sx1, sy1, sx2, sy2;
   Project(x1, y1, z1, sx1, sy1);
   Project(x2, y2, z2, sx2, sy2);
   if (std::abs(sx2 - sx1) >= 2 || std::abs(sy2 - sy1) >= 2) {
-    platform::Line(sx1, sy1, sx2, sy2);
+    platform::Line(sx1, sy1, sx2, sy2, ProjectExact(x1, y1, z1), exactEnd);
     platform::SetWriteMode(platform::CopyPut);
   }
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
@@ -211,7 +236,7 @@ void DegreeSinCos(int angle, real& s, real& c) {
 }
 
 int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
-              int16_t param, bool withApex, ArcPointList& pts) {
+              int16_t param, bool withApex, ArcPointList& pts, ArcExactList* exact = nullptr) {
   if (fromDeg > toDeg) return 0;
   const int room = withApex ? maxArcPoints - 1 : maxArcPoints;
   real sinPhi, cosPhi;
@@ -220,13 +245,15 @@ int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t 
   for (int theta = fromDeg; theta <= toDeg && n < room; ++theta, ++n) {
     real s, c;
     DegreeSinCos(theta, s, c);
-    if (kind == Circle::Meridian)
-      view.Project(r * c * sinPhi, r * c * cosPhi, r * s, pts[n].x, pts[n].y);
-    else
-      view.Project(r * c, r * s, static_cast<real>(param), pts[n].x, pts[n].y);
+    const real x = kind == Circle::Meridian ? r * c * sinPhi : r * c;
+    const real y = kind == Circle::Meridian ? r * c * cosPhi : r * s;
+    const real z = kind == Circle::Meridian ? r * s : static_cast<real>(param);
+    view.Project(x, y, z, pts[n].x, pts[n].y);
+    if (exact) (*exact)[n] = view.ProjectExact(x, y, z);
   }
   if (withApex) {
     view.Project(0, 0, 0, pts[n].x, pts[n].y);
+    if (exact) (*exact)[n] = view.ProjectExact(0, 0, 0);
     ++n;
   }
   return n;
@@ -235,12 +262,16 @@ int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t 
 void DrawArc(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
              int16_t param, bool filled) {
   ArcPointList pts;
-  const int n = ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts);
+  ArcExactList exact;
+  const bool vector = platform::VectorPictureActive();
+  const int n = ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts,
+                          vector ? &exact : nullptr);
   if (n == 0) return;
+  const platform::ExactPoint* exactPoints = vector ? exact.data() : nullptr;
   if (filled)
-    platform::FillPoly(static_cast<uint16_t>(n), pts.data());
+    platform::FillPoly(static_cast<uint16_t>(n), pts.data(), exactPoints);
   else
-    platform::DrawPoly(static_cast<uint16_t>(n), pts.data());
+    platform::DrawPoly(static_cast<uint16_t>(n), pts.data(), exactPoints);
 }
 
 }  // namespace

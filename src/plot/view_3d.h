@@ -38,13 +38,22 @@ struct View3D {
   int16_t PerspectiveY(int32_t h, int32_t d, int32_t v) const;
   // Both screen coordinates of one world point in one pass (the same results as ScreenX and ScreenY).
   void Project(real x, real y, real z, int16_t& sx, int16_t& sy) const;
+  // The same projection without any rounding (the sines of the table, no whole hundredths of a
+  // pixel), for vector pictures.
+  platform::ExactPoint ProjectExact(real x, real y, real z) const;
   int16_t ScreenX(real x, real y, real z) const;
   int16_t ScreenY(real x, real y, real z) const;
   void MoveTo(real x, real y, real z) const;
   void LineTo(real x, real y, real z) const;
   void TextAt(real x, real y, real z, const std::string& text) const;
+  // The curves' points: the pixels are those of the point, a vector picture gets the exact one.
+  void MoveTo(real x, real y, real z, const platform::ExactPoint& exact) const;
+  void LineTo(real x, real y, real z, const platform::ExactPoint& exact) const;
   void Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
                uint16_t thickness, uint16_t lineStyle) const;
+  // A segment whose end a vector picture takes at the exact position exactEnd.
+  void Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
+               uint16_t thickness, uint16_t lineStyle, const platform::ExactPoint& exactEnd) const;
   void VerticalArc(real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg) const;
   void FilledVerticalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg) const;
   void HorizontalArc(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const;
@@ -64,6 +73,8 @@ using ArcPointList = std::array<platform::PointType, maxArcPoints>;
 // none when fromDeg > toDeg, and the list ends when it is full.
 int MeridianPoints(const View3D& view, real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg,
                    bool withApex, ArcPointList& points);
+// exact (when given) receives the same points unrounded.
+using ArcExactList = std::array<platform::ExactPoint, maxArcPoints>;
 int ParallelPoints(const View3D& view, real r, int16_t fromDeg, int16_t toDeg, int16_t height,
                    bool withApex, ArcPointList& points);
 

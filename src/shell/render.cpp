@@ -1,7 +1,10 @@
 #include "shell/render.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 
+#include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "platform/display.h"
@@ -96,10 +99,13 @@ void DrawRequestedPicture(const PictureRequest& request) {
   field::NextStep();
 }
 
-ScreenPicture CaptureScreen(bool full) {
+ScreenPicture CaptureScreen(bool full, bool paper) {
   ScreenPicture picture;
   std::vector<uint32_t> screen;
-  platform::RenderRgb(screen);
+  if (paper)
+    platform::RenderRgb(screen, platform::PaperColours(platform::DisplayTwoColours()));
+  else
+    platform::RenderRgb(screen);
   const platform::DisplayMemory& display = platform::Display();
   const int w = display.Width(), h = display.Height();
   if (full) {
@@ -119,6 +125,62 @@ ScreenPicture CaptureScreen(bool full) {
     picture.rgb.insert(picture.rgb.end(), row + x1, row + x2 + 1);
   }
   return picture;
+}
+
+platform::SvgFrame PictureFrame(bool full, bool paper) {
+  platform::SvgFrame frame;
+  const platform::DisplayMemory& display = platform::Display();
+  if (full) {
+    frame.x1 = 0;
+    frame.y1 = 0;
+    frame.x2 = display.Width() - 1;
+    frame.y2 = display.Height() - 1;
+  } else {
+    const ui::ScreenArea& area = ui::screenAreas[1];
+    frame.x1 = area.x1;
+    frame.y1 = area.y1;
+    frame.x2 = std::min<int>(area.x2, display.Width() - 1);
+    frame.y2 = std::min<int>(area.y2, display.Height() - 1);
+  }
+  frame.colours = paper ? platform::PaperColours(platform::DisplayTwoColours())
+                        : platform::ScreenColours();
+  char instant[64];
+  std::snprintf(instant, sizeof instant, "%.4g", static_cast<double>(sim.simTime));
+  frame.title = std::string("ORVANTIS – Strahlung des Hertzschen Dipols, t = ") + instant + " s";
+  return frame;
+}
+
+VectorRecording::VectorRecording(platform::SvgPicture& picture) {
+  platform::SetVectorTarget(&picture);
+}
+
+VectorRecording::~VectorRecording() { platform::SetVectorTarget(nullptr); }
+
+std::string RedrawnPictureSvg() {
+  // Where the lines on the screen cross the axis, so that the lines added by a click come back
+  // after the picture is drawn anew.
+  std::vector<real> before;
+  for (int16_t i = 1; i <= sim.lineCount; ++i)
+    if (field::lines[i]) before.push_back(field::lines[i]->startX);
+  platform::SvgPicture svg;
+  {
+    VectorRecording recording(svg);
+    const real instant = sim.simTime;
+    RedrawAll();
+    // The redrawn picture is that of the same instant.
+    sim.simTime = instant;
+    std::multiset<real> composed;
+    for (int16_t i = 1; i <= sim.lineCount; ++i)
+      if (field::lines[i]) composed.insert(field::lines[i]->startX);
+    for (const real s : before) {
+      const auto it = composed.find(s);
+      if (it != composed.end())
+        composed.erase(it);
+      else
+        field::AddLineFromAxis(s);
+    }
+  }
+  return svg.Svg(PictureFrame(false, false));
 }
 
 }  // namespace shell

@@ -4,9 +4,11 @@
 // palette.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/real.h"
+#include "platform/svg_picture.h"
 
 namespace shell {
 
@@ -38,6 +40,24 @@ struct ScreenPicture {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;
 };
-ScreenPicture CaptureScreen(bool full);
+// With paper, through the paper colours of pictures for print instead of the palette.
+ScreenPicture CaptureScreen(bool full, bool paper = false);
+
+// Records what is drawn into the picture while it lives.
+struct VectorRecording {
+  explicit VectorRecording(platform::SvgPicture& picture);
+  ~VectorRecording();
+  VectorRecording(const VectorRecording&) = delete;
+  VectorRecording& operator=(const VectorRecording&) = delete;
+};
+
+// What a vector picture of the screen shows: the drawing area or the whole screen, in the
+// screen's colours or the paper colours, with the instant in its title.
+platform::SvgFrame PictureFrame(bool full, bool paper);
+
+// The picture on the screen as an SVG document of the drawing area: the screen is drawn anew,
+// as the commands that change the picture draw it, while a vector picture records it, and the
+// lines added by a click are drawn again. Lines deleted from the picture come back.
+std::string RedrawnPictureSvg();
 
 }  // namespace shell

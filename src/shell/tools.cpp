@@ -14,8 +14,10 @@
 #include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/offscreen_backend.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/png_writer.h"
+#include "platform/svg_picture.h"
 #include "shell/program.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
@@ -39,6 +41,7 @@ constexpr ToolOption kToolOptions[] = {
     {"--range", true, render},      {"--3d", false, render},
     {"--curves", false, render},    {"--flow", false, render},
     {"--mono", false, render},      {"--full", false, render},
+    {"--print", false, render},
     {"--scale", true, render | gif | frames},
     {"--fps", true, gif},           {"--loop", false, gif},
 };
@@ -93,7 +96,10 @@ struct ToolRun {
   std::string output;  // OUT.gif or DIR of a film
   PictureRequest picture;
   bool full = false;
+  bool svg = false;    // the picture as SVG (FILE.svg) rather than PNG
+  bool paper = false;  // the paper colours of pictures for print
   int scale = 1;
+  bool scaleGiven = false;
   film::GifSettings gif;
 };
 
@@ -140,6 +146,7 @@ bool TakeOption(const std::string& name, const std::string& value, ToolRun& run,
   } else if (name == "--scale") {
     if (!number(1, 8, "a whole factor from 1 to 8", n)) return false;
     run.scale = static_cast<int>(n);
+    run.scaleGiven = true;
   } else if (name == "--fps") {
     if (!number(1, 50, "frames per second from 1 to 50", n)) return false;
     run.gif.fps = static_cast<int>(n);
@@ -153,6 +160,8 @@ bool TakeOption(const std::string& name, const std::string& value, ToolRun& run,
     run.picture.mono = true;
   } else if (name == "--full") {
     run.full = true;
+  } else if (name == "--print") {
+    run.paper = true;
   } else if (name == "--loop") {
     run.gif.loop = true;
   }
@@ -237,8 +246,18 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
 
   switch (run.mode) {
     case render:
-      if (!EndsWith(run.target, ".png")) {
-        error = "--render needs a file name ending in .png, not '" + run.target + "'";
+      run.svg = EndsWith(run.target, ".svg");
+      if (!run.svg && !EndsWith(run.target, ".png")) {
+        error = "--render needs a file name ending in .png or .svg, not '" + run.target + "'";
+        return false;
+      }
+      if (run.svg && run.scaleGiven) {
+        error = "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
+                "scales by itself";
+        return false;
+      }
+      if (run.paper && run.picture.mono) {
+        error = "--print and --mono are two colour sets; choose one";
         return false;
       }
       if (run.picture.time && run.picture.step) {
@@ -284,10 +303,18 @@ std::string Size(int width, int height, int scale) {
 }
 
 // The tool on the screen that the start-up has put up; the exit code.
-int RunOnScreen(const ToolRun& run, std::string& error) {
+int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& error) {
+  if (run.mode == render && run.svg) {
+    DrawRequestedPicture(run.picture);
+    const platform::SvgFrame frame = PictureFrame(run.full, run.paper);
+    if (!platform::WriteWholeFile(run.target, svg->Svg(frame), error)) return 1;
+    Report(run.target + ": " + std::to_string(frame.x2 - frame.x1 + 1) + " x " +
+           std::to_string(frame.y2 - frame.y1 + 1) + " pixels as SVG");
+    return 0;
+  }
   if (run.mode == render) {
     DrawRequestedPicture(run.picture);
-    const ScreenPicture picture = CaptureScreen(run.full);
+    const ScreenPicture picture = CaptureScreen(run.full, run.paper);
     if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb, run.scale,
                                error))
       return 1;
@@ -351,9 +378,14 @@ int RunTool(const platform::Options& options, int argc, char** argv) {
   platform::OffscreenBackend backend;
   platform::SetBackend(&backend);
   int code = 0;
+  // A vector picture records the drawing from the start, so that the start picture is in it
+  // when the request leaves it on the screen.
+  platform::SvgPicture svg;
   try {
+    std::optional<VectorRecording> recording;
+    if (run.svg) recording.emplace(svg);
     StartUp();
-    code = RunOnScreen(run, error);
+    code = RunOnScreen(run, run.svg ? &svg : nullptr, error);
     platform::RestoreCrtMode();
     platform::CloseGraph();
   } catch (const platform::ProgramHalt& halt) {
@@ -369,7 +401,7 @@ int RunTool(const platform::Options& options, int argc, char** argv) {
 
 std::string HelpText() {
   return "Usage: orvantis [options] [first-argument]\n"
-         "       orvantis --render FILE.png [picture options] [--scale K]\n"
+         "       orvantis --render FILE.png|FILE.svg [picture options] [--scale K]\n"
          "       orvantis --export-gif NAME [OUT.gif] [--fps N] [--scale K] [--loop]\n"
          "       orvantis --export-frames NAME DIR [--scale K]\n"
          "Radiation of the Hertzian dipole, a German teaching program. A first argument skips\n"
@@ -387,8 +419,8 @@ std::string HelpText() {
          "  --out DIR                       where snap and dump of a script write (default .)\n"
          "  --help, --version               this text, the program's version\n"
          "\n"
-         "A picture without a window (the drawing area at one instant, as a PNG file):\n"
-         "  --render FILE.png               the file to write (written over if it exists)\n"
+         "A picture without a window (the drawing area at one instant, as a PNG or SVG file):\n"
+         "  --render FILE.png|FILE.svg      the file to write (written over if it exists)\n"
          "  --time SECONDS                  the instant, from 0 up to the period 9.6e-7 s\n"
          "  --step N                        or the instant after N time steps from t = 0\n"
          "  --steps-per-period N            10, 20, 30, 40, 50, 60 or 70 (default 20)\n"
@@ -398,8 +430,9 @@ std::string HelpText() {
          "  --flow                          with the directions of the energy flow (2-D)\n"
          "  --half                          the half plane, twice as far from the dipole (2-D)\n"
          "  --mono                          the monochrome colour set\n"
+         "  --print                         the paper colours: white ground, dark lines\n"
          "  --full                          the whole working screen, not only the drawing area\n"
-         "  --scale K                       K x K pixels for every screen pixel, 1 to 8\n"
+         "  --scale K                       K x K pixels for every screen pixel, 1 to 8 (PNG)\n"
          "\n"
          "Films (NAME.flm in the working directory, in any letter case):\n"
          "  --export-gif NAME [OUT.gif]     an animated GIF of all frames (default NAME.gif)\n"

@@ -1,7 +1,8 @@
 // The browser build in the system's Chromium: the page loads from a local server and shows the
 // working screen as the desktop program does (start points equal, field lines within a pixel),
 // "+" steps the picture, ESC and Enter open the Datei menu, our pointer is where the mouse is
-// and shows where the program put it until the mouse moves (menu bar, film player), a film
+// and shows where the program put it until the mouse moves (menu bar, film player), "Bild als
+// SVG" saves the picture with the lines added by a click as an SVG file, a film
 // recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
 // desktop film can be uploaded; films of two tabs and a film recorded just before the browser
 // closes are there after a restart; orvantis.html alone from disk works; a tablet is worked
@@ -347,6 +348,21 @@ async function main() {
       support.lineDistance(added.points, deskAdded.points) <= 1,
       `pointer ${s.pointerX},${s.pointerY}, ${linesBefore} -> ${clickDump.lines.length} lines ` +
       `(desktop ${deskClick.lines.length})`);
+
+    // --- "Bild als SVG": the picture as a vector graphic, drawn anew --------------------------
+    const svgButton = page.locator('#picture-svg');
+    const [svgDownload] = await Promise.all([page.waitForEvent('download'), svgButton.click()]);
+    const svg = fs.readFileSync(await svgDownload.path(), 'utf8');
+    await settle(page);
+    const svgLines = (svg.match(/<polyline /g) || []).length;
+    const afterSvg = await page.evaluate(() => orvantis.dump());
+    check('"Bild als SVG" saves the picture of the drawing area as SVG and keeps the clicked line',
+      (await svgButton.textContent()) === 'Bild als SVG' &&
+      svgDownload.suggestedFilename() === 'ORVANTIS-Bild.svg' && svg.startsWith('<?xml') &&
+      svg.includes('viewBox="0 0 640 444"') && svg.trimEnd().endsWith('</svg>') && svgLines > 40 &&
+      afterSvg.lines.length === clickDump.lines.length,
+      `${svg.length} bytes, ${svgLines} polylines, ${clickDump.lines.length} -> ` +
+      `${afterSvg.lines.length} lines`);
 
     // --- Timing (figures for the report, not checked) ----------------------------------------
     const times = [];

@@ -80,6 +80,23 @@ mkdir frames
 [ "$(ls frames | wc -l)" -eq 10 ] || fail "--export-frames did not write 10 files"
 [ "$(identify -format '%wx%h' frames/Test-0010.png)" = 1280x872 ] || fail "frame 10 is not 1280 x 872"
 
+# --- Vector pictures and the paper colours ----------------------------------------------
+"$bin" --render picture.svg --step 3 --curves >/dev/null || fail "--render picture.svg failed"
+"$bin" --render full.svg --full --3d >/dev/null || fail "--render --full --3d as SVG failed"
+"$bin" --render half.svg --half --curves --print >/dev/null || fail "--render --half as SVG failed"
+for f in picture.svg full.svg half.svg; do
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$f" ||
+        fail "$f is not well-formed XML"
+done
+grep -q 'viewBox="0 0 640 444"' picture.svg || fail "the SVG is not the drawing area's 640 x 444"
+grep -q 'viewBox="0 0 640 480"' full.svg || fail "the SVG of --full is not the whole screen"
+"$bin" --render paper.png --print --flow >/dev/null || fail "--render --print failed"
+# White is the colour of most pixels, and the corner (the background) is white.
+[ "$(convert paper.png -format '%[pixel:p{0,0}]' info:)" = "srgb(255,255,255)" ] ||
+    [ "$(convert paper.png -format '%[pixel:p{0,0}]' info:)" = "white" ] ||
+    fail "the paper picture's background is not white"
+[ "$(convert paper.png -format '%[fx:mean>0.9]' info:)" = 1 ] || fail "the paper picture is not mostly white"
+
 # --- Bad options, values and films --------------------------------------------------------
 printf 'short' > Bad.flm
 : > out.txt
@@ -96,7 +113,9 @@ bad() {  # bad PART-OF-MESSAGE ARGS...: exit code 2, the message, and no file wr
     ls > after.txt
     cmp -s before.txt after.txt || fail "'$*' wrote a file"
 }
-bad ".png" --render out.txt
+bad ".png or .svg" --render out.txt
+bad "--scale" --render a.svg --scale 2
+bad "--print and --mono" --render a.svg --print --mono
 bad "--range" --render a.png --range 5
 bad "--steps-per-period" --render a.png --steps-per-period 15
 bad "--time" --render a.png --time 9.6e-7
@@ -105,6 +124,7 @@ bad "--step" --render a.png --step -1
 bad "choose one" --render a.png --time 1e-8 --step 2
 bad "--flow" --render a.png --3d --flow
 bad "--half" --render a.png --3d --half
+bad "--half" --render a.svg --3d --half
 bad "--half" --export-gif Test --half
 bad "--scale" --render a.png --scale 9
 bad "--export-gif" --render a.png --fps 5

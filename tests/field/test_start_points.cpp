@@ -53,7 +53,9 @@ TEST_F(StartPointsTest, FindsOneExtremumPerHalfWaveAtTheStart) {
       const real here = Radiation(z[k]), left = Radiation(z[k] - 0.01L), right = Radiation(z[k] + 0.01L);
       const bool maximum = here > 0;
       EXPECT_TRUE(maximum ? (here >= left && here >= right) : (here <= left && here <= right)) << k;
-      if (k > 0) EXPECT_NE(maximum, Radiation(z[k - 1]) > 0);
+      if (k > 0) {
+        EXPECT_NE(maximum, Radiation(z[k - 1]) > 0);
+      }
     }
     const auto starts = Marked(field::startPoints);
     ASSERT_EQ(starts.size(), c.starts);

@@ -375,7 +375,7 @@ class XorOutlineTest : public GraphTest,
                        public ::testing::WithParamInterface<std::tuple<uint16_t, uint16_t>> {};
 
 TEST_P(XorOutlineTest, DrawingTwiceRestoresAndOnceInvertsEveryCoveredPixelOnce) {
-  const auto [style, width] = GetParam();
+  const uint16_t style = std::get<0>(GetParam()), width = std::get<1>(GetParam());
   const PointType closed[] = {{3, 3}, {20, 5}, {12, 18}, {3, 3}};
   const PointType zigzag[] = {{1, 20}, {8, 2}, {15, 20}, {22, 2}, {30, 20}};
   const PointType star[] = {{16, 1}, {22, 22}, {4, 8}, {28, 8}, {10, 22}};

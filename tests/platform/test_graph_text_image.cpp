@@ -47,10 +47,10 @@ TEST_F(GraphTest, FontHasTheGlyphsTheProgramUses) {
   }
   for (int row = 0; row < 8; ++row) {
     EXPECT_EQ(kFont8x8[0xDB][row], 0xFF);
-    EXPECT_EQ(kFont8x8[' '][row], 0x00);
+    EXPECT_EQ(kFont8x8[0x20][row], 0x00);
   }
   // 'ä' is 'a' with two dots above it: the same lower rows.
-  EXPECT_EQ(std::memcmp(kFont8x8[0x84] + 3, kFont8x8['a'] + 3, 5), 0);
+  EXPECT_EQ(std::memcmp(kFont8x8[0x84] + 3, kFont8x8[0x61] + 3, 5), 0);
 }
 
 TEST_F(GraphTest, TextIsClippedPixelByPixelAtTheViewport) {
