@@ -15,6 +15,8 @@
 #include "field_test_support.h"
 #include "platform/display.h"
 #include "platform/json.h"
+#include "platform/svg_picture.h"
+#include "platform/vector_target.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct Outcome {
   std::vector<uint8_t> screen;
   std::string dump;
   std::vector<int16_t> lastBuffers;
+  std::string svg;
 };
 
 struct PictureCase {
@@ -46,6 +49,9 @@ class TracingThreadsTest : public field_test::FieldTest,
     field::SetTracingThreads(threads);
     ClearLines();
     StartScreen(640, 480, c.range);
+    // The whole sequence is also drawn as a vector picture, through the lines' world points.
+    platform::SvgPicture vector;
+    platform::SetVectorTarget(&vector);
     testing_support::SetDisplay(c.show3D, c.curves, false);
     testing_support::SetHalfPlane(c.half);
     field::DrawPicture();
@@ -57,7 +63,9 @@ class TracingThreadsTest : public field_test::FieldTest,
     field::AddLineThrough(reach * 0.3L, reach * 0.2L);
     field::AddLineThrough(-reach * 0.55L, -reach * 0.1L);
 
+    platform::SetVectorTarget(nullptr);
     Outcome out;
+    out.svg = vector.Svg(platform::SvgFrame{});
     const auto& d = platform::Display();
     for (int p = 0; p < 4; ++p) out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
     platform::Json dump = platform::Json::object();
@@ -78,6 +86,8 @@ TEST_P(TracingThreadsTest, PicturesAndClickedLinesAreThoseOfOneThread) {
   EXPECT_TRUE(one.screen == many.screen) << "the pictures differ";
   EXPECT_EQ(one.dump, many.dump);
   EXPECT_TRUE(one.lastBuffers == many.lastBuffers) << "the point buffers differ";
+  ASSERT_NE(one.svg.find("<polyline"), std::string::npos) << "no line in the vector picture";
+  EXPECT_TRUE(one.svg == many.svg) << "the vector pictures differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
