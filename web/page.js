@@ -680,16 +680,94 @@
   }
   window.addEventListener('blur', function () { send(8, 0); });
 
+  // The device's own keyboard: "Tastatur" puts the focus into a small field out of sight, which
+  // brings the keyboard up, and what is typed there goes to the program key by key, as from a
+  // keyboard on the desk. The field holds a mark before the text typed, so that Backspace has
+  // something to remove even where nothing was typed yet (the name the dialog offers); what
+  // the field holds is compared with what went to the program, and the difference is sent as
+  // Backspaces and characters, which also follows a keyboard's word completion and correction.
+  var typing = document.getElementById('typing');
+  var typingKey = document.getElementById('typing-key');
+  var typingForm = document.getElementById('typing-form');
+  var typedMark = ' ', typedSent = [];
+  // The characters the program's keyboard has: those of a German keyboard's letters, digits and
+  // signs; others (accents, emoji) do not reach the program.
+  function typable(text) {
+    return Array.from(text).filter(function (c) { return /^[ -~ÄÖÜäöüß]$/.test(c); });
+  }
+  function typingFresh() {
+    if (!typing) return;
+    typing.value = typedMark;
+    typing.setSelectionRange(1, 1);
+    typedSent = [];
+  }
+  function typingActive() { return !!typing && document.activeElement === typing; }
+  if (typing) {
+    typing.addEventListener('focus', function () {
+      typingFresh();
+      if (typingKey) typingKey.setAttribute('aria-pressed', 'true');
+    });
+    typing.addEventListener('blur', function () {
+      if (typingKey) typingKey.setAttribute('aria-pressed', 'false');
+    });
+    typing.addEventListener('input', function () {
+      var value = typing.value, lost = 0;
+      if (value.charAt(0) === typedMark) value = value.slice(1); else lost = 1;
+      var now = typable(value), same = 0;
+      while (same < now.length && same < typedSent.length && now[same] === typedSent[same]) same++;
+      startAudio();
+      for (var k = same; k < typedSent.length + lost; k++) send(2, 8);
+      for (k = same; k < now.length; k++) send(1, now[k].codePointAt(0));
+      typedSent = now;
+      if (lost) {
+        typing.value = typedMark + value;
+        typing.setSelectionRange(typing.value.length, typing.value.length);
+      }
+    });
+    typing.addEventListener('keydown', function (e) {
+      if (e.isComposing || e.keyCode === 229) return;
+      // Enter and ESC end what was typed; a keyboard with arrows and function keys has them too.
+      if (e.key === 'Enter' || e.key === 'Escape' || e.key === 'Tab') {
+        send(2, plainKeys[e.key]);
+        typingFresh();
+        e.preventDefault();
+      } else if (e.key in extendedKeys && !e.altKey && !e.ctrlKey && !e.metaKey) {
+        send(3, extendedKeys[e.key]);
+        typingFresh();
+        e.preventDefault();
+      }
+    });
+  }
+  // A keyboard whose Enter comes as no key of its own still sends the form.
+  if (typingForm) {
+    typingForm.addEventListener('submit', function (e) {
+      e.preventDefault();
+      send(2, 13);
+      typingFresh();
+    });
+  }
+  if (typingKey) {
+    typingKey.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+    typingKey.addEventListener('click', function () {
+      startAudio();
+      // The focus must move within the tap, or the browser shows no keyboard.
+      if (typingActive()) { if (canvas) canvas.focus({preventScroll: true}); else typing.blur(); }
+      else if (typing) typing.focus({preventScroll: true});
+    });
+  }
+
   // The on-screen keys of touch screens: "+", "−", ESC and Enter.
   var touchKeyCodes = {plus: [1, 43], minus: [1, 45], esc: [2, 27], enter: [2, 13]};
-  Array.prototype.forEach.call(document.querySelectorAll('#touch-keys button'), function (b) {
-    // The key goes to the program; the button takes no focus from the picture.
+  Array.prototype.forEach.call(document.querySelectorAll('#touch-keys button[data-key]'), function (b) {
+    // The key goes to the program; the button takes no focus from the picture, nor from the
+    // field of the device's keyboard, which stays up.
     b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
     b.addEventListener('click', function () {
       var code = touchKeyCodes[b.dataset.key];
       startAudio();
       if (code) send(code[0], code[1]);
-      if (canvas) canvas.focus({preventScroll: true});
+      if (typingActive()) typingFresh();
+      else if (canvas) canvas.focus({preventScroll: true});
     });
   });
 

@@ -6,8 +6,8 @@
 // recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
 // desktop film can be uploaded; films of two tabs and a film recorded just before the browser
 // closes are there after a restart; orvantis.html alone from disk works; a tablet is worked
-// by touch and the on-screen keys; a link opens the page at a picture; "half" in the address
-// starts with the half plane as --half does on the desktop.
+// by touch and the on-screen keys, and its own keyboard names a film; a link opens the page at
+// a picture; "half" in the address starts with the half plane as --half does on the desktop.
 //
 //   node page.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
 'use strict';
@@ -112,7 +112,8 @@ function recordingKeys(name) {
 
 // At 390 x 844 with touch: the picture over the full width with the on-screen keys below it,
 // "+" steps, a tap on "Datei" opens the menu, a tap in the picture adds a line, a long press
-// adds one through the nearest grid point.
+// adds one through the nearest grid point, a film is named with the device's keyboard; at
+// 1024 x 768 the keys stand beside the picture.
 async function touchScreen(browser, url, startPng) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
@@ -123,8 +124,8 @@ async function touchScreen(browser, url, startPng) {
   const box = await page.locator('#screen').boundingBox();
   const plusKey = page.getByRole('button', { name: '+', exact: true });
   const keysBox = await plusKey.boundingBox();
-  const named = await Promise.all(['+', '−', 'Esc', 'Enter'].map((n) => page.getByRole('button', { name: n, exact: true }).isVisible()));
-  check('at 390 x 844 the picture takes the width, the keys +, −, Esc and Enter are below it',
+  const named = await Promise.all(['+', '−', 'Esc', 'Enter', 'Tastatur'].map((n) => page.getByRole('button', { name: n, exact: true }).isVisible()));
+  check('at 390 x 844 the picture takes the width, the keys +, −, Esc, Enter and Tastatur are below it',
     Math.abs(box.width - 390) <= 1 && named.every((v) => v) && keysBox.y >= box.y + box.height - 1,
     `picture ${box.width}x${box.height}, keys at ${keysBox && keysBox.y}, ${named}`);
   if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'page-390x844.png') });
@@ -166,6 +167,69 @@ async function touchScreen(browser, url, startPng) {
   await settle(page);
   d = await page.evaluate(() => orvantis.dump());
   check('a tap on a menu entry chooses it', d.sim.rangeCode === 2, `range ${d.sim.rangeCode}`);
+
+  // "Tastatur" brings up the device's keyboard; a film is named with it. Taps on "Film" and
+  // "Film aufnehmen" open the name dialog, which offers "Test". A character the program's
+  // keyboard lacks goes nowhere, so its Backspace must leave the name alone; a word the
+  // keyboard composes and then corrects arrives as corrected; the on-screen Enter leaves the
+  // keyboard up.
+  await page.touchscreen.tap(at(425, 8).x, at(425, 8).y);
+  await settle(page);
+  await page.touchscreen.tap(at(440, 31).x, at(440, 31).y);
+  await settle(page);
+  const typingKey = page.getByRole('button', { name: 'Tastatur', exact: true });
+  await typingKey.tap();
+  const typingUp = await page.evaluate(() => document.activeElement && document.activeElement.id === 'typing');
+  check('"Tastatur" puts the focus where the device\'s keyboard types',
+    typingUp && await typingKey.getAttribute('aria-pressed') === 'true');
+  const field = page.locator('#typing');
+  for (let i = 0; i < 4; i++) { await field.press('Backspace'); await settle(page); }
+  await page.keyboard.type('Z');
+  await page.keyboard.insertText('é');
+  await field.press('Backspace');
+  await cdp.send('Input.imeSetComposition', { text: 'u', selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.imeSetComposition', { text: 'uh', selectionStart: 2, selectionEnd: 2 });
+  await page.keyboard.insertText('ug');
+  await page.keyboard.type('1');
+  await settle(page);
+  await field.press('Enter');
+  await settle(page);
+  // The film's length, "10 Bilder pro Periode", with the on-screen Enter.
+  await page.getByRole('button', { name: 'Enter', exact: true }).tap();
+  await settle(page);
+  const stillUp = await page.evaluate(() => document.activeElement && document.activeElement.id === 'typing');
+  await page.evaluate(() => orvantis.synced());
+  const typed = await page.evaluate(() => new Promise((resolve) => {
+    const req = indexedDB.open('orvantis-films');
+    req.onsuccess = () => {
+      const keys = req.result.transaction(['files']).objectStore('files').getAllKeys();
+      keys.onsuccess = () => {
+        req.result.close();
+        const film = orvantis.films().includes('Zug1.flm') ? FS.readFile('/orvantis/Zug1.flm') : new Uint8Array(4);
+        resolve({ films: orvantis.films(), stored: keys.result, frames: film[2] | (film[3] << 8), bytes: film.length });
+      };
+    };
+  }));
+  check('a film named with the device\'s keyboard is stored under that name',
+    typed.films.includes('Zug1.flm') && typed.stored.includes('Zug1.flm') && typed.frames === 10 &&
+    typed.bytes === headerBytes + 10 * frameBytes, JSON.stringify(typed));
+  check('the on-screen keys leave the device\'s keyboard up', stillUp);
+  await typingKey.tap();
+  check('"Tastatur" again gives the focus back to the picture',
+    await page.evaluate(() => document.activeElement && document.activeElement.id === 'screen') &&
+    await typingKey.getAttribute('aria-pressed') === 'false');
+
+  // A tablet on its side: the picture as large as fits, the five keys beside it and in sight.
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await page.waitForTimeout(100);
+  const wide = await page.locator('#screen').boundingBox();
+  const keyBoxes = await Promise.all(['+', '−', 'Esc', 'Enter', 'Tastatur'].map((n) =>
+    page.getByRole('button', { name: n, exact: true }).boundingBox()));
+  check('at 1024 x 768 with touch the picture fills the height and the keys are beside it',
+    wide.height >= 600 && keyBoxes.every((k) => k && k.x >= wide.x + wide.width - 1 &&
+      k.x + k.width <= 1024 && k.y >= 0 && k.y + k.height <= 768),
+    `picture ${wide.width}x${wide.height}, keys ${JSON.stringify(keyBoxes)}`);
+  if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'page-1024x768-touch.png') });
   check('the touch page ran without script errors', errors.length === 0, errors.join('; '));
   await context.close();
 }
