@@ -4,12 +4,15 @@
 // colours give a white picture with dark lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "field/curves.h"
+#include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "platform/display.h"
 #include "platform/svg_picture.h"
@@ -318,10 +321,10 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
 
 TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
   for (const Case& c : kCases) {
-    // The picture in which the curves are sampled at whole metres of the axis.
-    if (!c.request.curves || c.request.view3D || c.request.half) continue;
+    if (!c.request.curves) continue;
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
+    const auto& sim = shell::sim;
     const auto& w = shell::plotWindow;
     const auto& v = shell::view3d;
     const uint32_t e = ScreenRgb(ui::colours.curveEColour), b = ScreenRgb(ui::colours.curveBColour);
@@ -334,26 +337,62 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
         return std::pair<real, real>{p.x + 0.5L, p.y + 0.5L};
       };
     };
-    int vertices = 0, whole = 0;
+    // The curve's value at a metres along the axis, in metres of the picture.
+    auto valueAt = [&](bool isE, int32_t a) {
+      const int16_t range = sim.rangeCode;
+      if (!isE)
+        return (c.request.view3D ? field::CurveScale3D(range) : field::CurveScaleB(range)) *
+               field::MagneticField(sim.simTime, a, 0);
+      real magnitude, ex, ey;
+      field::DipoleField(sim.simTime, a, 0, magnitude, ex, ey);
+      return (c.request.view3D ? field::CurveScale3D(range) : field::CurveScaleE(range)) * ey;
+    };
+    int vertices[2] = {0, 0};
+    real worst = 0, worstRounded = 0;
     for (const Polyline& line : Polylines(pic.svg)) {
-      // The axes and the arrows are short; the curves are drawn in runs between the arrows.
-      if ((line.colour != e && line.colour != b) || line.points.size() < 10) continue;
-      const auto map = mapOf(line.colour == e);
-      real a = (line.points[0].first - 0.5L - w.offsetX) / w.scaleX, value = 0;
-      std::vector<real> values;
+      if (line.colour != e && line.colour != b) continue;
+      const bool isE = line.colour == e;
+      const auto map = mapOf(isE);
+      // The curves are sampled at every whole metre along the axis. A run of vertices one metre
+      // apart is a stretch of a curve; the axes, the arrows, the frame and the rings of the 3-D
+      // picture in the same colours are not.
+      std::vector<std::pair<int32_t, std::pair<real, real>>> run;
+      auto take = [&] {
+        if (run.size() >= 8)
+          for (const auto& [at, vertex] : run) {
+            const real exact = valueAt(isE, at);
+            const auto [ex, ey] = map(at, exact);
+            worst = std::max(worst, std::hypot(vertex.first - ex, vertex.second - ey));
+            const auto [rx, ry] = map(at, std::round(exact));
+            worstRounded = std::max(worstRounded, std::hypot(rx - ex, ry - ey));
+            ++vertices[isE];
+          }
+        run.clear();
+      };
+      real a = sim.xHalfRange / 2.0L, value = 0;
       for (const auto& [x, y] : line.points) {
-        // The curves are sampled at whole metres along the axis; what is not (the frame and
-        // the rings of the 3-D picture in the same colour) is not a curve.
-        if (!Invert(map, x, y, a, value) || std::fabs(a - std::round(a)) > 1e-3L) break;
-        values.push_back(value);
+        if (!Invert(map, x, y, a, value)) {
+          take();
+          a = sim.xHalfRange / 2.0L;
+          value = 0;
+          continue;
+        }
+        const int32_t at = static_cast<int32_t>(std::lrint(a));
+        const bool sample = std::fabs(a - at) < 0.1L;
+        if (!sample || (!run.empty() && at != run.back().first + 1)) take();
+        if (sample) run.push_back({at, {x, y}});
       }
-      if (values.size() != line.points.size()) continue;
-      for (const real value : values) whole += std::fabs(value - std::round(value)) < 1e-3L;
-      vertices += static_cast<int>(values.size());
+      take();
     }
-    EXPECT_GT(vertices, 200);
-    // Rounded to whole metres, as for the pixels, every value would be whole.
-    EXPECT_LT(whole, vertices / 20);
+    EXPECT_GT(vertices[1], 200) << "E";
+    EXPECT_GT(vertices[0], 200) << "B";
+    // The vertices are written to 0.001 px.
+    EXPECT_LT(worst, 0.002L);
+    // Values rounded to whole metres, as for the pixels, would lie visibly farther off.
+    EXPECT_GT(worstRounded, 0.02L);
+    RecordProperty(c.what, std::to_string(static_cast<double>(worst)) + " (rounded " +
+                               std::to_string(static_cast<double>(worstRounded)) + "), vertices E " +
+                               std::to_string(vertices[1]) + ", B " + std::to_string(vertices[0]));
   }
 }
 
