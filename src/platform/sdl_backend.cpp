@@ -37,6 +37,10 @@ constexpr uint64_t idleAfterMs = 5;
 // pace while the process sleeps most of the time.
 constexpr uint32_t idlePauseMs = 5;
 constexpr int idlePollsPerPause = 20;
+// A poll that follows the one before within this time comes from a loop that does little
+// else: what it draws in between (a cursor bar laid on and taken off again) is not work that
+// must not be held up, and such a loop may be quiet even though the display keeps changing.
+constexpr uint64_t closePollGapUs = 100;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
 // How long the title names the file that F12 has written.
@@ -98,7 +102,10 @@ std::size_t Utf8Length(unsigned char lead) {
 
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(const Options& options) : options_(options), fullscreen_(options.fullscreen) {}
+  explicit SdlBackend(const Options& options)
+      : options_(options),
+        fullscreen_(options.fullscreen),
+        closePollTicks_(std::max<uint64_t>(1, SDL_GetPerformanceFrequency() * closePollGapUs / 1000000)) {}
 
   ~SdlBackend() override {
     if (audio_) SDL_CloseAudioDevice(audio_);
@@ -178,6 +185,7 @@ class SdlBackend : public Backend {
   void CloseScreen() override { DestroyWindow(); }
 
   void Poll(bool waiting) override {
+    const bool closeToLastPoll = SDL_GetPerformanceCounter() - lastPollEndTicks_ < closePollTicks_;
     const uint64_t now = SDL_GetTicks64();
     bool activity = false;
     if (waiting || now != lastPumpMs_) {
@@ -191,7 +199,7 @@ class SdlBackend : public Backend {
     }
     if (DisplayReady() && Display().Generation() != seenGeneration_) {
       seenGeneration_ = Display().Generation();
-      activity = true;
+      if (!closeToLastPoll) activity = true;
     }
     const PointerState pointer = CurrentPointer();
     if (!SamePicturePointer(pointer, seenPointer_)) {
@@ -208,8 +216,12 @@ class SdlBackend : public Backend {
     } else if (++quietPolls_ >= idlePollsPerPause) {
       quietPolls_ = 0;
       SDL_Delay(idlePauseMs);
+      ++idlePauses_;
     }
+    lastPollEndTicks_ = SDL_GetPerformanceCounter();
   }
+
+  uint64_t IdlePauses() const { return idlePauses_; }
 
   void Present() override {
     if (!window_ || !DisplayReady()) return;
@@ -665,6 +677,9 @@ class SdlBackend : public Backend {
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
   int quietPolls_ = 0;
+  const uint64_t closePollTicks_;
+  uint64_t lastPollEndTicks_ = 0;
+  uint64_t idlePauses_ = 0;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -766,6 +781,11 @@ int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, doubl
                  usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
              ? 2
              : 1;
+}
+
+uint64_t IdlePauses(const Backend& backend) {
+  const auto* window = dynamic_cast<const SdlBackend*>(&backend);
+  return window ? window->IdlePauses() : 0;
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {

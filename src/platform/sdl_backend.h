@@ -16,6 +16,10 @@ namespace platform {
 // by OpenScreen, as the graphics start-up expects.
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
 
+// How often the window backend's polls have paused to give the processor away, while the
+// program polled and nothing happened; 0 for any other backend.
+uint64_t IdlePauses(const Backend& backend);
+
 // The window's base title; a title message follows it after " – ".
 inline constexpr const char* windowTitle = "ORVANTIS – Strahlung des Hertzschen Dipols";
 

@@ -305,6 +305,51 @@ TEST_F(WindowBackendTest, EachFrameOfAFilmIsPresentedForAnInterval) {
   }
 }
 
+// A loop that does nothing but poll gives the processor away, even when it lays a bar on the
+// screen and takes it off again between its polls, as the text dialog does while a button is
+// held beside its buttons. A loop that works between its polls and draws is never held up.
+TEST_F(WindowBackendTest, OnlyLoopsThatDoNothingButPollPause) {
+  const auto bar = [] {
+    SetWriteMode(XORPut);
+    Line(100, 200, 108, 200);
+  };
+  const auto work = [] {
+    // Some half a millisecond of computing, as a step of a picture takes at least.
+    const uint64_t end = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 2000;
+    while (SDL_GetPerformanceCounter() < end) {
+    }
+  };
+  struct Case {
+    const char* loop;
+    bool drawsBar;
+    bool works;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"polls only", false, false, true},
+      {"lays a bar on and off between polls", true, false, true},
+      {"draws after some work", true, true, false},
+  };
+  SetColor(15);
+  Push(Button(true, SDL_BUTTON_LEFT, 40, 40));
+  Pump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    const uint64_t pausesBefore = IdlePauses(*backend);
+    const uint64_t start = backend->NowMs();
+    // The clock only ends a loop that never pauses; what counts are the pauses taken.
+    while (IdlePauses(*backend) - pausesBefore < 3 && backend->NowMs() - start < 300) {
+      if (c.works) work();
+      if (c.drawsBar) bar();
+      backend->Poll(false);
+      if (c.drawsBar) bar();
+      backend->Poll(false);
+    }
+    EXPECT_EQ(IdlePauses(*backend) - pausesBefore >= 3, c.pauses);
+  }
+  EXPECT_EQ(Mouse(3).bx, 1);
+}
+
 TEST_F(WindowBackendTest, ThePointerNeverEntersDisplayMemory) {
   Display().Clear();
   Push(Motion(100, 100));
