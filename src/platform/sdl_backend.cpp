@@ -41,6 +41,10 @@ constexpr int idlePollsPerPause = 20;
 // else: what it draws in between (a cursor bar laid on and taken off again) is not work that
 // must not be held up, and such a loop may be quiet even though the display keeps changing.
 constexpr uint64_t closePollGapUs = 100;
+// In a quiet loop a changed picture is shown once it has stood still from one pause to the
+// next; a picture that such a loop keeps drawing on and off (the cursor bar under a held
+// button) is shown only this often.
+constexpr uint64_t flickerPresentMs = 250;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
 // How long the title names the file that F12 has written.
@@ -207,21 +211,28 @@ class SdlBackend : public Backend {
       activity = true;
     }
     if (activity) lastActivityMs_ = now;
-    if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs)) Present();
+    const bool quiet = !activity && now - lastActivityMs_ > idleAfterMs;
+    if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs) &&
+        (waiting || !quiet || now - lastPresentMs_ >= flickerPresentMs)) {
+      Present();
+    }
     DeliverQuit();
     // The program polls without pause, as the original did; while nothing happens we yield
     // the processor at a steady pace.
-    if (activity || now - lastActivityMs_ <= idleAfterMs) {
+    if (!quiet) {
       quietPolls_ = 0;
     } else if (++quietPolls_ >= idlePollsPerPause) {
       quietPolls_ = 0;
+      const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
+      if (generation == generationAtPause_ && PictureOutdated()) Present();
+      generationAtPause_ = generation;
       SDL_Delay(idlePauseMs);
-      ++idlePauses_;
+      ++counts_.idlePauses;
     }
     lastPollEndTicks_ = SDL_GetPerformanceCounter();
   }
 
-  uint64_t IdlePauses() const { return idlePauses_; }
+  WindowPollCounts Counts() const { return counts_; }
 
   void Present() override {
     if (!window_ || !DisplayReady()) return;
@@ -237,6 +248,7 @@ class SdlBackend : public Backend {
     const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+    ++counts_.presents;
     presentedGeneration_ = display.Generation();
     presentedPointer_ = pointer;
     exposed_ = false;
@@ -679,7 +691,8 @@ class SdlBackend : public Backend {
   int quietPolls_ = 0;
   const uint64_t closePollTicks_;
   uint64_t lastPollEndTicks_ = 0;
-  uint64_t idlePauses_ = 0;
+  uint64_t generationAtPause_ = ~uint64_t{0};
+  WindowPollCounts counts_;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -783,9 +796,9 @@ int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, doubl
              : 1;
 }
 
-uint64_t IdlePauses(const Backend& backend) {
+WindowPollCounts PollCounts(const Backend& backend) {
   const auto* window = dynamic_cast<const SdlBackend*>(&backend);
-  return window ? window->IdlePauses() : 0;
+  return window ? window->Counts() : WindowPollCounts{};
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
