@@ -37,6 +37,14 @@ constexpr uint64_t idleAfterMs = 5;
 // pace while the process sleeps most of the time.
 constexpr uint32_t idlePauseMs = 5;
 constexpr int idlePollsPerPause = 20;
+// A poll that follows the one before within this time comes from a loop that does little
+// else: what it draws in between (a cursor bar laid on and taken off again) is not work that
+// must not be held up, and such a loop may be quiet even though the display keeps changing.
+constexpr uint64_t closePollGapUs = 100;
+// In a quiet loop a changed picture is shown once it has stood still from one pause to the
+// next; a picture that such a loop keeps drawing on and off (the cursor bar under a held
+// button) is shown only this often.
+constexpr uint64_t flickerPresentMs = 250;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
 // How long the title names the file that F12 has written.
@@ -98,7 +106,10 @@ std::size_t Utf8Length(unsigned char lead) {
 
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(const Options& options) : options_(options), fullscreen_(options.fullscreen) {}
+  explicit SdlBackend(const Options& options)
+      : options_(options),
+        fullscreen_(options.fullscreen),
+        closePollTicks_(std::max<uint64_t>(1, SDL_GetPerformanceFrequency() * closePollGapUs / 1000000)) {}
 
   ~SdlBackend() override {
     if (audio_) SDL_CloseAudioDevice(audio_);
@@ -178,6 +189,7 @@ class SdlBackend : public Backend {
   void CloseScreen() override { DestroyWindow(); }
 
   void Poll(bool waiting) override {
+    const bool closeToLastPoll = SDL_GetPerformanceCounter() - lastPollEndTicks_ < closePollTicks_;
     const uint64_t now = SDL_GetTicks64();
     bool activity = false;
     if (waiting || now != lastPumpMs_) {
@@ -191,7 +203,7 @@ class SdlBackend : public Backend {
     }
     if (DisplayReady() && Display().Generation() != seenGeneration_) {
       seenGeneration_ = Display().Generation();
-      activity = true;
+      if (!closeToLastPoll) activity = true;
     }
     const PointerState pointer = CurrentPointer();
     if (!SamePicturePointer(pointer, seenPointer_)) {
@@ -199,17 +211,28 @@ class SdlBackend : public Backend {
       activity = true;
     }
     if (activity) lastActivityMs_ = now;
-    if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs)) Present();
+    const bool quiet = !activity && now - lastActivityMs_ > idleAfterMs;
+    if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs) &&
+        (waiting || !quiet || now - lastPresentMs_ >= flickerPresentMs)) {
+      Present();
+    }
     DeliverQuit();
     // The program polls without pause, as the original did; while nothing happens we yield
     // the processor at a steady pace.
-    if (activity || now - lastActivityMs_ <= idleAfterMs) {
+    if (!quiet) {
       quietPolls_ = 0;
     } else if (++quietPolls_ >= idlePollsPerPause) {
       quietPolls_ = 0;
+      const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
+      if (generation == generationAtPause_ && PictureOutdated()) Present();
+      generationAtPause_ = generation;
       SDL_Delay(idlePauseMs);
+      ++counts_.idlePauses;
     }
+    lastPollEndTicks_ = SDL_GetPerformanceCounter();
   }
+
+  WindowPollCounts Counts() const { return counts_; }
 
   void Present() override {
     if (!window_ || !DisplayReady()) return;
@@ -225,6 +248,7 @@ class SdlBackend : public Backend {
     const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+    ++counts_.presents;
     presentedGeneration_ = display.Generation();
     presentedPointer_ = pointer;
     exposed_ = false;
@@ -665,6 +689,10 @@ class SdlBackend : public Backend {
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
   int quietPolls_ = 0;
+  const uint64_t closePollTicks_;
+  uint64_t lastPollEndTicks_ = 0;
+  uint64_t generationAtPause_ = ~uint64_t{0};
+  WindowPollCounts counts_;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -766,6 +794,11 @@ int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, doubl
                  usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
              ? 2
              : 1;
+}
+
+WindowPollCounts PollCounts(const Backend& backend) {
+  const auto* window = dynamic_cast<const SdlBackend*>(&backend);
+  return window ? window->Counts() : WindowPollCounts{};
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {

@@ -16,6 +16,15 @@ namespace platform {
 // by OpenScreen, as the graphics start-up expects.
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
 
+// How often the window backend has paused its polls to give the processor away while the
+// program polled and nothing happened, and how often it has shown the picture; 0 for any
+// other backend.
+struct WindowPollCounts {
+  uint64_t idlePauses = 0;
+  uint64_t presents = 0;
+};
+WindowPollCounts PollCounts(const Backend& backend);
+
 // The window's base title; a title message follows it after " – ".
 inline constexpr const char* windowTitle = "ORVANTIS – Strahlung des Hertzschen Dipols";
 

@@ -305,6 +305,91 @@ TEST_F(WindowBackendTest, EachFrameOfAFilmIsPresentedForAnInterval) {
   }
 }
 
+// A loop that does nothing but poll gives the processor away, even when it lays a bar on the
+// screen and takes it off again between its polls, as the text dialog does while a button is
+// held beside its buttons. A loop that works between its polls and draws is never held up.
+TEST_F(WindowBackendTest, OnlyLoopsThatDoNothingButPollPause) {
+  const auto bar = [] {
+    SetWriteMode(XORPut);
+    Line(100, 200, 108, 200);
+  };
+  const auto work = [] {
+    // Some half a millisecond of computing, as a step of a picture takes at least.
+    const uint64_t end = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 2000;
+    while (SDL_GetPerformanceCounter() < end) {
+    }
+  };
+  struct Case {
+    const char* loop;
+    bool drawsBar;
+    bool works;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"polls only", false, false, true},
+      {"lays a bar on and off between polls", true, false, true},
+      {"draws after some work", true, true, false},
+  };
+  SetColor(15);
+  Push(Button(true, SDL_BUTTON_LEFT, 40, 40));
+  Pump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    const uint64_t pausesBefore = PollCounts(*backend).idlePauses;
+    const uint64_t start = backend->NowMs();
+    // The clock only ends a loop that never pauses; what counts are the pauses taken.
+    while (PollCounts(*backend).idlePauses - pausesBefore < 3 && backend->NowMs() - start < 300) {
+      if (c.works) work();
+      if (c.drawsBar) bar();
+      backend->Poll(false);
+      if (c.drawsBar) bar();
+      backend->Poll(false);
+    }
+    EXPECT_EQ(PollCounts(*backend).idlePauses - pausesBefore >= 3, c.pauses);
+  }
+  EXPECT_EQ(Mouse(3).bx, 1);
+}
+
+// A quiet loop shows a change that stands, such as the cursor's blink, after its next pause;
+// a bar that it lays on and takes off between its polls is shown only now and then.
+TEST_F(WindowBackendTest, AQuietLoopShowsTheBlinkButNotEveryFlicker) {
+  const auto bar = [] {
+    SetWriteMode(XORPut);
+    Line(100, 200, 108, 200);
+  };
+  const auto counts = [this] { return PollCounts(*backend); };
+  // Polls until the backend has paused `pauses` times more or shown the picture once more.
+  const auto pollQuietly = [&](uint64_t pauses, bool flicker) {
+    const WindowPollCounts before = counts();
+    const uint64_t start = backend->NowMs();
+    while (counts().idlePauses - before.idlePauses < pauses && backend->NowMs() - start < 3000) {
+      if (flicker) bar();
+      backend->Poll(false);
+      if (flicker) bar();
+      backend->Poll(false);
+      if (!flicker && counts().presents != before.presents) break;
+    }
+  };
+  SetColor(15);
+  Display().Clear();
+  backend->Present();
+  pollQuietly(6, false);
+
+  bar();
+  const WindowPollCounts beforeBlink = counts();
+  pollQuietly(3, false);
+  EXPECT_EQ(counts().presents, beforeBlink.presents + 1);
+  EXPECT_LE(counts().idlePauses - beforeBlink.idlePauses, 2u);
+
+  const WindowPollCounts beforeFlicker = counts();
+  const uint64_t start = backend->NowMs();
+  pollQuietly(100, true);
+  const uint64_t elapsed = backend->NowMs() - start;
+  ASSERT_GE(elapsed, 500u);
+  EXPECT_GE(counts().presents - beforeFlicker.presents, 1u);
+  EXPECT_LE(counts().presents - beforeFlicker.presents, elapsed / 250 + 1) << elapsed << " ms";
+}
+
 TEST_F(WindowBackendTest, ThePointerNeverEntersDisplayMemory) {
   Display().Clear();
   Push(Motion(100, 100));
