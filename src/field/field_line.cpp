@@ -45,10 +45,8 @@ struct PointStore {
     } else {
       const auto& v = plot::view3d;
       const real tx = x * turnCos, ty = x * turnSin;
-      v.Project(0, x, y, traced[n].x, traced[n].y);
-      v.Project(0, x, -y, mirrored[n].x, mirrored[n].y);
-      v.Project(tx, ty, y, turned[n].x, turned[n].y);
-      v.Project(tx, ty, -y, turnedMirrored[n].x, turnedMirrored[n].y);
+      v.ProjectMirrored(0, x, y, traced[n], mirrored[n]);
+      v.ProjectMirrored(tx, ty, y, turned[n], turnedMirrored[n]);
     }
     world->push_back({x, y});
     ++n;
