@@ -58,9 +58,17 @@ struct PointStore {
   }
 };
 
-// Lines traced ahead by TraceLinesAhead, in the order AddLine will ask for them.
+// Lines traced ahead by TraceLinesAhead, in the order AddLine will ask for them, and whether
+// the tracing threads may still be working on them.
 std::vector<TracedLine> tracedAhead;
 std::size_t nextTracedAhead = 0;
+bool tracingAhead = false;
+
+void WaitForLinesAhead() {
+  if (!tracingAhead) return;
+  tracingAhead = false;
+  FinishOnTracingThreads();
+}
 
 void Polyline(const platform::PointType* points, uint16_t count,
               const std::vector<platform::ExactPoint>& exact) {
@@ -142,13 +150,29 @@ TracedLine TraceLine(real startX, real startY) {
 }
 
 void TraceLinesAhead(const real* startXs, int count, real startY) {
-  tracedAhead.clear();
-  nextTracedAhead = 0;
+  StartTracingLinesAhead(startXs, count, startY);
+  WaitForLinesAhead();
+}
+
+void StartTracingLinesAhead(const real* startXs, int count, real startY) {
+  DropLinesTracedAhead();
   tracedAhead.resize(static_cast<std::size_t>(count));
-  RunOnTracingThreads(count, [&](int i) { tracedAhead[i] = TraceLine(startXs[i], startY); });
+  std::vector<real> starts(startXs, startXs + count);
+  tracingAhead = true;
+  StartOnTracingThreads(count, [starts = std::move(starts), startY](int i) {
+    tracedAhead[static_cast<std::size_t>(i)] = TraceLine(starts[static_cast<std::size_t>(i)], startY);
+  });
 }
 
 void DropLinesTracedAhead() {
+  // A line still being traced must not lose its place in the list under the thread.
+  try {
+    WaitForLinesAhead();
+  } catch (...) {
+    tracedAhead.clear();
+    nextTracedAhead = 0;
+    throw;
+  }
   tracedAhead.clear();
   nextTracedAhead = 0;
 }
@@ -162,6 +186,7 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 void FieldLine::Trace() {
   const auto& sim = state::sim;
   TracedLine line;
+  WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
   if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
