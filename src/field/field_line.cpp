@@ -64,10 +64,18 @@ std::vector<TracedLine> tracedAhead;
 std::size_t nextTracedAhead = 0;
 bool tracingAhead = false;
 
+// Waits until the tracing threads are done with the lines traced ahead. When one of them
+// failed, none is kept.
 void WaitForLinesAhead() {
   if (!tracingAhead) return;
   tracingAhead = false;
-  FinishOnTracingThreads();
+  try {
+    FinishOnTracingThreads();
+  } catch (...) {
+    tracedAhead.clear();
+    nextTracedAhead = 0;
+    throw;
+  }
 }
 
 void Polyline(const platform::PointType* points, uint16_t count,
@@ -165,14 +173,8 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
 }
 
 void DropLinesTracedAhead() {
-  // A line still being traced must not lose its place in the list under the thread.
-  try {
-    WaitForLinesAhead();
-  } catch (...) {
-    tracedAhead.clear();
-    nextTracedAhead = 0;
-    throw;
-  }
+  // The list may only shrink once no thread writes into it any more.
+  WaitForLinesAhead();
   tracedAhead.clear();
   nextTracedAhead = 0;
 }
