@@ -45,10 +45,8 @@ struct PointStore {
     } else {
       const auto& v = plot::view3d;
       const real tx = x * turnCos, ty = x * turnSin;
-      v.Project(0, x, y, traced[n].x, traced[n].y);
-      v.Project(0, x, -y, mirrored[n].x, mirrored[n].y);
-      v.Project(tx, ty, y, turned[n].x, turned[n].y);
-      v.Project(tx, ty, -y, turnedMirrored[n].x, turnedMirrored[n].y);
+      v.ProjectMirrored(0, x, y, traced[n], mirrored[n]);
+      v.ProjectMirrored(tx, ty, y, turned[n], turnedMirrored[n]);
     }
     world->push_back({x, y});
     ++n;
@@ -60,9 +58,25 @@ struct PointStore {
   }
 };
 
-// Lines traced ahead by TraceLinesAhead, in the order AddLine will ask for them.
+// Lines traced ahead by TraceLinesAhead, in the order AddLine will ask for them, and whether
+// the tracing threads may still be working on them.
 std::vector<TracedLine> tracedAhead;
 std::size_t nextTracedAhead = 0;
+bool tracingAhead = false;
+
+// Waits until the tracing threads are done with the lines traced ahead. When one of them
+// failed, none is kept.
+void WaitForLinesAhead() {
+  if (!tracingAhead) return;
+  tracingAhead = false;
+  try {
+    FinishOnTracingThreads();
+  } catch (...) {
+    tracedAhead.clear();
+    nextTracedAhead = 0;
+    throw;
+  }
+}
 
 void Polyline(const platform::PointType* points, uint16_t count,
               const std::vector<platform::ExactPoint>& exact) {
@@ -144,13 +158,23 @@ TracedLine TraceLine(real startX, real startY) {
 }
 
 void TraceLinesAhead(const real* startXs, int count, real startY) {
-  tracedAhead.clear();
-  nextTracedAhead = 0;
+  StartTracingLinesAhead(startXs, count, startY);
+  WaitForLinesAhead();
+}
+
+void StartTracingLinesAhead(const real* startXs, int count, real startY) {
+  DropLinesTracedAhead();
   tracedAhead.resize(static_cast<std::size_t>(count));
-  RunOnTracingThreads(count, [&](int i) { tracedAhead[i] = TraceLine(startXs[i], startY); });
+  std::vector<real> starts(startXs, startXs + count);
+  tracingAhead = true;
+  StartOnTracingThreads(count, [starts = std::move(starts), startY](int i) {
+    tracedAhead[static_cast<std::size_t>(i)] = TraceLine(starts[static_cast<std::size_t>(i)], startY);
+  });
 }
 
 void DropLinesTracedAhead() {
+  // The list may only shrink once no thread writes into it any more.
+  WaitForLinesAhead();
   tracedAhead.clear();
   nextTracedAhead = 0;
 }
@@ -164,6 +188,7 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 void FieldLine::Trace() {
   const auto& sim = state::sim;
   TracedLine line;
+  WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
   if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&

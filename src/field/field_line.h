@@ -84,6 +84,10 @@ TracedLine TraceLine(real startX, real startY);
 // next from these start points, in this order, take the traced lines instead of tracing them
 // again; anything else drops them.
 void TraceLinesAhead(const real* startXs, int count, real startY);
+// The same without waiting: the calling thread may draw meanwhile, but must not change what
+// the tracing reads (the instant, the view, the range) before the first of these lines is
+// taken or the lines are dropped, which both wait for the tracing threads.
+void StartTracingLinesAhead(const real* startXs, int count, real startY);
 void DropLinesTracedAhead();
 
 // The line list, index 1 to 99 in use up to lineCount (in the half plane, whose pictures have

@@ -32,6 +32,17 @@ void ComposePicture(bool first) {
   const auto& sim = state::sim;
   ui::HideMouse();
   ui::SelectArea(1);
+
+  // The start points depend on the instant alone. Their lines are traced on the other cores
+  // while this thread draws the background, the walls, the curves and the grid; then they are
+  // added and drawn one by one.
+  SearchExtrema();
+  BuildStartPoints();
+  BuildRingRadii();
+  std::size_t starts = 0;
+  while (starts < startPoints.size() && startPoints[starts] != endMark) ++starts;
+  StartTracingLinesAhead(startPoints.data(), static_cast<int>(starts), sim.axisY);
+
   if (sim.show3D) {
     if (first) {
       platform::ClearViewPort();
@@ -52,16 +63,9 @@ void ComposePicture(bool first) {
     }
   }
   if (!first && sim.showEnergyFlow) DrawEnergyFlow();
-
-  FindExtrema();
-  BuildStartPoints();
-  BuildRingRadii();
+  RefreshGridAsFindExtrema();
   ui::HideMouse();
 
-  // The lines are traced together on all cores first and then added and drawn one by one.
-  std::size_t starts = 0;
-  while (starts < startPoints.size() && startPoints[starts] != endMark) ++starts;
-  TraceLinesAhead(startPoints.data(), static_cast<int>(starts), sim.axisY);
   for (std::size_t i = 0; i < startPoints.size() && startPoints[i] != endMark; ++i) {
     const int16_t before = sim.lineCount;
     AddLine(static_cast<int16_t>(sim.lineCount + 1), startPoints[i], sim.axisY);

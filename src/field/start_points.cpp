@@ -104,11 +104,24 @@ void ScanExtrema(real a, const real* v, int16_t n) {
 }
 
 void FindExtrema() {
-  const auto& sim = state::sim;
   ui::HideMouse();
   HideGrid();
   ui::SelectArea(1);
+  SearchExtrema();
+  ShowGrid();
+  ui::ShowMouse();
+}
 
+void RefreshGridAsFindExtrema() {
+  ui::HideMouse();
+  HideGrid();
+  ui::SelectArea(1);
+  ShowGrid();
+  ui::ShowMouse();
+}
+
+void SearchExtrema() {
+  const auto& sim = state::sim;
   int32_t a = sim.curveStart;
   // The distance the wave has travelled, less a quarter wavelength: in the far field this lies
   // midway between two extrema.
@@ -150,9 +163,6 @@ void FindExtrema() {
     CollectExtrema(intervals[k].a, samples.data() + first[k], static_cast<int16_t>(intervals[k].count),
                    found);
   AddRefined(found);
-
-  ShowGrid();
-  ui::ShowMouse();
 }
 
 void BuildStartPoints() {

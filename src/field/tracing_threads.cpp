@@ -33,6 +33,11 @@ constexpr int maxHelpers = (1 << helperBits) - 1;
 class TracingPool {
  public:
   ~TracingPool() {
+    try {
+      Finish();
+    } catch (...) {
+      // At the end of the program nobody is left to hear of a failed line.
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
@@ -41,11 +46,20 @@ class TracingPool {
     for (auto& t : workers_) t.join();
   }
 
-  void Run(int count, const std::function<void(int)>& job, int threads) {
+  // Hands the jobs to the helper threads and returns at once; Finish takes part and waits.
+  void Start(int count, std::function<void(int)> job, int threads) {
+    Finish();
     if (count <= 0) return;
+    ownJob_ = std::move(job);
+    open_ = true;
     const int helpers = std::min({threads, count, maxHelpers + 1}) - 1;
     if (helpers <= 0) {
-      for (int i = 0; i < count; ++i) job(i);
+      // The calling thread runs all jobs itself when it finishes the round.
+      job_ = &ownJob_;
+      count_ = count;
+      next_.store(0, std::memory_order_relaxed);
+      busy_.store(0, std::memory_order_relaxed);
+      error_ = nullptr;
       return;
     }
     {
@@ -54,7 +68,7 @@ class TracingPool {
         const int id = static_cast<int>(workers_.size());
         workers_.emplace_back([this, id] { Work(id); });
       }
-      job_ = &job;
+      job_ = &ownJob_;
       count_ = count;
       next_.store(0, std::memory_order_relaxed);
       busy_.store(helpers, std::memory_order_relaxed);
@@ -63,12 +77,19 @@ class TracingPool {
       round_.store(sequence_ << helperBits | static_cast<uint64_t>(helpers), std::memory_order_release);
     }
     wake_.notify_all();
+  }
+
+  // Runs the jobs of the open round that no thread has taken yet and waits for the others.
+  void Finish() {
+    if (!open_) return;
+    open_ = false;
     Take();
     for (int spin = 0; spin < spinPauses && busy_.load(std::memory_order_acquire) != 0; ++spin)
       Pause();
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] { return busy_.load(std::memory_order_acquire) == 0; });
     job_ = nullptr;
+    ownJob_ = nullptr;
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   }
 
@@ -118,6 +139,8 @@ class TracingPool {
   std::condition_variable wake_, finished_;
   std::vector<std::thread> workers_;
   const std::function<void(int)>* job_ = nullptr;
+  std::function<void(int)> ownJob_;
+  bool open_ = false;
   int count_ = 0;
   std::atomic<int> next_{0};
   std::atomic<int> busy_{0};
@@ -138,8 +161,15 @@ TracingPool& Pool() {
 }  // namespace
 
 void RunOnTracingThreads(int count, const std::function<void(int)>& job) {
-  Pool().Run(count, job, TracingThreads());
+  Pool().Start(count, job, TracingThreads());
+  Pool().Finish();
 }
+
+void StartOnTracingThreads(int count, std::function<void(int)> job) {
+  Pool().Start(count, std::move(job), TracingThreads());
+}
+
+void FinishOnTracingThreads() { Pool().Finish(); }
 
 void SetTracingThreads(int n) { chosenThreads = std::max(n, 0); }
 

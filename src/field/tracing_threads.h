@@ -10,6 +10,14 @@ namespace field {
 // of a job is passed on to the caller once all jobs have ended.
 void RunOnTracingThreads(int count, const std::function<void(int)>& job);
 
+// The same in two halves, so that the calling thread can do other work while the helpers run
+// the jobs: StartOnTracingThreads hands them out and returns at once (a round still open is
+// finished first), FinishOnTracingThreads runs the jobs nobody has taken on the calling thread,
+// waits for the rest and passes on an exception. Without helper threads all jobs run in
+// FinishOnTracingThreads.
+void StartOnTracingThreads(int count, std::function<void(int)> job);
+void FinishOnTracingThreads();
+
 // The number of threads that trace, the calling one included: n >= 1 fixes it (1 traces
 // everything on the calling thread, as the tests do to compare), 0 takes one per core.
 void SetTracingThreads(int n);

@@ -362,16 +362,34 @@ void FillPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exa
     maxY = std::max<int>(maxY, points[i].y);
   }
   const int rowFrom = std::max(AbsY(minY), clip.y1), rowTo = std::min(AbsY(maxY), clip.y2);
+  // The edges that are not horizontal, by the first row they meet; a row looks only at the
+  // edges whose range has begun and not ended. The edges keep their direction, so that every
+  // crossing is computed from the same end as it would be in the order of the points.
+  struct Edge {
+    int lo, hi;
+    PointType a, b;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(numPoints);
+  for (uint16_t i = 0; i < numPoints; ++i) {
+    const PointType& a = points[i];
+    const PointType& b = points[i + 1 == numPoints ? 0 : i + 1];
+    if (a.y == b.y) continue;
+    edges.push_back({std::min<int>(a.y, b.y), std::max<int>(a.y, b.y), a, b});
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.lo < r.lo; });
+  std::vector<const Edge*> active;
+  std::size_t nextEdge = 0;
   std::vector<double> crossings;
   for (int row = rowFrom; row <= rowTo; ++row) {
     crossings.clear();
     const int y = row - g.viewport.y1;
-    for (uint16_t i = 0; i < numPoints; ++i) {
-      const PointType& a = points[i];
-      const PointType& b = points[(i + 1) % numPoints];
-      if (a.y == b.y) continue;
-      const int lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-      if (y < lo || y >= hi) continue;
+    while (nextEdge < edges.size() && edges[nextEdge].lo <= y) active.push_back(&edges[nextEdge++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->hi <= y; }),
+                 active.end());
+    for (const Edge* e : active) {
+      const PointType& a = e->a;
+      const PointType& b = e->b;
       crossings.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
     }
     std::sort(crossings.begin(), crossings.end());

@@ -16,10 +16,20 @@ using real = long double;
 #endif
 
 // Round to the nearest integer, an exact half to the even neighbour. The program never leaves
-// the default rounding mode, in which lrint rounds exactly as nearbyint does; lrint is the one
-// the compiler turns into a single instruction (nearbyintl costs some 90 ns a call).
+// the default rounding mode, in which lrint rounds exactly as nearbyint does (nearbyintl costs
+// some 90 ns a call). On x86-64 lrintl of the C library is the single x87 instruction fistp
+// behind a call, which the compilers do not inline without -fno-math-errno; the projection of
+// the 3-D lines rounds five times a point, so the instruction is written out here.
 #ifndef __EMSCRIPTEN__
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+inline long Round(long double v) {
+  long long r;
+  __asm__("fistpll %0" : "=m"(r) : "t"(v) : "st");
+  return static_cast<long>(r);
+}
+#else
 inline long Round(long double v) { return std::lrint(v); }
+#endif
 #endif
 inline long Round(double v) { return std::lrint(v); }
 

@@ -13,13 +13,49 @@ namespace plot {
 int32_t horizontalDivisor = 0, depthDivisor = 0, tiltDivisor = 0;
 View3D view3d;
 
+namespace {
+
+// The divisors the program starts with.
+constexpr int32_t startHorizontalDivisor = 16884, startDepthDivisor = 15000,
+                  startTiltDivisor = 16384;
+
+}  // namespace
+
 void InitProjectionDivisors() {
-  horizontalDivisor = 16884;
-  depthDivisor = 15000;
-  tiltDivisor = 16384;
+  horizontalDivisor = startHorizontalDivisor;
+  depthDivisor = startDepthDivisor;
+  tiltDivisor = startTiltDivisor;
 }
 
 namespace {
+
+// The turn with the sines and cosines of the view angles given. Products before divisions,
+// truncating towards zero. The products are formed in 64 bits so that a point far outside the
+// box cannot overflow; inside the box they fit 32 bits and the results are the same. With the
+// divisors of the start the compiler divides by multiplying, which makes the turn of a point
+// several times cheaper.
+template <int32_t horizontal, int32_t depth, int32_t tilt>
+inline void TurnWith(int64_t ix, int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb,
+                     int64_t cb, int32_t& h, int32_t& d, int32_t& v) {
+  h = static_cast<int32_t>((ix * sa - iy * ca) / horizontal);
+  const int64_t t = (ix * ca + iy * sa) / depth;
+  d = static_cast<int32_t>((t * cb - iz * sb) / tilt);
+  v = static_cast<int32_t>((t * sb + iz * cb) / tilt);
+}
+
+void Turn(int64_t ix, int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb, int64_t cb,
+          int32_t& h, int32_t& d, int32_t& v) {
+  if (horizontalDivisor == startHorizontalDivisor && depthDivisor == startDepthDivisor &&
+      tiltDivisor == startTiltDivisor) {
+    TurnWith<startHorizontalDivisor, startDepthDivisor, startTiltDivisor>(ix, iy, iz, sa, ca, sb,
+                                                                          cb, h, d, v);
+    return;
+  }
+  h = static_cast<int32_t>((ix * sa - iy * ca) / horizontalDivisor);
+  const int64_t t = (ix * ca + iy * sa) / depthDivisor;
+  d = static_cast<int32_t>((t * cb - iz * sb) / tiltDivisor);
+  v = static_cast<int32_t>((t * sb + iz * cb) / tiltDivisor);
+}
 
 constexpr real degree = std::numbers::pi_v<real> / 180.0L;
 
@@ -105,14 +141,7 @@ void View3D::ScaleToFixed(real x, real y, real z, int32_t& ix, int32_t& iy, int3
 
 void View3D::Rotate(int32_t ix, int32_t iy, int32_t iz, int16_t A, int16_t B, int32_t& h,
                     int32_t& d, int32_t& v) const {
-  // Products before divisions, truncating towards zero. The products are formed in 64 bits so
-  // that a point far outside the box cannot overflow; inside the box they fit 32 bits and the
-  // results are the same.
-  const int64_t sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
-  h = static_cast<int32_t>((ix * sa - iy * ca) / horizontalDivisor);
-  const int64_t t = (ix * ca + iy * sa) / depthDivisor;
-  d = static_cast<int32_t>((t * cb - iz * sb) / tiltDivisor);
-  v = static_cast<int32_t>((t * sb + iz * cb) / tiltDivisor);
+  Turn(ix, iy, iz, SinDeg(A), CosDeg(A), SinDeg(B), CosDeg(B), h, d, v);
 }
 
 int16_t View3D::PerspectiveX(int32_t h, int32_t d, int32_t v) const {
@@ -131,6 +160,19 @@ void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   Rotate(ix, iy, iz, state::sim.viewAzimuth, state::sim.viewElevation, h, d, v);
   sx = PerspectiveX(h, d, v);
   sy = PerspectiveY(h, d, v);
+}
+
+void View3D::ProjectMirrored(real x, real y, real z, platform::PointType& upper,
+                             platform::PointType& lower) const {
+  int32_t ix, iy, iz, izMirrored, h, d, v;
+  ScaleToFixed(x, y, z, ix, iy, iz);
+  izMirrored = static_cast<int32_t>(platform::Round((-z + shiftZ) * scaleZ));
+  const int16_t A = state::sim.viewAzimuth, B = state::sim.viewElevation;
+  const int64_t sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
+  Turn(ix, iy, iz, sa, ca, sb, cb, h, d, v);
+  upper = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
+  Turn(ix, iy, izMirrored, sa, ca, sb, cb, h, d, v);
+  lower = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
 }
 
 platform::ExactPoint View3D::ProjectExact(real x, real y, real z) const {

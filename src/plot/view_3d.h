@@ -38,6 +38,9 @@ struct View3D {
   int16_t PerspectiveY(int32_t h, int32_t d, int32_t v) const;
   // Both screen coordinates of one world point in one pass (the same results as ScreenX and ScreenY).
   void Project(real x, real y, real z, int16_t& sx, int16_t& sy) const;
+  // The screen points of (x, y, z) and of its mirror image (x, y, -z), as Project gives them.
+  void ProjectMirrored(real x, real y, real z, platform::PointType& upper,
+                       platform::PointType& lower) const;
   // The same projection without any rounding (the sines of the table, no whole hundredths of a
   // pixel), for vector pictures.
   platform::ExactPoint ProjectExact(real x, real y, real z) const;

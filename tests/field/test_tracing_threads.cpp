@@ -143,4 +143,47 @@ TEST(TracingThreads, QuickRoundsOfChangingSizeEachEndWithAllTheirJobs) {
   field::SetTracingThreads(0);
 }
 
+// A round started and finished later: the calling thread works in between, the jobs are all
+// run by the end however many threads there are, a new round first ends the open one, and an
+// exception reaches the caller when it finishes.
+TEST(TracingThreads, StartedRoundsEndWithAllJobsWhenFinished) {
+  for (int threads : {1, 4, 16}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    field::SetTracingThreads(threads);
+    for (int round = 0; round < 200; ++round) {
+      const int count = 1 + round % 23;
+      std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+      field::StartOnTracingThreads(count, [&runs](int i) { ++runs[static_cast<std::size_t>(i)]; });
+      volatile int busy = 0;
+      for (int k = 0; k < round % 5 * 100; ++k) busy = busy + k;
+      field::FinishOnTracingThreads();
+      for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << round << " " << i;
+      // Finishing again does nothing.
+      field::FinishOnTracingThreads();
+    }
+
+    std::vector<std::atomic<int>> first(30), second(5);
+    field::StartOnTracingThreads(30, [&first](int i) { ++first[static_cast<std::size_t>(i)]; });
+    field::StartOnTracingThreads(5, [&first, &second](int i) {
+      // The first round is over before any job of the second starts.
+      for (const auto& f : first) EXPECT_EQ(f, 1);
+      ++second[static_cast<std::size_t>(i)];
+    });
+    field::FinishOnTracingThreads();
+    for (const auto& s : second) EXPECT_EQ(s, 1);
+
+    std::atomic<int> ran{0};
+    field::StartOnTracingThreads(40, [&ran](int i) {
+      ++ran;
+      if (i == 3) throw std::runtime_error("job 3");
+    });
+    EXPECT_THROW(field::FinishOnTracingThreads(), std::runtime_error);
+    EXPECT_EQ(ran, 40);
+    // The failed round is over: the next one runs normally.
+    field::RunOnTracingThreads(3, [&ran](int) { ++ran; });
+    EXPECT_EQ(ran, 43);
+  }
+  field::SetTracingThreads(0);
+}
+
 }  // namespace

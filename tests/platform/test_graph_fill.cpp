@@ -1,6 +1,7 @@
 // Bars, 3-D bars, filled polygons, flood fills and circles of the graphics library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -121,6 +122,60 @@ TEST_F(GraphTest, FillPolyIsClippedToTheViewport) {
   FillPoly(4, big);
   EXPECT_EQ(LitCount(0, 0, 31, 23), 16 * 8);
   EXPECT_EQ(LitCount(8, 8, 23, 15), 16 * 8);
+}
+
+// Polygons of many edges that begin and end on different rows, cut by the top and bottom of
+// the viewport: each row is filled between its crossings, paired in order of x (even-odd), and
+// the outline lies over the interior.
+TEST_F(GraphTest, FillPolyFillsEveryRowBetweenItsPairedCrossings) {
+  Start(96, 64);
+  std::vector<std::vector<PointType>> polygons;
+  std::vector<PointType> sector{{40, 30}}, zigzag, knot;
+  for (int a = -20; a <= 200; a += 3)
+    sector.push_back({static_cast<int16_t>(40 + std::lrint(45 * std::cos(a * 0.01745))),
+                      static_cast<int16_t>(30 - std::lrint(38 * std::sin(a * 0.01745)))});
+  for (int i = 0; i <= 16; ++i) zigzag.push_back({static_cast<int16_t>(4 + 5 * i), static_cast<int16_t>(i % 2 ? 6 + i : 58 - 2 * i)});
+  zigzag.push_back({90, 62});
+  zigzag.push_back({2, 62});
+  for (int i = 0; i < 7; ++i)
+    knot.push_back({static_cast<int16_t>(48 + std::lrint(40 * std::cos(i * 2.6928))),
+                    static_cast<int16_t>(32 + std::lrint(36 * std::sin(i * 2.6928)))});
+  polygons = {sector, zigzag, knot};
+  for (std::size_t k = 0; k < polygons.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto& poly = polygons[k];
+    const auto n = static_cast<uint16_t>(poly.size());
+    // The outline alone, on a cleared screen.
+    ClearDevice();
+    SetViewPort(0, 5, 95, 56, true);
+    SetColor(9);
+    std::vector<PointType> closed = poly;
+    closed.push_back(poly[0]);
+    DrawPoly(static_cast<uint16_t>(closed.size()), closed.data());
+    const std::vector<int> outline = orvtest::Snapshot();
+    ClearDevice();
+    SetViewPort(0, 5, 95, 56, true);
+    SetFillStyle(SolidFill, 4);
+    FillPoly(n, poly.data());
+    for (int row = 0; row < 64; ++row) {
+      const int y = row - 5;
+      std::vector<double> crossings;
+      for (std::size_t i = 0; i < poly.size(); ++i) {
+        const PointType a = poly[i], b = poly[(i + 1) % poly.size()];
+        if (a.y != b.y && y >= std::min(a.y, b.y) && y < std::max(a.y, b.y))
+          crossings.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (int x = 0; x < 96; ++x) {
+        bool inside = false;
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2)
+          inside |= x >= std::lround(crossings[c]) && x <= std::lround(crossings[c + 1]);
+        inside &= row >= 5 && row <= 56;
+        const int expected = outline[static_cast<std::size_t>(row * 96 + x)] ? 9 : inside ? 4 : 0;
+        ASSERT_EQ(Px(x, row), expected) << x << "," << row;
+      }
+    }
+  }
 }
 
 TEST_F(GraphTest, FloodFillStopsAtTheBorderColourAndPaintsOverOthers) {

@@ -124,6 +124,54 @@ TEST_F(View3DTest, ProjectAgreesWithTheThreeStages) {
   EXPECT_EQ(view_.ScreenY(0, 0, 1e6L), 219 - 600);
 }
 
+TEST_F(View3DTest, TurnAndMirroredProjectionAgreeWithTheSingleSteps) {
+  // The turn by its formula, far outside the box too, where the products need 64 bits.
+  struct Angles { int16_t a, b; } angles[] = {{210, 15}, {-250, 40}, {0, 0}, {90, -90}, {333, 181}};
+  const int32_t coordinates[] = {-2000000000, -131071, -31950, -1, 0, 7, 16884, 22150, 1999999999};
+  for (const auto& an : angles)
+    for (int32_t ix : coordinates)
+      for (int32_t iy : {-31950, 3, 131071})
+        for (int32_t iz : coordinates) {
+          const int64_t sa = view_.SinDeg(an.a), ca = view_.CosDeg(an.a);
+          const int64_t sb = view_.SinDeg(an.b), cb = view_.CosDeg(an.b);
+          const int64_t t = (ix * ca + iy * sa) / 15000;
+          int32_t h, d, v;
+          view_.Rotate(ix, iy, iz, an.a, an.b, h, d, v);
+          ASSERT_EQ(h, static_cast<int32_t>((ix * sa - iy * ca) / 16884)) << ix << " " << iy << " " << iz;
+          ASSERT_EQ(d, static_cast<int32_t>((t * cb - iz * sb) / 16384)) << ix << " " << iy << " " << iz;
+          ASSERT_EQ(v, static_cast<int32_t>((t * sb + iz * cb) / 16384)) << ix << " " << iy << " " << iz;
+        }
+  // Other divisors are obeyed as well.
+  plot::horizontalDivisor = 2 * 16884;
+  plot::tiltDivisor = 8192;
+  int32_t h, d, v;
+  view_.Rotate(1000, 0, 1000, 210, 15, h, d, v);
+  EXPECT_EQ(h, -242);
+  EXPECT_EQ(d, -2343);
+  EXPECT_EQ(v, 1442);
+  plot::InitProjectionDivisors();
+
+  // A point and its mirror image below the floor in one pass; the box is not symmetric in
+  // height, so the mirror image has a fixed-point height of its own.
+  ASSERT_NE(view_.shiftZ, 0);
+  for (const auto& an : angles) {
+    state::sim.viewAzimuth = an.a;
+    state::sim.viewElevation = an.b;
+    for (real p : {-1e7L, -250.0L, -31.4L, 0.0L, 0.005L, 55.5L, 299.99L, 4e5L}) {
+      const real x = p / 4, y = -p, z = p / 3 + 1;
+      platform::PointType upper, lower;
+      view_.ProjectMirrored(x, y, z, upper, lower);
+      int16_t sx, sy;
+      view_.Project(x, y, z, sx, sy);
+      EXPECT_EQ(upper.x, sx) << p;
+      EXPECT_EQ(upper.y, sy) << p;
+      view_.Project(x, y, -z, sx, sy);
+      EXPECT_EQ(lower.x, sx) << p;
+      EXPECT_EQ(lower.y, sy) << p;
+    }
+  }
+}
+
 TEST_F(View3DTest, SetRangeLeavesCentreEyeAndTableAlone) {
   const auto table = view_.sinTable;
   view_.SetRange(-1280 / 1.3L, 1280 * 1.1L, -1280 / 1.3L, 1280 * 1.1L, -960 * 0.6L, 960 * 1.5L);
