@@ -781,13 +781,27 @@
   function filmNames() {
     return localNames().filter(function (n) { return /\.flm$/i.test(n); }).sort(naturalOrder);
   }
-  function frameCount(path) {
+  // The pictures a film really holds, as the player counts them: its header's count, but no more
+  // than the whole frames in the file (a film being recorded still carries 256 there until its
+  // last picture is in, a recording cut off keeps it); an old film's frames are files of their
+  // own, NAME.1, NAME.2, and so on. The count is -1 for a file that is no film.
+  function frameCount(name) {
+    var head = new Uint8Array(128), size = fileSize(name), got;
     try {
-      var stream = FS.open(path, 'r'), head = new Uint8Array(4);
-      FS.read(stream, head, 0, 4, 0);
-      FS.close(stream);
-      return head[0] === 10 ? head[2] | (head[3] << 8) : -1;
+      var stream = FS.open(home + '/' + name, 'r');
+      try { got = FS.read(stream, head, 0, 128, 0); } finally { FS.close(stream); }
     } catch (e) { return -1; }
+    if (got < 128 || head[0] !== 10) return -1;
+    var promised = head[2] | (head[3] << 8), planes = 1, bytes = 33280, offset = 3200;
+    if (head[1] > 6) { planes = head[65]; bytes = head[66] | (head[67] << 8); offset = head[70] | (head[71] << 8); }
+    if (planes < 1 || planes > 4 || bytes === 0 || offset + bytes > 40000) return -1;
+    if (head[1] >= 6) return Math.min(promised, Math.floor((size - 128) / (planes * bytes)));
+    var base = name.replace(/\.[^.]*$/, ''), held = 0;
+    while (held < promised && fileSize(base + '.' + (held + 1)) >= bytes) held++;
+    return held;
+  }
+  function fileSize(name) {
+    try { return FS.stat(home + '/' + name).size; } catch (e) { return -1; }
   }
   function saveBlob(blob, name) {
     var url = URL.createObjectURL(blob);
@@ -825,9 +839,9 @@
     }
     names.forEach(function (name) {
       var li = document.createElement('li'), button = document.createElement('button');
-      var frames = frameCount(home + '/' + name);
+      var frames = frameCount(name);
       var label = document.createElement('span');
-      label.textContent = name + (frames >= 0 ? ' (' + frames + ' Bilder)' : '');
+      label.textContent = name + (frames >= 0 ? ' (' + frames + (frames === 1 ? ' Bild)' : ' Bilder)') : '');
       li.appendChild(label);
       li.dataset.film = name;
       button.type = 'button';

@@ -4,7 +4,8 @@
 // and shows where the program put it until the mouse moves (menu bar, film player), "Bild als
 // SVG" saves the picture with the lines added by a click as an SVG file, a film
 // recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
-// desktop film can be uploaded; films of two tabs and a film recorded just before the browser
+// desktop film can be uploaded; the film list counts the pictures a film holds, while it is
+// recorded too; films of two tabs and a film recorded just before the browser
 // closes are there after a restart; orvantis.html alone from disk works; a tablet is worked
 // by touch and the on-screen keys, and its own keyboard names a film; a link opens the page at
 // a picture; "half" in the address starts with the half plane as --half does on the desktop.
@@ -448,10 +449,29 @@ async function main() {
     // --- A film recorded in the page ---------------------------------------------------------
     await page.goto(url + 'index.html?arg=x');
     await settle(page);
+    // Every time the list is drawn during the recording, its entry is compared with the
+    // pictures the file holds at that moment.
+    await page.evaluate((frameBytes) => {
+      window.listSamples = [];
+      new MutationObserver(() => {
+        const li = document.querySelector('#film-list li[data-film="Web1.flm"]');
+        if (!li) return;
+        const data = FS.readFile('/orvantis/Web1.flm'), promised = data[2] | (data[3] << 8);
+        const held = Math.min(promised, Math.floor((data.length - 128) / frameBytes));
+        listSamples.push({ shown: li.firstChild.textContent, promised, held });
+      }).observe(document.getElementById('film-list'), { childList: true });
+    }, frameBytes);
     await press(page, recordKeys);
     await page.evaluate(() => orvantis.synced());
     const item = page.locator('#film-list li[data-film="Web1.flm"]');
     check('the recorded film is listed on the page', await item.count() === 1);
+    await page.waitForFunction(() => listSamples.some((s) => s.held === 10), null, { timeout: 5000 }).catch(() => {});
+    const samples = await page.evaluate(() => listSamples);
+    const shownWrong = samples.filter((s) => s.shown !== `Web1.flm (${s.held} ${s.held === 1 ? 'Bild' : 'Bilder'})`);
+    check('while a film is recorded the list shows the pictures it holds, and its length at the end',
+      shownWrong.length === 0 && samples.some((s) => s.promised === 256) &&
+      samples[samples.length - 1].shown === 'Web1.flm (10 Bilder)',
+      JSON.stringify(shownWrong.length ? shownWrong : samples));
     const [download] = await Promise.all([page.waitForEvent('download'), item.locator('button').click()]);
     const film = fs.readFileSync(await download.path());
     const frames = film.length >= 4 ? film.readUInt16LE(2) : -1;
@@ -619,6 +639,32 @@ async function main() {
       listed.indexOf('Film9.flm') < listed.indexOf('Film10.flm'), listed.join(' '));
     const loadedSaid = await page.locator('#film-message').textContent();
     check('twelve films uploaded at once are counted in one short message', loadedSaid === '12 Filme geladen', loadedSaid);
+    // A film's count is that of the pictures it really holds, as the player shows them: a
+    // recording cut off still promises 256, an old film keeps its pictures in files of their own.
+    const oldHeader = Buffer.from(deskFilm.subarray(0, headerBytes));
+    oldHeader[1] = 5;
+    oldHeader.writeUInt16LE(3, 2);
+    const cut = Buffer.from(deskFilm.subarray(0, headerBytes + 3 * frameBytes));
+    cut.writeUInt16LE(256, 2);
+    const oldFrame = deskFilm.subarray(headerBytes, headerBytes + 33280);
+    const counted = [
+      { name: 'Film1.flm', shown: 'Film1.flm (1 Bild)' },
+      { name: 'Cut1.flm', data: cut, shown: 'Cut1.flm (3 Bilder)' },
+      { name: 'Old1.flm', data: oldHeader, shown: 'Old1.flm (2 Bilder)' },
+      { name: 'Old1.1', data: oldFrame },
+      { name: 'Old1.2', data: oldFrame },
+      { name: 'Old1.3', data: oldFrame.subarray(0, 1000) },
+    ];
+    const more = counted.filter((c) => c.data).map((c) => {
+      fs.writeFileSync(path.join(work, c.name), c.data);
+      return path.join(work, c.name);
+    });
+    await page.setInputFiles('#film-upload', more);
+    await page.waitForSelector('#film-list li[data-film="Old1.flm"]', { timeout: 20000 });
+    for (const c of counted.filter((c) => c.shown)) {
+      const shown = await page.locator(`#film-list li[data-film="${c.name}"] span`).textContent();
+      check(`the film list counts the pictures ${c.name} holds`, shown === c.shown, shown);
+    }
     for (const [w, h] of [[1024, 768], [1366, 768], [1920, 1080]]) {
       await page.setViewportSize({ width: w, height: h });
       await page.waitForTimeout(100);
