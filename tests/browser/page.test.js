@@ -450,7 +450,8 @@ async function main() {
     await page.goto(url + 'index.html?arg=x');
     await settle(page);
     // Every time the list is drawn during the recording, its entry is compared with the
-    // pictures the file holds at that moment.
+    // pictures the file holds at that moment (how often that happens depends on the machine's
+    // speed; the uploaded films below check the count of a cut-off recording for certain).
     await page.evaluate((frameBytes) => {
       window.listSamples = [];
       new MutationObserver(() => {
@@ -469,7 +470,7 @@ async function main() {
     const samples = await page.evaluate(() => listSamples);
     const shownWrong = samples.filter((s) => s.shown !== `Web1.flm (${s.held} ${s.held === 1 ? 'Bild' : 'Bilder'})`);
     check('while a film is recorded the list shows the pictures it holds, and its length at the end',
-      shownWrong.length === 0 && samples.some((s) => s.promised === 256) &&
+      shownWrong.length === 0 && samples.length > 0 &&
       samples[samples.length - 1].shown === 'Web1.flm (10 Bilder)',
       JSON.stringify(shownWrong.length ? shownWrong : samples));
     const [download] = await Promise.all([page.waitForEvent('download'), item.locator('button').click()]);
