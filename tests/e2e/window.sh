@@ -10,11 +10,7 @@ BIN=$1
 [ -x "${ORV_WM_DELETE:-}" ] || skip "the window-closing helper was not built"
 
 # A first argument skips the title screen.
-"$BIN" x >out.log 2>&1 &
-pid=$!
-
-win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-[ -n "$win" ] || fail "no window named ORVANTIS appeared"
+start_window x
 
 before=$(settled 60) || fail "the first picture did not settle"
 import -window "$win" first.png 2>/dev/null || fail "no screenshot of the window"
@@ -24,7 +20,7 @@ colours=$(identify -format '%k' first.png)
 # Typing into the window, through both ways a key takes (the keypad's keys, the main
 # keyboard's text): "+" moves the picture on by one time step, "-" moves it back to the very
 # first picture.
-timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+focus_window
 # Types key $1 and waits until the picture differs from $2 and has settled; prints the hash.
 type_key() {
     xdotool key --clearmodifiers "$1"

@@ -11,11 +11,8 @@ BIN=$1
 
 # Starts the program (with the options given) and waits for its window; sets pid and win.
 start() {
-    "$BIN" "$@" x >out.log 2>&1 &
-    pid=$!
-    win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-    [ -n "$win" ] || fail "no window named ORVANTIS appeared"
-    timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    start_window "$@" x
+    focus_window
 }
 stop() {
     kill -KILL "$pid" 2>/dev/null

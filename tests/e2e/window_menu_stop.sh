@@ -7,12 +7,9 @@ BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"
 
-"$BIN" x >out.log 2>&1 &
-pid=$!
-win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-[ -n "$win" ] || fail "no window named ORVANTIS appeared"
+start_window x
 picture=$(settled 60) || fail "the first picture did not settle"
-timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+focus_window
 
 # Each key waits for the screen to answer, so that no key arrives before its menu is open.
 press() {

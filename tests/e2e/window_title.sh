@@ -9,14 +9,8 @@ BIN=$1
 . "$(dirname "$0")/lib/window_common.sh"
 command -v xprop >/dev/null 2>&1 || skip "xprop is not installed"
 
-"$BIN" x >out.log 2>&1 &
-pid=$!
-win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-if [ -z "$win" ]; then
-    grep -q "has no window" out.log && skip "this build has no window"
-    fail "no window named ORVANTIS appeared"
-fi
-timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+start_window x
+focus_window
 
 # The window manager's UTF-8 name of the window.
 net_name() {

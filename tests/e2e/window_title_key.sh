@@ -10,11 +10,8 @@ BIN=$1
 
 # Starts the program with the arguments given and waits for its window; sets pid and win.
 open_window() {
-    "$BIN" "$@" >out.log 2>&1 &
-    pid=$!
-    win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-    [ -n "$win" ] || fail "no window named ORVANTIS appeared"
-    timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    start_window "$@"
+    focus_window
 }
 close_window() {
     "$ORV_WM_DELETE" "$win" || fail "could not send WM_DELETE_WINDOW"

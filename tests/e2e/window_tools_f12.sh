@@ -11,15 +11,9 @@ BIN=$1
 # A name that is taken already, in another letter case.
 printf 'taken' > orv0001.PNG
 
-"$BIN" x >out.log 2>&1 &
-pid=$!
-win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-if [ -z "$win" ]; then
-    grep -q "has no window" out.log && skip "this build has no window"
-    fail "no window named ORVANTIS appeared"
-fi
+start_window x
 before=$(settled 60) || fail "the first picture did not settle"
-timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+focus_window
 
 # Presses F12 and waits (up to 10 s) for the file $1.
 press_f12() {

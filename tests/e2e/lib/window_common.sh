@@ -36,6 +36,21 @@ cleanup() {
 trap cleanup EXIT
 cd "$work" || exit 1
 
+# Starts the program with the arguments given (its output in out.log) and waits for its
+# window; sets pid and win.
+start_window() {
+    "$BIN" "$@" >out.log 2>&1 &
+    pid=$!
+    win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
+    if [ -z "$win" ]; then
+        grep -q "has no window" out.log && skip "this build has no window"
+        fail "no window named ORVANTIS appeared"
+    fi
+}
+focus_window() {
+    timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+}
+
 # The hash of the window's pixels as they are now.
 shot() {
     import -window "$win" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
