@@ -58,8 +58,8 @@ struct PointStore {
   }
 };
 
-// Lines traced ahead by TraceLinesAhead, in the order AddLine will ask for them, and whether
-// the tracing threads may still be working on them.
+// Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
+// whether the tracing threads may still be working on them.
 std::vector<TracedLine> tracedAhead;
 std::size_t nextTracedAhead = 0;
 bool tracingAhead = false;
@@ -148,18 +148,12 @@ TracedLine TraceLine(real startX, real startY) {
   const int n = store.n;
   line.points.assign(traced.begin(), traced.begin() + n);
   if (line.traced3D) {
-    // The two buffers the 3-D picture draws come first, the turned one last.
     line.points.insert(line.points.end(), mirrored.begin(), mirrored.begin() + n);
     line.points.insert(line.points.end(), turnedMirrored.begin(), turnedMirrored.begin() + n);
-    line.points.insert(line.points.end(), turned.begin(), turned.begin() + n);
+    line.turned.assign(turned.begin(), turned.begin() + n);
   }
   HandOverFieldEvaluations();
   return line;
-}
-
-void TraceLinesAhead(const real* startXs, int count, real startY) {
-  StartTracingLinesAhead(startXs, count, startY);
-  WaitForLinesAhead();
 }
 
 void StartTracingLinesAhead(const real* startXs, int count, real startY) {
@@ -215,7 +209,7 @@ void FieldLine::Trace() {
   if (traced3D) {
     std::copy(p + n, p + 2 * n, mirroredPoints.begin());
     std::copy(p + 2 * n, p + 3 * n, turnedMirroredPoints.begin());
-    std::copy(p + 3 * n, p + 4 * n, turnedPoints.begin());
+    std::copy(line.turned.begin(), line.turned.end(), turnedPoints.begin());
   }
 }
 

@@ -73,20 +73,19 @@ struct TracedLine {
   uint16_t storedCount = 0;
   int16_t sense = 0;
   bool traced3D = false;
-  std::vector<platform::PointType> points;
+  std::vector<platform::PointType> points;  // as a FieldLine keeps them
+  std::vector<platform::PointType> turned;  // 3-D: the turned copy, for the shared buffer only
   std::vector<FieldLine::WorldPoint> world;
 };
 
 // Traces the line from (startX, startY) at simTime; safe to call from several threads at once.
 TracedLine TraceLine(real startX, real startY);
 
-// Traces the lines from the given start points on the tracing threads. The FieldLines created
-// next from these start points, in this order, take the traced lines instead of tracing them
-// again; anything else drops them.
-void TraceLinesAhead(const real* startXs, int count, real startY);
-// The same without waiting: the calling thread may draw meanwhile, but must not change what
-// the tracing reads (the instant, the view, the range) before the first of these lines is
-// taken or the lines are dropped, which both wait for the tracing threads.
+// Starts tracing the lines from the given start points on the tracing threads. The FieldLines
+// created next from these start points, in this order, take the traced lines instead of tracing
+// them again; anything else drops them. The calling thread may draw meanwhile, but must not
+// change what the tracing reads (the instant, the view, the range) before the first of these
+// lines is taken or the lines are dropped, which both wait for the tracing threads.
 void StartTracingLinesAhead(const real* startXs, int count, real startY);
 void DropLinesTracedAhead();
 

@@ -104,12 +104,8 @@ void ScanExtrema(real a, const real* v, int16_t n) {
 }
 
 void FindExtrema() {
-  ui::HideMouse();
-  HideGrid();
-  ui::SelectArea(1);
   SearchExtrema();
-  ShowGrid();
-  ui::ShowMouse();
+  RefreshGridAsFindExtrema();
 }
 
 void RefreshGridAsFindExtrema() {

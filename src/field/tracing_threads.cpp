@@ -50,16 +50,17 @@ class TracingPool {
   void Start(int count, std::function<void(int)> job, int threads) {
     Finish();
     if (count <= 0) return;
-    ownJob_ = std::move(job);
+    // No thread works any more on the last round: what the threads read is set without the lock
+    // and published with the round.
+    job_ = std::move(job);
     open_ = true;
+    count_ = count;
+    next_.store(0, std::memory_order_relaxed);
+    error_ = nullptr;
     const int helpers = std::min({threads, count, maxHelpers + 1}) - 1;
     if (helpers <= 0) {
       // The calling thread runs all jobs itself when it finishes the round.
-      job_ = &ownJob_;
-      count_ = count;
-      next_.store(0, std::memory_order_relaxed);
       busy_.store(0, std::memory_order_relaxed);
-      error_ = nullptr;
       return;
     }
     {
@@ -68,11 +69,7 @@ class TracingPool {
         const int id = static_cast<int>(workers_.size());
         workers_.emplace_back([this, id] { Work(id); });
       }
-      job_ = &ownJob_;
-      count_ = count;
-      next_.store(0, std::memory_order_relaxed);
       busy_.store(helpers, std::memory_order_relaxed);
-      error_ = nullptr;
       ++sequence_;
       round_.store(sequence_ << helperBits | static_cast<uint64_t>(helpers), std::memory_order_release);
     }
@@ -89,7 +86,6 @@ class TracingPool {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] { return busy_.load(std::memory_order_acquire) == 0; });
     job_ = nullptr;
-    ownJob_ = nullptr;
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   }
 
@@ -98,7 +94,7 @@ class TracingPool {
   void Take() {
     for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) {
       try {
-        (*job_)(i);
+        job_(i);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!error_) error_ = std::current_exception();
@@ -138,8 +134,7 @@ class TracingPool {
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
   std::vector<std::thread> workers_;
-  const std::function<void(int)>* job_ = nullptr;
-  std::function<void(int)> ownJob_;
+  std::function<void(int)> job_;
   bool open_ = false;
   int count_ = 0;
   std::atomic<int> next_{0};

@@ -120,11 +120,6 @@ void PlotWindow2D::ObliqueLineTo(real x, real y, real yExact) const {
   platform::LineTo(ObliqueX(x, y), ObliqueY(x, y), ObliqueExact(x, yExact));
 }
 
-void PlotWindow2D::ObliqueLine(real x1, real y1, real x2, real y2) const {
-  platform::Line(ObliqueX(x1, y1), ObliqueY(x1, y1), ObliqueX(x2, y2), ObliqueY(x2, y2),
-                 ObliqueExact(x1, y1), ObliqueExact(x2, y2));
-}
-
 void PlotWindow2D::VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                  uint16_t thickness, real y2Exact) const {
   const int16_t g = y2 > y1 ? -2 : 2;

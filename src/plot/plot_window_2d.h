@@ -41,7 +41,6 @@ struct PlotWindow2D {
   void TextAt(real x, real y, const std::string& text) const;  // CP437 text
   void ObliqueMoveTo(real x, real y) const;
   void ObliqueLineTo(real x, real y) const;
-  void ObliqueLine(real x1, real y1, real x2, real y2) const;
   // A curve's points: the pixels are those of (x, y), a vector picture gets (x, yExact), the
   // value y was rounded from.
   void MoveTo(real x, real y, real yExact) const;

@@ -34,9 +34,10 @@ namespace {
 // box cannot overflow; inside the box they fit 32 bits and the results are the same. With the
 // divisors of the start the compiler divides by multiplying, which makes the turn of a point
 // several times cheaper.
-template <int32_t horizontal, int32_t depth, int32_t tilt>
-inline void TurnWith(int64_t ix, int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb,
-                     int64_t cb, int32_t& h, int32_t& d, int32_t& v) {
+[[gnu::always_inline]] inline void TurnBy(int32_t horizontal, int32_t depth, int32_t tilt,
+                                          int64_t ix, int64_t iy, int64_t iz, int64_t sa,
+                                          int64_t ca, int64_t sb, int64_t cb, int32_t& h,
+                                          int32_t& d, int32_t& v) {
   h = static_cast<int32_t>((ix * sa - iy * ca) / horizontal);
   const int64_t t = (ix * ca + iy * sa) / depth;
   d = static_cast<int32_t>((t * cb - iz * sb) / tilt);
@@ -47,14 +48,11 @@ void Turn(int64_t ix, int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb
           int32_t& h, int32_t& d, int32_t& v) {
   if (horizontalDivisor == startHorizontalDivisor && depthDivisor == startDepthDivisor &&
       tiltDivisor == startTiltDivisor) {
-    TurnWith<startHorizontalDivisor, startDepthDivisor, startTiltDivisor>(ix, iy, iz, sa, ca, sb,
-                                                                          cb, h, d, v);
-    return;
+    TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb,
+           cb, h, d, v);
+  } else {
+    TurnBy(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sa, ca, sb, cb, h, d, v);
   }
-  h = static_cast<int32_t>((ix * sa - iy * ca) / horizontalDivisor);
-  const int64_t t = (ix * ca + iy * sa) / depthDivisor;
-  d = static_cast<int32_t>((t * cb - iz * sb) / tiltDivisor);
-  v = static_cast<int32_t>((t * sb + iz * cb) / tiltDivisor);
 }
 
 constexpr real degree = std::numbers::pi_v<real> / 180.0L;
