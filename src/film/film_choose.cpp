@@ -25,13 +25,10 @@ std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
 bool IsFilmFileName(std::string_view entry) {
   if (entry.size() < 5 || entry.size() > 12) return false;
   const std::string_view stem = entry.substr(0, entry.size() - 4);
-  const std::string_view extension = entry.substr(entry.size() - 4);
   const ui::CharSet allowed = FilmNameCharacters();
-  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
   return std::all_of(stem.begin(), stem.end(),
                      [&](char c) { return allowed.test(static_cast<unsigned char>(c)); }) &&
-         extension[0] == '.' && lower(extension[1]) == 'f' && lower(extension[2]) == 'l' &&
-         lower(extension[3]) == 'm';
+         EndsWithFlm(entry);
 }
 
 bool ChooseFilm(const std::string& heading) {

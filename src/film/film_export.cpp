@@ -20,13 +20,6 @@ namespace film {
 
 namespace {
 
-bool EndsWithFlm(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return tail == ".flm";
-}
-
 // The film's header read once on its own, so that a film that cannot be opened or is damaged
 // is reported here and not by the message box of the show command.
 enum class HeaderState { Usable, Unopened, Damaged };
@@ -39,20 +32,6 @@ HeaderState ReadHeaderOnce(const std::string& fileName) {
   const bool usable = ReadFilmHeader();
   CloseFilmFile();
   return usable ? HeaderState::Usable : HeaderState::Damaged;
-}
-
-// The colours that RenderRgb gives the 16 indices now.
-std::array<uint32_t, 16> ScreenColours() {
-  std::array<uint32_t, 16> colours{};
-  platform::PaletteRegisters palette{};
-  platform::GetAllPalette(palette);
-  for (int c = 0; c < 16; ++c) {
-    if (platform::DisplayTwoColours())
-      colours[c] = c != 0 ? 0xFFFFFFu : 0u;
-    else
-      colours[c] = platform::EgaColourRgb(palette[c]);
-  }
-  return colours;
 }
 
 std::vector<uint32_t> ToRgb(const std::vector<uint8_t>& indices,
@@ -123,7 +102,7 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   film.top = first;
   film.width = display.Width();
   film.height = last - first + 1;
-  film.colours = ScreenColours();
+  film.colours = platform::ScreenColours();
   return true;
 }
 

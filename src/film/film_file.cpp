@@ -152,6 +152,13 @@ void CloseFilmFile() {
   filmFile = -1;
 }
 
+bool EndsWithFlm(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string tail(name.substr(name.size() - 4));
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".flm";
+}
+
 void DeleteFileIfPresent(const std::string& fileName, platform::NameMatch match) {
   platform::FileHandle handle = -1;
   if (platform::FileOpen(fileName, handle, match) != platform::dosOk) return;
@@ -179,9 +186,12 @@ void DeleteFrameFiles(const std::string& name, uint16_t count) {
 
 bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
                 int16_t azimuth, uint8_t planes, uint16_t offset, uint16_t bytes) {
+  // The whole geometry of the new film, the masks with it: they may still be those of the film
+  // shown last.
   planeCount = planes;
   bandOffset = offset;
   bytesPerPlane = bytes;
+  planeMasks = recordMasks;
   const std::string fileName = FlmName(filmName);
   // A new film never replaces an entry of its name, also not one that appeared after the
   // name was checked.

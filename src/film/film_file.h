@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "ui/menu.h"
@@ -53,6 +54,8 @@ extern std::string lastMessage;
 void FilmMessage(int16_t y, const std::string& text);
 
 // --- File operations ------------------------------------------------------------------------
+// Whether name ends in ".flm", in any letter case.
+bool EndsWithFlm(std::string_view name);
 // Makes the film file fileName (NAME.flm, as the directory spells it) the current film.
 void SetCurrentFilm(const std::string& fileName);
 

@@ -72,9 +72,6 @@ void RecordFrames(int16_t k) {
   ui::HideMouse();
   bool created = false;
   if (filmOk) {
-    // The whole geometry of a recording, the masks with it: they may still be those of the
-    // film shown last.
-    planeMasks = recordMasks;
     created = CreateFilm(sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay, sim.viewElevation,
                          sim.viewAzimuth, recordPlanes, recordOffset, recordBytes);
     if (created) {

@@ -126,12 +126,14 @@ void SetAllPalette(const PaletteRegisters& in) {
   if (display) display->Touch();
 }
 
-void RenderRgb(std::vector<std::uint32_t>& out) {
+std::array<std::uint32_t, 16> ScreenColours() {
   std::array<std::uint32_t, 16> colourOf;
   for (int c = 0; c < 16; ++c)
     colourOf[c] = twoColourDisplay ? (c != 0 ? 0xFFFFFFu : 0u) : EgaColourRgb(palette[c]);
-  RenderRgb(out, colourOf);
+  return colourOf;
 }
+
+void RenderRgb(std::vector<std::uint32_t>& out) { RenderRgb(out, ScreenColours()); }
 
 void RenderRgb(std::vector<std::uint32_t>& out, const std::array<std::uint32_t, 16>& colourOf) {
   DisplayMemory& d = Display();

@@ -102,8 +102,10 @@ bool DisplayTwoColours();
 void GetAllPalette(PaletteRegisters& out);
 void SetAllPalette(const PaletteRegisters& in);
 
-// The screen as 0xRRGGBB pixels through the palette (width · height values). On two-colour
-// modes colour 1 is white.
+// The 0xRRGGBB colours of the 16 colour numbers through the present palette; on two-colour
+// modes every lit colour is white.
+std::array<std::uint32_t, 16> ScreenColours();
+// The screen as 0xRRGGBB pixels through the palette (width · height values).
 void RenderRgb(std::vector<std::uint32_t>& out);
 // The screen through the given colours of the 16 colour numbers instead of the palette.
 void RenderRgb(std::vector<std::uint32_t>& out, const std::array<std::uint32_t, 16>& colours);

@@ -348,21 +348,33 @@ class SdlBackend : public Backend {
     SetOldStyleName(title);
   }
 
+#ifdef ORV_WITH_X11
+  // The X display and window of ours, if the window is on an X server.
+  bool X11Window(::Display*& display, ::Window& window) const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+  }
+#endif
+
   // SDL gives WM_NAME the locale's own encoding ("UTF-8"), which clients of the ICCCM cannot
   // read; it gets Latin-1 (STRING) or, where that is not enough, COMPOUND_TEXT. The window
   // manager's name, _NET_WM_NAME, stays SDL's UTF-8.
   void SetOldStyleName(const std::string& title) {
 #ifdef ORV_WITH_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* x = nullptr;
+    ::Window xWindow = 0;
+    if (!X11Window(x, xWindow)) return;
     char* list[] = {const_cast<char*>(title.c_str())};
     XTextProperty property{};
-    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &property) < 0)
+    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &property) < 0)
       return;
-    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XSetWMName(x, xWindow, &property);
     XFree(property.value);
-    XFlush(info.info.x11.display);
+    XFlush(x);
 #else
     (void)title;
 #endif
@@ -596,10 +608,9 @@ class SdlBackend : public Backend {
   // _NET_SUPPORTING_WM_CHECK on the root window).
   bool WindowManagerPresent() const {
 #ifdef ORV_WITH_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    ::Display* const x = info.info.x11.display;
+    ::Display* x = nullptr;
+    ::Window xWindow = 0;
+    if (!X11Window(x, xWindow)) return true;
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;

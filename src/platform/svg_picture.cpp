@@ -430,15 +430,6 @@ std::string SvgPicture::Svg(const SvgFrame& frame) const {
   return svg;
 }
 
-std::array<uint32_t, 16> ScreenColours() {
-  PaletteRegisters palette;
-  GetAllPalette(palette);
-  std::array<uint32_t, 16> colours{};
-  for (int c = 0; c < 16; ++c)
-    colours[c] = DisplayTwoColours() ? (c != 0 ? 0xFFFFFFu : 0u) : EgaColourRgb(palette[c]);
-  return colours;
-}
-
 std::array<uint32_t, 16> PaperColours(bool twoColours) {
   if (twoColours) {
     std::array<uint32_t, 16> colours{};

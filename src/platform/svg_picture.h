@@ -62,9 +62,8 @@ class SvgPicture : public VectorTarget {
   std::vector<Element> elements_;
 };
 
-// The screen's colours through the present palette (on two-colour screens every lit colour is
-// white), and the paper colours of pictures for print: a white background and dark colours.
-std::array<uint32_t, 16> ScreenColours();
+// The paper colours of pictures for print: a white background and dark colours (the screen's
+// own are ScreenColours of the display).
 std::array<uint32_t, 16> PaperColours(bool twoColours);
 
 }  // namespace platform

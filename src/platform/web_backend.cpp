@@ -72,6 +72,18 @@ namespace platform {
 
 namespace {
 
+// 0xRRGGBB pixels as the canvas takes them: R, G, B and an opaque alpha.
+void ToRgba(const std::vector<uint32_t>& rgb, std::vector<uint8_t>& rgba) {
+  rgba.resize(rgb.size() * 4);
+  uint8_t* out = rgba.data();
+  for (const uint32_t c : rgb) {
+    *out++ = static_cast<uint8_t>(c >> 16);
+    *out++ = static_cast<uint8_t>(c >> 8);
+    *out++ = static_cast<uint8_t>(c);
+    *out++ = 255;
+  }
+}
+
 // What the page sends (web/page.js, Module.orvEvents): [kind, a, b, 0].
 enum EventKind : int {
   evText = 1,      // a: a Unicode code point typed
@@ -183,13 +195,7 @@ class WebBackend : public Backend {
     RenderRgb(frame_);
     const PointerState pointer = CurrentPointer();
     if (pointer.visible) DrawPointerArrow(frame_, screenW_, screenH_, pointer.x, pointer.y);
-    uint8_t* out = rgba_.data();
-    for (const uint32_t rgb : frame_) {
-      *out++ = static_cast<uint8_t>(rgb >> 16);
-      *out++ = static_cast<uint8_t>(rgb >> 8);
-      *out++ = static_cast<uint8_t>(rgb);
-      *out++ = 255;
-    }
+    ToRgba(frame_, rgba_);
     orv_web_present(rgba_.data(), screenW_, screenH_);
     presentedGeneration_ = display.Generation();
     GetAllPalette(presentedPalette_);
@@ -275,11 +281,7 @@ class WebBackend : public Backend {
         std::vector<uint32_t> rgb;
         RenderRgb(rgb);
         std::vector<uint8_t> rgba;
-        rgba.reserve(rgb.size() * 4);
-        for (const uint32_t c : rgb) {
-          rgba.insert(rgba.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                                   static_cast<uint8_t>(c), 255});
-        }
+        ToRgba(rgb, rgba);
         orv_web_snapshot(rgba.data(), Display().Width(), Display().Height());
         orv_web_answer(kind, "");
       } else {

@@ -237,14 +237,6 @@ void SwitchFlowOff() {
   sim.lineSpacing = 12;
 }
 
-// The half plane or the whole plane; the ranges follow. The half plane is a 2-D view only.
-void SetHalfPlane(bool half) {
-  sim.mirrorLines = !half;
-  SetSwitchEntry(7, half ? kWholePlane : kHalfPlane, true);
-  SelectViewRange(sim.rangeCode);
-  RangeDrawingWindows();
-}
-
 void Switch3DOff() {
   sim.show3D = false;
   field::ShowGrid();
@@ -422,6 +414,13 @@ void RunPullDownTitle(int16_t title) {
 }
 
 }  // namespace
+
+void SetHalfPlane(bool half) {
+  sim.mirrorLines = !half;
+  SetSwitchEntry(7, half ? kWholePlane : kHalfPlane, true);
+  SelectViewRange(sim.rangeCode);
+  RangeDrawingWindows();
+}
 
 int16_t StepsEntryFor(real step) {
   for (int16_t e = kFirstStepsEntry; e <= kLastStepsEntry; ++e) {

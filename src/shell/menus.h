@@ -51,6 +51,9 @@ void RedrawAll();
 // pointer stays hidden.
 void RedrawScreenFrame();
 
+// The half plane or the whole plane, with the Anzeige entry that switches it; the ranges follow.
+// The half plane is a 2-D view only.
+void SetHalfPlane(bool half);
 // The world ranges of the drawing area for the present view range, as the 2-D window and the
 // 3-D view take them.
 void InitDrawingWindows();

@@ -50,10 +50,8 @@ bool MakeSettings(const PictureRequest& request) {
     changed = true;
   }
   if (request.half && sim.mirrorLines) {
-    sim.mirrorLines = false;
     sim.show3D = false;
-    SelectViewRange(sim.rangeCode);
-    RangeDrawingWindows();
+    SetHalfPlane(true);
     changed = true;
   }
   if (request.curves) {
@@ -99,51 +97,57 @@ void DrawRequestedPicture(const PictureRequest& request) {
   field::NextStep();
 }
 
-ScreenPicture CaptureScreen(bool full, bool paper) {
-  ScreenPicture picture;
-  std::vector<uint32_t> screen;
-  if (paper)
-    platform::RenderRgb(screen, platform::PaperColours(platform::DisplayTwoColours()));
-  else
-    platform::RenderRgb(screen);
+namespace {
+
+// The colours of a picture: the screen's, or the paper colours for print.
+std::array<uint32_t, 16> PictureColours(bool paper) {
+  return paper ? platform::PaperColours(platform::DisplayTwoColours()) : platform::ScreenColours();
+}
+
+// The pixels a picture covers: the whole screen, or the drawing area, within the display.
+struct PictureRect {
+  int x1, y1, x2, y2;
+};
+
+PictureRect PictureArea(bool full) {
   const platform::DisplayMemory& display = platform::Display();
   const int w = display.Width(), h = display.Height();
+  if (full) return {0, 0, w - 1, h - 1};
+  const ui::ScreenArea& area = ui::screenAreas[1];
+  return {std::min<int>(area.x1, w - 1), std::min<int>(area.y1, h - 1),
+          std::min<int>(area.x2, w - 1), std::min<int>(area.y2, h - 1)};
+}
+
+}  // namespace
+
+ScreenPicture CaptureScreen(bool full, bool paper) {
+  std::vector<uint32_t> screen;
+  platform::RenderRgb(screen, PictureColours(paper));
+  const int w = platform::Display().Width();
+  const PictureRect r = PictureArea(full);
+  ScreenPicture picture;
+  picture.width = r.x2 - r.x1 + 1;
+  picture.height = r.y2 - r.y1 + 1;
   if (full) {
-    picture.width = w;
-    picture.height = h;
     picture.rgb = std::move(screen);
     return picture;
   }
-  const ui::ScreenArea& area = ui::screenAreas[1];
-  const int x1 = std::min<int>(area.x1, w - 1), x2 = std::min<int>(area.x2, w - 1);
-  const int y1 = std::min<int>(area.y1, h - 1), y2 = std::min<int>(area.y2, h - 1);
-  picture.width = x2 - x1 + 1;
-  picture.height = y2 - y1 + 1;
   picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-  for (int y = y1; y <= y2; ++y) {
+  for (int y = r.y1; y <= r.y2; ++y) {
     const auto row = screen.begin() + static_cast<std::ptrdiff_t>(y) * w;
-    picture.rgb.insert(picture.rgb.end(), row + x1, row + x2 + 1);
+    picture.rgb.insert(picture.rgb.end(), row + r.x1, row + r.x2 + 1);
   }
   return picture;
 }
 
 platform::SvgFrame PictureFrame(bool full, bool paper) {
   platform::SvgFrame frame;
-  const platform::DisplayMemory& display = platform::Display();
-  if (full) {
-    frame.x1 = 0;
-    frame.y1 = 0;
-    frame.x2 = display.Width() - 1;
-    frame.y2 = display.Height() - 1;
-  } else {
-    const ui::ScreenArea& area = ui::screenAreas[1];
-    frame.x1 = area.x1;
-    frame.y1 = area.y1;
-    frame.x2 = std::min<int>(area.x2, display.Width() - 1);
-    frame.y2 = std::min<int>(area.y2, display.Height() - 1);
-  }
-  frame.colours = paper ? platform::PaperColours(platform::DisplayTwoColours())
-                        : platform::ScreenColours();
+  const PictureRect r = PictureArea(full);
+  frame.x1 = r.x1;
+  frame.y1 = r.y1;
+  frame.x2 = r.x2;
+  frame.y2 = r.y2;
+  frame.colours = PictureColours(paper);
   char instant[64];
   std::snprintf(instant, sizeof instant, "%.4g", static_cast<double>(sim.simTime));
   frame.title = std::string("ORVANTIS – Strahlung des Hertzschen Dipols, t = ") + instant + " s";
