@@ -189,16 +189,14 @@ int OpenExisting(std::string_view name, FileHandle& handle, NameMatch match, int
   if (!FreeSlot()) return dosTooManyFiles;
   const auto diskName = Resolve(name, match);
   if (!diskName) return dosFileNotFound;
-  // A file without any write permission is read-only, as with the read-only attribute of
-  // DOS, also for a user whom the system would let write.
-  struct stat st;
-  if (mode != O_RDONLY && stat(PathOf(*diskName).c_str(), &st) == 0 &&
-      (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    return dosAccessDenied;
   // Not blocking on the open, so that a pipe planted under the name is refused at once.
   const int fd = open(PathOf(*diskName).c_str(), mode | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ErrorOf(errno);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  // A file without any write permission is read-only, as with the read-only attribute of
+  // DOS, also for a user whom the system would let write.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (mode != O_RDONLY && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
     close(fd);
     return dosAccessDenied;
   }

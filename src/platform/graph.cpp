@@ -89,7 +89,6 @@ VectorPen CurrentPen() {
   const ClipRect clip = Clip();
   VectorPen pen;
   pen.colour = g.colour;
-  pen.lineStyle = g.line.lineStyle;
   pen.linePattern = g.linePattern;
   pen.thickness = g.line.thickness;
   pen.xorMode = g.writeMode == XORPut;

@@ -40,6 +40,9 @@ enum FillPattern : uint16_t {
   LtBkSlashFill = 6, HatchFill = 7, XHatchFill = 8, InterleaveFill = 9, WideDotFill = 10,
   CloseDotFill = 11,
 };
+// The 8 x 8 fill patterns, row by row, the leftmost pixel in the most significant bit. They are
+// aligned to the screen, so that neighbouring fills of one pattern join without a seam.
+extern const uint8_t kFillPatterns[12][8];
 enum WriteMode : int16_t { CopyPut = 0, XORPut = 1 };
 enum TextFont : uint16_t { DefaultFont = 0 };
 enum TextDirection : uint16_t { HorizDir = 0 };

@@ -10,13 +10,7 @@
 
 namespace platform {
 
-namespace graph {
-
-namespace {
-
-// The 8 x 8 fill patterns, row by row, the leftmost pixel in the most significant bit. They are
-// aligned to the screen, so that neighbouring fills of one pattern join without a seam.
-constexpr uint8_t kFillPatterns[12][8] = {
+const uint8_t kFillPatterns[12][8] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EmptyFill
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
     {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LineFill
@@ -31,7 +25,7 @@ constexpr uint8_t kFillPatterns[12][8] = {
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill
 };
 
-}  // namespace
+namespace graph {
 
 Outline::Outline() : clip_(Clip()), display_(Display()), xor_(g.writeMode == XORPut), colour_(g.colour) {}
 
@@ -261,7 +255,6 @@ void Circle(int16_t x, int16_t y, uint16_t radius, ExactPoint centre) {
   if (VectorTarget* v = graph::Vector()) {
     // Drawn solid and in copy mode, as on the screen.
     VectorPen pen = graph::CurrentPen();
-    pen.lineStyle = SolidLn;
     pen.linePattern = 0xFFFF;
     pen.xorMode = false;
     const real rx = radius;

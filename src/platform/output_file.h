@@ -27,10 +27,8 @@ class OutputFile {
   // Removes the temporary file; path stays as it was.
   void Abandon();
 
-  bool IsOpen() const { return fd_ >= 0; }
   // The errno of the first write that failed, 0 when none did.
   int Failure() const { return failure_; }
-  const std::string& Path() const { return path_; }
 
  private:
   std::string path_, temp_;

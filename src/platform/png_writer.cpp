@@ -132,12 +132,12 @@ bool WritePalettePng(const std::string& path, int width, int height,
     const uint32_t c = rgb[i] & 0xFFFFFF;
     if (colours.empty() || c != last) {
       const auto found = std::find(colours.begin(), colours.end(), c);
+      lastIndex = static_cast<uint8_t>(found - colours.begin());
       if (found == colours.end()) {
         if (colours.size() == 16) return WriteRgbPng(path, width, height, rgb, scale, error);
         colours.push_back(c);
       }
       last = c;
-      lastIndex = static_cast<uint8_t>(std::find(colours.begin(), colours.end(), c) - colours.begin());
     }
     indices[i] = lastIndex;
   }

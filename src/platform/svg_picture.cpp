@@ -104,20 +104,6 @@ struct FillDefs {
   std::string defs;
 
   std::string Fill(const FillSettingsType& fill) {
-    static constexpr uint8_t patterns[12][8] = {
-        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-        {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},
-        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
-        {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},
-        {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},
-        {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
-        {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},
-        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},
-        {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},
-        {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
-        {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},
-    };
     const uint16_t p = fill.pattern > 11 ? 1 : fill.pattern;
     if (p == 0) return Colour(colours[0]);
     if (p == 1) return Colour(colours[fill.colour & 15]);
@@ -133,7 +119,7 @@ struct FillDefs {
               "\" d=\"";
       for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col)
-          if (patterns[p][row] & (0x80 >> col))
+          if (kFillPatterns[p][row] & (0x80 >> col))
             Append(defs, "M", std::to_string(col), " ", std::to_string(row), "h1v1h-1z");
       defs += "\"/></pattern>\n";
       it = ids.emplace(key, id).first;
@@ -167,6 +153,17 @@ std::string GlyphPath(int x, int y, int size, std::string_view text, int ox, int
     left += 8 * size;
   }
   return d;
+}
+
+bool SameClip(const VectorPen& p, const VectorPen& q) {
+  return p.clipX1 == q.clipX1 && p.clipY1 == q.clipY1 && p.clipX2 == q.clipX2 &&
+         p.clipY2 == q.clipY2;
+}
+
+// Strokes that look alike: colour, line pattern, thickness and clipping.
+bool SameStroke(const VectorPen& p, const VectorPen& q) {
+  return p.colour == q.colour && p.linePattern == q.linePattern && p.thickness == q.thickness &&
+         SameClip(p, q);
 }
 
 }  // namespace
@@ -211,10 +208,7 @@ bool SvgPicture::SameShape(const Element& a, const Element& b) {
   if (a.kind != b.kind || a.closed != b.closed || a.text != b.text || a.charSize != b.charSize)
     return false;
   const VectorPen &p = a.pen, &q = b.pen;
-  if (p.colour != q.colour || p.linePattern != q.linePattern || p.thickness != q.thickness ||
-      p.xorMode != q.xorMode || p.clipX1 != q.clipX1 || p.clipY1 != q.clipY1 ||
-      p.clipX2 != q.clipX2 || p.clipY2 != q.clipY2)
-    return false;
+  if (!SameStroke(p, q) || p.xorMode != q.xorMode) return false;
   if ((a.kind == Kind::Polygon || a.kind == Kind::Box) &&
       (p.fill.pattern != q.fill.pattern || p.fill.colour != q.fill.colour))
     return false;
@@ -253,10 +247,7 @@ void SvgPicture::Path(const VectorPen& pen, const ExactPoint* points, std::size_
   if (chained && !closed && count == 2 && !elements_.empty()) {
     Element& last = elements_.back();
     if (last.kind == Kind::Path && !last.closed && !last.pen.xorMode && !pen.xorMode &&
-        last.pen.colour == pen.colour && last.pen.linePattern == pen.linePattern &&
-        last.pen.thickness == pen.thickness && last.pen.clipX1 == pen.clipX1 &&
-        last.pen.clipY1 == pen.clipY1 && last.pen.clipX2 == pen.clipX2 &&
-        last.pen.clipY2 == pen.clipY2) {
+        SameStroke(last.pen, pen)) {
       last.points.push_back(points[1]);
       last.bounds = BoundsOf(last);
       return;
@@ -286,8 +277,7 @@ void SvgPicture::Pixel(const VectorPen& pen, int x, int y, uint16_t colour) {
   // Single pixels of one colour, one after the other, are one element (the orientation grid).
   if (!elements_.empty()) {
     Element& last = elements_.back();
-    if (last.kind == Kind::Pixels && last.pen.colour == colour && last.pen.clipX1 == p.clipX1 &&
-        last.pen.clipY1 == p.clipY1 && last.pen.clipX2 == p.clipX2 && last.pen.clipY2 == p.clipY2) {
+    if (last.kind == Kind::Pixels && last.pen.colour == colour && SameClip(last.pen, p)) {
       last.points.push_back({real(x), real(y)});
       last.bounds = BoundsOf(last);
       return;

@@ -17,7 +17,6 @@ namespace platform {
 // The drawing state a primitive is drawn with.
 struct VectorPen {
   uint16_t colour = 15;
-  uint16_t lineStyle = SolidLn;
   uint16_t linePattern = 0xFFFF;  // the sixteen pixels of one period of the line style
   uint16_t thickness = NormWidth;
   bool xorMode = false;
