@@ -324,7 +324,7 @@ void RunFileMenu() {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::WaitButtonsUp();
 }
 
@@ -408,7 +408,7 @@ void RunPullDownTitle(int16_t title) {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ClearInput();
   ui::HighlightTitle(menuBar, title);
 }
@@ -542,7 +542,7 @@ void RedrawScreenFrame() {
 void RedrawAll() {
   RedrawScreenFrame();
   field::RedrawStep();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ShowMouse();
 }
 
