@@ -2,6 +2,8 @@
 // comparison is only fair while both find the same points with the same field evaluations.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../bench/minimal/minimal_tracer.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
@@ -67,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Pictures, MinimalTracerTest,
                          ::testing::Values(Case{1, 0, false, false}, Case{1, 5, false, false},
                                            Case{1, 13, false, false}, Case{4, 0, false, false},
                                            Case{4, 13, false, false}, Case{1, 5, true, false},
-                                           Case{4, 13, true, false}, Case{2, 7, false, true}));
+                                           Case{4, 13, true, false}, Case{2, 7, false, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           const Case& c = info.param;
+                           return std::string(c.spatial ? "Spatial" : c.half ? "HalfPlane" : "Plane") +
+                                  "Range" + std::to_string(c.range) + "Step" + std::to_string(c.step);
+                         });
 
 }  // namespace
