@@ -20,7 +20,7 @@ namespace field {
 
 PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
 real turnCos = 1, turnSin = 0;
-std::array<std::unique_ptr<FieldLine>, 2 * lineListSize + 1> lines;
+LineList lines;
 
 namespace {
 
@@ -343,16 +343,14 @@ void FieldLine::Erase() {
 
 void FieldLine::Done() { Erase(); }
 
-void AddLine(int16_t index, real x, real y) {
-  auto& sim = state::sim;
-  if (sim.lineCount + 1 >= lineListSize * state::PlaneReach()) {
+FieldLine* AddLine(real x, real y) {
+  if (lines.size() + 1 >= static_cast<std::size_t>(lineListSize * state::PlaneReach())) {
     ui::ClearInput();
-    return;
+    return nullptr;
   }
-  if (platform::MaxAvail() <= lineMemoryReserve) return;
+  if (platform::MaxAvail() <= lineMemoryReserve) return nullptr;
   ui::ClearInput();
-  lines[index] = std::make_unique<FieldLine>(x, y);
-  ++sim.lineCount;
+  return &lines.Append(std::make_unique<FieldLine>(x, y));
 }
 
 }  // namespace field
