@@ -43,9 +43,9 @@ TEST_P(MinimalTracerTest, FindsTheProgramsPointsWithItsEvaluations) {
   const minimal::View view{state::sim.simTime, c.range, c.spatial, c.half};
   const minimal::Picture one = minimal::Trace(view, 1);
   EXPECT_EQ(one.evaluations, programEvaluations);
-  ASSERT_EQ(static_cast<int>(one.lines.size()), state::sim.lineCount);
-  for (int i = 0; i < state::sim.lineCount; ++i) {
-    const field::FieldLine& line = *field::lines[i + 1];
+  ASSERT_EQ(one.lines.size(), field::lines.size());
+  for (std::size_t i = 0; i < field::lines.size(); ++i) {
+    const field::FieldLine& line = field::lines[i];
     const minimal::Line& m = one.lines[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(m.startX, line.startX);
