@@ -1,7 +1,7 @@
 #pragma once
 // The program's entry: reads our options (those beginning with "--"), sets up the backend
 // (window or headless), runs the start-up and the main loop, and returns the exit code.
-#include "platform/options.h"
+#include "backends/options.h"
 
 namespace shell {
 

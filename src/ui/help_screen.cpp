@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "lang/catalogue.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
