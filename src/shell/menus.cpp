@@ -326,7 +326,7 @@ void RunFileMenu() {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::WaitButtonsUp();
 }
 
@@ -410,7 +410,7 @@ void RunPullDownTitle(int16_t title) {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ClearInput();
   ui::HighlightTitle(menuBar, title);
 }
@@ -546,7 +546,7 @@ void RedrawScreenFrame() {
 void RedrawAll() {
   RedrawScreenFrame();
   field::RedrawStep();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ShowMouse();
 }
 

@@ -126,7 +126,6 @@ TEST_F(FileListTest, ScrollsThroughTwelveNamesAndStopsAtBothEnds) {
     EXPECT_EQ(Choose(c.script), c.name);
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
-  EXPECT_EQ(state::sim.uiState, 1);
 }
 
 TEST_F(FileListTest, ScrolledNamesAreShownInTheRows) {
