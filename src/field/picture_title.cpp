@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "platform/backend.h"
-#include "platform/cp437.h"
+#include "machine/backend.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
 

@@ -1,7 +1,7 @@
 #include "shell/keys.h"
 
 #include "field/picture.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/real.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"

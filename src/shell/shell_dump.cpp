@@ -4,7 +4,7 @@
 
 #include "field/field_dump.h"
 #include "film/film_dump.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"

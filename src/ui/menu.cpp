@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

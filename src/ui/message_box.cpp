@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/graph.h"
+#include "machine/files.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 
 namespace ui {

@@ -1,5 +1,5 @@
 #include "menu_fixture.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "ui/ui_dump.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "menu_fixture.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "ui/message_box.h"
 
 namespace {
