@@ -8,6 +8,7 @@
 #include "film/film_menus.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
+#include "lang/catalogue.h"
 #include "platform/cp437.h"
 #include "machine/display.h"
 #include "graphics/graph.h"
@@ -19,8 +20,8 @@
 
 namespace film {
 
-std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
-std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
+std::string LoadHeading() { return platform::Cp437(lang::Tr("^^^  LADEN  ^^^  ")); }
+std::string DeleteHeading() { return platform::Cp437(lang::Tr("^^  LÖSCHEN  ^^  ")); }
 
 bool IsFilmFileName(std::string_view entry) {
   if (entry.size() < 5 || entry.size() > 12) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "lang/catalogue.h"
 #include "platform/cp437.h"
 #include "machine/display.h"
 #include "graphics/graph.h"
@@ -101,12 +102,12 @@ bool SeparateFrameComplete(const std::string& name, uint16_t n) {
 
 FrameReader ShowFrame = NoFrame;
 
-std::string StorageErrorText() { return platform::Cp437("Speicherfehler  -  Taste drücken "); }
+std::string StorageErrorText() { return platform::Cp437(lang::Tr("Speicherfehler  -  Taste drücken ")); }
 std::string FileExistsText() {
-  return platform::Cp437("Datei existiert bereits - ( löschen oder umbenennen )");
+  return platform::Cp437(lang::Tr("Datei existiert bereits - ( löschen oder umbenennen )"));
 }
 std::string DamagedFilmText() {
-  return platform::Cp437("Filmdatei unvollständig  -  Taste drücken ");
+  return platform::Cp437(lang::Tr("Filmdatei unvollständig  -  Taste drücken "));
 }
 
 void FilmMessage(int16_t y, const std::string& text) {

@@ -1,6 +1,7 @@
 #include "film/film_player.h"
 
 #include "film/film_file.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
@@ -111,10 +112,11 @@ void Advance(const std::string& name, uint16_t frameCount) {
 }  // namespace
 
 void SetUpPanel(bool mono) {
-  panelLabels = Cp437(
-      "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
-  panelHint =
-      Cp437("E N D L O S - FILME, wenn die Maustaste im re. Steuerfeld immer gedrückt bleibt");
+  // TRANSLATORS: the fields between the bars are the player's zones; keep every bar where it is.
+  panelLabels = Cp437(lang::Tr(
+      "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   "));
+  panelHint = Cp437(
+      lang::Tr("E N D L O S - FILME, wenn die Maustaste im re. Steuerfeld immer gedrückt bleibt"));
   const uint16_t c = static_cast<uint16_t>(GetMaxColor());
   if (c >= 15 && GetGraphMode() != EGAMonoHi) {
     hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,

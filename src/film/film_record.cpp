@@ -5,6 +5,7 @@
 #include "film/film_file.h"
 #include "film/film_menus.h"
 #include "film/film_player.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
@@ -19,8 +20,8 @@
 namespace film {
 
 std::string RecordStatusText() {
-  return platform::Cp437(
-      "Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten");
+  return platform::Cp437(lang::Tr(
+      "Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten"));
 }
 
 ui::CharSet FilmNameCharacters() {
@@ -37,7 +38,7 @@ void AskFilmName() {
   framesWritten = 0;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), false);
   std::string answer;
-  ui::InputDialog(answer, 100, 120, 1, background, platform::Cp437("Bitte Dateinamen angeben"), 8,
+  ui::InputDialog(answer, 100, 120, 1, background, platform::Cp437(lang::Tr("Bitte Dateinamen angeben")), 8,
                   FilmNameCharacters(), "Test");
   if (answer == ui::EscString()) {
     filmOk = false;
@@ -57,8 +58,8 @@ namespace {
 // The progress of a recording in the window's title ("Aufnahme 12 / 100"); a headless run has
 // no title and shows nothing.
 void ShowRecordingProgress(int16_t total) {
-  platform::CurrentBackend().SetTitleMessage("Aufnahme " + std::to_string(framesWritten) + " / " +
-                                             std::to_string(total));
+  platform::CurrentBackend().SetTitleMessage(lang::Fill(
+      lang::Tr("Aufnahme {} / {}"), {std::to_string(framesWritten), std::to_string(total)}));
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ void RecordFilm() {
     sim.filmViewKind = sim.show3D ? 1 : 2;
     ui::PullDownMenu& lengths = film::filmLengthMenu;
     lengths.result = 0;
-    ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
+    ui::ShowCaption(platform::Cp437(lang::Tr(" Filmlänge ")), lengths);
     ui::OpenPullDown(lengths);
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());

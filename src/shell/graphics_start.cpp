@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lang/catalogue.h"
 #include "platform/cp437.h"
 #include "graphics/graph.h"
 #include "shell/shell_state.h"
@@ -45,8 +46,8 @@ void StartGraphics(int16_t driver, int16_t mode) {
   if (graphError != platform::grOk) {
     platform::WriteLine("Graphics error: " + platform::GraphErrorMsg(graphError));
     if (graphError == platform::grFileNotFound) {
-      platform::WriteLine(platform::Cp437("Falscher BGI-Pfad."));
-      platform::WriteLine(platform::Cp437("BGI-Dateien ins aktuelle Verzeichnis legen!"));
+      platform::WriteLine(platform::Cp437(lang::Tr("Falscher BGI-Pfad.")));
+      platform::WriteLine(platform::Cp437(lang::Tr("BGI-Dateien ins aktuelle Verzeichnis legen!")));
     }
     platform::Halt(1);
   }

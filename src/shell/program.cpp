@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "field/picture.h"
-#include "lang/catalogue.h"
 #include "film/film_player.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "graphics/graph.h"

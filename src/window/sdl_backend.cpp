@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "machine/display.h"
@@ -335,7 +336,7 @@ class SdlBackend : public Backend {
   // "ORVANTIS – t = 3/20 T – 1 Wellenlänge", followed by a message; before the first picture
   // the program's subject instead of the instant.
   std::string Title() const {
-    std::string title = titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
+    std::string title = titleState_.empty() ? std::string(lang::Tr(windowTitle)) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
   }
@@ -525,7 +526,8 @@ class SdlBackend : public Backend {
     std::string error;
     const std::string name = SaveScreenshot(error);
     if (name.empty()) WriteErrorLine("orvantis: the screen was not saved: " + error);
-    notice_ = name.empty() ? std::string("Bild nicht gespeichert") : "Bild gespeichert: " + name;
+    notice_ = name.empty() ? std::string(lang::Tr("Bild nicht gespeichert"))
+                           : lang::Fill(lang::Tr("Bild gespeichert: {}"), {name});
     noticeUntilMs_ = now + screenshotNoticeMs;
     SetTitleMessage(notice_);
   }
