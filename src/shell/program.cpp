@@ -16,6 +16,7 @@
 #include "shell/graphics_start.h"
 #include "shell/keys.h"
 #include "shell/menus.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
@@ -85,7 +86,13 @@ void MainLoopPass() {
   if (platform::KeyPressed()) HandleKey();
   ui::ReadMouse();
   if (ui::mouseY < kBarRows) ui::TrackMenuBar(menuBar);
-  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
+  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
+    // A menu stops the running picture before it opens.
+    runningPicture.stoppedForMenu = Running();
+    StopRunning();
+    RunMenu(menuBar.result);
+    runningPicture.stoppedForMenu = false;
+  }
   menuBar.result = 0;
   ui::ReadMouse();
   if (sim.uiState == ui_state::leftBar) {
@@ -101,6 +108,8 @@ void MainLoopPass() {
     sim.uiState = ui_state::active;
   }
   const uint16_t buttons = ui::mouseButtons;
+  // A click stops the running picture, and then acts on the step it stopped at.
+  if (IsClick(buttons)) StopRunning();
   if ((sim.uiState == ui_state::idle || sim.uiState == ui_state::chosen) && IsClick(buttons)) {
     sim.uiState = ui_state::active;
   }
@@ -115,6 +124,7 @@ void MainLoopPass() {
     AddLineAtPoint();
     ui::WaitButtonsUp();
   }
+  if (Running()) RunningFrame();
 }
 
 void ProgramMain() {
