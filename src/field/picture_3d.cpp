@@ -2,7 +2,7 @@
 
 #include "field/extra_lines.h"
 #include "field/start_points.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"

@@ -4,7 +4,7 @@
 
 #include "field/picture.h"
 #include "field/picture_3d.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
