@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "field/picture.h"
-#include "field/picture_3d.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "shell/render.h"
@@ -22,15 +21,6 @@ uint64_t PeriodMs() { return static_cast<uint64_t>(TempoSeconds()) * 1000; }
 std::string TempoText(const char* what) {
   return platform::Cp437(std::string(what) + "   eine  Periode  in  " +
                          std::to_string(TempoSeconds()) + " s");
-}
-
-// The picture of one instant as the tools draw it: given the instant one step before, the
-// step is taken as "+" takes it. The 3-D picture repaints only its walls from one picture to
-// the next, so the scenery is drawn afresh first and nothing of the picture before stays.
-void ComposeFrom(real before) {
-  if (sim.show3D) field::SceneryAsAfter2D();
-  sim.simTime = before;
-  field::NextStep();
 }
 
 // The instant runs on from the picture on the screen at the clock's present time.
@@ -90,7 +80,7 @@ void StopRunning() {
   ui::HideMouse();
   ui::ShowStatus(ui::helpStatusText);
   ui::ShowMouse();
-  ComposeFrom(before);
+  ComposePictureFrom(before);
 }
 
 void ToggleRunning() {
@@ -119,7 +109,7 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposeFrom(instant - sim.timeStep);
+  ComposePictureFrom(instant - sim.timeStep);
   ui::KeepInput(false);
   ++runningPicture.pictures;
   platform::PresentFrame();
