@@ -109,7 +109,7 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
     int x1, y1, count;
   };
   const Place places[] = {
-      {&shell::fileMenu, left[1] + 2, 19, 3},       {&shell::serviceMenu, left[2] - 15, 19, 7},
+      {&shell::fileMenu, left[1] + 2, 19, 3},       {&shell::serviceMenu, left[2] - 15, 19, 9},
       {&shell::rangeMenu, left[3] - 10, 19, 4},     {&shell::viewMenu, left[4] - 10, 19, 7},
       {&shell::filmMenu, left[5] - 10, 19, 7},      {&film::filmLengthMenu, left[5] - 10, 37, 10},
       {&shell::stepsMenu, left[6] - 50, 19, 10},    {&film::filmListMenu, 100, 100, 10},
@@ -144,18 +144,18 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
                                 "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
   const EntryText flowAsBuilt{&shell::viewMenu, 5, flowOn, flowOnText};
   const Case cases[] = {
-      {{1}, true, false, false, 6, 12, 1, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
-      {{1, 1}, false, false, false, 6, 12, 7, {&shell::viewMenu, 1, off3D, padded3D}, curvesAsBuilt, flowAsBuilt},
-      {{5}, false, false, true, 1, 36, 7, {&shell::viewMenu, 1, off3D, padded3D},
+      {{1}, true, false, false, 6, 12, 3, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
+      {{1, 1}, false, false, false, 6, 12, 9, {&shell::viewMenu, 1, off3D, padded3D}, curvesAsBuilt, flowAsBuilt},
+      {{5}, false, false, true, 1, 36, 9, {&shell::viewMenu, 1, off3D, padded3D},
        curvesAsBuilt, {&shell::viewMenu, 5, flowOff, flowOffText}},
-      {{5, 1}, true, false, false, 6, 12, 1, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
-      {{1, 5}, false, false, true, 1, 36, 7, {&shell::viewMenu, 1, off3D, padded3D}, curvesAsBuilt,
+      {{5, 1}, true, false, false, 6, 12, 3, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
+      {{1, 5}, false, false, true, 1, 36, 9, {&shell::viewMenu, 1, off3D, padded3D}, curvesAsBuilt,
        {&shell::viewMenu, 5, flowOff, flowOffText}},
-      {{3}, false, true, false, 6, 12, 7,
+      {{3}, false, true, false, 6, 12, 9,
        {&shell::viewMenu, 1, off3D, "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
        {&shell::viewMenu, 3, "kein E- u. H-Diagramm", "               Es  werden  nur  die  E-Linien  gezeigt.       "},
        flowAsBuilt},
-      {{3, 3}, false, false, false, 6, 12, 7,
+      {{3, 3}, false, false, false, 6, 12, 9,
        {&shell::viewMenu, 1, off3D, "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
        {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
         "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
@@ -173,7 +173,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     EXPECT_EQ(state::sim.lineSpacing, c.lineSpacing);
     EXPECT_EQ(shell::serviceMenu.count, c.serviceCount);
     EXPECT_EQ(shell::serviceMenu.titles[1],
-              Cp437(c.serviceCount == 1 ? "    Mono / Color " : "      Mono / Color "));
+              Cp437(c.serviceCount == 3 ? "    Mono / Color " : "      Mono / Color "));
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
     ExpectEntry(c.entry5);
