@@ -54,7 +54,7 @@ void AddLineAtPoint() {
   ui::ShowMouse();
 }
 
-void HandleKey() {
+bool HandleKey() {
   const uint8_t c = platform::ReadKey();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
   if (c == '+') {
@@ -70,6 +70,7 @@ void HandleKey() {
     if (c == 0) MovePointer(platform::ReadKey());
   }
   ui::ClearInput();
+  return c == platform::key::Esc;
 }
 
 }  // namespace shell
