@@ -209,7 +209,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
 // extra line in it, stays as it is.
 TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   field::AddLineThrough(-219, 140);
-  const int16_t lines = state::sim.lineCount;
+  const std::size_t lines = field::lines.size();
   Choose(6, 8);
   EXPECT_EQ(state::sim.timeStep, 1.92e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 8);
@@ -217,7 +217,7 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   EXPECT_EQ(shell::stepsMenu.previousMark, 8);
   EXPECT_EQ(state::sim.timeStep, 4.8e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 5);
-  EXPECT_EQ(state::sim.lineCount, lines);
+  EXPECT_EQ(field::lines.size(), lines);
   EXPECT_EQ(state::sim.simTime, 0.0L);
   Choose(6, 1);
   EXPECT_EQ(state::sim.simTime, 4.8e-8L);
@@ -229,11 +229,11 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
 }
 
 TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
-  const int16_t lines = state::sim.lineCount;
+  const std::size_t lines = field::lines.size();
   field::AddLineThrough(-219, 140);
-  ASSERT_EQ(state::sim.lineCount, lines + 1);
+  ASSERT_EQ(field::lines.size(), lines + 1);
   Choose(2, 5);
-  EXPECT_EQ(state::sim.lineCount, lines);
+  EXPECT_EQ(field::lines.size(), lines);
 }
 
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last
