@@ -78,7 +78,7 @@ void ComposePicture(bool first) {
 
   if (!sim.showCurves) DrawRings();
   ui::ShowMouse();
-  ShowInstantInTitle();
+  ShowInstant();
 }
 
 }  // namespace
