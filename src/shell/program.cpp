@@ -1,10 +1,12 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "field/picture.h"
+#include "lang/catalogue.h"
 #include "film/film_player.h"
 #include "machine/backend.h"
 #include "machine/console.h"
@@ -44,6 +46,15 @@ void WriteCommandLineError(const std::string& message) {
 bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
 
 }  // namespace
+
+void ChooseLanguage(const platform::Options& options) {
+  if (const auto chosen = lang::LanguageOfCode(options.language)) {
+    lang::SetLanguage(*chosen);
+  } else {
+    lang::SetLanguage(lang::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                             std::getenv("LANG")));
+  }
+}
 
 void StopProgram() {
   ui::HideMouse();
@@ -130,6 +141,7 @@ int RunProgram(int argc, char** argv) {
     WriteCommandLineError(error);
     return 2;
   }
+  ChooseLanguage(options);
   if (options.help) {
     std::string usage = HelpText();
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();

@@ -165,11 +165,15 @@ if [ -f "$build/cmake_install.cmake" ]; then
     cmake --install "$build" --prefix "$work/inst" >/dev/null || fail "the installation failed"
     for f in bin/orvantis share/man/man1/orvantis.1.gz share/applications/orvantis.desktop \
              share/icons/hicolor/scalable/apps/orvantis.svg share/doc/orvantis/Orvantis.TXT \
-             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz; do
+             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz \
+             share/doc/orvantis/Orvantis-en.TXT share/man/de/man1/orvantis.1.gz \
+             share/metainfo/org.example.orvantis.metainfo.xml; do
         [ -f "inst/$f" ] || fail "the installation lacks $f"
     done
     gzip -dc inst/share/man/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.1" ||
         fail "the installed manual page is not data/orvantis.1"
+    gzip -dc inst/share/man/de/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.de.1" ||
+        fail "the installed German manual page is not data/orvantis.de.1"
     "inst/bin/orvantis" --version >/dev/null || fail "the installed program does not run"
 fi
 echo "tools_cli: ok"
