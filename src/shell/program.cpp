@@ -18,6 +18,7 @@
 #include "shell/graphics_start.h"
 #include "shell/keys.h"
 #include "shell/menus.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
@@ -96,7 +97,13 @@ void MainLoopPass() {
   if (platform::KeyPressed()) HandleKey();
   ui::ReadMouse();
   if (ui::mouseY < kBarRows) sim.uiState = ui::TrackMenuBar(menuBar);
-  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
+  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
+    // A menu stops the running picture before it opens.
+    runningPicture.stoppedForMenu = Running();
+    StopRunning();
+    RunMenu(menuBar.result);
+    runningPicture.stoppedForMenu = false;
+  }
   menuBar.result = 0;
   ui::ReadMouse();
   if (sim.uiState == LoopState::leftBar) {
@@ -112,6 +119,8 @@ void MainLoopPass() {
     sim.uiState = LoopState::active;
   }
   const uint16_t buttons = ui::mouseButtons;
+  // A click stops the running picture, and then acts on the step it stopped at.
+  if (IsClick(buttons)) StopRunning();
   if ((sim.uiState == LoopState::idle || sim.uiState == LoopState::chosen) && IsClick(buttons)) {
     sim.uiState = LoopState::active;
   }
@@ -126,6 +135,7 @@ void MainLoopPass() {
     AddLineAtPoint();
     ui::WaitButtonsUp();
   }
+  if (Running()) RunningFrame();
 }
 
 void ProgramMain() {
