@@ -61,11 +61,11 @@ class FilmExportTest : public FilmTest {
     field::DrawPicture();
     state::sim.filmViewKind = 1;
     script_.autoAnswer = false;
-    film::filmName = "Test";
-    film::filmOk = true;
-    film::framesWritten = 0;
-    film::RecordFrames(1);
-    ASSERT_EQ(film::framesWritten, 10);
+    film::filmState.filmName = "Test";
+    film::filmState.filmOk = true;
+    film::filmState.framesWritten = 0;
+    film::RecordFrames(film::filmState, film::player, 1);
+    ASSERT_EQ(film::filmState.framesWritten, 10);
     script_ = ScriptBackend();
   }
 
@@ -76,7 +76,7 @@ class FilmExportTest : public FilmTest {
     std::vector<uint16_t> numbers;
     const auto take = [&] {
       shown.push_back(BandOnScreen());
-      numbers.push_back(film::currentFrame);
+      numbers.push_back(film::player.currentFrame);
     };
     script_.Key(platform::key::Enter);  // the first film of the list
     script_.Do(take, 2000);
@@ -85,7 +85,7 @@ class FilmExportTest : public FilmTest {
       script_.Do(take);
     }
     script_.Key(platform::key::Esc);
-    film::ShowFilm();
+    film::ShowFilm(film::filmState, film::player);
     std::vector<uint16_t> expected;
     for (uint16_t n = 1; n <= frames; ++n) expected.push_back(n);
     EXPECT_EQ(numbers, expected);
@@ -189,12 +189,12 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    film::lastMessage.clear();
+    film::filmState.lastMessage.clear();
     c.make(*this);
     film::ExportedFilm exported;
     std::string error;
     const bool opened = film::OpenFilmForExport(c.name, exported, error);
-    EXPECT_EQ(film::lastMessage, "");
+    EXPECT_EQ(film::filmState.lastMessage, "");
     if (c.message) {
       EXPECT_FALSE(opened);
       EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -209,7 +209,7 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     EXPECT_FALSE(decoded.loops);
     std::vector<uint8_t> indices;
     for (uint16_t n = 1; n <= c.frames; ++n) {
-      film::ReadExportFrame(exported, n, indices);
+      ASSERT_TRUE(film::ReadExportFrame(exported, n, indices, error)) << error;
       EXPECT_EQ(ShownFrameMark(), n);
     }
   }
@@ -227,10 +227,10 @@ TEST_F(FilmExportTest, RecordingShowsItsProgressInTheTitleAndClearsItAtTheEnd) {
   backend.autoAnswer = false;
   platform::SetBackend(&backend);
   field::DrawPicture();
-  film::filmName = "Test";
-  film::filmOk = true;
-  film::framesWritten = 0;
-  film::RecordFrames(2);
+  film::filmState.filmName = "Test";
+  film::filmState.filmOk = true;
+  film::filmState.framesWritten = 0;
+  film::RecordFrames(film::filmState, film::player, 2);
   std::vector<std::string> expected;
   for (int n = 1; n <= 20; ++n) expected.push_back("Aufnahme " + std::to_string(n) + " / 20");
   expected.emplace_back("");
