@@ -2,7 +2,7 @@
 // The film subsystem's part of the headless state dump.
 #include "film/film_file.h"
 #include "film/film_player.h"
-#include "platform/json_fwd.h"
+#include "formats/json_fwd.h"
 
 namespace film {
 

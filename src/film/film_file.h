@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "machine/files.h"
 #include "ui/menu.h"
 
 namespace film {

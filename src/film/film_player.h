@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "film/film_file.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 
 namespace film {
 
