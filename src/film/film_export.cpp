@@ -115,6 +115,17 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   return true;
 }
 
+std::string ExportedFramesText(const ExportedFilm& film) {
+  std::string what = std::to_string(film.frames) + (film.frames == 1 ? " frame" : " frames");
+  if (film.frames < film.complete)
+    what += " (the first " + std::to_string(film.frames) + " of its " +
+            std::to_string(film.complete) + " complete ones: a film is shown with at most " +
+            std::to_string(INT16_MAX) + ")";
+  else if (film.frames < film.promised)
+    what += " (the complete ones of the " + std::to_string(film.promised) + " its header gives)";
+  return what;
+}
+
 bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>& indices,
                      std::string& error) {
   const FrameRead read = film.file.ShowFrame(n);

@@ -31,6 +31,10 @@ struct ExportedFilm {
 // for the command line); no message box is shown for it.
 bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string& error);
 
+// What was exported, for the tool's report: "100 frames", and why there are fewer than the
+// header gives when there are.
+std::string ExportedFramesText(const ExportedFilm& film);
+
 // Puts frame n (1 .. frames) on the screen as the player does and reads the rows of the film,
 // width x height colour indices. False with the message when the frame cannot be read whole.
 bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>& indices,

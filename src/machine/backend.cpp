@@ -58,8 +58,11 @@ void InstallQuitSignals() {
   action.sa_handler = NoteQuitSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i)
-    sigaction(kQuitSignals[i], &action, &previousActions[i]);
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    sigaction(kQuitSignals[i], nullptr, &previousActions[i]);
+    // A signal ignored by whoever started the program (nohup) stays ignored.
+    if (previousActions[i].sa_handler != SIG_IGN) sigaction(kQuitSignals[i], &action, nullptr);
+  }
   signalsInstalled = true;
 }
 

@@ -60,7 +60,8 @@ void RequestQuit();
 void PollBackend(bool waiting);
 // SIGTERM, SIGINT and SIGHUP end the program as closing the window does: the handler only
 // notes the signal, and the next poll of the input ends the program on its orderly path (a
-// film being recorded gets its count). Restore puts the previous handlers back.
+// film being recorded gets its count). A signal that was ignored when the program started
+// (nohup) stays ignored. Restore puts the previous handlers back.
 void InstallQuitSignals();
 void RestoreQuitSignals();
 // Tests: whether a quit signal is waiting to be acted on.

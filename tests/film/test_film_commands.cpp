@@ -42,6 +42,10 @@ class FilmCommandTest : public FilmTest {
   std::function<bool()> FramesOnDisk(uint64_t n) const {
     return [this, n] { return FileSize("Test.flm") >= 128 + n * kFrameBytes; };
   }
+  // True while the picture of frame n of a recording is drawn.
+  static std::function<bool()> TracingFrame(int n) {
+    return [n] { return film::frameIndex == n && film::filmState.framesWritten == n - 1; };
+  }
   std::size_t FilesInDirectory() const {
     auto entries = std::filesystem::directory_iterator(dir_);
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
@@ -133,6 +137,25 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
          s.Buttons(0, 100);
        },
        2},
+      // The input is emptied before every traced line: a key or a click made while a picture
+      // is drawn is gone when the recording looks, and still it stops at the next frame.
+      {"ESC while the picture of frame 4 is traced",
+       [](testing_support::ScriptBackend& s) {
+         s.Add({0, TracingFrame(4), [] { platform::PushKey(platform::key::Esc); }});
+       },
+       4},
+      {"a short right click while the picture of frame 4 is traced",
+       [](testing_support::ScriptBackend& s) {
+         s.Add({0, TracingFrame(4), [] { platform::FeedPointerButtons(2); }});
+         s.Buttons(0, 1);
+       },
+       4},
+      {"the right button held over the picture of frame 4",
+       [](testing_support::ScriptBackend& s) {
+         s.Add({0, TracingFrame(4), [] { platform::FeedPointerButtons(2); }});
+         s.Buttons(0, 2000);
+       },
+       4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,6 +170,48 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
     EXPECT_EQ(Word(file, 2), c.frames);
     EXPECT_EQ(film::filmState.framesWritten, c.frames);
   }
+}
+
+// Another program puts a link to a film of its own at the name between two frames: the next
+// frame ends the recording with the message, and the other film is not touched.
+TEST_F(FilmCommandTest, ALinkPlantedDuringTheRecordingEndsItAndIsNotFollowed) {
+  const std::vector<uint8_t> lesson = NumberedFilm(3, 3);
+  std::filesystem::create_directory(Path("other"));
+  WriteAll("other/Lesson.flm", lesson);
+  script_.autoAnswer = false;
+  AcceptNameAndLength(2);
+  script_.Add({0, FramesOnDisk(3), [this] {
+                 std::filesystem::create_symlink("other/Lesson.flm", Path("planted"));
+                 std::filesystem::rename(Path("planted"), Path("Test.flm"));
+               }});
+  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+               [] { platform::PushKey(' '); }});
+  film::RecordFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::filmState.framesWritten, 3);
+  EXPECT_EQ(ReadAll("other/Lesson.flm"), lesson);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("Test.flm")));
+}
+
+// Two programs showing films in one folder, and twin names of the scratch file the DOS version
+// parked its screen in: the screen under the player is the program's own and comes back.
+TEST_F(FilmCommandTest, TheScreenUnderThePlayerIsTheProgramsOwn) {
+  WriteAll("Test.flm", NumberedFilm(2, 2));
+  const std::vector<uint8_t> otherScreen(160000, 0x5A);
+  WriteAll("ZWISCHEN.TFX", otherScreen);
+  WriteAll("zwischen.tfx", otherScreen);
+  const auto before = ScreenAboveStatusLine();
+  script_.Key(platform::key::Enter);  // the film
+  // Meanwhile a second program parks its own screen there.
+  script_.Do([&] { WriteAll("Zwischen.tfx", otherScreen); }, 2000);
+  script_.Key(platform::key::Esc);
+  film::ShowFilm(film::filmState, film::player);
+  EXPECT_TRUE(script_.ScriptDone());
+  EXPECT_EQ(film::filmState.lastMessage, "");
+  EXPECT_EQ(film::player.currentFrame, 1);
+  EXPECT_EQ(ScreenAboveStatusLine(), before);
+  for (const char* name : {"ZWISCHEN.TFX", "zwischen.tfx", "Zwischen.tfx"})
+    EXPECT_EQ(ReadAll(name), otherScreen) << name;
 }
 
 TEST_F(FilmCommandTest, FullDiskEndsTheRecordingAndKeepsAPlayableFilm) {
