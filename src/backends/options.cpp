@@ -8,9 +8,6 @@
 #include "platform/cp437.h"
 #include "backends/headless_backend.h"
 #include "machine/mouse_driver.h"
-#ifdef ORV_WITH_SDL
-#include "backends/sdl_backend.h"
-#endif
 
 namespace platform {
 
@@ -189,15 +186,19 @@ void ApplyOptions(const Options& options) {
 bool StartsInHalfPlane() { return startsInHalfPlane; }
 void SetStartsInHalfPlane(bool half) { startsInHalfPlane = half; }
 
+namespace {
+WindowBackendFactory windowFactory = nullptr;  // set once by the window program's main
+}  // namespace
+
+void SetWindowBackendFactory(WindowBackendFactory factory) { windowFactory = factory; }
+bool HasWindowBackend() { return windowFactory != nullptr; }
+
 std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error) {
   ApplyOptions(options);
   if (options.headless) return CreateHeadlessBackend(options, error);
-#ifdef ORV_WITH_SDL
-  return CreateSdlBackend(options, error);
-#else
+  if (windowFactory) return windowFactory(options, error);
   error = "this build has no window; run it with --headless --script FILE";
   return nullptr;
-#endif
 }
 
 }  // namespace platform

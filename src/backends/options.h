@@ -53,4 +53,16 @@ void SetStartsInHalfPlane(bool half);
 // (for example an unreadable script).
 std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error);
 
+// The window is a program of its own (the only one that loads SDL and X11), so that the tools
+// and the headless runs start without them. Its main makes the window backend known here; the
+// plain program, asked for a window, starts the window program in its place instead.
+using WindowBackendFactory = std::unique_ptr<Backend> (*)(const Options&, std::string&);
+void SetWindowBackendFactory(WindowBackendFactory factory);
+bool HasWindowBackend();
+
+// Replaces this process by the window program beside the plain one (in the same folder, or
+// where the package installs it), with the same arguments. Returns only when that fails, with
+// error set.
+void ExecWindowProgram(char** argv, std::string& error);
+
 }  // namespace platform

@@ -137,6 +137,7 @@ void RecordFilm(FilmState& state, Player& player) {
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
     RecordFrames(state, player, lengths.result);
+    ui::ShowStatus(ui::helpStatusText);
   }
   sim.timeStep = film::savedTimeStep;
 }

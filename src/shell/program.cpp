@@ -142,6 +142,14 @@ int RunProgram(int argc, char** argv) {
   }
   // Pictures and films written to files need no window.
   if (ToolRequested(options)) return RunTool(options, argc, argv);
+#ifndef __EMSCRIPTEN__
+  // The window lives in a program of its own; this one hands over to it.
+  if (!options.headless && !platform::HasWindowBackend()) {
+    platform::ExecWindowProgram(argv, error);
+    WriteCommandLineError(error);
+    return 2;
+  }
+#endif
   auto backend = platform::CreateBackend(options, error);
   if (!backend) {
     WriteCommandLineError(error);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "field/field_dump.h"
+#include "field/field_line.h"
 #include "film/film_dump.h"
 #include "formats/json.h"
 #include "shell/graphics_start.h"
@@ -43,7 +44,7 @@ void DumpSim(Json& dump) {
   j["mirrorLines"] = s.mirrorLines;
   j["gridVisible"] = s.gridVisible;
   j["monoDisplay"] = s.monoDisplay;
-  j["lineCount"] = s.lineCount;
+  j["lineCount"] = static_cast<int16_t>(field::lines.size());
   j["linesPerGroup"] = s.linesPerGroup;
   j["lineSpacing"] = s.lineSpacing;
   j["axisY"] = s.axisY;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "field/extra_lines.h"
+#include "field/field_line.h"
 #include "field/picture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
