@@ -81,13 +81,13 @@ bool Player::HaltInControlField() {
 }
 
 // Frame 1 is the resting point of every pass: the film goes on when the button is down,
-// Enter is pressed or the mouse moves.
+// Enter is pressed or the mouse moves, and at once while it runs endlessly (the space bar).
 void Player::Advance() {
   if (currentFrame >= 2) {
     ++currentFrame;
     return;
   }
-  if (ui::ButtonDown()) {
+  if (endlessRun || ui::ButtonDown()) {
     currentFrame = 2;
     return;
   }
@@ -96,16 +96,17 @@ void Player::Advance() {
   do {
     ui::GetMousePos(pointerX, pointerY);
     if (KeyPressed()) HandleKey();
-  } while (!ui::ButtonDown() && !clickFlag && pointerX == glyphX && lastKey != key::Esc);
+  } while (!ui::ButtonDown() && !clickFlag && !endlessRun && pointerX == glyphX &&
+           lastKey != key::Esc);
   // The button is asked again: a press that came with the move goes on at once.
-  if (ui::ButtonDown() || clickFlag) currentFrame = 2;
+  if (ui::ButtonDown() || clickFlag || endlessRun) currentFrame = 2;
 }
 
 void Player::SetUpPanel(bool mono) {
   panelLabels = Cp437(
       "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
   panelHint =
-      Cp437("E N D L O S - FILME, wenn die Maustaste im re. Steuerfeld immer gedrückt bleibt");
+      Cp437("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
   const uint16_t c = static_cast<uint16_t>(GetMaxColor());
   if (c >= 15 && GetGraphMode() != EGAMonoHi) {
     hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,
@@ -168,6 +169,11 @@ void Player::HandleKey() {
     case key::Enter:
       clickFlag = true;
       break;
+    case ' ':
+      // The space bar lets the film run endlessly, as a held button does, and stops it at its
+      // first frame again; the keyboard alone can thus loop a film.
+      endlessRun = !endlessRun;
+      break;
     case '-':
       currentFrame = PreviousFrame();
       FlushKeyboard();
@@ -214,6 +220,7 @@ void Player::Play(FilmState& state, const OpenFilm& film, uint16_t frameCount) {
   } detach{*this};
   ui::HideMouse();
   lastKey = ' ';
+  endlessRun = false;
   pointerX = static_cast<int16_t>(GetMaxX() - 40);
   pointerY = 2;
   glyphX = pointerX;
