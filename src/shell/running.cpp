@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "field/picture.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "shell/render.h"
@@ -19,8 +20,9 @@ namespace {
 uint64_t PeriodMs() { return static_cast<uint64_t>(TempoSeconds()) * 1000; }
 
 std::string TempoText(const char* what) {
-  return platform::Cp437(std::string(what) + "   eine  Periode  in  " +
-                         std::to_string(TempoSeconds()) + " s");
+  return platform::Cp437(std::string(lang::Tr(what)) +
+                         lang::Fill(lang::Tr("   eine  Periode  in  {} s"),
+                                    {std::to_string(TempoSeconds())}));
 }
 
 // The instant runs on from the picture on the screen at the clock's present time.
@@ -54,7 +56,8 @@ real RunningInstant(uint64_t nowMs) {
 }
 
 std::string RunningStatusText() {
-  return TempoText("   L a u f :") + platform::Cp437("     < >  Tempo     Leertaste :  Halt");
+  return TempoText(lang::N_("   L a u f :")) +
+         platform::Cp437(lang::Tr("     < >  Tempo     Leertaste :  Halt"));
 }
 
 void StartRunning() {
@@ -100,8 +103,8 @@ void ChangeTempo(int delta) {
   SetOrigin(instant);
   ui::HideMouse();
   ui::ShowStatus(runningPicture.running ? RunningStatusText()
-                                        : TempoText("   Tempo :") +
-                                              platform::Cp437("     Leertaste :  Lauf"));
+                                        : TempoText(lang::N_("   Tempo :")) +
+                                              platform::Cp437(lang::Tr("     Leertaste :  Lauf")));
   ui::ShowMouse();
 }
 
