@@ -65,7 +65,7 @@ void RecordFilm() {
   std::error_code ignored;
   fs::remove(WorkDir() / "Bench.flm", ignored);
   field::DrawPicture();
-  state::sim.filmViewKind = 2;
+  state::filmWords.filmViewKind = state::FilmViewKind::view2D;
   film::filmName = "Bench";
   film::filmOk = true;
   film::framesWritten = 0;

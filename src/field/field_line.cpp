@@ -1,6 +1,7 @@
 #include "field/field_line.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "field/dipole_field.h"
 #include "field/tracing_threads.h"
@@ -15,48 +16,16 @@
 namespace field {
 
 PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
-real turnCos = 1, turnSin = 0;
+// The second copy of a 3-D line stands on the wall turned by 20 degrees.
+constexpr real wallTurn = 0.3490658503988659L;
+const real turnCos = std::cos(wallTurn);
+const real turnSin = -std::sin(wallTurn);
 LineList lines;
 
 namespace {
 
 // A line needs more than this many bytes of free memory.
 constexpr int32_t lineMemoryReserve = 20000;
-
-// The screen points of one world point, stored at index n of the buffers. Each tracing thread
-// has buffers of its own; the line's copy of them is published to the shared buffers when the
-// line is added.
-struct PointStore {
-  PointBuffer& traced;
-  PointBuffer& mirrored;
-  PointBuffer& turned;
-  PointBuffer& turnedMirrored;
-  int n = 0;
-  bool in3D = false;
-  real radius2 = 0;
-  std::vector<FieldLine::WorldPoint>* world = nullptr;
-
-  bool Full() const { return n >= pointBufferSize; }
-
-  void Store(real x, real y) {
-    if (!in3D) {
-      const auto& w = plot::plotWindow;
-      traced[n] = {w.ToScreenX(x), w.ToScreenY(y)};
-    } else {
-      const auto& v = plot::view3d;
-      const real tx = x * turnCos, ty = x * turnSin;
-      v.ProjectMirrored(0, x, y, traced[n], mirrored[n]);
-      v.ProjectMirrored(tx, ty, y, turned[n], turnedMirrored[n]);
-    }
-    world->push_back({x, y});
-    ++n;
-  }
-
-  // In 3-D only the points inside the sphere are kept.
-  void StoreInside(real x, real y) {
-    if (!in3D || x * x + y * y < radius2) Store(x, y);
-  }
-};
 
 // Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
 // whether the tracing threads may still be working on them.
@@ -85,74 +54,46 @@ void Polyline(const platform::PointType* points, uint16_t count,
 
 }  // namespace
 
-void TraceStep(real& x, real& y, int16_t dir) {
-  const auto& sim = state::sim;
-  const real t = sim.simTime;
-  real m, ex, ey;
-  DipoleField(t, x, y, m, ex, ey);
-  // A vanishing field gives no direction: the point stays where it is.
-  if (m == 0) return;
-  const real h = (m > sim.weakFieldLimit ? strongFieldStep : real(sim.weakFieldStep)) / m * dir;
-  const real k1x = h * ex, k1y = h * ey;
-  FieldDirection(t, x + k1x / 2, y + k1y / 2, ex, ey);
-  const real k2x = h * ex, k2y = h * ey;
-  FieldDirection(t, x + k2x / 2, y + k2y / 2, ex, ey);
-  const real k3x = h * ex, k3y = h * ey;
-  FieldDirection(t, x + k3x, y + k3y, ex, ey);
-  const real k4x = h * ex, k4y = h * ey;
-  x = x + (k1x + 2 * k2x + 2 * k3x + k4x) / 6;
-  y = y + (k1y + 2 * k2y + 2 * k3y + k4y) / 6;
+TraceSnapshot TakeTraceSnapshot() {
+  TraceSnapshot s;
+  s.trace = CurrentTraceParameters();
+  s.in3D = state::settings.show3D;
+  s.window = plot::plotWindow;
+  s.view = plot::view3d;
+  s.angles = plot::CurrentViewAngles();
+  s.turnCos = turnCos;
+  s.turnSin = turnSin;
+  return s;
 }
 
-TracedLine TraceLine(real startX, real startY) {
-  const auto& sim = state::sim;
-  real m, ex, ey;
-  DipoleField(sim.simTime, startX, startY, m, ex, ey);
-  // On the x axis the field is vertical: the first step always goes downwards.
-  const int16_t dir = ey < 0 ? 1 : -1;
-
+TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
+  TracedPath path = TracePath(snapshot.trace, startX, startY);
+  const std::size_t n = path.points.size();
   TracedLine line;
-  thread_local PointBuffer traced, mirrored, turned, turnedMirrored;
-  PointStore store{traced, mirrored, turned, turnedMirrored};
-  store.world = &line.world;
-  store.in3D = sim.show3D;
-  store.radius2 = real(sim.xHalfRange) * real(sim.xHalfRange);
-  if (!store.in3D || startX < sim.xHalfRange) store.Store(startX, startY);
-
-  real x = startX, y = startY;
-  int32_t j = 0;
-  // The first six steps are taken without any end test.
-  for (int k = 0; k < 6; ++k) {
-    TraceStep(x, y, dir);
-    ++j;
-    store.StoreInside(x, y);
-  }
-  bool done = false;
-  while (!done) {
-    for (int16_t k = 0; !done && k < sim.rangeCode; ++k) {
-      TraceStep(x, y, dir);
-      ++j;
-      done = j >= maxTraceSteps || x * x + y * y < 25 || y > 0.5L;
-    }
-    store.StoreInside(x, y);
-    // A line that fills the point buffers ends there.
-    if (store.Full()) done = true;
-  }
-
   line.startX = startX;
   line.startY = startY;
-  line.simTime = sim.simTime;
-  line.storedCount = static_cast<uint16_t>(store.n);
-  line.sense = ((x > startX && dir == 1) || (x < startX && dir == -1)) ? 0 : 1;
-  line.traced3D = store.in3D;
-  const int n = store.n;
-  line.points.assign(traced.begin(), traced.begin() + n);
-  if (line.traced3D) {
-    line.points.insert(line.points.end(), mirrored.begin(), mirrored.begin() + n);
-    line.points.insert(line.points.end(), turnedMirrored.begin(), turnedMirrored.begin() + n);
-    line.turned.assign(turned.begin(), turned.begin() + n);
+  line.simTime = snapshot.trace.instant;
+  line.storedCount = static_cast<uint16_t>(n);
+  line.sense = path.sense;
+  line.traced3D = snapshot.in3D;
+  // The screen points: in the plane the traced half; in 3-D the projections of (0, x, y),
+  // (0, x, -y), (x turnCos, x turnSin, -y) and, kept apart, (x turnCos, x turnSin, y).
+  if (!line.traced3D) {
+    const auto& w = snapshot.window;
+    line.points.reserve(n);
+    for (const WorldPoint& p : path.points) line.points.push_back({w.ToScreenX(p.x), w.ToScreenY(p.y)});
+  } else {
+    const auto& v = snapshot.view;
+    line.points.resize(3 * n);
+    line.turned.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const WorldPoint& p = path.points[i];
+      v.ProjectMirrored(0, p.x, p.y, snapshot.angles, line.points[i], line.points[n + i]);
+      v.ProjectMirrored(p.x * snapshot.turnCos, p.x * snapshot.turnSin, p.y, snapshot.angles,
+                        line.turned[i], line.points[2 * n + i]);
+    }
   }
-  HandOverFieldEvaluations();
+  line.world = std::move(path.points);
   return line;
 }
 
@@ -161,8 +102,10 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   tracedAhead.resize(static_cast<std::size_t>(count));
   std::vector<real> starts(startXs, startXs + count);
   tracingAhead = true;
-  StartOnTracingThreads(count, [starts = std::move(starts), startY](int i) {
-    tracedAhead[static_cast<std::size_t>(i)] = TraceLine(starts[static_cast<std::size_t>(i)], startY);
+  StartOnTracingThreads(count, [snapshot = TakeTraceSnapshot(), starts = std::move(starts),
+                                startY](int i) {
+    const auto k = static_cast<std::size_t>(i);
+    tracedAhead[k] = TraceLine(snapshot, starts[k], startY);
   });
 }
 
@@ -180,19 +123,18 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 }
 
 void FieldLine::Trace() {
-  const auto& sim = state::sim;
   TracedLine line;
   WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
   if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
       tracedAhead[nextTracedAhead].startY == startY &&
-      tracedAhead[nextTracedAhead].simTime == sim.simTime &&
-      tracedAhead[nextTracedAhead].traced3D == sim.show3D) {
+      tracedAhead[nextTracedAhead].simTime == state::settings.simTime &&
+      tracedAhead[nextTracedAhead].traced3D == state::settings.show3D) {
     line = std::move(tracedAhead[nextTracedAhead++]);
   } else {
     DropLinesTracedAhead();
-    line = TraceLine(startX, startY);
+    line = TraceLine(TakeTraceSnapshot(), startX, startY);
   }
 
   storedCount = line.storedCount;
@@ -214,7 +156,6 @@ void FieldLine::Trace() {
 }
 
 void FieldLine::Draw() const {
-  const auto& sim = state::sim;
   const auto& w = plot::plotWindow;
   const int32_t y0 = 2 * int32_t{w.ToScreenY(0)};
   const int32_t x0 = 2 * int32_t{w.ToScreenX(0)};
@@ -235,11 +176,11 @@ void FieldLine::Draw() const {
 
   if (traced3D) {
     const auto& v = plot::view3d;
-    if (!sim.showCurves) {
+    if (!state::settings.showCurves) {
       exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
       Polyline(traced + n, n, exact);
     }
-    if (sim.mirrorLines) {
+    if (state::settings.mirrorLines) {
       exactCopy([&](const WorldPoint& p) {
         return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y);
       });
@@ -260,12 +201,12 @@ void FieldLine::Draw() const {
   };
   // Beside the curves the lines keep the left-hand side of the picture; the half plane has
   // none, and there the curves get the upper half and the lines the lower one.
-  if (!sim.showCurves || !sim.mirrorLines) {
+  if (!state::settings.showCurves || !state::settings.mirrorLines) {
     exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
     Polyline(traced, n, exact);
   }
-  if (!sim.showCurves) mirror(false, true);
-  if (sim.mirrorLines) {
+  if (!state::settings.showCurves) mirror(false, true);
+  if (state::settings.mirrorLines) {
     mirror(true, true);
     mirror(true, false);
   }

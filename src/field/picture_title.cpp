@@ -42,8 +42,7 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
 }
 
 void ShowInstantInTitle() {
-  const auto& sim = state::sim;
-  platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
+  platform::CurrentBackend().SetTitleState(InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
 }
 
 }  // namespace field

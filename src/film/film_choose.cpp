@@ -46,9 +46,14 @@ bool ChooseFilm(const std::string& heading) {
 }
 
 bool LoadCurrentFilm() {
-  state::SimState& sim = state::sim;
-  return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind,
-                  sim.monoDisplay, sim.viewElevation, sim.viewAzimuth);
+  auto& words = state::filmWords;
+  auto& settings = state::settings;
+  // The header may hold any word; it is kept as read.
+  int16_t viewKind = static_cast<int16_t>(words.filmViewKind);
+  const bool loaded = LoadFilm(filmName, filmFrameCount, words.filmSpareWord, viewKind,
+                               settings.monoDisplay, settings.viewElevation, settings.viewAzimuth);
+  words.filmViewKind = static_cast<state::FilmViewKind>(viewKind);
+  return loaded;
 }
 
 void ShowFilm() {
@@ -68,7 +73,7 @@ void ShowFilm() {
       if (filmFrameCount > 0) {
         ui::SelectArea(4);
         ui::DrawScreenFrames();
-        if (state::sim.filmViewKind == 1) field::DrawFrame3D();
+        if (state::filmWords.filmViewKind == state::FilmViewKind::view3D) field::DrawFrame3D();
         PlayFilm(filmName, static_cast<uint16_t>(filmFrameCount));
       } else {
         FilmMessage(100, DamagedFilmText());
@@ -78,7 +83,7 @@ void ShowFilm() {
   }
   platform::SetAllPalette(palette);
   ui::HighlightTitle(ui::menuBar, 5);
-  state::sim.filmViewKind = state::sim.show3D ? 1 : 2;
+  state::filmWords.filmViewKind = state::ViewKindOf(state::settings.show3D);
 }
 
 void DeleteFilm() {

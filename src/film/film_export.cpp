@@ -86,7 +86,7 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   }
   ui::SelectArea(4);
   ui::DrawScreenFrames();
-  if (state::sim.filmViewKind == 1) field::DrawFrame3D();
+  if (state::filmWords.filmViewKind == state::FilmViewKind::view3D) field::DrawFrame3D();
   DrawControlPanel(panelLabels);
 
   const platform::DisplayMemory& display = platform::Display();

@@ -64,16 +64,18 @@ void ShowRecordingProgress(int16_t total) {
 }  // namespace
 
 void RecordFrames(int16_t k) {
-  state::SimState& sim = state::sim;
   if (k <= 0)
     filmOk = false;
   else
-    sim.timeStep = state::kPeriod / k / 10;
+    state::settings.timeStep = state::kPeriod / k / 10;
   ui::HideMouse();
   bool created = false;
   if (filmOk) {
-    created = CreateFilm(sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay, sim.viewElevation,
-                         sim.viewAzimuth, recordPlanes, recordOffset, recordBytes);
+    const auto& settings = state::settings;
+    created = CreateFilm(state::filmWords.filmSpareWord,
+                         static_cast<int16_t>(state::filmWords.filmViewKind), settings.monoDisplay,
+                         settings.viewElevation, settings.viewAzimuth, recordPlanes, recordOffset,
+                         recordBytes);
     if (created) {
       film::frameIndex = 1;
       filmOk = CaptureFrame();
@@ -116,12 +118,11 @@ void RecordFrames(int16_t k) {
 }
 
 void RecordFilm() {
-  state::SimState& sim = state::sim;
-  film::savedTimeStep = sim.timeStep;
+  film::savedTimeStep = state::settings.timeStep;
   film::frameIndex = 0;
   AskFilmName();
   if (filmOk) {
-    sim.filmViewKind = sim.show3D ? 1 : 2;
+    state::filmWords.filmViewKind = state::ViewKindOf(state::settings.show3D);
     ui::PullDownMenu& lengths = film::filmLengthMenu;
     lengths.result = 0;
     ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
@@ -130,7 +131,7 @@ void RecordFilm() {
     ui::ShowStatus(RecordStatusText());
     RecordFrames(lengths.result);
   }
-  sim.timeStep = film::savedTimeStep;
+  state::settings.timeStep = film::savedTimeStep;
 }
 
 }  // namespace film

@@ -59,7 +59,7 @@ class FilmExportTest : public FilmTest {
   void RecordTenFramesIn3D() {
     testing_support::SetDisplay(true, false, false);
     field::DrawPicture();
-    state::sim.filmViewKind = 1;
+    state::filmWords.filmViewKind = state::FilmViewKind::view3D;
     script_.autoAnswer = false;
     film::filmName = "Test";
     film::filmOk = true;
