@@ -1,7 +1,10 @@
 #include "field/field_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <numeric>
+#include <thread>
 
 #include "field/dipole_field.h"
 #include "field/tracing_threads.h"
@@ -28,10 +31,30 @@ namespace {
 constexpr int32_t lineMemoryReserve = 20000;
 
 // Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
-// whether the tracing threads may still be working on them.
+// whether the tracing threads may still be working on them. Each line's state is 0 while it is
+// traced, 1 once it is done and 2 when its tracing failed.
 std::vector<TracedLine> tracedAhead;
+std::unique_ptr<std::atomic<int>[]> aheadState;
 std::size_t nextTracedAhead = 0;
 bool tracingAhead = false;
+// The points stored by the lines of the picture traced ahead last, by their place in it: the
+// lines that were longest there are handed out first, so that no long line starts last.
+std::vector<uint16_t> lastLengths;
+
+// Waits until the line traced ahead at place i is done, tracing lines nobody has taken yet
+// meanwhile; false when its tracing failed.
+bool WaitForLineAhead(std::size_t i) {
+  for (int idle = 0;;) {
+    const int state = aheadState[i].load(std::memory_order_acquire);
+    if (state != 0) return state == 1;
+    if (RunOneJobHere()) continue;
+    // The line is being traced on another thread.
+    if (++idle < 4096)
+      SpinPause();
+    else
+      std::this_thread::yield();
+  }
+}
 
 // Waits until the tracing threads are done with the lines traced ahead. When one of them
 // failed, none is kept.
@@ -99,13 +122,26 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
 
 void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   DropLinesTracedAhead();
-  tracedAhead.resize(static_cast<std::size_t>(count));
+  const auto n = static_cast<std::size_t>(count);
+  tracedAhead.resize(n);
+  aheadState = std::make_unique<std::atomic<int>[]>(n);
   std::vector<real> starts(startXs, startXs + count);
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  lastLengths.resize(n, 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [](std::size_t a, std::size_t b) { return lastLengths[a] > lastLengths[b]; });
   tracingAhead = true;
   StartOnTracingThreads(count, [snapshot = TakeTraceSnapshot(), starts = std::move(starts),
-                                startY](int i) {
-    const auto k = static_cast<std::size_t>(i);
-    tracedAhead[k] = TraceLine(snapshot, starts[k], startY);
+                                order = std::move(order), startY](int k) {
+    const std::size_t i = order[static_cast<std::size_t>(k)];
+    try {
+      tracedAhead[i] = TraceLine(snapshot, starts[i], startY);
+      aheadState[i].store(1, std::memory_order_release);
+    } catch (...) {
+      aheadState[i].store(2, std::memory_order_release);
+      throw;
+    }
   });
 }
 
@@ -124,13 +160,17 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 
 void FieldLine::Trace() {
   TracedLine line;
-  WaitForLinesAhead();
+  // Each line traced ahead is drawn as soon as it and those before it are done; a failed one
+  // ends the tracing ahead, and its exception reaches the caller here.
+  if (!tracingAhead || nextTracedAhead >= tracedAhead.size() || !WaitForLineAhead(nextTracedAhead))
+    WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
   if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
       tracedAhead[nextTracedAhead].startY == startY &&
       tracedAhead[nextTracedAhead].simTime == state::settings.simTime &&
       tracedAhead[nextTracedAhead].traced3D == state::settings.show3D) {
+    lastLengths[nextTracedAhead] = tracedAhead[nextTracedAhead].storedCount;
     line = std::move(tracedAhead[nextTracedAhead++]);
   } else {
     DropLinesTracedAhead();

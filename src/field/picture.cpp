@@ -76,7 +76,7 @@ void ComposePicture(bool first) {
 
   if (!state::settings.showCurves) DrawRings();
   ui::ShowMouse();
-  ShowInstantInTitle();
+  ShowInstant();
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ void RecordFilm() {
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
     RecordFrames(lengths.result);
+    ui::ShowStatus(ui::helpStatusText);
   }
   state::settings.timeStep = film::savedTimeStep;
 }

@@ -1,12 +1,14 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "field/extra_lines.h"
 #include "field/picture.h"
 #include "film/film_file.h"
+#include "lang/catalogue.h"
 #include "film/film_player.h"
 #include "machine/backend.h"
 #include "machine/console.h"
@@ -46,6 +48,15 @@ void WriteCommandLineError(const std::string& message) {
 bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
 
 }  // namespace
+
+void ChooseLanguage(const platform::Options& options) {
+  if (const auto chosen = lang::LanguageOfCode(options.language)) {
+    lang::SetLanguage(*chosen);
+  } else {
+    lang::SetLanguage(lang::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                             std::getenv("LANG")));
+  }
+}
 
 void StopProgram() {
   ui::HideMouse();
@@ -147,6 +158,7 @@ int RunProgram(int argc, char** argv) {
     WriteCommandLineError(error);
     return 2;
   }
+  ChooseLanguage(options);
   if (options.help) {
     std::string usage = HelpText();
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
@@ -159,6 +171,14 @@ int RunProgram(int argc, char** argv) {
   }
   // Pictures and films written to files need no window.
   if (ToolRequested(options)) return RunTool(options, argc, argv);
+#ifndef __EMSCRIPTEN__
+  // The window lives in a program of its own; this one hands over to it.
+  if (!options.headless && !platform::HasWindowBackend()) {
+    platform::ExecWindowProgram(argv, error);
+    WriteCommandLineError(error);
+    return 2;
+  }
+#endif
   auto backend = platform::CreateBackend(options, error);
   if (!backend) {
     WriteCommandLineError(error);

@@ -32,6 +32,17 @@ SCRIPT
 "$bin" --render big.png --scale 3 >/dev/null || fail "--render --scale 3 failed"
 "$bin" --render full.png --full >/dev/null || fail "--render --full failed"
 
+# A tool needs no window: neither the program nor anything it loads while it draws is SDL or X11
+# (the window is a program of its own).
+if command -v ldd >/dev/null 2>&1 && ldd "$bin" | grep -Eq 'libSDL2|libX11'; then
+    fail "the program is linked with SDL or X11: $(ldd "$bin" | grep -E 'libSDL2|libX11')"
+fi
+LD_DEBUG=files "$bin" --render loaded.png >/dev/null 2>loaded.txt || fail "--render under LD_DEBUG failed"
+grep -q 'libpng' loaded.txt || fail "LD_DEBUG listed no library at all"
+if grep -Eq 'libSDL2|libX11' loaded.txt; then
+    fail "--render loads SDL or X11: $(grep -Eo '[^ ]*lib(SDL2|X11)[^ ]*' loaded.txt | sort -u | tr '\n' ' ')"
+fi
+
 # The drawing area is the screen from row 18 to row 461.
 convert start.png -crop 640x444+0+18 +repage rgb:start.rgb
 convert step3.png -crop 640x444+0+18 +repage rgb:step3.rgb
@@ -154,11 +165,15 @@ if [ -f "$build/cmake_install.cmake" ]; then
     cmake --install "$build" --prefix "$work/inst" >/dev/null || fail "the installation failed"
     for f in bin/orvantis share/man/man1/orvantis.1.gz share/applications/orvantis.desktop \
              share/icons/hicolor/scalable/apps/orvantis.svg share/doc/orvantis/Orvantis.TXT \
-             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz; do
+             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz \
+             share/doc/orvantis/Orvantis-en.TXT share/man/de/man1/orvantis.1.gz \
+             share/metainfo/org.example.orvantis.metainfo.xml; do
         [ -f "inst/$f" ] || fail "the installation lacks $f"
     done
     gzip -dc inst/share/man/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.1" ||
         fail "the installed manual page is not data/orvantis.1"
+    gzip -dc inst/share/man/de/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.de.1" ||
+        fail "the installed German manual page is not data/orvantis.de.1"
     "inst/bin/orvantis" --version >/dev/null || fail "the installed program does not run"
 fi
 echo "tools_cli: ok"

@@ -13,7 +13,7 @@
 #include "machine/display.h"
 #include "graphics/graph.h"
 #include "machine/mouse_driver.h"
-#include "backends/sdl_backend.h"
+#include "window/sdl_backend.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ using platform::Cp437;
 
 const char* const kHalfTitle = "Halbraum / -ebene";
 const char* const kHalfText =
-    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand.";
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand).";
 const char* const kWholeTitle = "ganze Ebene / Raum";
 const char* const kWholeText =
     "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).";
@@ -57,7 +57,7 @@ TEST_F(HalfPlaneMenuTest, EntryNamesTheViewItWillShow) {
   EXPECT_TRUE(state::settings.mirrorLines);
   ExpectSwitchEntry(false);
   // The menu box is as wide as before: the new texts fit the widest entry.
-  EXPECT_LE(Cp437(kWholeTitle).size(), Cp437("E(t,x,y=0), B(t,x,y=0)").size());
+  EXPECT_LE(Cp437(kWholeTitle).size(), Cp437("E(t,x,y=0), H(t,x,y=0)").size());
 }
 
 // The dipole stands at the left edge, its mark still visible, and a pixel holds as many metres

@@ -1,4 +1,4 @@
-#include "backends/sdl_backend.h"
+#include "window/sdl_backend.h"
 
 #include <SDL.h>
 #ifdef ORV_WITH_X11
