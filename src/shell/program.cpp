@@ -20,6 +20,7 @@
 #include "shell/graphics_start.h"
 #include "shell/keys.h"
 #include "shell/menus.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
@@ -97,7 +98,13 @@ void MainLoopPass() {
   if (platform::KeyPressed()) HandleKey();
   ui::ReadMouse();
   if (ui::mouseY < kBarRows) loop.uiState = ui::TrackMenuBar(menuBar);
-  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
+  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
+    // A menu stops the running picture before it opens.
+    runningPicture.stoppedForMenu = Running();
+    StopRunning();
+    RunMenu(menuBar.result);
+    runningPicture.stoppedForMenu = false;
+  }
   menuBar.result = 0;
   ui::ReadMouse();
   if (loop.uiState == LoopState::leftBar) {
@@ -113,6 +120,8 @@ void MainLoopPass() {
     loop.uiState = LoopState::active;
   }
   const uint16_t buttons = ui::mouseButtons;
+  // A click stops the running picture, and then acts on the step it stopped at.
+  if (IsClick(buttons)) StopRunning();
   if ((loop.uiState == LoopState::idle || loop.uiState == LoopState::chosen) && IsClick(buttons)) {
     loop.uiState = LoopState::active;
   }
@@ -127,12 +136,14 @@ void MainLoopPass() {
     AddLineAtPoint();
     ui::WaitButtonsUp();
   }
+  if (Running()) RunningFrame();
 }
 
 void ResetProgramState() {
   field::ResetPictureState();
   state::ResetState();
   ResetMenusForTests();
+  runningPicture.Reset();
   graphicsStart.Reset();
   titleRounds = 0;
   ui::ResetMouseForTests();

@@ -19,6 +19,7 @@
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "state/sim_state.h"

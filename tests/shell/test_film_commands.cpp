@@ -10,7 +10,7 @@
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
-#include "film_fixture.h"
+#include "film/film_fixture.h"
 #include "machine/display.h"
 #include "machine/files.h"
 #include "shell/menus.h"
