@@ -23,7 +23,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the test suites and benchmarks are built by make test and make bench.
+run: configure
+	@cmake --build $(BUILD) --target orvantis -j $(JOBS)
 	./$(BUILD)/orvantis $(ARGS)
 
 test: build
