@@ -80,7 +80,7 @@ void StartUp() {
   std::vector<uint8_t> titleKeys;
   while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
-  film::SetUpPanel(false);
+  film::player.SetUpPanel(false);
   settings.cursorStepY =
       static_cast<int16_t>(platform::Round(static_cast<real>(settings.cursorStepY) * screen.aspectRatio));
   BuildMenus();
@@ -153,8 +153,9 @@ void ResetProgramState() {
   graphicsStart.Reset();
   titleRounds = 0;
   ui::ResetMouseForTests();
-  film::ResetFilmStateForTests();
-  film::ResetPlayerForTests();
+  film::filmState.Reset();
+  film::player.Reset();
+  platform::TakeEscLatch();
   platform::exitProc = nullptr;
   platform::ResetMaxAvail();
   platform::FlushKeyboardBuffer();
@@ -203,6 +204,7 @@ int RunProgram(int argc, char** argv) {
   }
   platform::SetBackend(backend.get());
   platform::SetQuitHandler([] { StopProgram(); });
+  platform::InstallQuitSignals();
   RegisterDumpSections();
   int code = 0;
   try {
@@ -210,6 +212,7 @@ int RunProgram(int argc, char** argv) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::RestoreQuitSignals();
   platform::SetHelpKeyHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);

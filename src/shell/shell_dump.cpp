@@ -62,7 +62,7 @@ void DumpSim(Json& dump) {
   j["view3dZHighMul"] = state::view3dZHighMul;
   j["viewElevation"] = s.viewElevation;
   j["viewAzimuth"] = s.viewAzimuth;
-  j["filmViewKind"] = static_cast<int16_t>(filmWords.filmViewKind);
+  j["filmViewKind"] = filmWords.filmViewKind;
   j["filmSpareWord"] = filmWords.filmSpareWord;
   j["uiState"] = static_cast<int16_t>(loop.uiState);
   j["screenMaxX"] = screen.screenMaxX;
@@ -152,7 +152,7 @@ void RegisterDumpSections() {
   platform::RegisterDumpSection(DumpMenus);
   platform::RegisterDumpSection([](Json& dump) { field::DumpState(dump); });
   platform::RegisterDumpSection([](Json& dump) { ui::DumpState(dump); });
-  platform::RegisterDumpSection([](Json& dump) { film::DumpState(dump); });
+  platform::RegisterDumpSection([](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
 }
 
 }  // namespace shell

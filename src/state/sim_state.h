@@ -90,20 +90,9 @@ struct ViewValues {
 
 ViewValues DeriveView(const Settings& s);
 
-// The view kind word of a film header.
-enum class FilmViewKind : int16_t {
-  view3D = 1,
-  view2D = 2,
-  unset = 80,  // before the first recording or film shown; also the spare word's value
-};
-
-inline FilmViewKind ViewKindOf(bool show3D) {
-  return show3D ? FilmViewKind::view3D : FilmViewKind::view2D;
-}
-
 // The words of the film header that are not the picture's: as recorded last or read last.
 struct FilmWords {
-  FilmViewKind filmViewKind = FilmViewKind::unset;
+  int16_t filmViewKind = 80;  // 1: 3-D, 2: 2-D; 80 before the first film recorded or shown
   int16_t filmSpareWord = 80;
 
   void Reset() { *this = FilmWords{}; }
