@@ -36,16 +36,34 @@ cleanup() {
 trap cleanup EXIT
 cd "$work" || exit 1
 
-# Starts the program with the arguments given (its output in out.log) and waits for its
-# window; sets pid and win.
+# Starts the program with the arguments given (its output in out.log) and waits up to 30 s
+# for a window of that process; sets pid and win. A search that finds nothing or fails is
+# tried again while the program runs; when no window comes, the last error of xdotool, the
+# program's exit code and its output are reported.
 start_window() {
     "$BIN" "$@" >out.log 2>&1 &
     pid=$!
-    win=$(timeout 30 xdotool search --sync --all --pid "$pid" --name ORVANTIS 2>/dev/null | head -n 1)
-    if [ -z "$win" ]; then
-        grep -q "has no window" out.log && skip "this build has no window"
-        fail "no window named ORVANTIS appeared"
+    win=""
+    : >xdotool.log
+    n=0
+    while [ "$n" -lt 300 ]; do
+        win=$(xdotool search --all --pid "$pid" --name ORVANTIS 2>xdotool.log | head -n 1)
+        [ -n "$win" ] && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+        n=$((n + 1))
+    done
+    grep -q "has no window" out.log && skip "this build has no window"
+    started=$pid
+    if kill -0 "$pid" 2>/dev/null; then
+        state="still running"
+    else
+        wait "$pid"
+        state="ended with exit code $?"
+        pid=""
     fi
+    sed 's/^/  xdotool: /' xdotool.log >&2
+    fail "no window of process $started named ORVANTIS appeared on DISPLAY=$DISPLAY (the program $state)"
 }
 focus_window() {
     timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
