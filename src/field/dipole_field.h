@@ -27,6 +27,8 @@ extern thread_local real radiationTerm;
 uint64_t FieldEvaluations();
 // Adds the evaluations of the calling thread to the count every thread sees.
 void HandOverFieldEvaluations();
+// The evaluations the calling thread has made since it started, handed over or not.
+uint64_t FieldEvaluationsOnThisThread();
 
 // Sine and cosine of a phase omega (t - r/c), reduced to at most pi/4 before they are taken.
 void PhaseSinCos(real phase, real& s, real& c);

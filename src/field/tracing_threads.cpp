@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "field/dipole_field.h"
+
 namespace field {
 
 namespace {
@@ -26,6 +28,9 @@ constexpr int spinPauses = 200;
 // Waiting threads give way to any other thread that is ready, such as a helper that was put
 // aside in the middle of its line.
 inline void Pause() { std::this_thread::yield(); }
+
+// The field evaluations this thread has made in jobs of the pool.
+thread_local uint64_t evaluationsInJobs = 0;
 
 constexpr int helperBits = 16;
 constexpr int maxHelpers = (1 << helperBits) - 1;
@@ -93,12 +98,14 @@ class TracingPool {
   // Runs jobs until none is left.
   void Take() {
     for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) {
+      const uint64_t before = FieldEvaluationsOnThisThread();
       try {
         job_(i);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!error_) error_ = std::current_exception();
       }
+      evaluationsInJobs += FieldEvaluationsOnThisThread() - before;
     }
   }
 
@@ -167,6 +174,10 @@ void StartOnTracingThreads(int count, std::function<void(int)> job) {
 void FinishOnTracingThreads() { Pool().Finish(); }
 
 void SetTracingThreads(int n) { chosenThreads = std::max(n, 0); }
+
+uint64_t FieldEvaluationsOutsideTracingJobs() {
+  return FieldEvaluationsOnThisThread() - evaluationsInJobs;
+}
 
 int TracingThreads() {
 #ifdef __EMSCRIPTEN__
