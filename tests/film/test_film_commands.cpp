@@ -312,6 +312,10 @@ const TwinCase kTwinCases[] = {
      {{"Versuch12345.flm"}, {"Versuch123456.flm"}, {"Kurz.flm"}},
      {"Kurz.flm"}},
     {"a long name without a twin", {{"Langername.flm"}}, {}},
+    // Twelve characters fill a row; one more could not be shown whole.
+    {"a name as long as a row and one longer",
+     {{"Abcdefgh.flm"}, {"Abcdefghi.flm"}},
+     {"Abcdefgh.flm"}},
     {"a backslash", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
     {"the extension in capitals", {{"Test.FLM"}, {"Test.flm"}}, {"Test.FLM", "Test.flm"}},
     {"names in other letter case", {{"TEST.flm"}, {"Test.flm"}}, {"TEST.flm", "Test.flm"}},
