@@ -31,7 +31,8 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
       title = "t = " + std::to_string(whole) + "/" + std::to_string(steps) + " T";
     } else {
       // Another step length was chosen on the way: the instant lies between two steps.
-      const long tenths = platform::Round(step * 10);
+      long tenths = platform::Round(step * 10);
+      if (tenths >= steps * 10) tenths -= steps * 10;
       title = "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
               std::to_string(steps) + " T";
     }
