@@ -5,7 +5,7 @@
 
 #include "field/dipole_field.h"
 #include "field/field_line.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

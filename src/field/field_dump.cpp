@@ -3,7 +3,7 @@
 #include "field/extra_lines.h"
 #include "field/field_line.h"
 #include "field/start_points.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "state/sim_state.h"
 
 namespace field {

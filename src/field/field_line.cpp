@@ -4,8 +4,8 @@
 
 #include "field/dipole_field.h"
 #include "field/tracing_threads.h"
-#include "platform/console.h"
-#include "platform/vector_target.h"
+#include "machine/console.h"
+#include "graphics/vector_target.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"

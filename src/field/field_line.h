@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "platform/real.h"
 
 namespace field {

@@ -9,7 +9,7 @@
 #include "field/picture_3d.h"
 #include "field/picture_title.h"
 #include "field/start_points.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"

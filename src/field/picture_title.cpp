@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/backend.h"
+#include "machine/backend.h"
 #include "state/sim_state.h"
 
 namespace field {

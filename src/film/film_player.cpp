@@ -1,7 +1,7 @@
 #include "film/film_player.h"
 
 #include "film/film_file.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
 

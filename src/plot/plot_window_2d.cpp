@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 
 namespace plot {
 

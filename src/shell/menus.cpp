@@ -10,9 +10,9 @@
 #include "field/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "shell/program.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
@@ -324,7 +324,7 @@ void RunFileMenu() {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::WaitButtonsUp();
 }
 
@@ -408,7 +408,7 @@ void RunPullDownTitle(int16_t title) {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ClearInput();
   ui::HighlightTitle(menuBar, title);
 }
@@ -542,7 +542,7 @@ void RedrawScreenFrame() {
 void RedrawAll() {
   RedrawScreenFrame();
   field::RedrawStep();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ShowMouse();
 }
 

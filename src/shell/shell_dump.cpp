@@ -4,7 +4,7 @@
 
 #include "field/field_dump.h"
 #include "film/film_dump.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
@@ -59,7 +59,7 @@ void DumpSim(Json& dump) {
   j["viewAzimuth"] = s.viewAzimuth;
   j["filmViewKind"] = s.filmViewKind;
   j["filmSpareWord"] = s.filmSpareWord;
-  j["uiState"] = s.uiState;
+  j["uiState"] = static_cast<int16_t>(s.uiState);
   j["screenMaxX"] = s.screenMaxX;
   j["screenMaxY"] = s.screenMaxY;
   j["aspectRatio"] = s.aspectRatio;

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
+#include "machine/mouse_driver.h"
 #include "platform/real.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"

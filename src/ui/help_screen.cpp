@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

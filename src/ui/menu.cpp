@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
-#include "state/sim_state.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 
 namespace ui {
@@ -36,13 +35,14 @@ void ReadMenuKey() {
 
 // One interaction with an open pull-down menu; keepMark selects the variant that shows the
 // check mark preset by the caller.
-void RunPullDown(PullDownMenu& menu, bool keepMark) {
+state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
+  using state::LoopState;
   if (!keepMark) menu.marks[1] = 0;
   DrawPullDown(menu);
   if (keepMark) menu.previousMark = menu.marks[1];
   if (menu.saveFailed) {
     platform::Delay(kMemoryPauseMs);
-    return;
+    return LoopState::idle;
   }
   ClearInput();
   if (keepMark) {
@@ -53,19 +53,19 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
   int16_t current = 1;
   int16_t previous = 1;
   menu.result = 0;
-  state::sim.uiState = 0;
+  LoopState loop = LoopState::idle;
   menuKey = ' ';
   ShowDescription(menu.descriptions[1], menu);
   HighlightItem(menu, 1);
   do {
     ReadMouse();
-    HitTestMenu(menu, current);
+    if (!HitTestMenu(menu, current)) loop = LoopState::chosen;
     ReadMenuKey();
     if (menuKey == 0) MenuKeys(menu, current);
     if (menuKey == kEsc) {
       if (!keepMark) menu.result = 0;
       RestoreUnder(menu);
-      return;
+      return loop;
     }
     if (current != previous) {
       HighlightItem(menu, previous);
@@ -75,12 +75,13 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
     if (mouseButtons == 1 || menuKey == kEnter) {
       menu.result = current;
       menu.marks[1] = static_cast<uint8_t>(current);
-      state::sim.uiState = 1;
+      loop = LoopState::chosen;
     }
     previous = current;
-  } while (state::sim.uiState != 1);
+  } while (loop != LoopState::chosen);
   RestoreUnder(menu);
   ClearInput();
+  return loop;
 }
 
 }  // namespace
@@ -258,7 +259,7 @@ void HitTestBar(MenuBar& bar, int16_t& i) {
   }
 }
 
-void BarKeys(MenuBar& bar, int16_t& i) {
+bool BarKeys(MenuBar& bar, int16_t& i) {
   ReadMenuKey();
   switch (menuKey) {
     case platform::key::Left:
@@ -276,18 +277,19 @@ void BarKeys(MenuBar& bar, int16_t& i) {
     case platform::key::Down:
       ReadMouse();
       SetMousePos(mouseX, static_cast<uint16_t>(mouseY + 2));
-      state::sim.uiState = 1;
-      break;
+      return true;
     default:
       break;
   }
+  return false;
 }
 
-void TrackMenuBar(MenuBar& bar) {
+state::LoopState TrackMenuBar(MenuBar& bar) {
+  using state::LoopState;
   bar.result = 0;
   int16_t current = 0;
   int16_t previous = 0;
-  state::sim.uiState = 0;
+  LoopState loop = LoopState::idle;
   menuKey = ' ';
   do {
     ReadMenuKey();
@@ -295,10 +297,9 @@ void TrackMenuBar(MenuBar& bar) {
       bar.result = 0;
       HighlightTitle(bar, current);
       // Back in the picture, as when the pointer leaves the bar downwards.
-      if (PointerOutOfBar()) state::sim.uiState = 111;
-      return;
+      return PointerOutOfBar() ? LoopState::leftBar : loop;
     }
-    if (menuKey == 0) BarKeys(bar, current);
+    if (menuKey == 0 && BarKeys(bar, current)) loop = LoopState::chosen;
     ReadMouse();
     HitTestBar(bar, current);
     if (current != previous) {
@@ -308,12 +309,13 @@ void TrackMenuBar(MenuBar& bar) {
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       bar.result = current;
-      state::sim.uiState = 1;
+      loop = LoopState::chosen;
     }
     previous = current;
-    if (mouseY >= 20) state::sim.uiState = 111;
-  } while (state::sim.uiState != 111 && state::sim.uiState != 1);
+    if (mouseY >= 20) loop = LoopState::leftBar;
+  } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
+  return loop;
 }
 
 // --- Pull-down menus ------------------------------------------------------------------------
@@ -371,17 +373,15 @@ void HighlightItem(PullDownMenu& menu, int16_t i) {
   platform::SetWriteMode(platform::CopyPut);
 }
 
-void HitTestMenu(PullDownMenu& menu, int16_t& i) {
+bool HitTestMenu(PullDownMenu& menu, int16_t& i) {
   const int32_t x = mouseX;
   const int32_t y = mouseY;
   const bool inside = menu.x1 - 2 < x && x < menu.x2 + 2 && menu.y1 - 8 <= y && y <= menu.y2 + 9;
-  if (!inside) {
-    state::sim.uiState = 1;
-    return;
-  }
+  if (!inside) return false;
   for (int32_t k = 1; k <= menu.count; ++k) {
     if (menu.y1 + 16 * k - 14 < y && y < menu.y1 + 16 * k + 2) i = static_cast<int16_t>(k);
   }
+  return true;
 }
 
 void MenuKeys(PullDownMenu& menu, int16_t& i) {
@@ -396,9 +396,9 @@ void MenuKeys(PullDownMenu& menu, int16_t& i) {
   SetMousePos(static_cast<uint16_t>(menu.x1 + 15), static_cast<uint16_t>(menu.y1 + 16 * i - 9));
 }
 
-void OpenPullDown(PullDownMenu& menu) { RunPullDown(menu, false); }
+state::LoopState OpenPullDown(PullDownMenu& menu) { return RunPullDown(menu, false); }
 
-void OpenPullDownKeepMark(PullDownMenu& menu) { RunPullDown(menu, true); }
+state::LoopState OpenPullDownKeepMark(PullDownMenu& menu) { return RunPullDown(menu, true); }
 
 void SaveCaption(PullDownMenu& menu) {
   menu.saveFailed = false;

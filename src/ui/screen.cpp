@@ -1,8 +1,8 @@
 #include "ui/screen.h"
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 
 namespace ui {

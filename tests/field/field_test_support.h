@@ -7,8 +7,8 @@
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "field/start_points.h"
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "field_test_support.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "field_test_support.h"
-#include "platform/json.h"
+#include "formats/json.h"
 
 namespace {
 

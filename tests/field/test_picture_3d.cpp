@@ -12,7 +12,7 @@
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "field/start_points.h"
-#include "platform/png_writer.h"
+#include "formats/png_writer.h"
 
 namespace {
 

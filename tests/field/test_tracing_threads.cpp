@@ -16,10 +16,10 @@
 #include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "field_test_support.h"
-#include "platform/display.h"
-#include "platform/json.h"
-#include "platform/svg_picture.h"
-#include "platform/vector_target.h"
+#include "machine/display.h"
+#include "formats/json.h"
+#include "formats/svg_picture.h"
+#include "graphics/vector_target.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "field/field_line.h"
 #include "field/start_points.h"
 #include "platform/cp437.h"
-#include "platform/options.h"
+#include "backends/options.h"
 #include "shell_fixture.h"
 
 namespace shelltest {

@@ -175,7 +175,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
     ExpectEntry(c.entry5);
-    EXPECT_EQ(state::sim.uiState, 0);
+    EXPECT_EQ(state::sim.uiState, state::LoopState::idle);
   }
 }
 

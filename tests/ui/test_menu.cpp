@@ -1,5 +1,5 @@
 #include "menu_fixture.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "ui/ui_dump.h"
 
 namespace {
@@ -82,13 +82,11 @@ TEST_F(UiTest, MenuHitTestBandsAndMargins) {
       {99, 88, 9, false},  {98, 88, 9, true},   {252, 88, 9, false}, {253, 88, 9, true},
       {150, 11, 9, false}, {150, 10, 9, true},   {150, 98, 9, false}, {150, 99, 9, true}};
   for (const Case& c : cases) {
-    state::sim.uiState = 0;
     int16_t i = 9;
     ui::mouseX = c.x;
     ui::mouseY = c.y;
-    ui::HitTestMenu(menu, i);
+    EXPECT_EQ(!ui::HitTestMenu(menu, i), c.leaves) << c.x << "," << c.y;
     EXPECT_EQ(i, c.item) << c.x << "," << c.y;
-    EXPECT_EQ(state::sim.uiState == 1, c.leaves) << c.x << "," << c.y;
   }
 }
 
@@ -146,9 +144,8 @@ class BarTracking : public UiTest {
 
 TEST_F(BarTracking, ClickOnATitleChoosesIt) {
   backend.Script({Move(20, 5), Move(100, 5), Buttons(1)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::chosen);
   EXPECT_EQ(bar.result, 2);
-  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(BarClean());
 }
 
@@ -161,10 +158,9 @@ TEST_F(BarTracking, MovingAcrossShowsEachDescriptionAndLeavingBelowChoosesNothin
                     EXPECT_EQ(ScreenPixel(1 + 100, 2), ui::colours.barFillColour);
                   }),
                   Move(400, 20)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::leftBar);
   EXPECT_TRUE(sawDescription);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(state::sim.uiState, 111);
   EXPECT_TRUE(BarClean());
 }
 
@@ -181,9 +177,8 @@ TEST_F(BarTracking, ArrowKeysStopAtTheEnds) {
 
 TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
   backend.Script({Move(100, 5), Idle(5), Ext(platform::key::Down)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::chosen);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(state::sim.uiState, 1);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseY, 7);
   EXPECT_TRUE(BarClean());
@@ -191,7 +186,7 @@ TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
 
 TEST_F(BarTracking, EscapeLeavesWithoutAChoice) {
   backend.Script({Move(100, 5), Idle(5), Key(platform::key::Esc)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::idle);  // the pointer is still over the bar
   EXPECT_EQ(bar.result, 0);
   EXPECT_TRUE(BarClean());
 }
@@ -217,10 +212,9 @@ TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
   for (const Case& c : cases) {
     for (uint8_t a : c.arrows) backend.Script({Ext(a)}, 5);
     backend.Script({Key(platform::key::Enter)}, 5);
-    ui::OpenPullDown(menu);
+    EXPECT_EQ(ui::OpenPullDown(menu), state::LoopState::chosen);
     EXPECT_EQ(menu.result, c.item);
     EXPECT_EQ(menu.marks[1], c.item);
-    EXPECT_EQ(state::sim.uiState, 1);
     EXPECT_TRUE(menu.saveBuffer.empty());
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
@@ -229,7 +223,7 @@ TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
 TEST_F(PullDownTest, EscapeChoosesNothingAndRestores) {
   menu.result = 3;
   backend.Script({Ext(platform::key::Down), Key(platform::key::Esc)}, 5);
-  ui::OpenPullDown(menu);
+  EXPECT_EQ(ui::OpenPullDown(menu), state::LoopState::idle);
   EXPECT_EQ(menu.result, 0);
   EXPECT_EQ(menu.marks[1], 0);
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
@@ -241,9 +235,8 @@ TEST_F(PullDownTest, PointerChoosesAndLeavingCloses) {
   EXPECT_EQ(menu.result, 3);
   EXPECT_TRUE(backend.events.empty());  // waited for the release
   backend.Script({Move(200, 150)});
-  ui::OpenPullDown(menu);
+  EXPECT_EQ(ui::OpenPullDown(menu), state::LoopState::chosen);
   EXPECT_EQ(menu.result, 0);
-  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
 }
 
