@@ -104,12 +104,21 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
+// SDL's own clock.
+class SdlClock : public WindowClock {
+ public:
+  uint64_t Ms() override { return SDL_GetTicks64(); }
+  uint64_t Us() override {
+    const uint64_t ticks = SDL_GetPerformanceCounter(), perSecond = SDL_GetPerformanceFrequency();
+    return ticks / perSecond * 1000000 + ticks % perSecond * 1000000 / perSecond;
+  }
+  void Delay(uint32_t ms) override { SDL_Delay(ms); }
+};
+
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(const Options& options)
-      : options_(options),
-        fullscreen_(options.fullscreen),
-        closePollTicks_(std::max<uint64_t>(1, SDL_GetPerformanceFrequency() * closePollGapUs / 1000000)) {}
+  SdlBackend(const Options& options, WindowClock* clock)
+      : options_(options), fullscreen_(options.fullscreen), clock_(clock ? *clock : sdlClock_) {}
 
   ~SdlBackend() override {
     if (audio_) SDL_CloseAudioDevice(audio_);
@@ -189,8 +198,8 @@ class SdlBackend : public Backend {
   void CloseScreen() override { DestroyWindow(); }
 
   void Poll(bool waiting) override {
-    const bool closeToLastPoll = SDL_GetPerformanceCounter() - lastPollEndTicks_ < closePollTicks_;
-    const uint64_t now = SDL_GetTicks64();
+    const bool closeToLastPoll = clock_.Us() - lastPollEndUs_ < closePollGapUs;
+    const uint64_t now = clock_.Ms();
     bool activity = false;
     if (waiting || now != lastPumpMs_) {
       lastPumpMs_ = now;
@@ -226,10 +235,10 @@ class SdlBackend : public Backend {
       const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
       if (generation == generationAtPause_ && PictureOutdated()) Present();
       generationAtPause_ = generation;
-      SDL_Delay(idlePauseMs);
+      clock_.Delay(idlePauseMs);
       ++counts_.idlePauses;
     }
-    lastPollEndTicks_ = SDL_GetPerformanceCounter();
+    lastPollEndUs_ = clock_.Us();
   }
 
   WindowPollCounts Counts() const { return counts_; }
@@ -252,39 +261,39 @@ class SdlBackend : public Backend {
     presentedGeneration_ = display.Generation();
     presentedPointer_ = pointer;
     exposed_ = false;
-    lastPresentMs_ = SDL_GetTicks64();
+    lastPresentMs_ = clock_.Ms();
   }
 
   void PresentPicture() override {
     if (!PictureOutdated()) return;
     for (;;) {
-      const uint64_t now = SDL_GetTicks64();
+      const uint64_t now = clock_.Ms();
       if (now - lastPresentMs_ >= presentIntervalMs) break;
       lastPumpMs_ = now;
       PumpEvents(now);
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
+      clock_.Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
     }
     Present();
     // Waiting for the picture is not the idle polling that the poll loop yields for.
-    lastActivityMs_ = SDL_GetTicks64();
+    lastActivityMs_ = clock_.Ms();
     DeliverQuit();
   }
 
-  uint64_t NowMs() override { return SDL_GetTicks64(); }
+  uint64_t NowMs() override { return clock_.Ms(); }
 
   void Sleep(uint32_t ms) override {
-    const uint64_t end = SDL_GetTicks64() + ms;
+    const uint64_t end = clock_.Ms() + ms;
     if (PictureOutdated()) Present();
     for (;;) {
-      const uint64_t now = SDL_GetTicks64();
+      const uint64_t now = clock_.Ms();
       lastPumpMs_ = now;
       PumpEvents(now);
       if (PictureOutdated()) Present();
       if (now >= end) break;
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
+      clock_.Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
     }
     // Waiting on purpose is not the idle polling that the poll loop yields for.
-    lastActivityMs_ = SDL_GetTicks64();
+    lastActivityMs_ = clock_.Ms();
     DeliverQuit();
   }
 
@@ -306,7 +315,7 @@ class SdlBackend : public Backend {
     int wx = ox, wy = oy;
     OutputToWindow(ox, oy, wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
-    warp_ = {true, x, y, SDL_GetTicks64()};
+    warp_ = {true, x, y, clock_.Ms()};
   }
 
   void SetTitleMessage(const std::string& utf8) override {
@@ -676,6 +685,8 @@ class SdlBackend : public Backend {
 
   Options options_;
   bool fullscreen_;
+  SdlClock sdlClock_;
+  WindowClock& clock_;
   int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
   bool ownFullscreen_ = false;
   bool videoStarted_ = false, audioStarted_ = false;
@@ -700,8 +711,7 @@ class SdlBackend : public Backend {
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
   int quietPolls_ = 0;
-  const uint64_t closePollTicks_;
-  uint64_t lastPollEndTicks_ = 0;
+  uint64_t lastPollEndUs_ = 0;
   uint64_t generationAtPause_ = ~uint64_t{0};
   WindowPollCounts counts_;
 
@@ -812,7 +822,8 @@ WindowPollCounts PollCounts(const Backend& backend) {
   return window ? window->Counts() : WindowPollCounts{};
 }
 
-std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock* clock) {
   // Sharp pixels at every scale, and a click that brings the window forward counts as well.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -820,7 +831,7 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
     error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SdlBackend>(options);
+  return std::make_unique<SdlBackend>(options, clock);
 }
 
 }  // namespace platform

@@ -12,9 +12,21 @@
 
 namespace platform {
 
+// The time the window backend goes by: SDL's clock, or one that a test moves on itself.
+class WindowClock {
+ public:
+  virtual ~WindowClock() = default;
+  virtual uint64_t Ms() = 0;
+  // The same time in microseconds, finer.
+  virtual uint64_t Us() = 0;
+  virtual void Delay(uint32_t ms) = 0;
+};
+
 // nullptr (with error set) when SDL cannot start at all; a missing display is reported later,
-// by OpenScreen, as the graphics start-up expects.
-std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
+// by OpenScreen, as the graphics start-up expects. A clock given must outlive the backend;
+// without one the backend takes SDL's.
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock* clock = nullptr);
 
 // How often the window backend has paused its polls to give the processor away while the
 // program polled and nothing happened, and how often it has shown the picture; 0 for any
