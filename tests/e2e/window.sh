@@ -3,7 +3,7 @@
 # typed into it step the picture forward and back, and closing it as a window manager does
 # ends the program with exit code 0.
 # Usage: window.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"

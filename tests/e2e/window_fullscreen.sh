@@ -4,7 +4,7 @@
 # window back with the same size, place and picture, and a click afterwards draws its field
 # line where the same click draws it in a window that never went full screen.
 # Usage: window_fullscreen.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"

@@ -3,7 +3,7 @@
 # range after every picture ("ORVANTIS – t = 3/20 T – 1 Wellenlänge"), the steps per period in
 # force, and the F12 message after them.
 # Usage: window_title.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"

@@ -16,25 +16,48 @@ fail() {
     exit 1
 }
 
-if [ -z "$ORV_PRIVATE_X" ]; then
-    if command -v xvfb-run >/dev/null 2>&1; then
-        ORV_PRIVATE_X=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" sh "$0" "$@"
-    fi
-    [ -n "$DISPLAY" ] || skip "no DISPLAY and no xvfb-run"
-fi
 for tool in xdotool import identify md5sum timeout; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
 work=$(mktemp -d)
 pid=""
+xserver=""
 # shellcheck disable=SC2317  # called by the trap
 cleanup() {
     if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
+    if [ -n "$xserver" ]; then kill "$xserver" 2>/dev/null; wait "$xserver" 2>/dev/null; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 cd "$work" || exit 1
+
+# A private X server of our own when Xvfb is installed, else the display in DISPLAY. The server
+# picks a free display number itself (-displayfd), so that servers started at the same moment,
+# by other tests or other users, never share one; only clients with its cookie may connect.
+if command -v Xvfb >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
+    cookie=$(mcookie 2>/dev/null || od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    export XAUTHORITY="$work/Xauthority"
+    : >"$XAUTHORITY"
+    xauth add :0 . "$cookie" 2>/dev/null
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -auth "$XAUTHORITY" \
+        3>"$work/xdisplay" >"$work/xvfb.log" 2>&1 &
+    xserver=$!
+    n=0
+    while ! grep -q '[0-9]' "$work/xdisplay" 2>/dev/null; do
+        kill -0 "$xserver" 2>/dev/null && [ "$n" -lt 300 ] || {
+            sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
+            fail "the private X server did not start"
+        }
+        sleep 0.1
+        n=$((n + 1))
+    done
+    DISPLAY=:$(tr -dc '0-9' <"$work/xdisplay")
+    export DISPLAY
+    xauth add "$DISPLAY" . "$cookie"
+else
+    [ -n "$DISPLAY" ] || skip "no DISPLAY and no Xvfb"
+fi
 
 # Starts the program with the arguments given (its output in out.log) and waits up to 30 s
 # for a window of that process; sets pid and win. A search that finds nothing or fails is
