@@ -160,7 +160,9 @@ class SdlBackend : public Backend {
     // whether a window manager will carry it out.
     const bool startFullscreen = fullscreen_;
     fullscreen_ = false;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // The window is shown once its renderer is there: a renderer may replace the first window
+    // by one of its own kind, and a window that came and went would be seen for a moment.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
     {
       const Utf8Titles utf8;
@@ -182,6 +184,7 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+    SDL_ShowWindow(window_);
     if (startFullscreen) ToggleFullscreen();
     // The pointer over the window is the driver's, drawn by us.
     SDL_ShowCursor(SDL_DISABLE);

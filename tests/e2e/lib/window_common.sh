@@ -40,7 +40,7 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
     export XAUTHORITY="$work/Xauthority"
     : >"$XAUTHORITY"
     xauth add :0 . "$cookie" 2>/dev/null
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -auth "$XAUTHORITY" \
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
         3>"$work/xdisplay" >"$work/xvfb.log" 2>&1 &
     xserver=$!
     n=0
@@ -60,7 +60,7 @@ else
 fi
 
 # Starts the program with the arguments given (its output in out.log) and waits up to 30 s
-# for a window of that process; sets pid and win. A search that finds nothing or fails is
+# for a window of that process on the screen; sets pid and win. A search that finds nothing or fails is
 # tried again while the program runs; when no window comes, the last error of xdotool, the
 # program's exit code and its output are reported.
 start_window() {
@@ -70,7 +70,7 @@ start_window() {
     : >xdotool.log
     n=0
     while [ "$n" -lt 300 ]; do
-        win=$(xdotool search --all --pid "$pid" --name ORVANTIS 2>xdotool.log | head -n 1)
+        win=$(xdotool search --all --onlyvisible --pid "$pid" --name ORVANTIS 2>xdotool.log | head -n 1)
         [ -n "$win" ] && return 0
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
