@@ -47,6 +47,9 @@ constexpr uint64_t closePollGapUs = 100;
 constexpr uint64_t flickerPresentMs = 250;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
+// The pauses without anything new after which the window tells those who drive it that the
+// program waits (PublishQuiet).
+constexpr int quietPausesShown = 40;
 // How long the title names the file that F12 has written.
 constexpr uint64_t screenshotNoticeMs = 4000;
 
@@ -222,7 +225,13 @@ class SdlBackend : public Backend {
       seenPointer_ = pointer;
       activity = true;
     }
-    if (activity) lastActivityMs_ = now;
+    if (activity) {
+      lastActivityMs_ = now;
+      if (quietPauses_ != 0) {
+        quietPauses_ = 0;
+        PublishQuiet();
+      }
+    }
     const bool quiet = !activity && now - lastActivityMs_ > idleAfterMs;
     if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs) &&
         (waiting || !quiet || now - lastPresentMs_ >= flickerPresentMs)) {
@@ -240,6 +249,10 @@ class SdlBackend : public Backend {
       generationAtPause_ = generation;
       clock_.Delay(idlePauseMs);
       ++counts_.idlePauses;
+      if (quietPauses_ < quietPausesShown) {
+        ++quietPauses_;
+        PublishQuiet();
+      }
     }
     lastPollEndUs_ = clock_.Us();
   }
@@ -372,6 +385,24 @@ class SdlBackend : public Backend {
   }
 #endif
 
+  // Programs that drive the window (the window tests) read on it, as _ORVANTIS_QUIET, how often
+  // the program has taken input events and how many pauses of its polling have passed since
+  // anything was new (up to quietPausesShown): a program that has taken the input it was sent
+  // and finished what that brought about shows a higher first number than before and the
+  // largest second one.
+  void PublishQuiet() {
+#ifdef ORV_WITH_X11
+    ::Display* x = nullptr;
+    ::Window xWindow = 0;
+    if (!window_ || !X11Window(x, xWindow)) return;
+    if (quietAtom_ == None) quietAtom_ = XInternAtom(x, "_ORVANTIS_QUIET", False);
+    const long values[2] = {static_cast<long>(pumpsWithEvents_), static_cast<long>(quietPauses_)};
+    XChangeProperty(x, xWindow, quietAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), 2);
+    XFlush(x);
+#endif
+  }
+
   // SDL gives WM_NAME the locale's own encoding ("UTF-8"), which clients of the ICCCM cannot
   // read; it gets Latin-1 (STRING) or, where that is not enough, COMPOUND_TEXT. The window
   // manager's name, _NET_WM_NAME, stays SDL's UTF-8.
@@ -442,6 +473,11 @@ class SdlBackend : public Backend {
       if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       Handle(event, now);
       any = true;
+    }
+    if (any) {
+      ++pumpsWithEvents_;
+      quietPauses_ = 0;
+      PublishQuiet();
     }
     return any;
   }
@@ -716,6 +752,11 @@ class SdlBackend : public Backend {
   int quietPolls_ = 0;
   uint64_t lastPollEndUs_ = 0;
   uint64_t generationAtPause_ = ~uint64_t{0};
+  uint64_t pumpsWithEvents_ = 0;
+  int quietPauses_ = 0;
+#ifdef ORV_WITH_X11
+  Atom quietAtom_ = None;
+#endif
   WindowPollCounts counts_;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen

@@ -21,7 +21,7 @@ stop() {
 }
 # A left click in the right half of the drawing area, away from the menu bar and the dipole.
 click() {
-    xdotool mousemove --window "$win" 900 300 click 1
+    send mousemove --window "$win" 900 300 click 1
     settled 60 || fail "the picture did not settle after the click"
 }
 
@@ -33,10 +33,10 @@ display=$(xdotool getdisplaygeometry | tr ' ' x)
 place() {
     xdotool getwindowgeometry "$win" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p; s/.*Geometry: //p' | tr '\n' ' '
 }
-xdotool key --clearmodifiers alt+Return
+send key --clearmodifiers alt+Return
 settled 30 >/dev/null || fail "the picture did not settle in full screen"
 [ "$(place)" = "0,0 $display " ] || fail "full screen covers $(place), not the display $display"
-xdotool key --clearmodifiers alt+Return
+send key --clearmodifiers alt+Return
 after=$(settled 30) || fail "the picture did not settle after full screen"
 [ "$after" = "$before" ] || fail "full screen on and off did not give back the picture"
 [ "$(xdotool getwindowgeometry "$win" | tail -n 2)" = "$geometry" ] ||

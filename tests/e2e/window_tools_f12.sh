@@ -17,7 +17,7 @@ focus_window
 
 # Presses F12 and waits (up to 10 s) for the file $1.
 press_f12() {
-    xdotool key --clearmodifiers F12
+    send key --clearmodifiers F12
     n=0
     while [ ! -s "$1" ] && [ "$n" -lt 20 ]; do
         sleep 0.5

@@ -16,7 +16,7 @@ fail() {
     exit 1
 }
 
-for tool in xdotool import identify md5sum timeout; do
+for tool in xdotool xprop import identify md5sum timeout; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
@@ -67,6 +67,7 @@ start_window() {
     "$BIN" "$@" >out.log 2>&1 &
     pid=$!
     win=""
+    sent=-1
     : >xdotool.log
     n=0
     while [ "$n" -lt 300 ]; do
@@ -96,31 +97,54 @@ focus_window() {
 shot() {
     import -window "$win" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
-# Waits (up to $1 seconds) until the window has not changed for 1.5 seconds (four equal
-# shots half a second apart, so that a slow stretch of drawing is not taken for its end);
-# prints the hash.
-settled() {
-    last=$(shot)
-    same=0
+
+# What the window tells of the program's polling (_ORVANTIS_QUIET): how often it has taken input
+# events, and how many pauses of its polling have passed since anything was new (at most 40).
+polls() {
+    xprop -id "$win" _ORVANTIS_QUIET 2>/dev/null |
+        sed -n 's/^_ORVANTIS_QUIET(CARDINAL) = \([0-9]*\), \([0-9]*\)$/\1 \2/p'
+}
+# Sends input to the program with xdotool (its arguments), noting how many input events the
+# program had taken before, so that the waits below know when it has seen this input.
+send() {
+    p=$(polls)
+    sent=${p%% *}
+    [ -n "$sent" ] || sent=-1
+    xdotool "$@"
+}
+# Waits (up to $1 seconds) until the program has taken the input sent last and has since
+# polled for 40 pauses with nothing new: it has done all that the input brought about. The
+# program's own counts tell, so that a slow or busy machine cannot make a pause look like rest.
+waited() {
     n=0
-    while [ "$n" -lt "$(($1 * 2))" ]; do
-        sleep 0.5
-        now=$(shot)
-        if [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            if [ "$same" -ge 3 ]; then
-                echo "$now"
-                return 0
-            fi
-        else
-            same=0
+    while [ "$n" -lt "$(($1 * 10))" ]; do
+        p=$(polls)
+        if [ -n "$p" ] && [ "${p%% *}" -gt "$sent" ] && [ "${p##* }" -ge 40 ]; then
+            return 0
         fi
-        last=$now
+        sleep 0.1
         n=$((n + 1))
     done
     return 1
 }
-
+# Waits as waited does, then prints the hash of the window's pixels (two equal shots, so that
+# the picture is taken once the X server shows all of it).
+settled() {
+    waited "$1" || return 1
+    last=$(shot)
+    n=0
+    while [ "$n" -lt 20 ]; do
+        now=$(shot)
+        if [ "$now" = "$last" ]; then
+            echo "$now"
+            return 0
+        fi
+        last=$now
+        sleep 0.2
+        n=$((n + 1))
+    done
+    return 1
+}
 
 # Waits (up to 30 s) for the program $pid to end and checks that it ended with exit code 0;
 # $1 names what ended it.
