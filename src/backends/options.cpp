@@ -4,13 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "backends/headless_backend.h"
 #include "machine/mouse_driver.h"
-#ifdef ORV_WITH_SDL
-#include "backends/sdl_backend.h"
-#endif
 
 namespace platform {
 
@@ -101,6 +99,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = "--adapter must be vga, ega, egamono or herc, not '" + *value + "'";
         return false;
       }
+    } else if (name == "--lang") {
+      if (!takeValue("a language: " + lang::LanguageCodeList())) return false;
+      if (!lang::LanguageOfCode(*value)) {
+        error = "--lang must be " + lang::LanguageCodeList() + ", not '" + *value + "'";
+        return false;
+      }
+      options.language = *value;
     } else if (name == "--script" || name == "--out") {
       const bool script = name == "--script";
       if (!takeValue(script ? "a script file" : "a directory")) return false;
@@ -167,6 +172,7 @@ std::string UsageText() {
       "  --window-scale K                pixels per screen pixel, 1 to 8\n"
       "  --fullscreen                    fill the screen\n"
       "  --half                          start with the half plane, the dipole at the left\n"
+      "  --lang de|en                    the language of the texts (default: the locale's)\n"
       "  --help                          this text\n"
       "  --version                       the program's version\n";
   for (const LaterOption& o : LaterOptions())
@@ -189,15 +195,19 @@ void ApplyOptions(const Options& options) {
 bool StartsInHalfPlane() { return startsInHalfPlane; }
 void SetStartsInHalfPlane(bool half) { startsInHalfPlane = half; }
 
+namespace {
+WindowBackendFactory windowFactory = nullptr;  // set once by the window program's main
+}  // namespace
+
+void SetWindowBackendFactory(WindowBackendFactory factory) { windowFactory = factory; }
+bool HasWindowBackend() { return windowFactory != nullptr; }
+
 std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error) {
   ApplyOptions(options);
   if (options.headless) return CreateHeadlessBackend(options, error);
-#ifdef ORV_WITH_SDL
-  return CreateSdlBackend(options, error);
-#else
+  if (windowFactory) return windowFactory(options, error);
   error = "this build has no window; run it with --headless --script FILE";
   return nullptr;
-#endif
 }
 
 }  // namespace platform

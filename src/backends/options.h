@@ -22,6 +22,7 @@ struct Options {
   int scale = 0;                   // --window-scale K (0: the largest whole factor up to 2)
   bool fullscreen = false;         // --fullscreen
   bool half = false;               // --half: the first picture shows the half plane
+  std::string language;            // --lang de|en (empty: the locale decides)
   std::string firstArgument;       // the first argument that is not an option
   bool help = false, version = false;
   // Options that later tools (render, export) add are kept here uninterpreted.
@@ -52,5 +53,17 @@ void SetStartsInHalfPlane(bool half);
 // and creates the backend they ask for. Returns nullptr with error set when that fails
 // (for example an unreadable script).
 std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& error);
+
+// The window is a program of its own (the only one that loads SDL and X11), so that the tools
+// and the headless runs start without them. Its main makes the window backend known here; the
+// plain program, asked for a window, starts the window program in its place instead.
+using WindowBackendFactory = std::unique_ptr<Backend> (*)(const Options&, std::string&);
+void SetWindowBackendFactory(WindowBackendFactory factory);
+bool HasWindowBackend();
+
+// Replaces this process by the window program beside the plain one (in the same folder, or
+// where the package installs it), with the same arguments. Returns only when that fails, with
+// error set.
+void ExecWindowProgram(char** argv, std::string& error);
 
 }  // namespace platform

@@ -29,6 +29,8 @@ uint64_t FieldEvaluations();
 void HandOverFieldEvaluations();
 // The evaluations the calling thread has made since it started, handed over or not.
 uint64_t FieldEvaluationsOnThisThread();
+// Counts n evaluations made on the calling thread through the inline formulas.
+void CountFieldEvaluations(uint64_t n);
 
 // Sine and cosine of a phase omega (t - r/c), reduced to at most pi/4 before they are taken.
 void PhaseSinCos(real phase, real& s, real& c);

@@ -40,8 +40,7 @@ platform::Json LineEntry(const FieldLine& line) {
 
 void DumpState(platform::Json& dump) {
   platform::Json list = platform::Json::array();
-  for (int16_t i = 1; i <= state::sim.lineCount; ++i)
-    if (lines[i]) list.push_back(LineEntry(*lines[i]));
+  lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
   dump["lines"] = list;
   dump["startPoints"] = MarkedList(startPoints);
   dump["ringRadii"] = MarkedList(ringRadii);

@@ -129,6 +129,7 @@ void RecordFilm() {
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
     RecordFrames(lengths.result);
+    ui::ShowStatus(ui::helpStatusText);
   }
   sim.timeStep = film::savedTimeStep;
 }

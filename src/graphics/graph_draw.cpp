@@ -27,9 +27,22 @@ const uint8_t kFillPatterns[12][8] = {
 
 namespace graph {
 
-Outline::Outline() : clip_(Clip()), display_(Display()), xor_(g.writeMode == XORPut), colour_(g.colour) {}
+Outline::Outline()
+    : clip_(Clip()),
+      display_(Display()),
+      xor_(g.writeMode == XORPut),
+      colour_(g.colour),
+      bytesPerRow_(static_cast<std::size_t>(display_.BytesPerRow())) {
+  clip_.x2 = std::min(clip_.x2, display_.Width() - 1);
+  clip_.y2 = std::min(clip_.y2, display_.Height() - 1);
+  for (int p = 0; p < 4; ++p) {
+    planes_[p] = display_.Plane(p);
+    masks_[p] = (colour_ & (1 << p)) ? 0xFF : 0x00;
+  }
+}
 
 Outline::~Outline() {
+  if (plotted_) display_.Touch();
   if (!xor_ || pixels_.empty()) return;
   std::sort(pixels_.begin(), pixels_.end());
   pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());

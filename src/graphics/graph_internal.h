@@ -67,11 +67,18 @@ class Outline {
   ~Outline();
   void Plot(int x, int y) {
     if (!clip_.Contains(x, y)) return;
-    if (xor_)
+    if (xor_) {
       pixels_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(g.width) +
                         static_cast<uint32_t>(x));
-    else
-      display_.SetPixel(x, y, colour_);
+      return;
+    }
+    // The clip rectangle lies within the screen, so the pixel is written straight into the
+    // four planes, each bit set or cleared by the colour's mask of that plane.
+    const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + static_cast<unsigned>(x >> 3);
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+    for (int p = 0; p < 4; ++p)
+      planes_[p][at] = static_cast<uint8_t>((planes_[p][at] & ~bit) | (bit & masks_[p]));
+    plotted_ = true;
   }
   // A line between two screen points in the current line style and thickness.
   void Segment(int x1, int y1, int x2, int y2);
@@ -82,6 +89,10 @@ class Outline {
   bool xor_;
   int colour_;
   std::vector<uint32_t> pixels_;
+  uint8_t* planes_[4];
+  uint8_t masks_[4];
+  std::size_t bytesPerRow_;
+  bool plotted_ = false;
 };
 
 // The vector target if one is set and the library is drawing, with the pen of the present

@@ -79,6 +79,14 @@ void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
   instant = t;
 }
 
+// The 3-D picture repaints only its walls from one picture to the next, so the scenery is drawn
+// afresh first, as the switch from the 2-D picture leaves it.
+void ComposePictureFrom(real before) {
+  if (sim.show3D) field::SceneryAsAfter2D();
+  sim.simTime = before;
+  field::NextStep();
+}
+
 void DrawRequestedPicture(const PictureRequest& request) {
   const bool changed = MakeSettings(request);
   real instant = 0, before = -sim.timeStep;
@@ -97,12 +105,11 @@ void DrawRequestedPicture(const PictureRequest& request) {
   field::NextStep();
 }
 
-namespace {
-
-// The colours of a picture: the screen's, or the paper colours for print.
 std::array<uint32_t, 16> PictureColours(bool paper) {
   return paper ? platform::PaperColours(platform::DisplayTwoColours()) : platform::ScreenColours();
 }
+
+namespace {
 
 // The pixels a picture covers: the whole screen, or the drawing area, within the display.
 struct PictureRect {
@@ -164,8 +171,7 @@ std::string RedrawnPictureSvg() {
   // Where the lines on the screen cross the axis, so that the lines added by a click come back
   // after the picture is drawn anew.
   std::vector<real> before;
-  for (int16_t i = 1; i <= sim.lineCount; ++i)
-    if (field::lines[i]) before.push_back(field::lines[i]->startX);
+  field::lines.ForEach([&](const field::FieldLine& line) { before.push_back(line.startX); });
   platform::SvgPicture svg;
   {
     VectorRecording recording(svg);
@@ -174,8 +180,7 @@ std::string RedrawnPictureSvg() {
     // The redrawn picture is that of the same instant.
     sim.simTime = instant;
     std::multiset<real> composed;
-    for (int16_t i = 1; i <= sim.lineCount; ++i)
-      if (field::lines[i]) composed.insert(field::lines[i]->startX);
+    field::lines.ForEach([&](const field::FieldLine& line) { composed.insert(line.startX); });
     for (const real s : before) {
       const auto it = composed.find(s);
       if (it != composed.end())

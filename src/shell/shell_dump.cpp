@@ -3,11 +3,13 @@
 #include <string>
 
 #include "field/field_dump.h"
+#include "field/field_line.h"
 #include "film/film_dump.h"
 #include "formats/json.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "ui/ui_dump.h"
@@ -43,7 +45,7 @@ void DumpSim(Json& dump) {
   j["mirrorLines"] = s.mirrorLines;
   j["gridVisible"] = s.gridVisible;
   j["monoDisplay"] = s.monoDisplay;
-  j["lineCount"] = s.lineCount;
+  j["lineCount"] = static_cast<int16_t>(field::lines.size());
   j["linesPerGroup"] = s.linesPerGroup;
   j["lineSpacing"] = s.lineSpacing;
   j["axisY"] = s.axisY;
@@ -110,6 +112,13 @@ void DumpShell(Json& dump) {
   j["frameIndex"] = frameIndex;
   j["plotWindow"] = PlotWindowJson();
   j["view3d"] = View3DJson();
+  Json running = Json::object();
+  running["running"] = runningPicture.running;
+  running["tempoSeconds"] = TempoSeconds();
+  running["originMs"] = static_cast<unsigned long long>(runningPicture.originMs);
+  running["originInstant"] = runningPicture.originInstant;
+  running["pictures"] = static_cast<unsigned long long>(runningPicture.pictures);
+  j["running"] = std::move(running);
   dump["shell"] = std::move(j);
 }
 

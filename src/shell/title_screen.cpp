@@ -163,6 +163,7 @@ void ShowTitleScreen() {
   OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 50), "Info-Datei:");
   OutTextXY(static_cast<int16_t>(panelLeftC + 110), static_cast<int16_t>(maxY - 50),
             "Orvantis.TXT");
+  OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 35), "F1 = Hilfe");
 
   RunAnimation(maxX, maxY);
 

@@ -36,7 +36,6 @@ struct SimState {
   bool monoDisplay = false;
 
   // Field lines of the current picture.
-  int16_t lineCount = 0;
   int16_t linesPerGroup = 6;
   int16_t lineSpacing = 12;
   int16_t axisY = 0;

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "graphics/graph.h"
 #include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace ui {
 
@@ -27,6 +28,40 @@ void ThickXorLines(uint16_t colour) {
   platform::SetColor(colour);
   platform::SetLineStyle(platform::SolidLn, 0, platform::ThickWidth);
   platform::SetWriteMode(platform::XORPut);
+}
+
+// A title's highlight between the bar-relative columns from and to, in the bar's viewport.
+void XorHighlight(const MenuBar& bar, int16_t from, int16_t to) {
+  ThickXorLines(bar.highlightColour);
+  for (int16_t y = 1; y <= 16; y += 3) platform::Line(from, y, to, y);
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+  platform::SetWriteMode(platform::CopyPut);
+}
+
+// The first column the label may take: the one after the last text title and its blanks, so
+// that the title's highlight never reaches the label.
+int16_t LabelStart(const MenuBar& bar) {
+  if (bar.count < 2) return static_cast<int16_t>(bar.width);
+  return static_cast<int16_t>(bar.right[bar.count - 1u] + 1);
+}
+
+// The label's place cleared and its text drawn flush right; a highlight that reaches into the
+// place (the blank last title's) is laid over it again, so that taking it off later leaves the
+// label as drawn.
+void DrawBarLabel(MenuBar& bar) {
+  const int16_t from = LabelStart(bar);
+  const int16_t to = static_cast<int16_t>(bar.width);
+  if (from > to) return;
+  SetBoxViewport(bar);
+  platform::SetFillStyle(platform::SolidFill, bar.paperColour);
+  platform::Bar(from, 0, to, static_cast<int16_t>(bar.y2 - bar.y1));
+  platform::SetColor(bar.entryColour);
+  platform::OutTextXY(static_cast<int16_t>(to + 1 - TextPixels(bar.label)), 4, bar.label);
+  for (std::size_t k = 0; k < bar.lit.size(); ++k) {
+    if (!bar.lit[k]) continue;
+    const int16_t a = std::max(from, bar.left[k]), b = std::min(to, bar.right[k]);
+    if (a <= b) XorHighlight(bar, a, b);
+  }
 }
 
 void ReadMenuKey() {
@@ -236,19 +271,36 @@ void DrawMenuBar(MenuBar& bar) {
   FillBox(bar);
   platform::SetColor(bar.entryColour);
   for (std::size_t i = 1; i <= bar.count; ++i) platform::OutTextXY(bar.left[i], 4, bar.titles[i]);
+  bar.lit.fill(false);
+  DrawBarLabel(bar);
   ShowMouse();
 }
 
 void HighlightTitle(MenuBar& bar, int16_t i) {
   if (i < 0 || i > static_cast<int16_t>(kMaxEntries + 1)) return;
   SetBoxViewport(bar);
-  ThickXorLines(bar.highlightColour);
   MouseCall(2);
   const auto k = static_cast<std::size_t>(i);
-  for (int16_t y = 1; y <= 16; y += 3) platform::Line(bar.left[k], y, bar.right[k], y);
+  XorHighlight(bar, bar.left[k], bar.right[k]);
+  bar.lit[k] = !bar.lit[k];
   MouseCall(1);
-  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
-  platform::SetWriteMode(platform::CopyPut);
+}
+
+void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices) {
+  bar.label.clear();
+  const int16_t room = static_cast<int16_t>(bar.width + 1 - LabelStart(bar));
+  for (const std::string& text : choices) {
+    if (TextPixels(text) <= room) {
+      bar.label = text;
+      break;
+    }
+  }
+  if (bar.count == 0 || !platform::GraphicsActive()) return;
+  const DrawingState state = SaveDrawingState();
+  MouseCall(2);
+  DrawBarLabel(bar);
+  MouseCall(1);
+  RestoreDrawingState(state);
 }
 
 void HitTestBar(MenuBar& bar, int16_t& i) {

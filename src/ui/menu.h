@@ -51,6 +51,10 @@ struct MenuBar : MenuBase {
   // and entries count + 1 .. 11 are 5000.
   std::array<int16_t, kMaxEntries + 2> left{};
   std::array<int16_t, kMaxEntries + 2> right{};
+  // Titles whose highlight is on the screen now, so that the label can be drawn beneath it.
+  std::array<bool, kMaxEntries + 2> lit{};
+  // The text at the bar's right end (the picture's instant), drawn in the titles' colours.
+  std::string label;
 };
 
 struct PullDownMenu : MenuBase {
@@ -116,6 +120,10 @@ void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlight
 void DrawMenuBar(MenuBar& bar);
 // XOR-inverts title i (0 and numbers above count touch nothing visible).
 void HighlightTitle(MenuBar& bar, int16_t i);
+// Sets the label at the bar's right end and draws it there, the highlights that are on kept.
+// Of the texts offered the first that fits between the last text title and the bar's end is
+// taken; none fitting leaves the place empty.
+void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices);
 // i := the title whose zone holds mouseX; unchanged when none.
 void HitTestBar(MenuBar& bar, int16_t& i);
 // Handles the second code of an extended key in the bar (arrows move the pointer); true when the

@@ -15,7 +15,7 @@
 #include "machine/display.h"
 #include "graphics/graph.h"
 #include "machine/mouse_driver.h"
-#include "backends/sdl_backend.h"
+#include "window/sdl_backend.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class WindowBackendTest : public ::testing::Test {
     Options options;
     options.scale = 2;
     std::string error;
-    backend = CreateSdlBackend(options, error, &clock);
+    backend = CreateSdlBackend(options, error, clock);
     ASSERT_TRUE(backend) << error;
     SetBackend(backend.get());
     SetMouseDriverInstalled(true);

@@ -68,8 +68,7 @@ class FieldTest : public testing_support::DrawingAreaTest {
     DrawingAreaTest::TearDown();
   }
   static void ClearLines() {
-    for (auto& line : field::lines) line.reset();
-    state::sim.lineCount = 0;
+    field::lines.Clear();
   }
   // No step moves the point: every step is a weak-field step of length 0.
   static void FreezeTracing() {

@@ -85,7 +85,7 @@ TEST_P(TracingThreadsTest, PicturesAndClickedLinesAreThoseOfOneThread) {
   const PictureCase& c = GetParam();
   const Outcome one = Run(c, 1);
   const Outcome many = Run(c, 8);
-  ASSERT_GT(state::sim.lineCount, 2);
+  ASSERT_GT(field::lines.size(), 2u);
   EXPECT_TRUE(one.screen == many.screen) << "the pictures differ";
   EXPECT_EQ(one.dump, many.dump);
   EXPECT_TRUE(one.lastBuffers == many.lastBuffers) << "the point buffers differ";
@@ -128,7 +128,7 @@ TEST_F(PictureLinesTest, AreTracedInTheJobsOfTheTracingThreads) {
       const uint64_t outsideBefore = field::FieldEvaluationsOutsideTracingJobs();
       field::DrawPicture();
       field::NextStep();
-      ASSERT_GT(state::sim.lineCount, 2);
+      ASSERT_GT(field::lines.size(), 2u);
       EXPECT_GT(field::FieldEvaluations() - allBefore, 10000u);
       EXPECT_EQ(field::FieldEvaluationsOutsideTracingJobs() - outsideBefore, 0u);
     }

@@ -29,7 +29,7 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   StartProgram();
   EXPECT_EQ(state::sim.uiState, state::LoopState::active);
   EXPECT_EQ(state::sim.simTime, 0.0L);
-  EXPECT_GT(state::sim.lineCount, 0);
+  EXPECT_FALSE(field::lines.empty());
   EXPECT_TRUE(ui::mousePresent);
   EXPECT_EQ(shell::commandArg, "x");
   EXPECT_EQ(shell::titleRounds, 0);
@@ -193,11 +193,11 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     StartProgram();
     state::sim.uiState = c.uiState;
     state::sim.show3D = c.show3D;
-    const int16_t before = state::sim.lineCount;
+    const std::size_t before = field::lines.size();
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
     shell::HandleKey();
-    EXPECT_EQ(state::sim.lineCount, before + c.added)
+    EXPECT_EQ(field::lines.size(), before + c.added)
         << "uiState " << static_cast<int>(c.uiState);
     if (c.uiState == LoopState::active) {
       EXPECT_EQ(shell::pointX, 100);
@@ -232,10 +232,10 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     StartProgram();
     state::sim.uiState = c.uiState;
     state::sim.show3D = c.show3D;
-    const int16_t before = state::sim.lineCount;
+    const std::size_t before = field::lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    EXPECT_EQ(state::sim.lineCount, before + c.added);
+    EXPECT_EQ(field::lines.size(), before + c.added);
     EXPECT_EQ(shell::pointX, c.pointX);
     EXPECT_EQ(shell::pointY, c.pointY);
     if (c.pointX != 0) {
@@ -264,13 +264,13 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
 // the click in the picture, so the click adds a line through the point above the picture.
 TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
   StartProgram();
-  const int16_t before = state::sim.lineCount;
+  const std::size_t before = field::lines.size();
   const int x = ui::menuBar.left[7] + 4;
   backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
                   uitest::Move(x, 300)},
                  20);
   RunLoop();
-  EXPECT_EQ(state::sim.lineCount, before + 1);
+  EXPECT_EQ(field::lines.size(), before + 1);
   EXPECT_EQ(shell::pointX, x);
   EXPECT_EQ(shell::pointY, 8);
   EXPECT_EQ(ui::menuBar.result, 0);

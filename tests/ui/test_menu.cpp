@@ -110,6 +110,41 @@ TEST_F(UiTest, HighlightTitleTwiceRestoresTheBarAndKeepsThePointer) {
   EXPECT_EQ(ls.thickness, platform::NormWidth);
 }
 
+// The instant at the bar's right end: flush right after the last text title, the first of the
+// offered texts that fits, and drawn beneath a highlight that is on without spoiling it.
+TEST_F(UiTest, BarLabelStandsFlushRightAndKeepsTheHighlights) {
+  ui::MenuBar bar;
+  BuildBar(bar);
+  ui::DrawMenuBar(bar);
+  const Snapshot empty = TakeSnapshot();
+  // "Rechnung" and its blanks end at column 565 of the bar; 72 columns are left.
+  ui::ShowBarLabel(bar, {"t = 3/20 T", "t=3/20 T"});
+  EXPECT_EQ(bar.label, "t=3/20 T");
+  for (int x = 0; x <= 1 + 565; ++x) {
+    for (int y = 0; y < 18; ++y) ASSERT_EQ(ScreenPixel(x, y), PixelOf(empty, x, y)) << x << "," << y;
+  }
+  EXPECT_GT(CountColour(1 + 574, 5, 1 + 637, 12, bar.entryColour), 30);
+  EXPECT_EQ(CountColour(1 + 566, 1, 1 + 573, 16, bar.entryColour), 0);
+  const Snapshot labelled = TakeSnapshot();
+  // A longer label that does not fit anywhere leaves the place empty.
+  ui::ShowBarLabel(bar, {std::string(10, 'x')});
+  EXPECT_EQ(bar.label, "");
+  EXPECT_TRUE(SameScreen(empty));
+  // Drawn while the blank last title's highlight is on: taking it off leaves the label whole.
+  ui::ShowBarLabel(bar, {"t=3/20 T"});
+  EXPECT_TRUE(SameScreen(labelled));
+  ui::HighlightTitle(bar, 7);
+  ui::HighlightTitle(bar, 6);
+  ui::ShowBarLabel(bar, {"t=4/20 T"});
+  ui::ShowBarLabel(bar, {"t=3/20 T"});
+  ui::HighlightTitle(bar, 6);
+  ui::HighlightTitle(bar, 7);
+  EXPECT_TRUE(SameScreen(labelled));
+  // A whole redraw of the bar keeps the label.
+  ui::DrawMenuBar(bar);
+  EXPECT_TRUE(SameScreen(labelled));
+}
+
 TEST_F(UiTest, ShowDescriptionCentresOnTheScreen) {
   ui::MenuBar bar;
   BuildBar(bar);

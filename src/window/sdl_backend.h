@@ -23,17 +23,19 @@ class WindowClock {
 };
 
 // nullptr (with error set) when SDL cannot start at all; a missing display is reported later,
-// by OpenScreen, as the graphics start-up expects. A clock given must outlive the backend;
-// without one the backend takes SDL's.
+// by OpenScreen, as the graphics start-up expects. The backend goes by SDL's clock, or by the
+// clock given, which must outlive it.
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
-                                          WindowClock* clock = nullptr);
+                                          WindowClock& clock);
 
 // How often the window backend has paused its polls to give the processor away while the
-// program polled and nothing happened, and how often it has shown the picture; 0 for any
-// other backend.
+// program polled and nothing happened, how often it has shown the picture, and how many of
+// those were frames of the running picture; 0 for any other backend.
 struct WindowPollCounts {
   uint64_t idlePauses = 0;
   uint64_t presents = 0;
+  uint64_t frames = 0;
 };
 WindowPollCounts PollCounts(const Backend& backend);
 

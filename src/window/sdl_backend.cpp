@@ -1,4 +1,4 @@
-#include "backends/sdl_backend.h"
+#include "window/sdl_backend.h"
 
 #include <SDL.h>
 #ifdef ORV_WITH_X11
@@ -259,6 +259,15 @@ class SdlBackend : public Backend {
 
   WindowPollCounts Counts() const { return counts_; }
 
+  // The display's refresh rate in Hz; 60 where the display does not tell.
+  double RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+      return mode.refresh_rate;
+    return 60;
+  }
+
   void Present() override {
     if (!window_ || !DisplayReady()) return;
     const DisplayMemory& display = Display();
@@ -293,6 +302,57 @@ class SdlBackend : public Backend {
     // Waiting for the picture is not the idle polling that the poll loop yields for.
     lastActivityMs_ = clock_.Ms();
     DeliverQuit();
+  }
+
+  void BeginFrames() override {
+    vsyncAsked_ = renderer_ && SDL_RenderSetVSync(renderer_, 1) == 0;
+    vsyncHolds_ = false;
+    quickPresents_ = 0;
+    lastFrameUs_ = clock_.Us();
+  }
+
+  // A frame of the running picture at the display's refresh: where the renderer's vsync holds,
+  // presenting waits for it; elsewhere (Xvfb, drivers that ignore it) the frame waits for the
+  // refresh interval's time. Either way the events are taken meanwhile.
+  uint64_t PresentFrame() override {
+    const double interval = 1e6 / RefreshRate();
+    if (!vsyncHolds_) {
+      for (;;) {
+        const double left = interval - static_cast<double>(clock_.Us() - lastFrameUs_);
+        if (left <= 0) break;
+        const uint64_t now = clock_.Ms();
+        lastPumpMs_ = now;
+        PumpEvents(now);
+        if (left >= 1500) clock_.Delay(1);
+      }
+    }
+    const uint64_t before = clock_.Us();
+    Present();
+    const uint64_t after = clock_.Us();
+    ++counts_.frames;
+    if (vsyncAsked_) {
+      // A present that waited a quarter of a frame waited for the refresh; many that return at
+      // once show that the vsync does not hold here.
+      if (static_cast<double>(after - before) > interval / 4) {
+        vsyncHolds_ = true;
+        quickPresents_ = 0;
+      } else if (++quickPresents_ >= 8) {
+        vsyncHolds_ = false;
+      }
+    }
+    lastFrameUs_ = after;
+    const uint64_t now = clock_.Ms();
+    lastPumpMs_ = now;
+    PumpEvents(now);
+    // Showing frames is work, not the idle polling that the poll loop yields for.
+    lastActivityMs_ = now;
+    DeliverQuit();
+    return now;
+  }
+
+  void EndFrames() override {
+    if (renderer_ && vsyncAsked_) SDL_RenderSetVSync(renderer_, 0);
+    vsyncAsked_ = vsyncHolds_ = false;
   }
 
   uint64_t NowMs() override { return clock_.Ms(); }
@@ -758,6 +818,11 @@ class SdlBackend : public Backend {
   Atom quietAtom_ = None;
 #endif
   WindowPollCounts counts_;
+  // The running picture's frames: whether the renderer was asked to wait for the refresh and
+  // whether it does, and when the last frame was shown.
+  bool vsyncAsked_ = false, vsyncHolds_ = false;
+  int quickPresents_ = 0;
+  uint64_t lastFrameUs_ = 0;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -866,8 +931,10 @@ WindowPollCounts PollCounts(const Backend& backend) {
   return window ? window->Counts() : WindowPollCounts{};
 }
 
-std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
-                                          WindowClock* clock) {
+namespace {
+
+std::unique_ptr<Backend> StartSdlBackend(const Options& options, std::string& error,
+                                         WindowClock* clock) {
   // Sharp pixels at every scale, and a click that brings the window forward counts as well.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -876,6 +943,17 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
     return nullptr;
   }
   return std::make_unique<SdlBackend>(options, clock);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+  return StartSdlBackend(options, error, nullptr);
+}
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock& clock) {
+  return StartSdlBackend(options, error, &clock);
 }
 
 }  // namespace platform
