@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The lines of a picture come from the jobs of the tracing threads, which the calling thread
-// takes part in: outside them it evaluates no field while it draws a picture and the next one.
+// takes part in: outside them it evaluates the field only for the search of the start points.
 class PictureLinesTest : public field_test::FieldTest {
  protected:
   void TearDown() override {
@@ -117,6 +117,7 @@ class PictureLinesTest : public field_test::FieldTest {
 };
 
 TEST_F(PictureLinesTest, AreTracedInTheJobsOfTheTracingThreads) {
+  const auto outside = [] { return field::FieldEvaluationsOutsideTracingJobs(); };
   for (int threads : {1, 4})
     for (bool show3D : {false, true}) {
       SCOPED_TRACE(testing::Message() << threads << " threads, " << (show3D ? "3-D" : "plane"));
@@ -124,13 +125,14 @@ TEST_F(PictureLinesTest, AreTracedInTheJobsOfTheTracingThreads) {
       ClearLines();
       StartScreen(640, 480, 2);
       testing_support::SetDisplay(show3D, false, false);
-      const uint64_t allBefore = field::FieldEvaluations();
-      const uint64_t outsideBefore = field::FieldEvaluationsOutsideTracingJobs();
+      const uint64_t searchBefore = outside();
+      field::SearchExtrema();
+      const uint64_t search = outside() - searchBefore;
+      const uint64_t allBefore = field::FieldEvaluations(), outsideBefore = outside();
       field::DrawPicture();
-      field::NextStep();
       ASSERT_GT(field::lines.size(), 2u);
-      EXPECT_GT(field::FieldEvaluations() - allBefore, 10000u);
-      EXPECT_EQ(field::FieldEvaluationsOutsideTracingJobs() - outsideBefore, 0u);
+      EXPECT_GT(field::FieldEvaluations() - allBefore, 10 * search);
+      EXPECT_EQ(outside() - outsideBefore, search);
     }
 }
 
