@@ -7,14 +7,14 @@
 #include <deque>
 #include <vector>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
-#include "graphics/graph.h"
-#include "formats/json.h"
-#include "machine/mouse_driver.h"
 #include "backends/input_feed.h"
 #include "backends/pointer_overlay.h"
+#include "formats/json.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 // The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
 // into it; orv_web_yield and orv_web_sleep return only after the browser has had its turn.
@@ -92,7 +92,7 @@ enum EventKind : int {
   evMoveTo = 5,    // a, b: the mouse or a finger is over screen pixel (a, b)
   evDown = 6,      // a: button 0 left, 1 right
   evUp = 7,
-  evUpAll = 8,     // the page lost the focus: every button counts as released
+  evUpAll = 8,  // the page lost the focus: every button counts as released
 };
 
 // What the page asks (Module.orvTakeRequest): the state dump as JSON, and the screen through
@@ -308,29 +308,14 @@ class WebBackend : public Backend {
 
   void Handle(const WebEvent& e, uint64_t now) {
     switch (e.kind) {
-      case evText:
-        TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a)));
-        break;
-      case evPlain:
-        PushKey(static_cast<uint8_t>(e.a));
-        break;
-      case evExtended:
-        PushExtendedKey(static_cast<uint8_t>(e.a));
-        break;
-      case evMoveTo:
-        FeedPointerPosition(e.a, e.b);
-        break;
-      case evDown:
-        buttons_.Press(e.a, now);
-        break;
-      case evUp:
-        buttons_.Release(e.a);
-        break;
-      case evUpAll:
-        buttons_.ReleaseAll();
-        break;
-      default:
-        break;
+      case evText: TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a))); break;
+      case evPlain: PushKey(static_cast<uint8_t>(e.a)); break;
+      case evExtended: PushExtendedKey(static_cast<uint8_t>(e.a)); break;
+      case evMoveTo: FeedPointerPosition(e.a, e.b); break;
+      case evDown: buttons_.Press(e.a, now); break;
+      case evUp: buttons_.Release(e.a); break;
+      case evUpAll: buttons_.ReleaseAll(); break;
+      default: break;
     }
   }
 

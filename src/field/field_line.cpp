@@ -8,8 +8,8 @@
 #include "field/dipole_field.h"
 #include "field/dipole_field_formulas.h"
 #include "field/tracing_threads.h"
-#include "machine/console.h"
 #include "graphics/vector_target.h"
+#include "machine/console.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -113,7 +113,8 @@ namespace {
 
 // One Runge-Kutta step at the instant t, the field taken through the inline formulas. Counts
 // nothing; the caller counts four evaluations a step.
-[[gnu::always_inline]] inline void Step(real t, real weakFieldLimit, real weakFieldStep, real& x, real& y, int16_t dir) {
+[[gnu::always_inline]] inline void Step(real t, real weakFieldLimit, real weakFieldStep, real& x,
+                                        real& y, int16_t dir) {
   real ex, ey;
   const real r2 = x * x + y * y;
   // On the dipole itself the field gives no direction: the point stays where it is.
@@ -215,16 +216,17 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   std::stable_sort(order.begin(), order.end(),
                    [](std::size_t a, std::size_t b) { return lastLengths[a] > lastLengths[b]; });
   tracingAhead = true;
-  StartOnTracingThreads(count, [starts = std::move(starts), order = std::move(order), startY](int k) {
-    const std::size_t i = order[static_cast<std::size_t>(k)];
-    try {
-      tracedAhead[i] = TraceLine(starts[i], startY);
-      aheadState[i].store(1, std::memory_order_release);
-    } catch (...) {
-      aheadState[i].store(2, std::memory_order_release);
-      throw;
-    }
-  });
+  StartOnTracingThreads(count,
+                        [starts = std::move(starts), order = std::move(order), startY](int k) {
+                          const std::size_t i = order[static_cast<std::size_t>(k)];
+                          try {
+                            tracedAhead[i] = TraceLine(starts[i], startY);
+                            aheadState[i].store(1, std::memory_order_release);
+                          } catch (...) {
+                            aheadState[i].store(2, std::memory_order_release);
+                            throw;
+                          }
+                        });
 }
 
 void DropLinesTracedAhead() {
@@ -305,9 +307,8 @@ void FieldLine::Draw() const {
       Polyline(traced + n, n, exact);
     }
     if (sim.mirrorLines) {
-      exactCopy([&](const WorldPoint& p) {
-        return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y);
-      });
+      exactCopy(
+          [&](const WorldPoint& p) { return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y); });
       Polyline(traced + 2 * n, n, exact);
     }
     return;

@@ -8,9 +8,9 @@
 #include "film/film_menus.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
 #include "graphics/graph.h"
+#include "machine/display.h"
+#include "platform/cp437.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -45,8 +45,8 @@ bool ChooseFilm(const std::string& heading) {
 
 bool LoadCurrentFilm() {
   state::SimState& sim = state::sim;
-  return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind,
-                  sim.monoDisplay, sim.viewElevation, sim.viewAzimuth);
+  return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay,
+                  sim.viewElevation, sim.viewAzimuth);
 }
 
 void ShowFilm() {

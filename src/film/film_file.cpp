@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "machine/display.h"
 #include "graphics/graph.h"
+#include "machine/display.h"
+#include "platform/cp437.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 
@@ -39,9 +39,9 @@ void NoFrame(const std::string&, uint16_t) {}
 
 // The 16 colours of the header, as red, green, blue bytes.
 constexpr std::array<uint8_t, 48> kColourTriples{
-    0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
-    0,   170, 170, 85,  0,   170, 170, 170, 85,  85,  85,  85,  85,  255, 85,  255,
-    85,  85,  255, 255, 255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+    0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+    0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+    85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255};
 
 void Put16(uint8_t* at, uint16_t v) {
   at[0] = static_cast<uint8_t>(v & 0xFF);
@@ -184,8 +184,8 @@ void DeleteFrameFiles(const std::string& name, uint16_t count) {
   for (const std::string& entry : frames) DeleteFileIfPresent(entry, platform::NameMatch::Exact);
 }
 
-bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
-                int16_t azimuth, uint8_t planes, uint16_t offset, uint16_t bytes) {
+bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation, int16_t azimuth,
+                uint8_t planes, uint16_t offset, uint16_t bytes) {
   // The whole geometry of the new film, the masks with it: they may still be those of the film
   // shown last.
   planeCount = planes;
@@ -297,8 +297,8 @@ bool ReadFilmHeader() {
   return true;
 }
 
-bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord,
-              int16_t& viewKind, bool& mono, int16_t& elevation, int16_t& azimuth) {
+bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord, int16_t& viewKind,
+              bool& mono, int16_t& elevation, int16_t& azimuth) {
   if (OpenForReading(FlmName(name))) return false;
   if (!ReadFilmHeader()) {
     CloseFilmFile();
@@ -387,8 +387,8 @@ bool RestoreScreen(const std::string& fileName) {
   }
   platform::DisplayMemory& display = platform::Display();
   for (int p = 0; p < 4; ++p) {
-    std::size_t done = ReadAt(static_cast<uint64_t>(p) * screenPlaneBytes, buffer.data(),
-                              screenPlaneBytes);
+    std::size_t done =
+        ReadAt(static_cast<uint64_t>(p) * screenPlaneBytes, buffer.data(), screenPlaneBytes);
     display.SetMapMask(static_cast<uint8_t>(1 << p));
     display.WriteBytes(0, buffer.data(), done);
   }

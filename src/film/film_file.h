@@ -12,21 +12,21 @@
 namespace film {
 
 // --- Film subsystem state -------------------------------------------------------------------
-extern int16_t framesWritten;     // frames captured into the current film
-extern uint8_t planeCount;        // bit planes stored per frame
-extern uint16_t bytesPerPlane;    // bytes of one stored plane of one frame
-extern uint16_t bandOffset;       // display offset at which the stored band begins
-extern const std::array<int16_t, 4> capturePlanes;  // display plane of stored plane 1..4
-extern std::array<uint8_t, 4> planeMasks;           // write mask of stored plane 1..4
+extern int16_t framesWritten;   // frames captured into the current film
+extern uint8_t planeCount;      // bit planes stored per frame
+extern uint16_t bytesPerPlane;  // bytes of one stored plane of one frame
+extern uint16_t bandOffset;     // display offset at which the stored band begins
+extern const std::array<int16_t, 4> capturePlanes;   // display plane of stored plane 1..4
+extern std::array<uint8_t, 4> planeMasks;            // write mask of stored plane 1..4
 inline constexpr uint16_t screenPlaneBytes = 40000;  // bytes per plane in the scratch file
 inline constexpr uint16_t frameDataStart = 128;      // file offset of the first frame
-extern uint8_t filmVersion;       // version byte of the header read last
+extern uint8_t filmVersion;                          // version byte of the header read last
 
-extern std::string filmName;      // current film without extension (code page 437)
-extern std::string filmExtension;  // its ".flm" as the directory spells it (".FLM" from DOS)
-extern int16_t filmFrameCount;    // frames of the film loaded last
-extern uint16_t storedFrameCount;  // the frame count as its header gives it
-extern bool filmOk;               // a film name has been accepted
+extern std::string filmName;             // current film without extension (code page 437)
+extern std::string filmExtension;        // its ".flm" as the directory spells it (".FLM" from DOS)
+extern int16_t filmFrameCount;           // frames of the film loaded last
+extern uint16_t storedFrameCount;        // the frame count as its header gives it
+extern bool filmOk;                      // a film name has been accepted
 extern const std::string filmDirPrefix;  // put before every film name; empty
 extern platform::FileHandle filmFile;    // the one open file, or -1
 
@@ -74,10 +74,10 @@ void DeleteFileIfPresent(const std::string& fileName,
 // by their exact names in one look at the directory.
 void DeleteFrameFiles(const std::string& name, uint16_t count);
 
-// Creates filmName + filmExtension (never over an existing entry) and writes its header. Returns false
-// after showing the message when the film could not be created.
-bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
-                int16_t azimuth, uint8_t planes, uint16_t offset, uint16_t bytes);
+// Creates filmName + filmExtension (never over an existing entry) and writes its header. Returns
+// false after showing the message when the film could not be created.
+bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation, int16_t azimuth,
+                uint8_t planes, uint16_t offset, uint16_t bytes);
 // Appends the band on the screen as the next frame. False (after the message) when the frame
 // could not be written completely; framesWritten counts only complete frames.
 bool CaptureFrame();
@@ -89,8 +89,8 @@ bool WriteFrameCount(uint16_t n);
 bool ReadFilmHeader();
 // Reads a film's header for showing or deleting and chooses ShowFrame. frameCount is the
 // number of complete frames that can be shown (at most what the header gives).
-bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord,
-              int16_t& viewKind, bool& mono, int16_t& elevation, int16_t& azimuth);
+bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord, int16_t& viewKind,
+              bool& mono, int16_t& elevation, int16_t& azimuth);
 
 // The frame reader chosen by LoadFilm: puts frame n (from 1) of film name on the screen.
 using FrameReader = void (*)(const std::string& name, uint16_t n);

@@ -13,11 +13,11 @@ namespace film {
 void SetUpPanel(bool mono);
 
 // --- Player state ---------------------------------------------------------------------------
-extern uint16_t currentFrame;        // frame on the screen, 1 .. frame count
-extern int16_t pointerX, pointerY;   // pointer as last read, or as set by the arrow keys
-extern int16_t glyphX, glyphY;       // where the player's own pointer glyph stands
-extern bool clickFlag;               // a click in the control field, or Enter, in this round
-extern uint8_t lastKey;              // last key read by the player (or the record command)
+extern uint16_t currentFrame;       // frame on the screen, 1 .. frame count
+extern int16_t pointerX, pointerY;  // pointer as last read, or as set by the arrow keys
+extern int16_t glyphX, glyphY;      // where the player's own pointer glyph stands
+extern bool clickFlag;              // a click in the control field, or Enter, in this round
+extern uint8_t lastKey;             // last key read by the player (or the record command)
 extern std::vector<uint8_t> glyphImage, backgroundImage;
 extern std::string panelHint, panelLabels;  // code page 437
 extern uint16_t hintColour, panelFrameColour, panelTextColour, panelFillColour, glyphColour;

@@ -52,8 +52,8 @@ int WriteToFile(GifFileType* gif, const GifByteType* bytes, int n) {
 
 // The same into memory, for a frame compressed on its own.
 int WriteToMemory(GifFileType* gif, const GifByteType* bytes, int n) {
-  static_cast<std::vector<uint8_t>*>(gif->UserData)->insert(
-      static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), bytes, bytes + n);
+  static_cast<std::vector<uint8_t>*>(gif->UserData)
+      ->insert(static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), bytes, bytes + n);
   return n;
 }
 
@@ -252,7 +252,8 @@ GifWriter::EncodedFrame GifWriter::EncodeFrame(const std::vector<uint8_t>* previ
   }
   // Without the screen before it and the trailer byte after it.
   frame.bytes.pop_back();
-  frame.bytes.erase(frame.bytes.begin(), frame.bytes.begin() + static_cast<std::ptrdiff_t>(screenBytes));
+  frame.bytes.erase(frame.bytes.begin(),
+                    frame.bytes.begin() + static_cast<std::ptrdiff_t>(screenBytes));
   return frame;
 }
 

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-struct MouseRegs { uint16_t ax = 0, bx = 0, cx = 0, dx = 0; };
+struct MouseRegs {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
 
 // Calls the driver with the registers (in and out).
 void MouseInterrupt(MouseRegs& regs);
@@ -21,7 +23,11 @@ const uint8_t* GetIntVec33();
 void SetMouseDriverInstalled(bool installed);
 
 // What the backends read and feed.
-struct PointerState { int x = 0, y = 0; uint16_t buttons = 0; bool visible = false; };
+struct PointerState {
+  int x = 0, y = 0;
+  uint16_t buttons = 0;
+  bool visible = false;
+};
 PointerState CurrentPointer();
 // Without a driver the program's own keyboard pointer is shown in the driver's place: the
 // backends draw it as they draw the driver's pointer.

@@ -48,8 +48,8 @@ void Turn(int64_t ix, int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb
           int32_t& h, int32_t& d, int32_t& v) {
   if (horizontalDivisor == startHorizontalDivisor && depthDivisor == startDepthDivisor &&
       tiltDivisor == startTiltDivisor) {
-    TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb,
-           cb, h, d, v);
+    TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb, cb,
+           h, d, v);
   } else {
     TurnBy(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sa, ca, sb, cb, h, d, v);
   }
@@ -299,13 +299,13 @@ int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t 
   return n;
 }
 
-void DrawArc(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
-             int16_t param, bool filled) {
+void DrawArc(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg, int16_t param,
+             bool filled) {
   ArcPointList pts;
   ArcExactList exact;
   const bool vector = platform::VectorPictureActive();
-  const int n = ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts,
-                          vector ? &exact : nullptr);
+  const int n =
+      ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts, vector ? &exact : nullptr);
   if (n == 0) return;
   const platform::ExactPoint* exactPoints = vector ? exact.data() : nullptr;
   if (filled)

@@ -10,7 +10,7 @@ namespace shell {
 
 extern int16_t graphDriver;  // 0 asks for detection, 7 is the Hercules monochrome driver
 extern int16_t graphMode;
-extern int16_t graphError;   // result of the initialisation, 0 = success
+extern int16_t graphError;  // result of the initialisation, 0 = success
 extern platform::ExitProcedure savedExitHandler;
 
 // Registers the EGA/VGA driver, then the Hercules driver; a failure ends the program (exit 1).

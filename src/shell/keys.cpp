@@ -24,20 +24,13 @@ void MovePointer(uint8_t second) {
   ui::ReadMouse();
   const uint16_t x = ui::mouseX, y = ui::mouseY;
   switch (second) {
-    case platform::key::Left:
-      ui::SetMousePos(StepBack(x, sim.cursorStepX), y);
-      break;
+    case platform::key::Left: ui::SetMousePos(StepBack(x, sim.cursorStepX), y); break;
     case platform::key::Right:
       ui::SetMousePos(static_cast<uint16_t>(x + sim.cursorStepX), y);
       break;
-    case platform::key::Up:
-      ui::SetMousePos(x, StepBack(y, sim.cursorStepY));
-      break;
-    case platform::key::Down:
-      ui::SetMousePos(x, static_cast<uint16_t>(y + sim.cursorStepY));
-      break;
-    default:
-      break;
+    case platform::key::Up: ui::SetMousePos(x, StepBack(y, sim.cursorStepY)); break;
+    case platform::key::Down: ui::SetMousePos(x, static_cast<uint16_t>(y + sim.cursorStepY)); break;
+    default: break;
   }
 }
 

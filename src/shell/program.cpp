@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/options.h"
 #include "field/picture.h"
-#include "lang/catalogue.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
-#include "graphics/graph.h"
-#include "backends/options.h"
 #include "platform/real.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"

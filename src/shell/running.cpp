@@ -99,9 +99,9 @@ void ChangeTempo(int delta) {
   runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();
-  ui::ShowStatus(runningPicture.running ? RunningStatusText()
-                                        : TempoText("   Tempo :") +
-                                              platform::Cp437("     Leertaste :  Lauf"));
+  ui::ShowStatus(runningPicture.running
+                     ? RunningStatusText()
+                     : TempoText("   Tempo :") + platform::Cp437("     Leertaste :  Lauf"));
   ui::ShowMouse();
 }
 

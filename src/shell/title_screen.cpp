@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "machine/console.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "machine/mouse_driver.h"
 #include "platform/real.h"
 #include "shell/menus.h"
@@ -89,8 +89,7 @@ void RunAnimation(int16_t maxX, int16_t maxY) {
     oldest = (oldest + 1) % kTwinkles;
     const uint16_t buttons = ButtonsNow();
     ++titleRounds;
-    if (platform::KeyPressed() || buttons == 1 || buttons == 2 ||
-        titleRounds > kLastRound) {
+    if (platform::KeyPressed() || buttons == 1 || buttons == 2 || titleRounds > kLastRound) {
       return;
     }
   }

@@ -15,7 +15,7 @@ inline constexpr real kPeriod = 9.6e-7L;
 
 struct SimState {
   // Time.
-  real simTime = 0.0L;     // instant of the current picture, in [0, T)
+  real simTime = 0.0L;      // instant of the current picture, in [0, T)
   real timeStep = 4.8e-8L;  // T / steps per period
 
   // View range.
@@ -23,7 +23,7 @@ struct SimState {
   int16_t xHalfRange = 320;
   int16_t yHalfRange = 240;
   int16_t curveStart = 10;  // 15 once start-up has applied the range
-  int16_t curveEnd = 320;  // the picture's right edge: xHalfRange, twice that in the half plane
+  int16_t curveEnd = 320;   // the picture's right edge: xHalfRange, twice that in the half plane
   std::array<real, 5> flowLevelBase{6.25e-8L, 4.75e-8L, 3.25e-8L, 1.75e-8L, 2.5e-9L};
   std::array<real, 5> flowLevel{};
 

@@ -22,10 +22,10 @@ inline void SetDrawingRange(int16_t code) {
   const plot::real xh = sim.xHalfRange, yh = sim.yHalfRange, aspect = sim.aspectRatio;
   const plot::real xMin = sim.mirrorLines ? -xh + 1 : 0;
   plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
-                         (yh - 18) / aspect);
-  plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv,
-                     xh * sim.view3dXHighMul, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
-                     -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
+                        (yh - 18) / aspect);
+  plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
+                    -xh / sim.view3dXLowDiv, xh * sim.view3dXHighMul,
+                    -yh * sim.view3dZLowMul / aspect, yh * sim.view3dZHighMul / aspect);
 }
 
 // The half plane or the whole plane at the present view range.
@@ -36,8 +36,7 @@ inline void SetHalfPlane(bool half) {
 
 // Starts graphics and the program's settings at the given view range, with the drawing area
 // selected and cleared.
-inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height,
-                             int16_t range) {
+inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height, int16_t range) {
   state::ResetSimStateForTests();
   ui::ResetMouseForTests();
   if (!StartHeadlessGraphics(backend, width, height)) return false;

@@ -7,10 +7,10 @@
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film_fixture.h"
-#include "machine/console.h"
-#include "platform/cp437.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -44,11 +44,13 @@ TEST_F(PlayerTest, StartsInTheSpeedFieldAndRestsAtFrameOne) {
   LoadNumbered(3);
   int16_t glyph = 0;
   int pointerRow = -1;
-  script_.Do([&] {
-    seen_.push_back(ShownFrameMark());
-    glyph = film::glyphX;
-    pointerRow = platform::CurrentPointer().y;
-  }, 5000);
+  script_.Do(
+      [&] {
+        seen_.push_back(ShownFrameMark());
+        glyph = film::glyphX;
+        pointerRow = platform::CurrentPointer().y;
+      },
+      5000);
   film::PlayFilm("Test", 3);
   EXPECT_EQ(seen_, std::vector<int>{1});
   EXPECT_EQ(glyph, platform::GetMaxX() - 40);
@@ -107,7 +109,8 @@ TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
   LoadNumbered(3);
   script_.Buttons(1);
   auto atFrame = [](uint16_t n) { return [n] { return film::currentFrame == n; }; };
-  for (uint16_t n : {3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
+  for (uint16_t n : {3, 1, 2, 3, 1, 2})
+    script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
   script_.Buttons(0, 0);
   Observe(3000);
   Observe(3000);
@@ -146,16 +149,21 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   // is up again before the next round would ask for it.
   script_.Key('x', 3000);
   script_.Add({0, [] { return film::lastKey == 'x'; }, nullptr});
-  script_.Do([] {
-    platform::FeedPointerPosition(600, 1);
-    platform::FeedPointerButtons(1);
-  }, 1);
+  script_.Do(
+      [] {
+        platform::FeedPointerPosition(600, 1);
+        platform::FeedPointerButtons(1);
+      },
+      1);
   script_.Buttons(0, 4);
   uint16_t highest = 0;
-  script_.Add({0, testing_support::ScriptBackend::Settled([&] {
-                 highest = std::max(highest, film::currentFrame);
-                 return film::currentFrame == 1;
-               }, 2000),
+  script_.Add({0,
+               testing_support::ScriptBackend::Settled(
+                   [&] {
+                     highest = std::max(highest, film::currentFrame);
+                     return film::currentFrame == 1;
+                   },
+                   2000),
                nullptr});
   script_.Key(platform::key::Esc);
   film::PlayFilm("Test", 3);
@@ -194,8 +202,10 @@ TEST_F(PlayerTest, FilmOfOneFrameRestsOnIt) {
 
 TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
   PrepareGlyph();
-  struct Case { int16_t v; uint64_t ms; } cases[] = {
-      {0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
+  struct Case {
+    int16_t v;
+    uint64_t ms;
+  } cases[] = {{0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
   for (const auto& c : cases) {
     film::glyphX = static_cast<int16_t>(560 - c.v);
     platform::FeedPointerPosition(film::glyphX, 1);
@@ -210,8 +220,11 @@ TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
 
 TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight) {
   PrepareGlyph();
-  struct Case { int16_t move; uint64_t ms; int16_t glyphAfter; } cases[] = {
-      {5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
+  struct Case {
+    int16_t move;
+    uint64_t ms;
+    int16_t glyphAfter;
+  } cases[] = {{5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
   for (const auto& c : cases) {
     film::glyphX = 313;
     platform::FeedPointerPosition(313 + c.move, 1);
@@ -224,8 +237,10 @@ TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight)
 
 TEST_F(PlayerTest, ArrowKeysMoveThePointerByFivePixels) {
   PrepareGlyph();
-  struct Case { uint8_t key; int16_t x; } cases[] = {
-      {platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
+  struct Case {
+    uint8_t key;
+    int16_t x;
+  } cases[] = {{platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
   for (const auto& c : cases) {
     film::pointerX = 100;
     platform::PushExtendedKey(c.key);
@@ -251,7 +266,8 @@ TEST_F(PlayerTest, PanelTextsPutTheSeparatorsNextToTheFieldEdges) {
             "ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
   EXPECT_LE(film::panelHint.size(), 79u);
   // Character i of the labels covers x = 1 + 8i .. 8 + 8i.
-  for (int x : {57, 169, 257, 313}) EXPECT_EQ(static_cast<uint8_t>(film::panelLabels[(x - 1) / 8]), 179) << x;
+  for (int x : {57, 169, 257, 313})
+    EXPECT_EQ(static_cast<uint8_t>(film::panelLabels[(x - 1) / 8]), 179) << x;
 }
 
 TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
@@ -274,10 +290,10 @@ TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
     platform::InitGraph(driver, mode, "");
     ASSERT_EQ(platform::GraphResult(), platform::grOk);
     film::SetUpPanel(c.mono);
-    EXPECT_EQ((std::array<uint16_t, 5>{film::hintColour, film::panelFrameColour,
-                                       film::panelTextColour, film::panelFillColour,
-                                       film::glyphColour}),
-              c.colours)
+    EXPECT_EQ(
+        (std::array<uint16_t, 5>{film::hintColour, film::panelFrameColour, film::panelTextColour,
+                                 film::panelFillColour, film::glyphColour}),
+        c.colours)
         << static_cast<int>(c.adapter) << " mono " << c.mono;
   }
 }

@@ -125,7 +125,7 @@ TEST_F(FilesTest, ExactLookupsAndReadingOnlyOpenWhatTheyMay) {
       {"abc.flm", NameMatch::AnyCase, dosOk, dosOk},
       {"abc.flm", NameMatch::Exact, dosFileNotFound, dosFileNotFound},
       {"ABC.FLM", NameMatch::Exact, dosOk, dosOk},
-      {"Nur.flm", NameMatch::AnyCase, dosAccessDenied, dosOk},  // for every user
+      {"Nur.flm", NameMatch::AnyCase, dosAccessDenied, dosOk},             // for every user
       {"Rohr.flm", NameMatch::AnyCase, dosAccessDenied, dosAccessDenied},  // at once
   };
   for (const Case& c : cases) {

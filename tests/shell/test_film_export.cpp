@@ -3,7 +3,6 @@
 // player cannot show gives a message for the command line and no message box; the recording
 // shows its progress in the window's title.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,12 +14,12 @@
 #include "film/film_commands.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
+#include "film/film_fixture.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
-#include "film/film_fixture.h"
-#include "machine/display.h"
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
+#include "machine/display.h"
 #include "shell/menus.h"
 #include "state/sim_state.h"
 
@@ -130,7 +129,8 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
   for (uint16_t n = 1; n <= 10; ++n) {
     int w = 0, h = 0;
     std::vector<uint32_t> rgb;
-    ASSERT_TRUE(platform::ReadRgbPng(Path(film::FramePngName("Test", n)).string(), w, h, rgb, error))
+    ASSERT_TRUE(
+        platform::ReadRgbPng(Path(film::FramePngName("Test", n)).string(), w, h, rgb, error))
         << error;
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 2 * kBandRows);
@@ -170,14 +170,16 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
        [&](FilmExportTest& t) { t.WriteAll("Test.flm", halfFrame(Header(7, 256))); },
        "no complete frame", 0},
       {"a link to nowhere", "Test",
-       [](FilmExportTest& t) { std::filesystem::create_symlink("Nirgends.flm", t.Path("Test.flm")); },
+       [](FilmExportTest& t) {
+         std::filesystem::create_symlink("Nirgends.flm", t.Path("Test.flm"));
+       },
        "cannot be opened", 0},
       {"a pipe of the film's name", "Test",
        [](FilmExportTest& t) { ASSERT_EQ(::mkfifo(t.Path("Test.flm").c_str(), 0644), 0); },
        "cannot be opened", 0},
       {"a recording cut off after three frames", "test",
-       [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); },
-       nullptr, 3},
+       [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); }, nullptr,
+       3},
       {"a write-protected film", "Test",
        [&](FilmExportTest& t) {
          t.WriteAll("Test.flm", halfFrame(NumberedFilm(3, 256)));

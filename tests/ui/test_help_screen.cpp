@@ -45,9 +45,9 @@ TEST(HelpText, TheFirstPageNamesTheKeysMostNeeded) {
   auto heading = std::find(firstPage.begin(), firstPage.end(), "Die wichtigsten Tasten:");
   ASSERT_NE(heading, firstPage.end());
   for (const char* key : {"  +  ", "  -  ", "  ESC  ", "  Enter  ", "  F1  "}) {
-    EXPECT_TRUE(std::any_of(heading, firstPage.end(),
-                            [&](const std::string& line) { return line.rfind(key, 0) == 0; }))
-        << key;
+    EXPECT_TRUE(std::any_of(heading, firstPage.end(), [&](const std::string& line) {
+      return line.rfind(key, 0) == 0;
+    })) << key;
   }
 }
 
