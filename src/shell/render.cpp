@@ -81,8 +81,8 @@ void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
 
 // The 3-D picture repaints only its walls from one picture to the next, so the scenery is drawn
 // afresh first, as the switch from the 2-D picture leaves it.
-void ComposePictureFrom(real before) {
-  if (sim.show3D) field::SceneryAsAfter2D();
+void ComposePictureFrom(real before, std::vector<uint8_t>* scenery) {
+  if (sim.show3D) field::SceneryAsAfter2D(scenery);
   sim.simTime = before;
   field::NextStep();
 }

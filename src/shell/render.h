@@ -32,8 +32,9 @@ struct PictureRequest {
 void DrawRequestedPicture(const PictureRequest& request);
 
 // The picture of the instant one step after `before`, the step taken as "+" takes it, drawn as
-// the tools draw it: in 3-D on the scenery alone, with nothing of the picture before.
-void ComposePictureFrom(real before);
+// the tools draw it: in 3-D on the scenery alone, with nothing of the picture before. A series
+// of pictures on the same settings keeps the scenery in `scenery` (empty at first).
+void ComposePictureFrom(real before, std::vector<uint8_t>* scenery = nullptr);
 
 // The colours of a picture: the screen's palette, or with paper the paper colours for print.
 std::array<uint32_t, 16> PictureColours(bool paper);

@@ -330,10 +330,10 @@ int WriteAnimation(const ToolRun& run, std::string& error) {
   ScreenPicture picture = CaptureScreen(false, run.paper);
   if (!gif.Open(run.target, picture.width, picture.height, colours, run.scale, true, error))
     return 1;
-  std::vector<uint8_t> indices(picture.rgb.size());
+  std::vector<uint8_t> indices(picture.rgb.size()), scenery;
   for (int k = 0; k < frames; ++k) {
     if (k > 0) {
-      ComposePictureFrom(sim.simTime);
+      ComposePictureFrom(sim.simTime, &scenery);
       picture = CaptureScreen(false, run.paper);
     }
     // Each colour of the picture is the first entry of the table that holds it.
