@@ -1,9 +1,6 @@
 #include "shell/tools.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -19,7 +16,6 @@
 #include "backends/offscreen_backend.h"
 #include "machine/output_file.h"
 #include "machine/paths.h"
-#include "formats/gif_writer.h"
 #include "formats/png_writer.h"
 #include "formats/svg_picture.h"
 #include "shell/program.h"
@@ -320,33 +316,11 @@ std::string Size(int width, int height, int scale) {
 // One period as an animated GIF that repeats: frame k is the picture of --render --step k,
 // in the same colours.
 int WriteAnimation(const ToolRun& run, std::string& error) {
-  PictureRequest first = run.picture;
-  first.step = 0;
-  DrawRequestedPicture(first);
-  const std::array<uint32_t, 16> colours = PictureColours(run.paper);
-  const int frames = run.picture.stepsPerPeriod;
-  const int delay = std::max(1, static_cast<int>(std::lround(100.0 / run.gif.fps)));
-  platform::GifWriter gif;
-  ScreenPicture picture = CaptureScreen(false, run.paper);
-  if (!gif.Open(run.target, picture.width, picture.height, colours, run.scale, true, error))
-    return 1;
-  std::vector<uint8_t> indices(picture.rgb.size()), scenery;
-  for (int k = 0; k < frames; ++k) {
-    if (k > 0) {
-      ComposePictureFrom(sim.simTime, &scenery);
-      picture = CaptureScreen(false, run.paper);
-    }
-    // Each colour of the picture is the first entry of the table that holds it.
-    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-      uint8_t index = 0;
-      while (index < 15 && colours[index] != picture.rgb[i]) ++index;
-      indices[i] = index;
-    }
-    if (!gif.AddFrame(indices, delay, error)) return 1;
-  }
-  if (!gif.Close(error)) return 1;
-  Report(run.target + ": " + std::to_string(frames) + " frames, one period, " +
-         Size(picture.width, picture.height, run.scale) + ", " + std::to_string(run.gif.fps) +
+  DrawRequestedPicture(run.picture);
+  PictureSize size;
+  if (!WritePeriodGif(run.target, run.paper, run.scale, run.gif.fps, size, error)) return 1;
+  Report(run.target + ": " + std::to_string(run.picture.stepsPerPeriod) + " frames, one period, " +
+         Size(size.width, size.height, run.scale) + ", " + std::to_string(run.gif.fps) +
          " per second, repeating");
   return 0;
 }
