@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "../tests/plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
 #include "film/film_record.h"

@@ -23,12 +23,10 @@ std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
 std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
 
 bool IsFilmFileName(std::string_view entry) {
-  if (entry.size() < 5 || entry.size() > 12) return false;
-  const std::string_view stem = entry.substr(0, entry.size() - 4);
-  const ui::CharSet allowed = FilmNameCharacters();
-  return std::all_of(stem.begin(), stem.end(),
-                     [&](char c) { return allowed.test(static_cast<unsigned char>(c)); }) &&
-         EndsWithFlm(entry);
+  // Every entry NAME.flm the files can open is a film to the list, whatever characters its name
+  // has and however long it is: the DOS version's own could be named so too.
+  return entry.size() >= 5 && EndsWithFlm(entry) && entry.find('\\') == std::string_view::npos &&
+         entry.find("..") == std::string_view::npos;
 }
 
 bool ChooseFilm(const std::string& heading) {
@@ -36,8 +34,8 @@ bool ChooseFilm(const std::string& heading) {
   if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
   const std::string pattern = filmDirPrefix + "*.flm";
   std::string chosen = pattern;
-  // Only entries that are film names are listed, so that every row names exactly one film
-  // and the command acts on exactly that entry.
+  // Every film entry is listed, a long name cut in its row, and the command acts on exactly the
+  // entry of the chosen row.
   ui::FileList(chosen, 255, list, filmDirPrefix, IsFilmFileName);
   list.titles[1] = LoadHeading();
   if (chosen.empty() || chosen == pattern) return false;

@@ -11,6 +11,7 @@ uint16_t currentFrame = 1;
 int16_t pointerX = 0, pointerY = 0;
 int16_t glyphX = 0, glyphY = 2;
 bool clickFlag = false;
+bool endlessRun = false;
 uint8_t lastKey = ' ';
 std::vector<uint8_t> glyphImage, backgroundImage;
 std::string panelHint, panelLabels;
@@ -88,13 +89,13 @@ bool HaltInControlField(const std::string& name, uint16_t frameCount) {
 }
 
 // Frame 1 is the resting point of every pass: the film goes on when the button is down,
-// Enter is pressed or the mouse moves.
+// Enter is pressed or the mouse moves, and at once while it runs endlessly (the space bar).
 void Advance(const std::string& name, uint16_t frameCount) {
   if (currentFrame >= 2) {
     ++currentFrame;
     return;
   }
-  if (ui::ButtonDown()) {
+  if (endlessRun || ui::ButtonDown()) {
     currentFrame = 2;
     return;
   }
@@ -103,9 +104,10 @@ void Advance(const std::string& name, uint16_t frameCount) {
   do {
     ui::GetMousePos(pointerX, pointerY);
     if (KeyPressed()) HandlePlayerKey(name, frameCount);
-  } while (!ui::ButtonDown() && !clickFlag && pointerX == glyphX && lastKey != key::Esc);
+  } while (!ui::ButtonDown() && !clickFlag && !endlessRun && pointerX == glyphX &&
+           lastKey != key::Esc);
   // The button is asked again: a press that came with the move goes on at once.
-  if (ui::ButtonDown() || clickFlag) currentFrame = 2;
+  if (ui::ButtonDown() || clickFlag || endlessRun) currentFrame = 2;
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ void SetUpPanel(bool mono) {
   panelLabels = Cp437(
       "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
   panelHint =
-      Cp437("E N D L O S - FILME, wenn die Maustaste im re. Steuerfeld immer gedrückt bleibt");
+      Cp437("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
   const uint16_t c = static_cast<uint16_t>(GetMaxColor());
   if (c >= 15 && GetGraphMode() != EGAMonoHi) {
     hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,
@@ -171,6 +173,11 @@ void HandlePlayerKey(const std::string& name, uint16_t frameCount) {
     case key::Enter:
       clickFlag = true;
       break;
+    case ' ':
+      // The space bar lets the film run endlessly, as a held button does, and stops it at its
+      // first frame again; the keyboard alone can thus loop a film.
+      endlessRun = !endlessRun;
+      break;
     case '-':
       currentFrame = PreviousFrame(frameCount);
       FlushKeyboard();
@@ -212,6 +219,7 @@ void SlowWait(int16_t v, const std::string& name, uint16_t frameCount) {
 void PlayFilm(const std::string& name, uint16_t frameCount) {
   ui::HideMouse();
   lastKey = ' ';
+  endlessRun = false;
   pointerX = static_cast<int16_t>(GetMaxX() - 40);
   pointerY = 2;
   glyphX = pointerX;
@@ -275,6 +283,7 @@ void ResetPlayerForTests() {
   glyphX = 0;
   glyphY = 2;
   clickFlag = false;
+  endlessRun = false;
   lastKey = ' ';
   glyphImage.clear();
   backgroundImage.clear();

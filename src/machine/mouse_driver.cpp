@@ -19,6 +19,7 @@ struct DriverState {
 };
 
 DriverState driver;
+PointerState standIn;
 
 // The first bytes of the driver's entry: something other than an interrupt return (0xCF).
 const uint8_t driverEntry[] = {0x55, 0x8B, 0xEC};
@@ -91,8 +92,11 @@ const uint8_t* GetIntVec33() { return driver.installed ? driverEntry : nullptr; 
 void SetMouseDriverInstalled(bool installed) { driver.installed = installed; }
 
 PointerState CurrentPointer() {
-  return {driver.x, driver.y, driver.buttons, driver.installed && driver.showCount == 0};
+  if (!driver.installed) return standIn;
+  return {driver.x, driver.y, driver.buttons, driver.showCount == 0};
 }
+
+void SetStandInPointer(int x, int y, bool visible) { standIn = {x, y, 0, visible}; }
 
 void FeedPointerPosition(int x, int y) {
   driver.x = x;

@@ -23,6 +23,9 @@ void SetMouseDriverInstalled(bool installed);
 // What the backends read and feed.
 struct PointerState { int x = 0, y = 0; uint16_t buttons = 0; bool visible = false; };
 PointerState CurrentPointer();
+// Without a driver the program's own keyboard pointer is shown in the driver's place: the
+// backends draw it as they draw the driver's pointer.
+void SetStandInPointer(int x, int y, bool visible);
 // The physical mouse moved to screen pixel (x, y) (clamped to the driver's ranges).
 void FeedPointerPosition(int x, int y);
 void FeedPointerButtons(uint16_t buttons);

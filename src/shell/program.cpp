@@ -94,9 +94,15 @@ void StartUp() {
 }
 
 void MainLoopPass() {
-  if (platform::KeyPressed()) HandleKey();
+  const bool barAsked = platform::KeyPressed() && HandleKey();
   ui::ReadMouse();
-  if (ui::mouseY < kBarRows) sim.uiState = ui::TrackMenuBar(menuBar);
+  // Without a mouse the bar is entered by ESC alone: a command, the player or Mono / Color may
+  // leave the keyboard's pointer up there, and "+" and "-" must still reach the picture.
+  const bool stepAsked =
+      sim.uiState == LoopState::stepForward || sim.uiState == LoopState::stepBack;
+  if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
+    sim.uiState = ui::TrackMenuBar(menuBar);
+  }
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
     // A menu stops the running picture before it opens.
     runningPicture.stoppedForMenu = Running();

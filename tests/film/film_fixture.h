@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../plot/drawing_area_fixture.h"
+#include "field/drawing_area_fixture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "machine/console.h"

@@ -8,6 +8,7 @@
 #include "film/film_player.h"
 #include "film_fixture.h"
 #include "machine/console.h"
+#include "platform/cp437.h"
 #include "graphics/graph.h"
 #include "machine/mouse_driver.h"
 
@@ -113,6 +114,28 @@ TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
   script_.Key(platform::key::Esc);
   film::PlayFilm("Test", 3);
   EXPECT_EQ(seen_, (std::vector<int>{3, 1, 2, 3, 1, 2, 1, 1}));
+}
+
+// The keyboard alone loops a film: the space bar starts the endless run from frame 1, a second
+// press lets the pass end at frame 1, where the film rests; Enter plays one pass.
+TEST_F(PlayerTest, SpaceBarRunsTheFilmEndlesslyAndStopsItAtFrameOne) {
+  LoadNumbered(3);
+  auto atFrame = [](uint16_t n) { return [n] { return film::currentFrame == n; }; };
+  auto note = [this] { seen_.push_back(ShownFrameMark()); };
+  script_.Key(' ', 3000);
+  for (uint16_t n : {2, 3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), note});
+  script_.Key(' ', 0);
+  // The pass ends and the film rests at frame 1.
+  Observe(3000);
+  Observe(3000);
+  script_.Key(platform::key::Enter, 0);
+  for (uint16_t n : {2, 3}) script_.Add({0, atFrame(n), note});
+  Observe(3000);
+  Observe(3000);
+  script_.Key(platform::key::Esc);
+  film::PlayFilm("Test", 3);
+  EXPECT_EQ(seen_, (std::vector<int>{2, 3, 1, 2, 3, 1, 2, 1, 1, 2, 3, 1, 1}));
+  EXPECT_TRUE(script_.ScriptDone());
 }
 
 TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
@@ -223,7 +246,10 @@ TEST_F(PlayerTest, TooLittleMemoryGivesTheMessageAndNoPlayer) {
 
 TEST_F(PlayerTest, PanelTextsPutTheSeparatorsNextToTheFieldEdges) {
   EXPECT_EQ(film::panelLabels.size(), 77u);
-  EXPECT_EQ(film::panelHint.size(), 79u);
+  // The hint names the space bar and fits the 79 columns of its line.
+  EXPECT_EQ(platform::Utf8(film::panelHint),
+            "ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
+  EXPECT_LE(film::panelHint.size(), 79u);
   // Character i of the labels covers x = 1 + 8i .. 8 + 8i.
   for (int x : {57, 169, 257, 313}) EXPECT_EQ(static_cast<uint8_t>(film::panelLabels[(x - 1) / 8]), 179) << x;
 }

@@ -10,7 +10,7 @@
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
-#include "film_fixture.h"
+#include "film/film_fixture.h"
 #include "machine/display.h"
 #include "machine/files.h"
 #include "shell/menus.h"
@@ -303,16 +303,18 @@ struct ListedFilm {
 struct TwinCase {
   const char* what;
   std::vector<ListedFilm> films;
-  std::vector<std::string> rows;  // the list as the user sees it
+  std::vector<std::string> rows;  // the entries of the list's rows, in their order
 };
 
 const TwinCase kTwinCases[] = {
-    {"a second dot", {{"Test.flm"}, {"Test.bak.flm"}}, {"Test.flm"}},
-    {"names longer than eight characters",
+    {"a second dot", {{"Test.flm"}, {"Test.bak.flm"}}, {"Test.bak.flm", "Test.flm"}},
+    {"names longer than a row, cut alike",
      {{"Versuch12345.flm"}, {"Versuch123456.flm"}, {"Kurz.flm"}},
-     {"Kurz.flm"}},
-    {"a long name without a twin", {{"Langername.flm"}}, {}},
-    {"a backslash", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
+     {"Kurz.flm", "Versuch12345.flm", "Versuch123456.flm"}},
+    {"a long name without a twin", {{"Langername.flm"}}, {"Langername.flm"}},
+    {"characters the name dialog does not take", {{"x-y.flm"}, {"sp ace.flm"}},
+     {"sp ace.flm", "x-y.flm"}},
+    {"a backslash, which no file name here holds", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
     {"the extension in capitals", {{"Test.FLM"}, {"Test.flm"}}, {"Test.FLM", "Test.flm"}},
     {"names in other letter case", {{"TEST.flm"}, {"Test.flm"}}, {"TEST.flm", "Test.flm"}},
     {"old films in other letter case",
@@ -322,6 +324,11 @@ const TwinCase kTwinCases[] = {
      {{"ALT.flm", 5}, {"Alt.flm", 5, 0}},
      {"ALT.flm", "Alt.flm"}},
 };
+
+// A row shows a name of up to 12 characters whole, a longer one as its first 11 and "~".
+std::string RowText(const std::string& entry) {
+  return entry.size() <= 12 ? entry : entry.substr(0, 11) + "~";
+}
 
 void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.what; }
 
@@ -378,14 +385,17 @@ class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterf
   }
 };
 
-// Each row names exactly one film, and showing or deleting it acts on that film alone.
+// Each row stands for exactly one film entry, and showing or deleting it acts on that entry alone,
+// also where two long names are cut to the same row text.
 TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
   const TwinCase& c = GetParam();
   std::vector<std::string> rows;
   WriteFilms();
   ChooseRow(0, rows);
   EXPECT_FALSE(film::ChooseFilm(film::LoadHeading()));
-  ASSERT_EQ(rows, c.rows);
+  std::vector<std::string> shown;
+  for (const std::string& entry : c.rows) shown.push_back(RowText(entry));
+  ASSERT_EQ(rows, shown);
 
   for (std::size_t r = 1; r <= c.rows.size(); ++r) {
     const std::string& entry = c.rows[r - 1];

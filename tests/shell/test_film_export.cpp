@@ -17,7 +17,7 @@
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
-#include "film_fixture.h"
+#include "film/film_fixture.h"
 #include "machine/display.h"
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
