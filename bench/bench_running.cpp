@@ -27,6 +27,7 @@ platform::NullBackend runningBackend;
 
 void StartRunningProgram(const shell::PictureRequest& request) {
   platform::CloseGraph();
+  shell::ResetProgramState();
   platform::SetBackend(&runningBackend);
   platform::SetAdapter(platform::Adapter::Vga);
   platform::SetParamStr1("x");
@@ -77,7 +78,7 @@ int Tool(std::vector<std::string> args) {
   platform::Options options;
   std::string error;
   platform::ParseOptions(static_cast<int>(args.size()), argv.data(), options, error);
-  state::ResetSimStateForTests();
+  shell::ResetProgramState();
   return shell::RunTool(options, static_cast<int>(args.size()), argv.data());
 }
 

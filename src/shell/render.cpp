@@ -30,39 +30,32 @@ int16_t StepsEntry(int16_t stepsPerPeriod) { return static_cast<int16_t>(3 + ste
 bool MakeSettings(const PictureRequest& request) {
   // The steps per period only change the time step; the next step uses it.
   stepsMenuItem = StepsEntry(request.stepsPerPeriod);
-  sim.timeStep = TimeStepOfEntry(stepsMenuItem);
+  settings.timeStep = TimeStepOfEntry(stepsMenuItem);
   bool changed = false;
-  if (request.range != sim.rangeCode) {
+  if (request.range != settings.rangeCode) {
     SelectViewRange(request.range);
     RangeDrawingWindows();
     changed = true;
   }
   if (request.view3D) {
-    sim.show3D = true;
-    sim.gridVisible = false;
-    sim.showEnergyFlow = false;
-    sim.linesPerGroup = 6;
-    sim.lineSpacing = 12;
+    settings.Show3D();
     changed = true;
   }
   if (request.flow) {
-    sim.showEnergyFlow = true;
-    sim.show3D = false;
-    sim.linesPerGroup = 1;
-    sim.lineSpacing = 36;
+    settings.ShowEnergyFlow();
     changed = true;
   }
-  if (request.half && sim.mirrorLines) {
-    sim.show3D = false;
+  if (request.half && settings.mirrorLines) {
+    settings.show3D = false;
     SetHalfPlane(true);
     changed = true;
   }
   if (request.curves) {
-    sim.showCurves = true;
+    settings.showCurves = true;
     changed = true;
   }
   if (request.mono) {
-    sim.monoDisplay = true;
+    settings.monoDisplay = true;
     ApplyColourSet();
     changed = true;
   }
@@ -85,26 +78,26 @@ void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
 // The 3-D picture repaints only its walls from one picture to the next, so the scenery is drawn
 // afresh first, as the switch from the 2-D picture leaves it.
 void ComposePictureFrom(real before, std::vector<uint8_t>* scenery) {
-  if (sim.show3D) field::SceneryAsAfter2D(scenery);
-  sim.simTime = before;
+  if (settings.show3D) field::SceneryAsAfter2D(scenery);
+  settings.simTime = before;
   field::NextStep();
 }
 
 void DrawRequestedPicture(const PictureRequest& request) {
   const bool changed = MakeSettings(request);
-  real instant = 0, before = -sim.timeStep;
+  real instant = 0, before = -settings.timeStep;
   if (request.step) {
-    InstantAfterSteps(*request.step, sim.timeStep, instant, before);
+    InstantAfterSteps(*request.step, settings.timeStep, instant, before);
   } else if (request.time) {
     instant = *request.time;
-    before = instant - sim.timeStep;
+    before = instant - settings.timeStep;
   }
   if (!changed && instant == 0) return;
   if (changed) {
     RedrawScreenFrame();
     ui::ShowMouse();
   }
-  sim.simTime = before;
+  settings.simTime = before;
   field::NextStep();
 }
 
@@ -159,7 +152,7 @@ platform::SvgFrame PictureFrame(bool full, bool paper) {
   frame.y2 = r.y2;
   frame.colours = PictureColours(paper);
   char instant[64];
-  std::snprintf(instant, sizeof instant, "%.4g", static_cast<double>(sim.simTime));
+  std::snprintf(instant, sizeof instant, "%.4g", static_cast<double>(settings.simTime));
   frame.title = std::string("ORVANTIS – Strahlung des Hertzschen Dipols, t = ") + instant + " s";
   return frame;
 }
@@ -198,17 +191,17 @@ void AddLinesBack(const std::vector<real>& before) {
 bool WritePeriodGif(const std::string& path, bool paper, int scale, int fps, PictureSize& size,
                     std::string& error) {
   const std::array<uint32_t, 16> colours = PictureColours(paper);
-  const long frames = platform::Round(kPeriod / sim.timeStep);
+  const long frames = platform::Round(kPeriod / settings.timeStep);
   const int delay = std::max(1, static_cast<int>(std::lround(100.0 / fps)));
   const PictureRect r = PictureArea(false);
   size = {r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
   platform::GifWriter gif;
   if (!gif.Open(path, size.width, size.height, colours, scale, true, error)) return false;
   std::vector<uint8_t> indices, scenery;
-  real before = -sim.timeStep;
+  real before = -settings.timeStep;
   for (long k = 0; k < frames; ++k) {
     ComposePictureFrom(before, &scenery);
-    before = sim.simTime;
+    before = settings.simTime;
     const ScreenPicture picture = CaptureScreen(false, paper);
     // Each colour of the picture is the first entry of the table that holds it.
     indices.resize(picture.rgb.size());
@@ -225,11 +218,11 @@ bool WritePeriodGif(const std::string& path, bool paper, int scale, int fps, Pic
 bool WriteScreenPeriodGif(const std::string& path, std::string& error) {
   StopRunning();
   const std::vector<real> lines = LinesOnScreen();
-  const real instant = sim.simTime;
+  const real instant = settings.simTime;
   PictureSize size;
   const bool written = WritePeriodGif(path, false, 1, 10, size, error);
-  ComposePictureFrom(instant - sim.timeStep);
-  sim.simTime = instant;
+  ComposePictureFrom(instant - settings.timeStep);
+  settings.simTime = instant;
   AddLinesBack(lines);
   return written;
 }
@@ -240,10 +233,10 @@ std::string RedrawnPictureSvg() {
   platform::SvgPicture svg;
   {
     VectorRecording recording(svg);
-    const real instant = sim.simTime;
+    const real instant = settings.simTime;
     RedrawAll();
     // The redrawn picture is that of the same instant.
-    sim.simTime = instant;
+    settings.simTime = instant;
     AddLinesBack(before);
   }
   return svg.Svg(PictureFrame(false, false));
