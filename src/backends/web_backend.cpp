@@ -47,6 +47,14 @@ EM_JS(void, orv_web_yield, (), {
     if (Module.orvYield) Module.orvYield(wakeUp); else setTimeout(wakeUp, 0);
   });
 });
+// The running picture: one frame waits for the browser's next animation frame, and the page
+// hears when a run of frames begins and ends (its "Lauf" button).
+EM_JS(void, orv_web_frame, (), {
+  Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
+});
+EM_JS(void, orv_web_running, (int on), {
+  if (Module.orvRunning) Module.orvRunning(on);
+});
 EM_JS(void, orv_web_sleep, (int ms), {
   Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
 });
@@ -210,6 +218,19 @@ class WebBackend : public Backend {
     Present();
     PumpEvents(NowMs());
   }
+
+  void BeginFrames() override { orv_web_running(1); }
+  // Frames of the running picture at the browser's own pace (requestAnimationFrame).
+  uint64_t PresentFrame() override {
+    Present();
+    orv_web_frame();
+    const uint64_t now = NowMs();
+    PumpEvents(now);
+    lastActivityMs_ = now;
+    quietPolls_ = 0;
+    return now;
+  }
+  void EndFrames() override { orv_web_running(0); }
 
   uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
 
