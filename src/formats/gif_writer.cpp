@@ -486,8 +486,9 @@ bool GifWriter::AddEncodedFrame(const EncodedFrame& frame, std::string& error) {
   }
   State& s = *state_;
   if (!frame.error.empty() || !s.file.Write(frame.bytes.data(), frame.bytes.size())) {
-    error = !frame.error.empty() ? frame.error
-                                 : "cannot write " + s.path + ": " + std::strerror(s.file.Failure());
+    error = !frame.error.empty()
+                ? frame.error
+                : "cannot write " + s.path + ": " + std::strerror(s.file.Failure());
     s.file.Abandon();
     state_.reset();
     return false;
@@ -500,7 +501,8 @@ bool GifWriter::AddFrame(const std::vector<uint8_t>& indices, int delay, std::st
     error = "no GIF file is open";
     return false;
   }
-  const EncodedFrame frame = EncodeFrame(state_->first ? nullptr : &state_->previous, indices, delay);
+  const EncodedFrame frame =
+      EncodeFrame(state_->first ? nullptr : &state_->previous, indices, delay);
   if (!AddEncodedFrame(frame, error)) return false;
   state_->previous = indices;
   state_->first = false;

@@ -210,7 +210,8 @@ TEST(TracingThreads, FinishWaitsForTheJobsTheHelpersTook) {
         } else {
           field::RunOnTracingThreads(count, job);
         }
-        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "job " << i;
+        for (int i = 0; i < count; ++i)
+          ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "job " << i;
         ASSERT_GE(onHelpers, 1);
       }
   }

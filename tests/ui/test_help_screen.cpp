@@ -106,8 +106,10 @@ TEST_F(UiTest, HelpEndPutsTheLastLineOnTheLastRow) {
   };
   const std::size_t n = lines.size();
   for (int row = 0; row < rows; ++row) {
-    EXPECT_EQ(ink(atEnd, row), drawn(n - rows + static_cast<std::size_t>(row))) << "row " << row << " after End";
-    EXPECT_EQ(ink(atHome, row), drawn(static_cast<std::size_t>(row))) << "row " << row << " after Home";
+    EXPECT_EQ(ink(atEnd, row), drawn(n - rows + static_cast<std::size_t>(row)))
+        << "row " << row << " after End";
+    EXPECT_EQ(ink(atHome, row), drawn(static_cast<std::size_t>(row)))
+        << "row " << row << " after Home";
   }
 }
 
