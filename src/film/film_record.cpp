@@ -5,12 +5,12 @@
 #include "film/film_file.h"
 #include "film/film_menus.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
-#include "platform/cp437.h"
 #include "machine/files.h"
-#include "graphics/graph.h"
+#include "platform/cp437.h"
 #include "state/sim_state.h"
 #include "ui/input_dialog.h"
 #include "ui/menu.h"
@@ -20,8 +20,8 @@
 namespace film {
 
 std::string RecordStatusText() {
-  return platform::Cp437(lang::Tr(
-      "Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten"));
+  return platform::Cp437(
+      lang::Tr("Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten"));
 }
 
 ui::CharSet FilmNameCharacters() {
@@ -38,8 +38,9 @@ void AskFilmName(FilmState& state) {
   state.framesWritten = 0;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), false);
   std::string answer;
-  ui::InputDialog(answer, 100, 120, 1, background, platform::Cp437(lang::Tr("Bitte Dateinamen angeben")), 8,
-                  FilmNameCharacters(), "Test");
+  ui::InputDialog(answer, 100, 120, 1, background,
+                  platform::Cp437(lang::Tr("Bitte Dateinamen angeben")), 8, FilmNameCharacters(),
+                  "Test");
   if (answer == ui::EscString()) {
     state.filmOk = false;
     return;
@@ -58,9 +59,8 @@ namespace {
 // The progress of a recording in the window's title ("Aufnahme 12 / 100"); a headless run has
 // no title and shows nothing.
 void ShowRecordingProgress(const FilmState& state, int16_t total) {
-  platform::CurrentBackend().SetTitleMessage(
-      lang::Fill(lang::Tr("Aufnahme {} / {}"),
-                 {std::to_string(state.framesWritten), std::to_string(total)}));
+  platform::CurrentBackend().SetTitleMessage(lang::Fill(
+      lang::Tr("Aufnahme {} / {}"), {std::to_string(state.framesWritten), std::to_string(total)}));
 }
 
 // The stop keys of a recording: ESC, or the right button alone. The input is emptied before
@@ -95,8 +95,9 @@ void RecordFrames(FilmState& state, Player& player, int16_t k) {
   ui::HideMouse();
   if (!state.filmOk) return;
   Recording recording;
-  if (recording.Create(state, {state::filmWords.filmSpareWord, state::filmWords.filmViewKind, state::settings.monoDisplay,
-                               state::settings.viewElevation, state::settings.viewAzimuth})) {
+  if (recording.Create(state, {state::filmWords.filmSpareWord, state::filmWords.filmViewKind,
+                               state::settings.monoDisplay, state::settings.viewElevation,
+                               state::settings.viewAzimuth})) {
     ForgetStopKeys();
     film::frameIndex = 1;
     state.filmOk = recording.CaptureFrame();

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "platform/cp437.h"
-#include "graphics/graph.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -15,7 +15,8 @@ namespace {
 
 void RegisterOne(const unsigned char* driver, const char* name) {
   if (platform::RegisterBGIdriver(driver) < 0) {
-    platform::WriteLine(std::string(name) + ": " + platform::GraphErrorMsg(platform::GraphResult()));
+    platform::WriteLine(std::string(name) + ": " +
+                        platform::GraphErrorMsg(platform::GraphResult()));
     platform::Halt(1);
   }
 }

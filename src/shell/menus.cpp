@@ -10,10 +10,10 @@
 #include "field/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
-#include "graphics/graph.h"
 #include "shell/program.h"
 #include "shell/running.h"
 #include "shell/shell_state.h"
@@ -43,8 +43,8 @@ constexpr int16_t kInitialStepsEntry = 5;
 constexpr real kInitialCursorStep = Settings{}.cursorStepY;
 
 // The time steps of the entries " 10 Schritte pro Periode" to " 70 Schritte pro Periode".
-const std::array<real, 7> kStepsTable{9.6e-8L, 4.8e-8L, 3.2e-8L, 2.4e-8L, 1.92e-8L, 1.6e-8L,
-                                      kPeriod / 70};
+const std::array<real, 7> kStepsTable{9.6e-8L,  4.8e-8L, 3.2e-8L,     2.4e-8L,
+                                      1.92e-8L, 1.6e-8L, kPeriod / 70};
 
 // The texts of the switching entries of the Anzeige menu: what choosing the entry will do. The
 // magnetic curve is "H" throughout, as its label in the picture; every description fits the 79
@@ -64,7 +64,8 @@ const SwitchTexts kCurvesOn{
     N_("E(t,x,y=0), H(t,x,y=0)"),
     N_("Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."),
     N_("Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt.")};
-const SwitchTexts kCurvesOff{N_("kein E- u. H-Diagramm"), N_("Es  werden  nur  die  E-Linien  gezeigt."),
+const SwitchTexts kCurvesOff{N_("kein E- u. H-Diagramm"),
+                             N_("Es  werden  nur  die  E-Linien  gezeigt."),
                              N_("               Es  werden  nur  die  E-Linien  gezeigt.       ")};
 const SwitchTexts kFlowOn{
     N_("Energieströme zeigen"),
@@ -110,18 +111,18 @@ void SetSwitchEntry(std::size_t i, const SwitchTexts& texts, bool padded) {
 
 void BuildBar() {
   const auto& c = ui::colours;
-  ui::InitMenuBar(menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour,
-                  c.menuFrameColour, c.barFillColour,
-                  {Item(N_("   Datei "), N_(" D a t e n v e r w a l t u n g ")),
-                   Item(N_("   Service "), N_(" Verschiedene  Einstellungen  vornehmen. ")),
-                   Item(N_("   Bildbereich "), N_(" Betrachtungsausschnitt  einstellen.")),
-                   Item(N_("   Anzeige  "),
-                        N_(" Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. ")),
-                   Item(N_("    Film   "),
-                        N_("E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n")),
-                   Item(N_("  Rechnung  "),
-                        N_("Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter.")),
-                   Item(" ")});
+  ui::InitMenuBar(
+      menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour, c.menuFrameColour,
+      c.barFillColour,
+      {Item(N_("   Datei "), N_(" D a t e n v e r w a l t u n g ")),
+       Item(N_("   Service "), N_(" Verschiedene  Einstellungen  vornehmen. ")),
+       Item(N_("   Bildbereich "), N_(" Betrachtungsausschnitt  einstellen.")),
+       Item(N_("   Anzeige  "),
+            N_(" Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. ")),
+       Item(N_("    Film   "),
+            N_("E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n")),
+       Item(N_("  Rechnung  "), N_("Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter.")),
+       Item(" ")});
 }
 
 void BuildFileMenu() {
@@ -143,11 +144,12 @@ void BuildFilmLengthMenu() {
 }
 
 void BuildRangeMenu() {
-  InitMenu(rangeMenu, Left(3) - 10, kMenuTop,
-           {Item(N_(" 1  Wellenlänge  "), N_("   ca.  1  Wellenlänge  füllt  den  Bildausschnitt.")),
-            Item(N_(" 2  Wellenlängen"), N_("   ca.  2  Wellenlängen  füllen  den  Bildausschnitt.")),
-            Item(N_(" 3  Wellenlängen"), N_("   ca.  3  Wellenlängen  füllen  den  Bildausschnitt.")),
-            Item(N_(" 6  Wellenlängen"), N_("   ca.  6  Wellenlängen  füllen  den  Bildausschnitt."))});
+  InitMenu(
+      rangeMenu, Left(3) - 10, kMenuTop,
+      {Item(N_(" 1  Wellenlänge  "), N_("   ca.  1  Wellenlänge  füllt  den  Bildausschnitt.")),
+       Item(N_(" 2  Wellenlängen"), N_("   ca.  2  Wellenlängen  füllen  den  Bildausschnitt.")),
+       Item(N_(" 3  Wellenlängen"), N_("   ca.  3  Wellenlängen  füllen  den  Bildausschnitt.")),
+       Item(N_(" 6  Wellenlängen"), N_("   ca.  6  Wellenlängen  füllen  den  Bildausschnitt."))});
 }
 
 void BuildStepsMenu() {
@@ -159,9 +161,10 @@ void BuildStepsMenu() {
       Item("------------------------", " ")};
   for (int n = 10; n <= 70; n += 10) {
     const std::string number = std::to_string(n);
-    items.push_back({Cp437(lang::Fill(Tr(" {} Schritte pro Periode"), {number})),
-                     Cp437(lang::Fill(Tr("    Pro  Periode  werden  {}  Momentaufnahmen  gezeigt. "),
-                                      {number}))});
+    items.push_back(
+        {Cp437(lang::Fill(Tr(" {} Schritte pro Periode"), {number})),
+         Cp437(lang::Fill(Tr("    Pro  Periode  werden  {}  Momentaufnahmen  gezeigt. "),
+                          {number}))});
   }
   InitMenu(stepsMenu, Left(6) - 50, kMenuTop, items);
 }
@@ -175,23 +178,26 @@ void BuildViewMenu() {
 }
 
 void BuildFilmMenu() {
-  InitMenu(filmMenu, Left(5) - 10, kMenuTop,
-           {Item(N_(" Film aufnehmen "),
-                 N_("Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen.")),
-            Item("---------------"),
-            Item(N_(" Film  zeigen  "),
-                 N_("Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden.")),
-            Item("---------------"),
-            Item(N_(" Film  löschen "), N_("Die  Dateien  zu  einem  Film  werden  gelöscht.")),
-            Item("---------------"),
-            Item(N_(" Lauf / Halt   "), N_("Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste."))});
+  InitMenu(
+      filmMenu, Left(5) - 10, kMenuTop,
+      {Item(N_(" Film aufnehmen "),
+            N_("Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen.")),
+       Item("---------------"),
+       Item(N_(" Film  zeigen  "),
+            N_("Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden.")),
+       Item("---------------"),
+       Item(N_(" Film  löschen "), N_("Die  Dateien  zu  einem  Film  werden  gelöscht.")),
+       Item("---------------"),
+       Item(N_(" Lauf / Halt   "),
+            N_("Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste."))});
 }
 
 void BuildFilmListMenu() {
   std::vector<ui::MenuItem> items{Item(N_("^^^  LADEN  ^^^  "))};
   for (int i = 2; i <= 9; ++i) {
-    items.push_back(Item("              ",
-                         N_("             Auswählen   -   Laden mit Return oder linker Maustaste    ")));
+    items.push_back(
+        Item("              ",
+             N_("             Auswählen   -   Laden mit Return oder linker Maustaste    ")));
   }
   items.push_back(Item("vvv         vvv  "));
   InitMenu(filmListMenu, kListCorner, kListCorner, items);
@@ -339,17 +345,13 @@ void RunFileMenu() {
   OpenFresh(fileMenu, false);
   ui::HideMouse();
   switch (fileMenu.result) {
-    case 0:
-      ui::ShowStatus(ui::helpStatusText);
-      break;
+    case 0: ui::ShowStatus(ui::helpStatusText); break;
     case 1:
       ui::ShowStatus(ui::helpStatusText);
       ResetToInitialSettings();
       break;
-    case 3:
-      StopProgram();
-    default:
-      break;
+    case 3: StopProgram();
+    default: break;
   }
   ui::ShowMouse();
   loop.uiState = LoopState::idle;
@@ -420,7 +422,8 @@ void RunPullDownTitle(int16_t title) {
       rangeMenu.marks[1] = static_cast<uint8_t>(settings.rangeCode);
       OpenFresh(rangeMenu, true);
       ui::HideMouse();
-      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 && rangeMenu.result != settings.rangeCode) {
+      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 &&
+          rangeMenu.result != settings.rangeCode) {
         ChooseViewRange(rangeMenu.result);
       }
       break;
@@ -440,8 +443,7 @@ void RunPullDownTitle(int16_t title) {
       ui::HideMouse();
       RunStepsCommand(stepsMenu.result);
       break;
-    default:
-      break;
+    default: break;
   }
   ui::ShowMouse();
   loop.uiState = LoopState::idle;
@@ -471,14 +473,16 @@ real TimeStepOfEntry(int16_t entry) {
 }
 
 void BuildServiceMenu2D() {
-  InitMenu(serviceMenu, Left(2) - 15, kMenuTop,
-           {Item(N_("      Mono / Color "), kMonoDescription), Item("-------------------------", " "),
-            Item(N_("   zusätzliche E-Linie  "), N_("Eine  weitere  E-Linie  kann  erstellt  werden.")),
-            Item("-------------------------", " "),
-            Item(N_("  letzte E-Linie löschen"), N_("Die zuletzt erstellte E-Linie wird wieder gelöscht.")),
-            Item("-------------------------"),
-            Item(N_("Orientierungspunkte an/aus"), N_("Ein Punktenetz zur Orientierung wird gezeigt.")),
-            Item("-------------------------"), LanguageItem("      ")});
+  InitMenu(
+      serviceMenu, Left(2) - 15, kMenuTop,
+      {Item(N_("      Mono / Color "), kMonoDescription), Item("-------------------------", " "),
+       Item(N_("   zusätzliche E-Linie  "), N_("Eine  weitere  E-Linie  kann  erstellt  werden.")),
+       Item("-------------------------", " "),
+       Item(N_("  letzte E-Linie löschen"),
+            N_("Die zuletzt erstellte E-Linie wird wieder gelöscht.")),
+       Item("-------------------------"),
+       Item(N_("Orientierungspunkte an/aus"), N_("Ein Punktenetz zur Orientierung wird gezeigt.")),
+       Item("-------------------------"), LanguageItem("      ")});
 }
 
 void BuildServiceMenu3D() {
@@ -547,7 +551,8 @@ void ResetToInitialSettings() {
   settings.cursorStepX = kept.cursorStepX;
   settings.viewElevation = kept.viewElevation;
   settings.viewAzimuth = kept.viewAzimuth;
-  settings.cursorStepY = static_cast<int16_t>(platform::Round(kInitialCursorStep * screen.aspectRatio));
+  settings.cursorStepY =
+      static_cast<int16_t>(platform::Round(kInitialCursorStep * screen.aspectRatio));
   SetSwitchEntry(1, k3D, true);
   SetSwitchEntry(3, kCurvesOn, true);
   SetSwitchEntry(5, kFlowOn, true);

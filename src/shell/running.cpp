@@ -20,9 +20,9 @@ namespace {
 uint64_t PeriodMs() { return static_cast<uint64_t>(TempoSeconds()) * 1000; }
 
 std::string TempoText(const char* what) {
-  return platform::Cp437(std::string(lang::Tr(what)) +
-                         lang::Fill(lang::Tr("   eine  Periode  in  {} s"),
-                                    {std::to_string(TempoSeconds())}));
+  return platform::Cp437(
+      std::string(lang::Tr(what)) +
+      lang::Fill(lang::Tr("   eine  Periode  in  {} s"), {std::to_string(TempoSeconds())}));
 }
 
 // The instant runs on from the picture on the screen at the clock's present time.
@@ -98,7 +98,8 @@ void ChangeTempo(int delta) {
   const int last = static_cast<int>(kTempoSeconds.size()) - 1;
   // "<" makes the period longer, ">" shorter.
   const int tempo = runningPicture.tempo - delta;
-  const real instant = runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
+  const real instant =
+      runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
   runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();

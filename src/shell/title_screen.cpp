@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
-#include "graphics/graph.h"
 #include "machine/mouse_driver.h"
 #include "platform/cp437.h"
 #include "platform/real.h"
