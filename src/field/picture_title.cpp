@@ -39,8 +39,9 @@ std::string InstantText(platform::real simTime, platform::real timeStep) {
   // Another step length was chosen on the way: the instant lies between two steps.
   long tenths = platform::Round(step * 10);
   if (tenths >= steps * 10) tenths -= steps * 10;
-  return lang::Fill(lang::Tr("t = {},{}/{} T"), {std::to_string(tenths / 10),
-                                                  std::to_string(tenths % 10), std::to_string(steps)});
+  return lang::Fill(
+      lang::Tr("t = {},{}/{} T"),
+      {std::to_string(tenths / 10), std::to_string(tenths % 10), std::to_string(steps)});
 }
 
 std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode) {
