@@ -148,7 +148,7 @@ class SdlBackend : public Backend {
     if (window_ && width == screenW_ && height == screenH_) return true;
     DestroyWindow();
 
-    // The mode being opened tells the shape of its pixels on the original's monitor.
+    // The mode being opened tells the shape of its pixels on the DOS version's monitor.
     uint16_t xasp = 1, yasp = 1;
     GetAspectRatio(xasp, yasp);
     pixelAspect_ = xasp > 0 && yasp > 0 ? static_cast<double>(xasp) / yasp : 1.0;
@@ -237,7 +237,7 @@ class SdlBackend : public Backend {
       Present();
     }
     DeliverQuit();
-    // The program polls without pause, as the original did; while nothing happens we yield
+    // The program polls without pause, as the DOS version did; while nothing happens we yield
     // the processor at a steady pace.
     if (!quiet) {
       quietPolls_ = 0;
