@@ -63,7 +63,9 @@ void RunningCases(benchmark::internal::Benchmark* b) {
     b->Args({4, 0, 1, threads});
     b->Args({4, 1, 1, threads});
   }
-  b->ArgNames({"range", "3d", "curves_flow", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"range", "3d", "curves_flow", "threads"})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 // --animate of 20 steps at range 1, and the 20 pictures of --render --step 0 ... 19 drawn on
@@ -83,7 +85,8 @@ int Tool(std::vector<std::string> args) {
 }
 
 void BM_AnimateTwentySteps(benchmark::State& state) {
-  const std::string path = (std::filesystem::temp_directory_path() / "orv_bench_period.gif").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "orv_bench_period.gif").string();
   for (auto _ : state) benchmark::DoNotOptimize(Tool({"--animate", path}));
   std::filesystem::remove(path);
 }

@@ -36,9 +36,10 @@ int main() {
       ++pictures;
     }
     const platform::WindowPollCounts after = platform::PollCounts(*backend);
-    std::printf("window, range 1, 5 s running: %llu frames presented (%.1f per second), %llu pictures\n",
-                static_cast<unsigned long long>(after.frames - before.frames),
-                (after.frames - before.frames) / 5.0, static_cast<unsigned long long>(pictures));
+    std::printf(
+        "window, range 1, 5 s running: %llu frames presented (%.1f per second), %llu pictures\n",
+        static_cast<unsigned long long>(after.frames - before.frames),
+        (after.frames - before.frames) / 5.0, static_cast<unsigned long long>(pictures));
     shell::StopRunning();
   } catch (const platform::ProgramHalt&) {
   }

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "machine/backend.h"
-#include "machine/console.h"
-#include "graphics/graph.h"
-#include "machine/mouse_driver.h"
 #include "backends/options.h"
 #include "backends/web_backend.h"
+#include "graphics/graph.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "machine/mouse_driver.h"
 #include "shell/program.h"
 #include "shell/render.h"
 #include "shell/running.h"

@@ -13,7 +13,7 @@
   var output = document.getElementById('output');
   var notice = document.getElementById('notice');
   var screenW = canvas ? canvas.width : 640, screenH = canvas ? canvas.height : 480;
-  var pixelAspect = 1;  // a screen pixel's width over its height as the original's monitor showed it
+  var pixelAspect = 1;  // a screen pixel's width over its height as the DOS version's monitor showed it
   var context = null, image = null;
   var ended = false;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "field/headless_screen.h"
 #include "field/dipole_field.h"
+#include "field/headless_screen.h"
 #include "field/picture.h"
 #include "machine/console.h"
 #include "shell/program.h"
@@ -60,8 +60,8 @@ int main() {
           const double ms = Milliseconds(start, Clock::now());
           if (ms < best) best = ms;
         }
-        std::printf("NextStep%s range %d step %2d  best %.2f ms\n", spatial ? "3D" : "2D", range,
-                    k, best);
+        std::printf("NextStep%s range %d step %2d  best %.2f ms\n", spatial ? "3D" : "2D", range, k,
+                    best);
         platform::CloseGraph();
       }
   // The running loop of the program, on its own start-up, for two seconds a view.

@@ -7,14 +7,14 @@
 #include <deque>
 #include <vector>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
-#include "graphics/graph.h"
-#include "formats/json.h"
-#include "machine/mouse_driver.h"
 #include "backends/input_feed.h"
 #include "backends/pointer_overlay.h"
+#include "formats/json.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 // The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
 // into it; orv_web_yield and orv_web_sleep return only after the browser has had its turn.
@@ -100,7 +100,7 @@ enum EventKind : int {
   evMoveTo = 5,    // a, b: the mouse or a finger is over screen pixel (a, b)
   evDown = 6,      // a: button 0 left, 1 right
   evUp = 7,
-  evUpAll = 8,     // the page lost the focus: every button counts as released
+  evUpAll = 8,  // the page lost the focus: every button counts as released
 };
 
 // What the page asks (Module.orvTakeRequest): the state dump as JSON, and the screen through
@@ -126,7 +126,7 @@ class WebBackend : public Backend {
   ~WebBackend() override { Tone(0); }
 
   bool OpenScreen(int width, int height, std::string& error) override {
-    // The pixels of the EGA and Hercules modes were higher than wide on the original's monitor:
+    // The pixels of the EGA and Hercules modes were higher than wide on the DOS version's monitor:
     // the page stretches them by the mode's aspect ratio, as the window does.
     uint16_t xasp = 0, yasp = 0;
     GetAspectRatio(xasp, yasp);
@@ -184,7 +184,7 @@ class WebBackend : public Backend {
         Yield(quiet < 100 ? 1 : quiet < 1000 ? 4 : 10);
       }
     } else if (densePolls_ >= webIdlePolls) {
-      // A loop that only polls, and has just drawn: a poll of the original took its time, and
+      // A loop that only polls, and has just drawn: a poll of the DOS version took its time, and
       // so the loop is paced here too.
       if (PictureOutdated() && now - lastPresentMs_ >= presentIntervalMs) Present();
       densePolls_ = 0;
@@ -329,29 +329,14 @@ class WebBackend : public Backend {
 
   void Handle(const WebEvent& e, uint64_t now) {
     switch (e.kind) {
-      case evText:
-        TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a)));
-        break;
-      case evPlain:
-        PushKey(static_cast<uint8_t>(e.a));
-        break;
-      case evExtended:
-        PushExtendedKey(static_cast<uint8_t>(e.a));
-        break;
-      case evMoveTo:
-        FeedPointerPosition(e.a, e.b);
-        break;
-      case evDown:
-        buttons_.Press(e.a, now);
-        break;
-      case evUp:
-        buttons_.Release(e.a);
-        break;
-      case evUpAll:
-        buttons_.ReleaseAll();
-        break;
-      default:
-        break;
+      case evText: TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a))); break;
+      case evPlain: PushKey(static_cast<uint8_t>(e.a)); break;
+      case evExtended: PushExtendedKey(static_cast<uint8_t>(e.a)); break;
+      case evMoveTo: FeedPointerPosition(e.a, e.b); break;
+      case evDown: buttons_.Press(e.a, now); break;
+      case evUp: buttons_.Release(e.a); break;
+      case evUpAll: buttons_.ReleaseAll(); break;
+      default: break;
     }
   }
 

@@ -52,8 +52,8 @@ int WriteToFile(GifFileType* gif, const GifByteType* bytes, int n) {
 
 // The same into memory, for a frame compressed on its own.
 int WriteToMemory(GifFileType* gif, const GifByteType* bytes, int n) {
-  static_cast<std::vector<uint8_t>*>(gif->UserData)->insert(
-      static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), bytes, bytes + n);
+  static_cast<std::vector<uint8_t>*>(gif->UserData)
+      ->insert(static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), bytes, bytes + n);
   return n;
 }
 
@@ -252,7 +252,8 @@ GifWriter::EncodedFrame GifWriter::EncodeFrame(const std::vector<uint8_t>* previ
   }
   // Without the screen before it and the trailer byte after it.
   frame.bytes.pop_back();
-  frame.bytes.erase(frame.bytes.begin(), frame.bytes.begin() + static_cast<std::ptrdiff_t>(screenBytes));
+  frame.bytes.erase(frame.bytes.begin(),
+                    frame.bytes.begin() + static_cast<std::ptrdiff_t>(screenBytes));
   return frame;
 }
 
@@ -485,8 +486,9 @@ bool GifWriter::AddEncodedFrame(const EncodedFrame& frame, std::string& error) {
   }
   State& s = *state_;
   if (!frame.error.empty() || !s.file.Write(frame.bytes.data(), frame.bytes.size())) {
-    error = !frame.error.empty() ? frame.error
-                                 : "cannot write " + s.path + ": " + std::strerror(s.file.Failure());
+    error = !frame.error.empty()
+                ? frame.error
+                : "cannot write " + s.path + ": " + std::strerror(s.file.Failure());
     s.file.Abandon();
     state_.reset();
     return false;
@@ -499,7 +501,8 @@ bool GifWriter::AddFrame(const std::vector<uint8_t>& indices, int delay, std::st
     error = "no GIF file is open";
     return false;
   }
-  const EncodedFrame frame = EncodeFrame(state_->first ? nullptr : &state_->previous, indices, delay);
+  const EncodedFrame frame =
+      EncodeFrame(state_->first ? nullptr : &state_->previous, indices, delay);
   if (!AddEncodedFrame(frame, error)) return false;
   state_->previous = indices;
   state_->first = false;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/real.h"
 #include "formats/svg_picture.h"
+#include "platform/real.h"
 
 namespace shell {
 
@@ -22,7 +22,7 @@ struct PictureRequest {
   int16_t stepsPerPeriod = 20;  // 10, 20, ... 70, as the entries of the Rechnung menu
   int16_t range = 1;            // 1 to 4, as the entries of the Bildbereich menu
   bool view3D = false, curves = false, flow = false, mono = false;  // flow only in 2-D
-  bool half = false;  // the half plane (2-D only)
+  bool half = false;                                                // the half plane (2-D only)
 };
 
 // Draws, on the program after StartUp, the picture the request asks for. The settings are

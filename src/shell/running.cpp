@@ -97,13 +97,14 @@ void ChangeTempo(int delta) {
   const int last = static_cast<int>(kTempoSeconds.size()) - 1;
   // "<" makes the period longer, ">" shorter.
   const int tempo = runningPicture.tempo - delta;
-  const real instant = runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
+  const real instant =
+      runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
   runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();
-  ui::ShowStatus(runningPicture.running ? RunningStatusText()
-                                        : TempoText("   Tempo :") +
-                                              platform::Cp437("     Leertaste :  Lauf"));
+  ui::ShowStatus(runningPicture.running
+                     ? RunningStatusText()
+                     : TempoText("   Tempo :") + platform::Cp437("     Leertaste :  Lauf"));
   ui::ShowMouse();
 }
 

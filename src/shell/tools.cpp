@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "film/film_export.h"
-#include "machine/backend.h"
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/files.h"
-#include "machine/mouse_driver.h"
 #include "backends/offscreen_backend.h"
-#include "machine/output_file.h"
-#include "machine/paths.h"
+#include "film/film_export.h"
 #include "formats/png_writer.h"
 #include "formats/svg_picture.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "machine/files.h"
+#include "machine/mouse_driver.h"
+#include "machine/output_file.h"
+#include "machine/paths.h"
+#include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
@@ -37,16 +37,23 @@ struct ToolOption {
 };
 
 constexpr ToolOption kToolOptions[] = {
-    {"--render", true, none},       {"--export-gif", true, none},
-    {"--export-frames", true, none}, {"--animate", true, none},
+    {"--render", true, none},
+    {"--export-gif", true, none},
+    {"--export-frames", true, none},
+    {"--animate", true, none},
     {"--time", true, render},
-    {"--step", true, render},       {"--steps-per-period", true, picture},
-    {"--range", true, picture},     {"--3d", false, picture},
-    {"--curves", false, picture},   {"--flow", false, picture},
-    {"--mono", false, picture},     {"--full", false, render},
+    {"--step", true, render},
+    {"--steps-per-period", true, picture},
+    {"--range", true, picture},
+    {"--3d", false, picture},
+    {"--curves", false, picture},
+    {"--flow", false, picture},
+    {"--mono", false, picture},
+    {"--full", false, render},
     {"--print", false, picture},
     {"--scale", true, picture | gif | frames},
-    {"--fps", true, gif | animate}, {"--loop", false, gif},
+    {"--fps", true, gif | animate},
+    {"--loop", false, gif},
 };
 
 // The program's own options that take a value (the tools' are in the table above).
@@ -115,8 +122,7 @@ bool WholeNumber(const std::string& text, long long low, long long high, long lo
 // One tool option with its value; false with error for a value out of its range.
 bool TakeOption(const std::string& name, const std::string& value, ToolRun& run,
                 std::string& error) {
-  const auto number = [&](long long low, long long high, const std::string& what,
-                          long long& out) {
+  const auto number = [&](long long low, long long high, const std::string& what, long long& out) {
     if (WholeNumber(value, low, high, out)) return true;
     error = name + " needs " + what + ", not '" + value + "'";
     return false;
@@ -257,8 +263,9 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         return false;
       }
       if (run.svg && run.scaleGiven) {
-        error = "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
-                "scales by itself";
+        error =
+            "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
+            "scales by itself";
         return false;
       }
       [[fallthrough]];
@@ -301,8 +308,7 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         return false;
       }
       break;
-    case none:
-      break;
+    case none: break;
   }
   return true;
 }
@@ -338,8 +344,8 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   if (run.mode == render) {
     DrawRequestedPicture(run.picture);
     const ScreenPicture picture = CaptureScreen(run.full, run.paper);
-    if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb, run.scale,
-                               error))
+    if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb,
+                                   run.scale, error))
       return 1;
     Report(run.target + ": " + Size(picture.width, picture.height, run.scale));
     return 0;
