@@ -1,7 +1,8 @@
 #pragma once
 // An emulated mouse driver at software interrupt 33h with the functions the program uses:
 // 0 reset, 1 show pointer, 2 hide pointer, 3 position and buttons, 4 set position,
-// 7 column range, 8 row range. The driver keeps its own show/hide counter (the pointer is
+// 5 button press information (bx = 0 left, 1 right: the presses of that button since the last
+// call, and where the last one was), 7 column range, 8 row range. The driver keeps its own show/hide counter (the pointer is
 // visible while it is 0; reset sets −1, show counts up to 0, hide counts down). The pointer is
 // drawn by the backend over the presented picture, never into display memory.
 #include <cstdint>

@@ -79,7 +79,7 @@ void StartUp() {
   std::vector<uint8_t> titleKeys;
   while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
-  film::SetUpPanel(false);
+  film::player.SetUpPanel(false);
   sim.cursorStepY =
       static_cast<int16_t>(platform::Round(static_cast<real>(sim.cursorStepY) * sim.aspectRatio));
   BuildMenus();
@@ -185,6 +185,7 @@ int RunProgram(int argc, char** argv) {
   }
   platform::SetBackend(backend.get());
   platform::SetQuitHandler([] { StopProgram(); });
+  platform::InstallQuitSignals();
   RegisterDumpSections();
   int code = 0;
   try {
@@ -192,6 +193,7 @@ int RunProgram(int argc, char** argv) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::RestoreQuitSignals();
   platform::SetHelpKeyHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);

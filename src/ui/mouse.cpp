@@ -157,6 +157,13 @@ uint16_t ButtonState() {
   return mouseButtons;
 }
 
+uint16_t ButtonPresses(uint16_t button) {
+  if (!mousePresent) return 0;
+  platform::MouseRegs regs{5, button, 0, 0};
+  platform::MouseInterrupt(regs);
+  return regs.bx;
+}
+
 void WaitButtonsUp() {
   if (!mousePresent) return;
   for (;;) {
