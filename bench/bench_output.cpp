@@ -65,7 +65,7 @@ void RecordFilm() {
   std::error_code ignored;
   fs::remove(WorkDir() / "Bench.flm", ignored);
   field::DrawPicture();
-  state::sim.filmViewKind = film::viewKind2D;
+  state::filmWords.filmViewKind = film::viewKind2D;
   film::filmState.filmName = "Bench";
   film::filmState.filmOk = true;
   film::filmState.framesWritten = 0;
@@ -82,7 +82,7 @@ void BM_ExportGif100Frames(benchmark::State& state) {
   RecordFilm();
   film::ExportedFilm exported;
   std::string error;
-  if (!film::OpenFilmForExport("Bench", exported, error)) {
+  if (!film::OpenFilmForExport(film::filmState, film::player, "Bench", exported, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

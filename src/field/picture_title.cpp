@@ -58,9 +58,8 @@ std::vector<std::string> InstantLabels(platform::real simTime, platform::real ti
 }
 
 void ShowInstant() {
-  const auto& sim = state::sim;
-  platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
-  ui::ShowBarLabel(ui::menuBar, InstantLabels(sim.simTime, sim.timeStep));
+  platform::CurrentBackend().SetTitleState(InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
+  ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
 }
 
 }  // namespace field

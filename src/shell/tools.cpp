@@ -333,7 +333,7 @@ int WriteAnimation(const ToolRun& run, std::string& error) {
   std::vector<uint8_t> indices(picture.rgb.size());
   for (int k = 0; k < frames; ++k) {
     if (k > 0) {
-      ComposePictureFrom(sim.simTime);
+      ComposePictureFrom(settings.simTime);
       picture = CaptureScreen(false, run.paper);
     }
     // Each colour of the picture is the first entry of the table that holds it.
@@ -372,7 +372,8 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   }
   if (run.mode == animate) return WriteAnimation(run, error);
   film::ExportedFilm exported;
-  if (!film::OpenFilmForExport(run.target, exported, error)) return 2;
+  if (!film::OpenFilmForExport(film::filmState, film::player, run.target, exported, error))
+    return 2;
   const std::string what = film::ExportedFramesText(exported);
   if (run.mode == gif) {
     film::GifSettings settings = run.gif;
