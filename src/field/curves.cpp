@@ -49,7 +49,7 @@ class CurveRun {
     ui::SelectArea(1);
     // The half plane gives the curves its upper half: they are clipped at the axis, so that
     // the negative lobes and the forward part do not run over the lines below.
-    if (!state::sim.mirrorLines && !state::sim.show3D) {
+    if (!state::settings.mirrorLines && !state::settings.show3D) {
       const ui::ScreenArea& a = ui::screenAreas[1];
       platform::SetViewPort(static_cast<int16_t>(a.x1), static_cast<int16_t>(a.y1),
                             static_cast<int16_t>(a.x2),

@@ -46,7 +46,7 @@ TEST_F(EnergyFlowTest, AMarkOnTheAxisIsOneRadialStrokeAtEveryRange) {
   for (int16_t range = 1; range <= 4; ++range) {
     SCOPED_TRACE(range);
     SetRange(range);
-    state::sim.simTime = 3 * state::kPeriod / 20;
+    state::settings.simTime = 3 * state::kPeriod / 20;
     const int16_t cy = plot::plotWindow.ToScreenY(0);
     ASSERT_EQ(cy, 222);
     for (int16_t column : {299, 259, 19}) {

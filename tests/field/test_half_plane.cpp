@@ -69,11 +69,11 @@ TEST_F(HalfPlaneTest, TheCurvesStayAboveTheAxis) {
     const int16_t axis = plot::plotWindow.ToScreenY(0);
     for (int step : {0, 3, 5, 12}) {
       SCOPED_TRACE(testing::Message() << "range " << range << ", step " << step);
-      state::sim.simTime = step * state::kPeriod / 20;
+      state::settings.simTime = step * state::kPeriod / 20;
       testing_support::SetDisplay(false, true, false);
       // The grid's points share the E curve's white.
       field::HideGrid();
-      state::sim.gridVisible = false;
+      state::settings.gridVisible = false;
       field::DrawPicture();
       int below = 0;
       for (int16_t y = static_cast<int16_t>(axis + 1); y <= 443; ++y)

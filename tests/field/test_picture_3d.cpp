@@ -171,8 +171,8 @@ TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
   field::DrawPicture();
   ASSERT_EQ(field::gridDrawn, 1);
   // As the Anzeige menu switches to 3-D.
-  state::sim.show3D = true;
-  state::sim.gridVisible = false;
+  state::settings.show3D = true;
+  state::settings.gridVisible = false;
   platform::ClearViewPort();
   field::DrawFrame3D();
   field::RedrawStep();
