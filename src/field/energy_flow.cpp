@@ -3,8 +3,8 @@
 #include "field/curves.h"
 #include "field/dipole_field.h"
 #include "field/picture_3d.h"
-#include "graphics/graph.h"
 #include "formats/json.h"
+#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -83,7 +83,8 @@ void FlowMarkAt(int16_t column, int16_t row) {
   // value lies a metre or so off it, and the mark and its mirror image on the same pixels
   // would fork into a "V" where the flow on the axis is radial.
   const real x = w.ToWorldX(column);
-  const real y = row == w.ToScreenY(0) ? 0 : w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
+  const real y =
+      row == w.ToScreenY(0) ? 0 : w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
   real sx, sDown, m;
   EnergyFlow(state::settings.simTime, x, y, sx, sDown, m);
 

@@ -59,7 +59,8 @@ std::vector<std::string> InstantLabels(platform::real simTime, platform::real ti
 }
 
 void ShowInstant() {
-  platform::CurrentBackend().SetTitleState(InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
+  platform::CurrentBackend().SetTitleState(
+      InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
   ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
 }
 

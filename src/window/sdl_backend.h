@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
 #include "backends/options.h"
 #include "backends/pointer_overlay.h"
+#include "machine/backend.h"
 
 namespace platform {
 
@@ -64,6 +64,5 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
 // the doubled screen with the window's decorations, else 1.
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH,
                        double pixelAspect = 1.0);
-
 
 }  // namespace platform

@@ -22,7 +22,9 @@ class EnergyFlowTest : public testing_support::DrawingAreaTest {
 };
 
 TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
-  struct Case { int16_t column, row, cls; } cases[] = {
+  struct Case {
+    int16_t column, row, cls;
+  } cases[] = {
       {299, 222, 6},  // world (-20, 0), on the axis next to the dipole
       {19, 22, 1},    // world (-300, 200), the far corner
       {299, 122, 3},  // world (-20, 100), above the dipole
@@ -60,9 +62,11 @@ TEST_F(EnergyFlowTest, AMarkOnTheAxisIsOneRadialStrokeAtEveryRange) {
         for (int16_t dx = 5; dx <= 10; ++dx) {
           for (int16_t dy = -5; dy <= 5; ++dy) {
             if (dy == 0) continue;
-            EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(c - dx), static_cast<int16_t>(cy + dy)), 0)
+            EXPECT_EQ(
+                platform::GetPixel(static_cast<int16_t>(c - dx), static_cast<int16_t>(cy + dy)), 0)
                 << c << " " << -dx << "," << dy;
-            EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(c + dx), static_cast<int16_t>(cy + dy)), 0)
+            EXPECT_EQ(
+                platform::GetPixel(static_cast<int16_t>(c + dx), static_cast<int16_t>(cy + dy)), 0)
                 << c << " " << dx << "," << dy;
           }
         }
