@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "field/headless_screen.h"
-#include "field/picture.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
 #include "field/tracing_threads.h"
 #include "minimal_tracer.h"
 

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <chrono>
 
-#include "field/headless_screen.h"
+#include "picture/headless_screen.h"
 #include "field/dipole_field.h"
-#include "field/field_line.h"
-#include "field/picture.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
 #include "field/tracing_threads.h"
 #include "field/start_points.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "field/headless_screen.h"
+#include "picture/headless_screen.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
 #include "film/film_record.h"

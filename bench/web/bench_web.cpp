@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "field/headless_screen.h"
+#include "picture/headless_screen.h"
 #include "field/dipole_field.h"
-#include "field/picture.h"
+#include "picture/picture.h"
 
 namespace {
 

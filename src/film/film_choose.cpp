@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "field/picture_3d.h"
+#include "picture/picture_3d.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_menus.h"

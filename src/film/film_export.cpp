@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/picture_3d.h"
+#include "picture/picture_3d.h"
 #include "field/tracing_threads.h"
 #include "film/film_choose.h"
 #include "film/film_file.h"

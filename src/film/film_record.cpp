@@ -1,6 +1,6 @@
 #include "film/film_record.h"
 
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_menus.h"

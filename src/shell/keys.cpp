@@ -1,6 +1,6 @@
 #include "shell/keys.h"
 
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "machine/console.h"
 #include "platform/real.h"
 #include "shell/running.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "field/extra_lines.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
-#include "field/picture_title.h"
+#include "picture/extra_lines.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
+#include "picture/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
 #include "machine/console.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "field/extra_lines.h"
-#include "field/picture.h"
+#include "picture/extra_lines.h"
+#include "picture/picture.h"
 #include "film/film_file.h"
 #include "lang/catalogue.h"
 #include "film/film_player.h"

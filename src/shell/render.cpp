@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <set>
 
-#include "field/field_line.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 #include "machine/display.h"
 #include "graphics/graph.h"
 #include "shell/menus.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "shell/render.h"

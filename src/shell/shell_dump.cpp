@@ -2,8 +2,8 @@
 // the menus, registered together with the sections of the other subsystems.
 #include <string>
 
-#include "field/field_dump.h"
-#include "field/field_line.h"
+#include "picture/field_dump.h"
+#include "picture/field_line.h"
 #include "film/film_dump.h"
 #include "formats/json.h"
 #include "shell/graphics_start.h"

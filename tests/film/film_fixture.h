@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "field/drawing_area_fixture.h"
+#include "picture/drawing_area_fixture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "machine/console.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "field/extra_lines.h"
-#include "field/field_line.h"
-#include "field/picture.h"
+#include "picture/extra_lines.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "machine/console.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "film/film_choose.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"

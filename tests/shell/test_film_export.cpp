@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "film/film_commands.h"
 #include "film/film_export.h"
 #include "film/film_file.h"

@@ -3,7 +3,7 @@
 // in the picture and the start with --half.
 #include <gtest/gtest.h>
 
-#include "field/field_line.h"
+#include "picture/field_line.h"
 #include "field/start_points.h"
 #include "platform/cp437.h"
 #include "backends/options.h"

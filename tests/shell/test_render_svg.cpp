@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "field/curves.h"
+#include "picture/curves.h"
 #include "field/dipole_field.h"
-#include "field/field_line.h"
+#include "picture/field_line.h"
 #include "machine/display.h"
 #include "formats/svg_picture.h"
 #include "plot/plot_window_2d.h"

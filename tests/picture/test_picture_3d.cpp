@@ -8,10 +8,10 @@
 #include <numbers>
 #include <vector>
 
-#include "field/drawing_area_fixture.h"
-#include "field/field_line.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 #include "field/start_points.h"
 #include "formats/png_writer.h"
 
@@ -182,7 +182,7 @@ class PictureGoldenTest : public testing_support::DrawingAreaTest,
   }
 
   static void Compare(const std::string& name) {
-    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/field/golden/";
+    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/picture/golden/";
     int width = 0, height = 0;
     const std::vector<uint32_t> actual = Screen(width, height);
     std::string error;

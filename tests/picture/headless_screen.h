@@ -2,7 +2,7 @@
 // A headless screen as the program's start-up leaves it, for the tests and the benchmarks:
 // graphics on the null backend, the settings, screen areas and colours, and the one plot
 // window and 3-D view on the drawing area.
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "graphics/graph.h"
 #include "graphics/headless_graphics.h"
 #include "plot/plot_window_2d.h"

@@ -1,6 +1,6 @@
-#include "field/picture_3d.h"
+#include "picture/picture_3d.h"
 
-#include "field/extra_lines.h"
+#include "picture/extra_lines.h"
 #include "field/start_points.h"
 #include "graphics/graph.h"
 #include "plot/view_3d.h"

@@ -3,9 +3,9 @@
 // function of the dipole field, the pixels of the line colours, and a frozen tracing.
 #include <cmath>
 
-#include "field/drawing_area_fixture.h"
+#include "picture/drawing_area_fixture.h"
 #include "field/dipole_field.h"
-#include "field/field_line.h"
+#include "picture/field_line.h"
 #include "field/start_points.h"
 #include "machine/console.h"
 #include "graphics/graph.h"

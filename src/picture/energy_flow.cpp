@@ -1,8 +1,8 @@
-#include "field/energy_flow.h"
+#include "picture/energy_flow.h"
 
-#include "field/curves.h"
+#include "picture/curves.h"
 #include "field/dipole_field.h"
-#include "field/picture_3d.h"
+#include "picture/picture_3d.h"
 #include "graphics/graph.h"
 #include "formats/json.h"
 #include "plot/plot_window_2d.h"

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <utility>
 
-#include "field/drawing_area_fixture.h"
-#include "field/energy_flow.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/energy_flow.h"
 #include "formats/json.h"
 
 namespace {

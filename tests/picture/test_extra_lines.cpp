@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "field/extra_lines.h"
+#include "picture/extra_lines.h"
 #include "field_test_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "field/extra_lines.h"
+#include "picture/extra_lines.h"
 
 #include <cmath>
 #include <utility>
 
 #include "field/dipole_field.h"
-#include "field/field_line.h"
+#include "picture/field_line.h"
 #include "graphics/graph.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "field/picture.h"
-#include "field/picture_title.h"
+#include "picture/picture.h"
+#include "picture/picture_title.h"
 #include "field_test_support.h"
 #include "state/sim_state.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "field/drawing_area_fixture.h"
-#include "field/curves.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/curves.h"
 #include "field/dipole_field.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "field/extra_lines.h"
-#include "field/field_dump.h"
-#include "field/picture.h"
+#include "picture/extra_lines.h"
+#include "picture/field_dump.h"
+#include "picture/picture.h"
 #include "field/tracing_threads.h"
 #include "field_test_support.h"
 #include "machine/display.h"

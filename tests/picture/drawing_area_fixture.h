@@ -2,7 +2,7 @@
 // Tests on the drawing area as the program's start-up leaves it.
 #include <gtest/gtest.h>
 
-#include "field/headless_screen.h"
+#include "picture/headless_screen.h"
 #include "graphics/headless_screen_test.h"
 
 namespace testing_support {
