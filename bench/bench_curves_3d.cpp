@@ -2,9 +2,9 @@
 // the largest view range; and the curves and the flow grid on their own.
 #include <benchmark/benchmark.h>
 
-#include "picture/headless_screen.h"
 #include "picture/curves.h"
 #include "picture/energy_flow.h"
+#include "picture/headless_screen.h"
 #include "picture/picture.h"
 #include "picture/picture_3d.h"
 

@@ -2,10 +2,10 @@
 // document, in 2-D with the curves and the energy flow and in 3-D, at the largest view range.
 #include <benchmark/benchmark.h>
 
-#include "picture/headless_screen.h"
-#include "picture/picture.h"
 #include "formats/svg_picture.h"
 #include "graphics/vector_target.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ void SvgOfStep(benchmark::State& state, bool show3D, bool curves, bool flow) {
   platform::CloseGraph();
 }
 
-void BM_SvgStep2DCurvesAndFlowRange4(benchmark::State& state) { SvgOfStep(state, false, true, true); }
+void BM_SvgStep2DCurvesAndFlowRange4(benchmark::State& state) {
+  SvgOfStep(state, false, true, true);
+}
 void BM_SvgStep3DRange4(benchmark::State& state) { SvgOfStep(state, true, false, false); }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <deque>
 #include <vector>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
-#include "graphics/graph.h"
-#include "formats/json.h"
-#include "machine/mouse_driver.h"
 #include "backends/input_feed.h"
 #include "backends/pointer_overlay.h"
+#include "formats/json.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 // The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
 // into it; orv_web_yield and orv_web_sleep return only after the browser has had its turn.
@@ -46,6 +46,14 @@ EM_JS(void, orv_web_yield, (), {
   Asyncify.handleSleep(function(wakeUp) {
     if (Module.orvYield) Module.orvYield(wakeUp); else setTimeout(wakeUp, 0);
   });
+});
+// The running picture: one frame waits for the browser's next animation frame, and the page
+// hears when a run of frames begins and ends (its "Lauf" button).
+EM_JS(void, orv_web_frame, (), {
+  Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
+});
+EM_JS(void, orv_web_running, (int on), {
+  if (Module.orvRunning) Module.orvRunning(on);
 });
 EM_JS(void, orv_web_sleep, (int ms), {
   Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
@@ -92,7 +100,7 @@ enum EventKind : int {
   evMoveTo = 5,    // a, b: the mouse or a finger is over screen pixel (a, b)
   evDown = 6,      // a: button 0 left, 1 right
   evUp = 7,
-  evUpAll = 8,     // the page lost the focus: every button counts as released
+  evUpAll = 8,  // the page lost the focus: every button counts as released
 };
 
 // What the page asks (Module.orvTakeRequest): the state dump as JSON, and the screen through
@@ -211,6 +219,19 @@ class WebBackend : public Backend {
     PumpEvents(NowMs());
   }
 
+  void BeginFrames() override { orv_web_running(1); }
+  // Frames of the running picture at the browser's own pace (requestAnimationFrame).
+  uint64_t PresentFrame() override {
+    Present();
+    orv_web_frame();
+    const uint64_t now = NowMs();
+    PumpEvents(now);
+    lastActivityMs_ = now;
+    quietPolls_ = 0;
+    return now;
+  }
+  void EndFrames() override { orv_web_running(0); }
+
   uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
 
   void Sleep(uint32_t ms) override {
@@ -308,29 +329,14 @@ class WebBackend : public Backend {
 
   void Handle(const WebEvent& e, uint64_t now) {
     switch (e.kind) {
-      case evText:
-        TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a)));
-        break;
-      case evPlain:
-        PushKey(static_cast<uint8_t>(e.a));
-        break;
-      case evExtended:
-        PushExtendedKey(static_cast<uint8_t>(e.a));
-        break;
-      case evMoveTo:
-        FeedPointerPosition(e.a, e.b);
-        break;
-      case evDown:
-        buttons_.Press(e.a, now);
-        break;
-      case evUp:
-        buttons_.Release(e.a);
-        break;
-      case evUpAll:
-        buttons_.ReleaseAll();
-        break;
-      default:
-        break;
+      case evText: TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a))); break;
+      case evPlain: PushKey(static_cast<uint8_t>(e.a)); break;
+      case evExtended: PushExtendedKey(static_cast<uint8_t>(e.a)); break;
+      case evMoveTo: FeedPointerPosition(e.a, e.b); break;
+      case evDown: buttons_.Press(e.a, now); break;
+      case evUp: buttons_.Release(e.a); break;
+      case evUpAll: buttons_.ReleaseAll(); break;
+      default: break;
     }
   }
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "picture/picture_3d.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_menus.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
 #include "graphics/graph.h"
+#include "machine/display.h"
+#include "picture/picture_3d.h"
+#include "platform/cp437.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"

@@ -1,10 +1,10 @@
 #include "picture/energy_flow.h"
 
-#include "picture/curves.h"
 #include "field/dipole_field.h"
-#include "picture/picture_3d.h"
-#include "graphics/graph.h"
 #include "formats/json.h"
+#include "graphics/graph.h"
+#include "picture/curves.h"
+#include "picture/picture_3d.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"

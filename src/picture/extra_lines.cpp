@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "field/dipole_field.h"
-#include "picture/field_line.h"
 #include "graphics/graph.h"
+#include "picture/field_line.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

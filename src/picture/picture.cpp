@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "field/start_points.h"
+#include "graphics/graph.h"
 #include "picture/curves.h"
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
 #include "picture/picture_3d.h"
 #include "picture/picture_title.h"
-#include "field/start_points.h"
-#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -68,7 +68,8 @@ void ComposePicture(bool first) {
     const FieldLine* line = AddLine(startPoints[i], state::settings.axisY);
     if (!line) continue;
     // While the energy flow is shown the field lines are dotted.
-    if (state::settings.showEnergyFlow) platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
+    if (state::settings.showEnergyFlow)
+      platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
     line->Draw();
     platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
   }
@@ -137,13 +138,15 @@ void DrawPicture() { ComposePicture(true); }
 void NextStep() {
   ReleaseAllLines();
   state::settings.simTime = state::settings.simTime + state::settings.timeStep;
-  if (state::settings.simTime >= state::kPeriod) state::settings.simTime = state::settings.simTime - state::kPeriod;
+  if (state::settings.simTime >= state::kPeriod)
+    state::settings.simTime = state::settings.simTime - state::kPeriod;
   ComposePicture(false);
 }
 
 void PreviousStep() {
   state::settings.simTime = state::settings.simTime - 2 * state::settings.timeStep;
-  if (state::settings.simTime < 0) state::settings.simTime = state::settings.simTime + state::kPeriod;
+  if (state::settings.simTime < 0)
+    state::settings.simTime = state::settings.simTime + state::kPeriod;
   NextStep();
 }
 

@@ -36,7 +36,8 @@ std::string InstantText(platform::real simTime, platform::real timeStep) {
     return "t = " + std::to_string(whole) + "/" + std::to_string(steps) + " T";
   }
   // Another step length was chosen on the way: the instant lies between two steps.
-  const long tenths = platform::Round(step * 10);
+  long tenths = platform::Round(step * 10);
+  if (tenths >= steps * 10) tenths -= steps * 10;
   return "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
          std::to_string(steps) + " T";
 }
@@ -58,7 +59,8 @@ std::vector<std::string> InstantLabels(platform::real simTime, platform::real ti
 }
 
 void ShowInstant() {
-  platform::CurrentBackend().SetTitleState(InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
+  platform::CurrentBackend().SetTitleState(
+      InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
   ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
 }
 

@@ -2,10 +2,10 @@
 // the menus, registered together with the sections of the other subsystems.
 #include <string>
 
-#include "picture/field_dump.h"
-#include "picture/field_line.h"
 #include "film/film_dump.h"
 #include "formats/json.h"
+#include "picture/field_dump.h"
+#include "picture/field_line.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
@@ -131,10 +131,10 @@ void DumpMenus(Json& dump) {
   bar["left"] = ArrayJson(menuBar.left);
   j["menuBar"] = std::move(bar);
   const std::pair<const char*, const ui::PullDownMenu*> menus[] = {
-      {"fileMenu", &fileMenu},         {"serviceMenu", &serviceMenu},
-      {"rangeMenu", &rangeMenu},       {"viewMenu", &viewMenu},
-      {"filmMenu", &filmMenu},         {"filmLengthMenu", &filmLengthMenu},
-      {"stepsMenu", &stepsMenu},       {"filmListMenu", &filmListMenu},
+      {"fileMenu", &fileMenu},   {"serviceMenu", &serviceMenu},
+      {"rangeMenu", &rangeMenu}, {"viewMenu", &viewMenu},
+      {"filmMenu", &filmMenu},   {"filmLengthMenu", &filmLengthMenu},
+      {"stepsMenu", &stepsMenu}, {"filmListMenu", &filmListMenu},
   };
   for (const auto& [name, menu] : menus) j[name] = ui::MenuToJson(*menu);
   j["stepsMenuItem"] = stepsMenuItem;
@@ -152,7 +152,8 @@ void RegisterDumpSections() {
   platform::RegisterDumpSection(DumpMenus);
   platform::RegisterDumpSection([](Json& dump) { field::DumpState(dump); });
   platform::RegisterDumpSection([](Json& dump) { ui::DumpState(dump); });
-  platform::RegisterDumpSection([](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
+  platform::RegisterDumpSection(
+      [](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
 }
 
 }  // namespace shell

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "machine/console.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 
@@ -198,10 +198,10 @@ void InputDialog(std::string& result, uint16_t x, uint16_t y, uint16_t foreColou
   ShowMouse();
 
   const auto u = [](int v) { return static_cast<uint16_t>(v); };
-  result = CutText(EditLine(u(fieldX), u(fieldY), backColour, foreColour, maxLen, u(escLeft),
-                            u(escRight), u(okLeft), u(okRight), allowed,
-                            CutText(initial, kTextCapacity)),
-                   kTextCapacity);
+  result = CutText(
+      EditLine(u(fieldX), u(fieldY), backColour, foreColour, maxLen, u(escLeft), u(escRight),
+               u(okLeft), u(okRight), allowed, CutText(initial, kTextCapacity)),
+      kTextCapacity);
 
   HideMouse();
   platform::PutImage(s(x), s(y), saved.data(), platform::CopyPut);

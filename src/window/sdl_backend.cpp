@@ -15,14 +15,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
-#include "graphics/graph.h"
-#include "machine/mouse_driver.h"
 #include "backends/input_feed.h"
 #include "backends/pointer_overlay.h"
 #include "backends/screenshot.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -47,6 +47,9 @@ constexpr uint64_t closePollGapUs = 100;
 constexpr uint64_t flickerPresentMs = 250;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
+// The pauses without anything new after which the window tells those who drive it that the
+// program waits (PublishQuiet).
+constexpr int quietPausesShown = 40;
 // How long the title names the file that F12 has written.
 constexpr uint64_t screenshotNoticeMs = 4000;
 
@@ -59,14 +62,12 @@ struct ExtendedKey {
 };
 
 const ExtendedKey extendedKeys[] = {
-    {SDLK_UP, key::Up},     {SDLK_DOWN, key::Down},   {SDLK_LEFT, key::Left},
-    {SDLK_RIGHT, key::Right}, {SDLK_HOME, 71},        {SDLK_END, 79},
-    {SDLK_PAGEUP, 73},      {SDLK_PAGEDOWN, 81},      {SDLK_INSERT, 82},
-    {SDLK_DELETE, 83},      {SDLK_F1, 59},            {SDLK_F2, 60},
-    {SDLK_F3, 61},          {SDLK_F4, 62},            {SDLK_F5, 63},
-    {SDLK_F6, 64},          {SDLK_F7, 65},            {SDLK_F8, 66},
-    {SDLK_F9, 67},          {SDLK_F10, 68},           {SDLK_F11, key::F11},
-    {SDLK_F12, key::F12},
+    {SDLK_UP, key::Up},   {SDLK_DOWN, key::Down}, {SDLK_LEFT, key::Left}, {SDLK_RIGHT, key::Right},
+    {SDLK_HOME, 71},      {SDLK_END, 79},         {SDLK_PAGEUP, 73},      {SDLK_PAGEDOWN, 81},
+    {SDLK_INSERT, 82},    {SDLK_DELETE, 83},      {SDLK_F1, 59},          {SDLK_F2, 60},
+    {SDLK_F3, 61},        {SDLK_F4, 62},          {SDLK_F5, 63},          {SDLK_F6, 64},
+    {SDLK_F7, 65},        {SDLK_F8, 66},          {SDLK_F9, 67},          {SDLK_F10, 68},
+    {SDLK_F11, key::F11}, {SDLK_F12, key::F12},
 };
 
 // The keypad without NumLock gives the navigation keys printed on it; with NumLock its digits
@@ -104,12 +105,21 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
+// SDL's own clock.
+class SdlClock : public WindowClock {
+ public:
+  uint64_t Ms() override { return SDL_GetTicks64(); }
+  uint64_t Us() override {
+    const uint64_t ticks = SDL_GetPerformanceCounter(), perSecond = SDL_GetPerformanceFrequency();
+    return ticks / perSecond * 1000000 + ticks % perSecond * 1000000 / perSecond;
+  }
+  void Delay(uint32_t ms) override { SDL_Delay(ms); }
+};
+
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(const Options& options)
-      : options_(options),
-        fullscreen_(options.fullscreen),
-        closePollTicks_(std::max<uint64_t>(1, SDL_GetPerformanceFrequency() * closePollGapUs / 1000000)) {}
+  SdlBackend(const Options& options, WindowClock* clock)
+      : options_(options), fullscreen_(options.fullscreen), clock_(clock ? *clock : sdlClock_) {}
 
   ~SdlBackend() override {
     if (audio_) SDL_CloseAudioDevice(audio_);
@@ -151,7 +161,9 @@ class SdlBackend : public Backend {
     // whether a window manager will carry it out.
     const bool startFullscreen = fullscreen_;
     fullscreen_ = false;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // The window is shown once its renderer is there: a renderer may replace the first window
+    // by one of its own kind, and a window that came and went would be seen for a moment.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
     {
       const Utf8Titles utf8;
@@ -173,6 +185,7 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+    SDL_ShowWindow(window_);
     if (startFullscreen) ToggleFullscreen();
     // The pointer over the window is the driver's, drawn by us.
     SDL_ShowCursor(SDL_DISABLE);
@@ -189,8 +202,8 @@ class SdlBackend : public Backend {
   void CloseScreen() override { DestroyWindow(); }
 
   void Poll(bool waiting) override {
-    const bool closeToLastPoll = SDL_GetPerformanceCounter() - lastPollEndTicks_ < closePollTicks_;
-    const uint64_t now = SDL_GetTicks64();
+    const bool closeToLastPoll = clock_.Us() - lastPollEndUs_ < closePollGapUs;
+    const uint64_t now = clock_.Ms();
     bool activity = false;
     if (waiting || now != lastPumpMs_) {
       lastPumpMs_ = now;
@@ -210,7 +223,13 @@ class SdlBackend : public Backend {
       seenPointer_ = pointer;
       activity = true;
     }
-    if (activity) lastActivityMs_ = now;
+    if (activity) {
+      lastActivityMs_ = now;
+      if (quietPauses_ != 0) {
+        quietPauses_ = 0;
+        PublishQuiet();
+      }
+    }
     const bool quiet = !activity && now - lastActivityMs_ > idleAfterMs;
     if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs) &&
         (waiting || !quiet || now - lastPresentMs_ >= flickerPresentMs)) {
@@ -226,10 +245,14 @@ class SdlBackend : public Backend {
       const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
       if (generation == generationAtPause_ && PictureOutdated()) Present();
       generationAtPause_ = generation;
-      SDL_Delay(idlePauseMs);
+      clock_.Delay(idlePauseMs);
       ++counts_.idlePauses;
+      if (quietPauses_ < quietPausesShown) {
+        ++quietPauses_;
+        PublishQuiet();
+      }
     }
-    lastPollEndTicks_ = SDL_GetPerformanceCounter();
+    lastPollEndUs_ = clock_.Us();
   }
 
   WindowPollCounts Counts() const { return counts_; }
@@ -261,21 +284,22 @@ class SdlBackend : public Backend {
     presentedGeneration_ = display.Generation();
     presentedPointer_ = pointer;
     exposed_ = false;
-    lastPresentMs_ = SDL_GetTicks64();
+    lastPresentMs_ = clock_.Ms();
   }
 
   void PresentPicture() override {
     if (!PictureOutdated()) return;
     for (;;) {
-      const uint64_t now = SDL_GetTicks64();
+      const uint64_t now = clock_.Ms();
       if (now - lastPresentMs_ >= presentIntervalMs) break;
       lastPumpMs_ = now;
       PumpEvents(now);
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
+      clock_.Delay(
+          static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
     }
     Present();
     // Waiting for the picture is not the idle polling that the poll loop yields for.
-    lastActivityMs_ = SDL_GetTicks64();
+    lastActivityMs_ = clock_.Ms();
     DeliverQuit();
   }
 
@@ -283,29 +307,27 @@ class SdlBackend : public Backend {
     vsyncAsked_ = renderer_ && SDL_RenderSetVSync(renderer_, 1) == 0;
     vsyncHolds_ = false;
     quickPresents_ = 0;
-    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    lastFrameUs_ = clock_.Us();
   }
 
   // A frame of the running picture at the display's refresh: where the renderer's vsync holds,
   // presenting waits for it; elsewhere (Xvfb, drivers that ignore it) the frame waits for the
   // refresh interval's time. Either way the events are taken meanwhile.
   uint64_t PresentFrame() override {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double interval = frequency / RefreshRate();
+    const double interval = 1e6 / RefreshRate();
     if (!vsyncHolds_) {
       for (;;) {
-        const double left = interval - static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_);
+        const double left = interval - static_cast<double>(clock_.Us() - lastFrameUs_);
         if (left <= 0) break;
-        const uint64_t now = SDL_GetTicks64();
+        const uint64_t now = clock_.Ms();
         lastPumpMs_ = now;
         PumpEvents(now);
-        const double leftMs = left * 1000.0 / frequency;
-        if (leftMs >= 1.5) SDL_Delay(1);
+        if (left >= 1500) clock_.Delay(1);
       }
     }
-    const uint64_t before = SDL_GetPerformanceCounter();
+    const uint64_t before = clock_.Us();
     Present();
-    const uint64_t after = SDL_GetPerformanceCounter();
+    const uint64_t after = clock_.Us();
     ++counts_.frames;
     if (vsyncAsked_) {
       // A present that waited a quarter of a frame waited for the refresh; many that return at
@@ -317,8 +339,8 @@ class SdlBackend : public Backend {
         vsyncHolds_ = false;
       }
     }
-    lastFrameTicks_ = after;
-    const uint64_t now = SDL_GetTicks64();
+    lastFrameUs_ = after;
+    const uint64_t now = clock_.Ms();
     lastPumpMs_ = now;
     PumpEvents(now);
     // Showing frames is work, not the idle polling that the poll loop yields for.
@@ -332,21 +354,21 @@ class SdlBackend : public Backend {
     vsyncAsked_ = vsyncHolds_ = false;
   }
 
-  uint64_t NowMs() override { return SDL_GetTicks64(); }
+  uint64_t NowMs() override { return clock_.Ms(); }
 
   void Sleep(uint32_t ms) override {
-    const uint64_t end = SDL_GetTicks64() + ms;
+    const uint64_t end = clock_.Ms() + ms;
     if (PictureOutdated()) Present();
     for (;;) {
-      const uint64_t now = SDL_GetTicks64();
+      const uint64_t now = clock_.Ms();
       lastPumpMs_ = now;
       PumpEvents(now);
       if (PictureOutdated()) Present();
       if (now >= end) break;
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
+      clock_.Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
     }
     // Waiting on purpose is not the idle polling that the poll loop yields for.
-    lastActivityMs_ = SDL_GetTicks64();
+    lastActivityMs_ = clock_.Ms();
     DeliverQuit();
   }
 
@@ -368,7 +390,7 @@ class SdlBackend : public Backend {
     int wx = ox, wy = oy;
     OutputToWindow(ox, oy, wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
-    warp_ = {true, x, y, SDL_GetTicks64()};
+    warp_ = {true, x, y, clock_.Ms()};
   }
 
   void SetTitleMessage(const std::string& utf8) override {
@@ -397,7 +419,8 @@ class SdlBackend : public Backend {
   // "ORVANTIS – t = 3/20 T – 1 Wellenlänge", followed by a message; before the first picture
   // the program's subject instead of the instant.
   std::string Title() const {
-    std::string title = titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
+    std::string title =
+        titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
   }
@@ -422,6 +445,24 @@ class SdlBackend : public Backend {
   }
 #endif
 
+  // Programs that drive the window (the window tests) read on it, as _ORVANTIS_QUIET, how often
+  // the program has taken input events and how many pauses of its polling have passed since
+  // anything was new (up to quietPausesShown): a program that has taken the input it was sent
+  // and finished what that brought about shows a higher first number than before and the
+  // largest second one.
+  void PublishQuiet() {
+#ifdef ORV_WITH_X11
+    ::Display* x = nullptr;
+    ::Window xWindow = 0;
+    if (!window_ || !X11Window(x, xWindow)) return;
+    if (quietAtom_ == None) quietAtom_ = XInternAtom(x, "_ORVANTIS_QUIET", False);
+    const long values[2] = {static_cast<long>(pumpsWithEvents_), static_cast<long>(quietPauses_)};
+    XChangeProperty(x, xWindow, quietAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), 2);
+    XFlush(x);
+#endif
+  }
+
   // SDL gives WM_NAME the locale's own encoding ("UTF-8"), which clients of the ICCCM cannot
   // read; it gets Latin-1 (STRING) or, where that is not enough, COMPOUND_TEXT. The window
   // manager's name, _NET_WM_NAME, stays SDL's UTF-8.
@@ -432,8 +473,7 @@ class SdlBackend : public Backend {
     if (!X11Window(x, xWindow)) return;
     char* list[] = {const_cast<char*>(title.c_str())};
     XTextProperty property{};
-    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &property) < 0)
-      return;
+    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &property) < 0) return;
     XSetWMName(x, xWindow, &property);
     XFree(property.value);
     XFlush(x);
@@ -487,20 +527,24 @@ class SdlBackend : public Backend {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
       // A release that follows its press too closely waits, and the events behind it with it.
-      if (event.type == SDL_MOUSEBUTTONUP && buttons_.ReleaseTooEarly(ButtonBit(event.button.button), now))
+      if (event.type == SDL_MOUSEBUTTONUP &&
+          buttons_.ReleaseTooEarly(ButtonBit(event.button.button), now))
         break;
       if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       Handle(event, now);
       any = true;
+    }
+    if (any) {
+      ++pumpsWithEvents_;
+      quietPauses_ = 0;
+      PublishQuiet();
     }
     return any;
   }
 
   void Handle(const SDL_Event& event, uint64_t now) {
     switch (event.type) {
-      case SDL_QUIT:
-        quitPending_ = true;
-        break;
+      case SDL_QUIT: quitPending_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quitPending_ = true;
         exposed_ = true;
@@ -512,12 +556,8 @@ class SdlBackend : public Backend {
         }
         HandleKeyDown(event.key.keysym);
         break;
-      case SDL_TEXTINPUT:
-        HandleText(event.text.text);
-        break;
-      case SDL_MOUSEMOTION:
-        HandleMotion(event.motion.x, event.motion.y, now);
-        break;
+      case SDL_TEXTINPUT: HandleText(event.text.text); break;
+      case SDL_MOUSEMOTION: HandleMotion(event.motion.x, event.motion.y, now); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int bit = ButtonBit(event.button.button);
@@ -530,8 +570,7 @@ class SdlBackend : public Backend {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -597,7 +636,8 @@ class SdlBackend : public Backend {
     suppressedText_ = 0;
     if (suppressed && utf8.size() == 1 && utf8[0] == suppressed) return;
     for (std::size_t i = 0; i < utf8.size();) {
-      const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+      const std::size_t n =
+          std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
       const std::string_view character = utf8.substr(i, n);
       i += n;
       TypeCharacter(character);
@@ -679,8 +719,8 @@ class SdlBackend : public Backend {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
     if (data) XFree(data);
     return status == Success && type == XA_WINDOW && count == 1;
 #else
@@ -738,6 +778,8 @@ class SdlBackend : public Backend {
 
   Options options_;
   bool fullscreen_;
+  SdlClock sdlClock_;
+  WindowClock& clock_;
   int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
   bool ownFullscreen_ = false;
   bool videoStarted_ = false, audioStarted_ = false;
@@ -762,15 +804,19 @@ class SdlBackend : public Backend {
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
   int quietPolls_ = 0;
-  const uint64_t closePollTicks_;
-  uint64_t lastPollEndTicks_ = 0;
+  uint64_t lastPollEndUs_ = 0;
   uint64_t generationAtPause_ = ~uint64_t{0};
+  uint64_t pumpsWithEvents_ = 0;
+  int quietPauses_ = 0;
+#ifdef ORV_WITH_X11
+  Atom quietAtom_ = None;
+#endif
   WindowPollCounts counts_;
   // The running picture's frames: whether the renderer was asked to wait for the refresh and
   // whether it does, and when the last frame was shown.
   bool vsyncAsked_ = false, vsyncHolds_ = false;
   int quickPresents_ = 0;
-  uint64_t lastFrameTicks_ = 0;
+  uint64_t lastFrameUs_ = 0;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -868,8 +914,7 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, double pixelAspect) {
   // Room for a window frame and a title bar besides the doubled screen.
   constexpr int frameW = 16, frameH = 48;
-  return usableW >= 2 * screenW + frameW &&
-                 usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
+  return usableW >= 2 * screenW + frameW && usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
              ? 2
              : 1;
 }
@@ -879,7 +924,10 @@ WindowPollCounts PollCounts(const Backend& backend) {
   return window ? window->Counts() : WindowPollCounts{};
 }
 
-std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+namespace {
+
+std::unique_ptr<Backend> StartSdlBackend(const Options& options, std::string& error,
+                                         WindowClock* clock) {
   // The program's own handlers of SIGINT and SIGTERM end it as closing the window does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Sharp pixels at every scale, and a click that brings the window forward counts as well.
@@ -889,7 +937,18 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
     error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SdlBackend>(options);
+  return std::make_unique<SdlBackend>(options, clock);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+  return StartSdlBackend(options, error, nullptr);
+}
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock& clock) {
+  return StartSdlBackend(options, error, &clock);
 }
 
 }  // namespace platform

@@ -6,15 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
 #include "backends/options.h"
 #include "backends/pointer_overlay.h"
+#include "machine/backend.h"
 
 namespace platform {
 
+// The time the window backend goes by: SDL's clock, or one that a test moves on itself.
+class WindowClock {
+ public:
+  virtual ~WindowClock() = default;
+  virtual uint64_t Ms() = 0;
+  // The same time in microseconds, finer.
+  virtual uint64_t Us() = 0;
+  virtual void Delay(uint32_t ms) = 0;
+};
+
 // nullptr (with error set) when SDL cannot start at all; a missing display is reported later,
-// by OpenScreen, as the graphics start-up expects.
+// by OpenScreen, as the graphics start-up expects. The backend goes by SDL's clock, or by the
+// clock given, which must outlive it.
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock& clock);
 
 // How often the window backend has paused its polls to give the processor away while the
 // program polled and nothing happened, how often it has shown the picture, and how many of
@@ -51,6 +64,5 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
 // the doubled screen with the window's decorations, else 1.
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH,
                        double pixelAspect = 1.0);
-
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 // The window backend on SDL's dummy video driver: SDL events go in, DOS keys and the driver's
-// pointer come out; the placement of the screen in the window; the pointer drawn over it.
+// pointer come out; the placement of the screen in the window; the pointer drawn over it. The
+// backend's time is a clock of the test's that moves only when the test or the backend's own
+// pauses move it, so that no case depends on how fast the machine is.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 #include "machine/mouse_driver.h"
 #include "window/sdl_backend.h"
 
@@ -59,6 +61,16 @@ SDL_Event Button(bool down, uint8_t button, int x, int y) {
   return event;
 }
 
+// A clock that stands still until it is moved on; the backend's pauses move it by their length.
+class TestClock : public WindowClock {
+ public:
+  uint64_t Ms() override { return us / 1000; }
+  uint64_t Us() override { return us; }
+  void Delay(uint32_t ms) override { us += uint64_t{ms} * 1000; }
+  void Advance(uint64_t microseconds) { us += microseconds; }
+  uint64_t us = 1000000;
+};
+
 class WindowBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +78,7 @@ class WindowBackendTest : public ::testing::Test {
     Options options;
     options.scale = 2;
     std::string error;
-    backend = CreateSdlBackend(options, error);
+    backend = CreateSdlBackend(options, error, clock);
     ASSERT_TRUE(backend) << error;
     SetBackend(backend.get());
     SetMouseDriverInstalled(true);
@@ -100,6 +112,13 @@ class WindowBackendTest : public ::testing::Test {
       if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
     return nullptr;
   }
+  // A poll of a loop that does nothing else takes this long.
+  void PollAsATightLoop() {
+    clock.Advance(tightPollUs);
+    backend->Poll(false);
+  }
+  static constexpr uint64_t tightPollUs = 20;
+  TestClock clock;
   std::unique_ptr<Backend> backend;
 };
 
@@ -162,7 +181,8 @@ TEST_F(WindowBackendTest, TextArrivesInTheIbmCharacterSet) {
       {"Ü", {0x9A}},
       {"ab", {'a', 'b'}},
       {"?", {'?'}},
-      {"€", {}},        // not in the IBM set: nothing is typed
+      {"€", {}},  // not in the IBM set:
+                  // nothing is typed
       {"x€y", {'x', 'y'}},
   };
   for (const Case& c : cases) {
@@ -219,13 +239,15 @@ TEST_F(WindowBackendTest, PointerAndButtonsMapThroughTheScale) {
     uint8_t button;
     uint16_t buttons;
   };
-  const Case presses[] = {{true, SDL_BUTTON_LEFT, 1},  {true, SDL_BUTTON_RIGHT, 3},
-                          {true, SDL_BUTTON_MIDDLE, 3}, {false, SDL_BUTTON_LEFT, 2},
+  const Case presses[] = {{true, SDL_BUTTON_LEFT, 1},
+                          {true, SDL_BUTTON_RIGHT, 3},
+                          {true, SDL_BUTTON_MIDDLE, 3},
+                          {false, SDL_BUTTON_LEFT, 2},
                           {false, SDL_BUTTON_RIGHT, 0}};
   for (const Case& c : presses) {
     Push(Button(c.down, c.button, 1279, 959));
     Pump();
-    SDL_Delay(35);  // past the shortest press
+    clock.Advance(35000);  // past the shortest press
     const MouseRegs state = Mouse(3);
     EXPECT_EQ(state.bx, c.buttons);
     EXPECT_EQ(state.cx, 639);
@@ -242,7 +264,7 @@ TEST_F(WindowBackendTest, AQuickClickIsSeenByTheNextPoll) {
   Pump();
   EXPECT_EQ(Mouse(3).bx, 1);
   EXPECT_EQ(KeysWaiting(), 0);
-  SDL_Delay(40);
+  clock.Advance(40000);
   Pump();
   EXPECT_EQ(Mouse(3).bx, 0);
   // The key behind the release waited with it and is not lost.
@@ -313,12 +335,8 @@ TEST_F(WindowBackendTest, OnlyLoopsThatDoNothingButPollPause) {
     SetWriteMode(XORPut);
     Line(100, 200, 108, 200);
   };
-  const auto work = [] {
-    // Some half a millisecond of computing, as a step of a picture takes at least.
-    const uint64_t end = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 2000;
-    while (SDL_GetPerformanceCounter() < end) {
-    }
-  };
+  // Some half a millisecond of computing, as a step of a picture takes at least.
+  const auto work = [this] { clock.Advance(500); };
   struct Case {
     const char* loop;
     bool drawsBar;
@@ -341,9 +359,9 @@ TEST_F(WindowBackendTest, OnlyLoopsThatDoNothingButPollPause) {
     while (PollCounts(*backend).idlePauses - pausesBefore < 3 && backend->NowMs() - start < 300) {
       if (c.works) work();
       if (c.drawsBar) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
       if (c.drawsBar) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
     }
     EXPECT_EQ(PollCounts(*backend).idlePauses - pausesBefore >= 3, c.pauses);
   }
@@ -364,9 +382,9 @@ TEST_F(WindowBackendTest, AQuietLoopShowsTheBlinkButNotEveryFlicker) {
     const uint64_t start = backend->NowMs();
     while (counts().idlePauses - before.idlePauses < pauses && backend->NowMs() - start < 3000) {
       if (flicker) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
       if (flicker) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
       if (!flicker && counts().presents != before.presents) break;
     }
   };
@@ -453,7 +471,8 @@ TEST(ScreenPlacement, EveryScreenPixelMapsToTheWindowAndBack) {
     int w, h;
     double pixelAspect;
   };
-  for (const Screen screen : {Screen{640, 480, 1.0}, Screen{640, 350, 0.775}, Screen{720, 348, 0.75}}) {
+  for (const Screen screen :
+       {Screen{640, 480, 1.0}, Screen{640, 350, 0.775}, Screen{720, 348, 0.75}}) {
     for (int factor = 1; factor <= 3; ++factor) {
       const ScreenPlacement placed = PlaceScreen(screen.w * factor + 37, screen.h * factor * 2,
                                                  screen.w, screen.h, screen.pixelAspect);
@@ -490,11 +509,12 @@ TEST(ScreenPlacement, DefaultScaleIsTwoOnlyWhenTheDesktopHasRoom) {
   const Case cases[] = {
       {1920, 1050, 640, 480, 1.0, 2}, {1600, 1200, 640, 480, 1.0, 2},
       {1280, 1024, 640, 480, 1.0, 1},  // no room for the frame
-      {1366, 768, 640, 480, 1.0, 1},   {1600, 1000, 720, 348, 0.75, 2},
+      {1366, 768, 640, 480, 1.0, 1},  {1600, 1000, 720, 348, 0.75, 2},
       {1600, 900, 720, 348, 0.75, 1},  // doubled and at the monitor's shape it is 928 high
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DefaultWindowScale(c.usableW, c.usableH, c.screenW, c.screenH, c.pixelAspect), c.scale)
+    EXPECT_EQ(DefaultWindowScale(c.usableW, c.usableH, c.screenW, c.screenH, c.pixelAspect),
+              c.scale)
         << c.usableW << "x" << c.usableH;
 }
 
@@ -502,10 +522,10 @@ TEST(PointerArrow, DrawnWithItsTipAtThePointAndClippedAtTheEdges) {
   const int w = 40, h = 30;
   std::vector<uint32_t> frame(w * h, 0x123456u);
   DrawPointerArrow(frame, w, h, 5, 5);
-  EXPECT_EQ(frame[5 * w + 5], 0x000000u);       // the tip is the outline
-  EXPECT_EQ(frame[7 * w + 6], 0xFFFFFFu);       // the inside is white
-  EXPECT_EQ(frame[4 * w + 5], 0x123456u);       // nothing above the tip
-  EXPECT_EQ(frame[5 * w + 4], 0x123456u);       // nor left of it
+  EXPECT_EQ(frame[5 * w + 5], 0x000000u);  // the tip is the outline
+  EXPECT_EQ(frame[7 * w + 6], 0xFFFFFFu);  // the inside is white
+  EXPECT_EQ(frame[4 * w + 5], 0x123456u);  // nothing above the tip
+  EXPECT_EQ(frame[5 * w + 4], 0x123456u);  // nor left of it
   // At the corners nothing is written outside the frame (the sanitizer build would see it).
   for (const auto& [x, y] : {std::pair{w - 1, h - 1}, std::pair{-5, -5}, std::pair{w, h}})
     DrawPointerArrow(frame, w, h, x, y);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/files.h"
 #include "formats/gif_writer.h"
-#include "machine/output_file.h"
 #include "formats/png_writer.h"
+#include "machine/files.h"
+#include "machine/output_file.h"
 
 namespace {
 
@@ -33,6 +33,7 @@ class OutputFileTest : public ::testing::Test {
   void TearDown() override {
     SetFileSizeLimit(std::nullopt);
     SetBeforeCreateHook(nullptr);
+    SetOutputStepHook(nullptr);
     fs::remove_all(root);
   }
   static void Put(const fs::path& path, const std::string& content) {
@@ -120,6 +121,31 @@ TEST_F(OutputFileTest, APlantedLinkIsReplacedAndWhatItNamesStaysAsItWas) {
   }
 }
 
+// The new file's data are made to reach the disk before it takes the name, so that a power
+// cut cannot leave an empty file there; the old file stays under the name until the new one
+// replaces it, so that the name never names nothing.
+TEST_F(OutputFileTest, TheDataReachTheDiskBeforeTheNameAndTheOldFileStaysUntilReplaced) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.kind);
+    const fs::path at = root / w.name;
+    Put(at, "the earlier file");
+    std::vector<std::string> steps;
+    SetOutputStepHook([&](const std::string& step, const std::string& path) {
+      steps.push_back(step);
+      EXPECT_EQ(Get(at), "the earlier file") << "at the step " << step;
+      if (step == "sync") EXPECT_EQ(Get(path).rfind(w.magic, 0), 0u) << path;
+      if (step == "rename") EXPECT_EQ(path, at.string());
+    });
+    std::string error;
+    ASSERT_TRUE(w.write(at.string(), error)) << error;
+    SetOutputStepHook(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename"}));
+    EXPECT_EQ(Get(at).rfind(w.magic, 0), 0u);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"elsewhere", w.name}));
+    fs::remove(at);
+  }
+}
+
 TEST_F(OutputFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryOne) {
   for (const Writer& w : Writers()) {
     SCOPED_TRACE(w.kind);
@@ -171,7 +197,8 @@ TEST_F(OutputFileTest, ARivalAtTheTemporaryNameIsPassedOver) {
 
 TEST_F(OutputFileTest, ANameThatCannotBeWrittenIsNamedInTheMessage) {
   fs::create_directory(root / "taken.png");
-  const std::string cases[] = {(root / "taken.png").string(), (root / "missing" / "a.png").string()};
+  const std::string cases[] = {(root / "taken.png").string(),
+                               (root / "missing" / "a.png").string()};
   for (const std::string& path : cases) {
     std::string error;
     EXPECT_FALSE(Writers()[0].write(path, error));

@@ -4,9 +4,9 @@
 #include <numeric>
 #include <utility>
 
+#include "formats/json.h"
 #include "picture/drawing_area_fixture.h"
 #include "picture/energy_flow.h"
-#include "formats/json.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ class EnergyFlowTest : public testing_support::DrawingAreaTest {
 };
 
 TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
-  struct Case { int16_t column, row, cls; } cases[] = {
+  struct Case {
+    int16_t column, row, cls;
+  } cases[] = {
       {299, 222, 6},  // world (-20, 0), on the axis next to the dipole
       {19, 22, 1},    // world (-300, 200), the far corner
       {299, 122, 3},  // world (-20, 100), above the dipole

@@ -4,19 +4,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "picture/extra_lines.h"
-#include "picture/field_dump.h"
-#include "picture/picture.h"
+#include "field/dipole_field.h"
 #include "field/tracing_threads.h"
 #include "field_test_support.h"
-#include "machine/display.h"
 #include "formats/json.h"
 #include "formats/svg_picture.h"
 #include "graphics/vector_target.h"
+#include "machine/display.h"
+#include "picture/extra_lines.h"
+#include "picture/field_dump.h"
+#include "picture/picture.h"
 
 namespace {
 
@@ -67,13 +70,15 @@ class TracingThreadsTest : public field_test::FieldTest,
     Outcome out;
     out.svg = vector.Svg(platform::SvgFrame{});
     const auto& d = platform::Display();
-    for (int p = 0; p < 4; ++p) out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
+    for (int p = 0; p < 4; ++p)
+      out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
     platform::Json dump = platform::Json::object();
     field::DumpState(dump);
     out.dump = platform::DumpJson(dump);
     for (const auto* buffer : {&field::tracedPoints, &field::mirroredPoints, &field::turnedPoints,
                                &field::turnedMirroredPoints})
-      for (const auto& point : *buffer) out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
+      for (const auto& point : *buffer)
+        out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
     return out;
   }
 };
@@ -96,12 +101,43 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{3, false, false, true}, PictureCase{4, false, true, true},
                     PictureCase{1, true, false, false}, PictureCase{2, true, true, false},
                     PictureCase{3, true, false, false}, PictureCase{4, true, true, false},
-                    PictureCase{1, false, false, false, true}, PictureCase{4, false, true, true, true}),
+                    PictureCase{1, false, false, false, true},
+                    PictureCase{4, false, true, true, true}),
     [](const testing::TestParamInfo<PictureCase>& info) {
       const PictureCase& c = info.param;
       return std::string(c.show3D ? "Spatial" : "Plane") + "Range" + std::to_string(c.range) +
              (c.curves ? "Curves" : "") + (c.flow ? "Flow" : "") + (c.half ? "Half" : "");
     });
+
+// The lines of a picture come from the jobs of the tracing threads, which the calling thread
+// takes part in: outside them it evaluates the field only for the search of the start points.
+class PictureLinesTest : public field_test::FieldTest {
+ protected:
+  void TearDown() override {
+    field::SetTracingThreads(0);
+    FieldTest::TearDown();
+  }
+};
+
+TEST_F(PictureLinesTest, AreTracedInTheJobsOfTheTracingThreads) {
+  const auto outside = [] { return field::FieldEvaluationsOutsideTracingJobs(); };
+  for (int threads : {1, 4})
+    for (bool show3D : {false, true}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, " << (show3D ? "3-D" : "plane"));
+      field::SetTracingThreads(threads);
+      ClearLines();
+      StartScreen(640, 480, 2);
+      testing_support::SetDisplay(show3D, false, false);
+      const uint64_t searchBefore = outside();
+      field::SearchExtrema();
+      const uint64_t search = outside() - searchBefore;
+      const uint64_t allBefore = field::FieldEvaluations(), outsideBefore = outside();
+      field::DrawPicture();
+      ASSERT_GT(field::lines.size(), 2u);
+      EXPECT_GT(field::FieldEvaluations() - allBefore, 10 * search);
+      EXPECT_EQ(outside() - outsideBefore, search);
+    }
+}
 
 // The pool: every job runs exactly once however the jobs and threads compare, the number of
 // threads can be fixed, and an exception of a job reaches the caller after all jobs have run.
@@ -138,7 +174,46 @@ TEST(TracingThreads, QuickRoundsOfChangingSizeEachEndWithAllTheirJobs) {
     const int count = sizes[round % 8];
     std::fill(runs.begin(), runs.end(), 0);
     field::RunOnTracingThreads(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
-    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", job " << i;
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", job " << i;
+  }
+  field::SetTracingThreads(0);
+}
+
+// Finish returns only once the helpers have ended the jobs they took: the jobs on the helper
+// threads sleep a little, and the calling thread takes its first job only when a helper has
+// taken one, so that the helpers are still at work when it runs out of jobs.
+TEST(TracingThreads, FinishWaitsForTheJobsTheHelpersTook) {
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int threads : {2, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    field::SetTracingThreads(threads);
+    for (bool started : {false, true})
+      for (int round = 0; round < 5; ++round) {
+        constexpr int count = 24;
+        std::vector<std::atomic<int>> runs(count);
+        std::atomic<bool> helperAtWork{false};
+        std::atomic<int> onHelpers{0};
+        const auto job = [&](int i) {
+          if (std::this_thread::get_id() == caller) {
+            while (!helperAtWork) std::this_thread::yield();
+          } else {
+            helperAtWork = true;
+            ++onHelpers;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+          }
+          ++runs[static_cast<std::size_t>(i)];
+        };
+        if (started) {
+          field::StartOnTracingThreads(count, job);
+          field::FinishOnTracingThreads();
+        } else {
+          field::RunOnTracingThreads(count, job);
+        }
+        for (int i = 0; i < count; ++i)
+          ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "job " << i;
+        ASSERT_GE(onHelpers, 1);
+      }
   }
   field::SetTracingThreads(0);
 }
@@ -157,7 +232,8 @@ TEST(TracingThreads, StartedRoundsEndWithAllJobsWhenFinished) {
       volatile int busy = 0;
       for (int k = 0; k < round % 5 * 100; ++k) busy = busy + k;
       field::FinishOnTracingThreads();
-      for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << round << " " << i;
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << round << " " << i;
       // Finishing again does nothing.
       field::FinishOnTracingThreads();
     }

@@ -5,23 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "picture/curves.h"
 #include "field/dipole_field.h"
-#include "picture/field_line.h"
-#include "machine/display.h"
 #include "formats/svg_picture.h"
+#include "machine/display.h"
+#include "picture/curves.h"
+#include "picture/field_line.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
-#include "state/sim_state.h"
 #include "shell_fixture.h"
+#include "state/sim_state.h"
 #include "ui/screen.h"
 
 namespace shelltest {
@@ -34,7 +35,9 @@ struct Polyline {
   std::vector<std::pair<real, real>> points;
 };
 
-uint32_t Hex(const std::string& text) { return static_cast<uint32_t>(std::stoul(text, nullptr, 16)); }
+uint32_t Hex(const std::string& text) {
+  return static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+}
 
 std::vector<Polyline> Polylines(const std::string& svg) {
   std::vector<Polyline> out;
@@ -180,7 +183,9 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
     const int copies =
         c.request.view3D
             ? (state::settings.showCurves ? 0 : 1) + (state::settings.mirrorLines ? 1 : 0)
-            : (state::settings.mirrorLines ? 2 : 0) + (!state::settings.showCurves ? 2 : state::settings.mirrorLines ? 0 : 1);
+            : (state::settings.mirrorLines ? 2 : 0) + (!state::settings.showCurves   ? 2
+                                                       : state::settings.mirrorLines ? 0
+                                                                                     : 1);
     std::multiset<std::size_t> expected, found;
     field::lines.ForEach([&](const field::FieldLine& line) {
       if (line.storedCount > 0 && InPicture(line, pic.png))
@@ -202,7 +207,8 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
 // (a, b) of the field plane to the screen.
 template <typename Map>
 real ContourDistance(real t, real a, real b, real flux0, Map map) {
-  const real ha = 1e-4L * std::max<real>(1, std::fabs(a)), hb = 1e-4L * std::max<real>(1, std::fabs(b));
+  const real ha = 1e-4L * std::max<real>(1, std::fabs(a)),
+             hb = 1e-4L * std::max<real>(1, std::fabs(b));
   const real fa = (Flux(t, a + ha, b) - Flux(t, a - ha, b)) / (2 * ha);
   const real fb = (Flux(t, a, b + hb) - Flux(t, a, b - hb)) / (2 * hb);
   const auto [xa1, ya1] = map(a + ha, b);
@@ -254,13 +260,15 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
     // The two walls of the 3-D picture: the field plane and its copy turned by 20 degrees.
     auto wall = [&](bool turned) {
       return [&, turned](real a, real b) {
-        const platform::ExactPoint p = turned ? v.ProjectExact(a * field::turnCos, a * field::turnSin, b)
-                                              : v.ProjectExact(0, a, b);
+        const platform::ExactPoint p =
+            turned ? v.ProjectExact(a * field::turnCos, a * field::turnSin, b)
+                   : v.ProjectExact(0, a, b);
         return std::pair<real, real>{p.x + 0.5L, p.y + 0.5L};
       };
     };
     const real dipoleX = c.request.view3D ? v.ProjectExact(0, 0, 0).x + 0.5L : 0;
-    const bool turnedOnRight = v.ProjectExact(100 * field::turnCos, 100 * field::turnSin, 0).x + 0.5L > dipoleX;
+    const bool turnedOnRight =
+        v.ProjectExact(100 * field::turnCos, 100 * field::turnSin, 0).x + 0.5L > dipoleX;
     real worst = 0, worstRounded = 0;
     int checked = 0;
     for (const Polyline& line : Polylines(pic.svg)) {
@@ -330,8 +338,9 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     // drawn obliquely in 2-D and across the axis in 3-D. Positions are pixel centres plus one half.
     auto mapOf = [&](bool isE) {
       return [&, isE](real a, real value) {
-        const platform::ExactPoint p = c.request.view3D ? (isE ? v.ProjectExact(0, a, value) : v.ProjectExact(-value, a, 0))
-                                                        : (isE ? w.ToScreenExact(a, value) : w.ObliqueExact(a, value));
+        const platform::ExactPoint p =
+            c.request.view3D ? (isE ? v.ProjectExact(0, a, value) : v.ProjectExact(-value, a, 0))
+                             : (isE ? w.ToScreenExact(a, value) : w.ObliqueExact(a, value));
         return std::pair<real, real>{p.x + 0.5L, p.y + 0.5L};
       };
     };
@@ -389,8 +398,9 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     // Values rounded to whole metres, as for the pixels, would lie visibly farther off.
     EXPECT_GT(worstRounded, 0.02L);
     RecordProperty(c.what, std::to_string(static_cast<double>(worst)) + " (rounded " +
-                               std::to_string(static_cast<double>(worstRounded)) + "), vertices E " +
-                               std::to_string(vertices[1]) + ", B " + std::to_string(vertices[0]));
+                               std::to_string(static_cast<double>(worstRounded)) +
+                               "), vertices E " + std::to_string(vertices[1]) + ", B " +
+                               std::to_string(vertices[0]));
   }
 }
 
@@ -420,7 +430,8 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
   const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
   std::size_t fieldLines = 0;
-  for (const Polyline& line : Polylines(svg)) fieldLines += line.colour == sense1 || line.colour == sense2;
+  for (const Polyline& line : Polylines(svg))
+    fieldLines += line.colour == sense1 || line.colour == sense2;
   EXPECT_EQ(fieldLines, 4 * inPicture);
 }
 
@@ -463,10 +474,54 @@ TEST_F(RenderSvgTest, PaperColoursGiveAWhitePictureWithDarkLines) {
                         luminance(paper[ui::colours.fieldLineColour2])),
               40);
     // The SVG: a white ground and every polyline dark.
-    EXPECT_NE(pic.svg.find("<rect width=\"640\" height=\"444\" fill=\"#ffffff\"/>"), std::string::npos);
+    EXPECT_NE(pic.svg.find("<rect width=\"640\" height=\"444\" fill=\"#ffffff\"/>"),
+              std::string::npos);
     const std::vector<Polyline> lines = Polylines(pic.svg);
     ASSERT_FALSE(lines.empty());
-    for (const Polyline& line : lines) EXPECT_LT(luminance(line.colour), 140) << std::hex << line.colour;
+    for (const Polyline& line : lines)
+      EXPECT_LT(luminance(line.colour), 140) << std::hex << line.colour;
+  }
+}
+
+// On paper the sense drawn light green on the screen is dark blue and the one drawn light cyan
+// a reddish brown, in the PNG and in the SVG alike, as README tells a worksheet's reader.
+TEST_F(RenderSvgTest, PaperColoursOfTheTwoSensesAreBlueForGreenAndBrownForCyan) {
+  const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 255); };
+  const auto count = [](const std::vector<Polyline>& lines, uint32_t colour) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [colour](const Polyline& l) { return l.colour == colour; });
+  };
+  for (const Case& c : {kCases[0], kCases[4]}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Polyline> onScreen = Polylines(Render(c.request).svg);
+    const Picture printed = Render(c.request, true);
+    const std::vector<Polyline> onPaper = Polylines(printed.svg);
+
+    const std::array<uint32_t, 16> screen = platform::ScreenColours();
+    const std::array<uint32_t, 16> paper = platform::PaperColours(false);
+    const uint16_t green = ui::colours.fieldLineColour1, cyan = ui::colours.fieldLineColour2;
+    ASSERT_GT(channel(screen[green], 8), channel(screen[green], 0) + 60) << "green on the screen";
+    ASSERT_GT(channel(screen[cyan], 0), channel(screen[cyan], 16) + 60) << "cyan on the screen";
+    const uint32_t blue = paper[green], brown = paper[cyan];
+    EXPECT_GT(channel(blue, 0), channel(blue, 16) + 60) << std::hex << blue;
+    EXPECT_GT(channel(brown, 16), channel(brown, 0) + 60) << std::hex << brown;
+
+    ASSERT_GT(count(onScreen, screen[green]), 0);
+    ASSERT_GT(count(onScreen, screen[cyan]), 0);
+    EXPECT_EQ(count(onPaper, blue), count(onScreen, screen[green]));
+    EXPECT_EQ(count(onPaper, brown), count(onScreen, screen[cyan]));
+    const platform::DisplayMemory& d = platform::Display();
+    const ui::ScreenArea& area = ui::screenAreas[1];
+    int greenPixels = 0, cyanPixels = 0;
+    for (int y = 0; y < printed.png.height; ++y)
+      for (int x = 0; x < printed.png.width; ++x) {
+        const int index = d.GetPixel(x + area.x1, y + area.y1);
+        const uint32_t rgb = printed.png.rgb[static_cast<std::size_t>(y) * printed.png.width + x];
+        if (index == green) greenPixels += rgb == blue;
+        if (index == cyan) cyanPixels += rgb == brown;
+      }
+    EXPECT_GT(greenPixels, 100);
+    EXPECT_GT(cyanPixels, 100);
   }
 }
 
