@@ -1,6 +1,6 @@
 #pragma once
 // Our own command-line options (all begin with "--"); the first other argument plays the role
-// of the original's first argument (ParamStr1). Bad options give a message and exit code 2.
+// of the DOS version's first argument (ParamStr1). Bad options give a message and exit code 2.
 #include <cstdint>
 #include <memory>
 #include <optional>

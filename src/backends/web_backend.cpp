@@ -126,7 +126,7 @@ class WebBackend : public Backend {
   ~WebBackend() override { Tone(0); }
 
   bool OpenScreen(int width, int height, std::string& error) override {
-    // The pixels of the EGA and Hercules modes were higher than wide on the original's monitor:
+    // The pixels of the EGA and Hercules modes were higher than wide on the DOS version's monitor:
     // the page stretches them by the mode's aspect ratio, as the window does.
     uint16_t xasp = 0, yasp = 0;
     GetAspectRatio(xasp, yasp);
@@ -184,7 +184,7 @@ class WebBackend : public Backend {
         Yield(quiet < 100 ? 1 : quiet < 1000 ? 4 : 10);
       }
     } else if (densePolls_ >= webIdlePolls) {
-      // A loop that only polls, and has just drawn: a poll of the original took its time, and
+      // A loop that only polls, and has just drawn: a poll of the DOS version took its time, and
       // so the loop is paced here too.
       if (PictureOutdated() && now - lastPresentMs_ >= presentIntervalMs) Present();
       densePolls_ = 0;

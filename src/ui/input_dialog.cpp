@@ -53,7 +53,7 @@ void BlinkCursor(uint16_t x1, uint16_t x2, uint16_t row, uint16_t n) {
   for (;;) {
     ToggleBar(x1, x2, row);
     phase = 1 - phase;
-    // The blink rate follows the speed of the mouse poll, as the original's did.
+    // The blink rate follows the speed of the mouse poll, as the DOS version's did.
     for (uint32_t i = 0; i <= n; ++i) {
       for (uint32_t j = 0; j <= n; ++j) {
         ReadMouse();

@@ -19,6 +19,7 @@
 #include "backends/pointer_overlay.h"
 #include "backends/screenshot.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
@@ -147,7 +148,7 @@ class SdlBackend : public Backend {
     if (window_ && width == screenW_ && height == screenH_) return true;
     DestroyWindow();
 
-    // The mode being opened tells the shape of its pixels on the original's monitor.
+    // The mode being opened tells the shape of its pixels on the DOS version's monitor.
     uint16_t xasp = 1, yasp = 1;
     GetAspectRatio(xasp, yasp);
     pixelAspect_ = xasp > 0 && yasp > 0 ? static_cast<double>(xasp) / yasp : 1.0;
@@ -236,7 +237,7 @@ class SdlBackend : public Backend {
       Present();
     }
     DeliverQuit();
-    // The program polls without pause, as the original did; while nothing happens we yield
+    // The program polls without pause, as the DOS version did; while nothing happens we yield
     // the processor at a steady pace.
     if (!quiet) {
       quietPolls_ = 0;
@@ -420,7 +421,7 @@ class SdlBackend : public Backend {
   // the program's subject instead of the instant.
   std::string Title() const {
     std::string title =
-        titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
+        titleState_.empty() ? std::string(lang::Tr(windowTitle)) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
   }
@@ -626,7 +627,8 @@ class SdlBackend : public Backend {
     std::string error;
     const std::string name = SaveScreenshot(error);
     if (name.empty()) WriteErrorLine("orvantis: the screen was not saved: " + error);
-    notice_ = name.empty() ? std::string("Bild nicht gespeichert") : "Bild gespeichert: " + name;
+    notice_ = name.empty() ? std::string(lang::Tr("Bild nicht gespeichert"))
+                           : lang::Fill(lang::Tr("Bild gespeichert: {}"), {name});
     noticeUntilMs_ = now + screenshotNoticeMs;
     SetTitleMessage(notice_);
   }

@@ -53,7 +53,7 @@ TEST(OptionsTest, GoodCommandLines) {
       {{"--lang", "en"}, [](const Options& o) { return o.language == "en"; }},
       {{"--lang=de"}, [](const Options& o) { return o.language == "de"; }},
       // The first argument that is no option is the program's first argument; later ones are
-      // not looked at, as in the original.
+      // not looked at, as in the DOS version.
       {{"x", "--no-mouse", "y"},
        [](const Options& o) { return o.firstArgument == "x" && o.noMouse; }},
       {{"--", "--no-mouse"},
