@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "field/drawing_area_fixture.h"
-#include "field/field_line.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
 #include "field/start_points.h"
 #include "formats/png_writer.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/extra_lines.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 
 namespace {
 
@@ -149,6 +150,39 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   field::ReleaseAllLines();
 }
 
+// The first 3-D picture after a 2-D one with its grid is the 3-D picture itself: taking the
+// grid away leaves the dipole's axis and the sphere's arcs whole, with no hole at every
+// 20th pixel where a grid point was.
+TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
+  auto area = [] {
+    std::vector<uint16_t> pixels;
+    for (int16_t y = 0; y <= 443; ++y)
+      for (int16_t x = 0; x <= 639; ++x) pixels.push_back(platform::GetPixel(x, y));
+    return pixels;
+  };
+  testing_support::SetDisplay(true, false, false);
+  field::gridDrawn = 0;
+  field::DrawPicture();
+  const std::vector<uint16_t> direct = area();
+  field::ReleaseAllLines();
+
+  testing_support::SetDisplay(false, false, false);
+  field::ShowGrid();
+  field::DrawPicture();
+  ASSERT_EQ(field::gridDrawn, 1);
+  // As the Anzeige menu switches to 3-D.
+  state::settings.show3D = true;
+  state::settings.gridVisible = false;
+  platform::ClearViewPort();
+  field::DrawFrame3D();
+  field::RedrawStep();
+  const std::vector<uint16_t> afterPlane = area();
+  int differing = 0;
+  for (std::size_t i = 0; i < direct.size(); ++i) differing += direct[i] != afterPlane[i];
+  EXPECT_EQ(differing, 0);
+  field::ReleaseAllLines();
+}
+
 // Whole pictures against golden images: the composition of curves, energy flow and 3-D scenery
 // with the field lines, at t = 0 and one step later. ORV_UPDATE_GOLDEN=1 writes the images
 // anew; on a mismatch the actual picture is written beside the expected one.
@@ -182,7 +216,7 @@ class PictureGoldenTest : public testing_support::DrawingAreaTest,
   }
 
   static void Compare(const std::string& name) {
-    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/field/golden/";
+    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/picture/golden/";
     int width = 0, height = 0;
     const std::vector<uint32_t> actual = Screen(width, height);
     std::string error;
