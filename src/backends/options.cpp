@@ -124,10 +124,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       const std::string what = memory ? "a number of bytes" : "a whole factor";
       const long long low = memory ? 0 : 1, high = memory ? INT32_MAX : 8;
       if (!takeValue(what)) return false;
+      if (!memory && *value == "fit") {
+        options.scale = windowScaleFit;
+        continue;
+      }
       long long number = 0;
       if (!ParseWhole(*value, low, high, number)) {
         error = std::string(name) + " needs " + what + " from " + std::to_string(low) + " to " +
-                std::to_string(high) + ", not '" + *value + "'";
+                std::to_string(high) + (memory ? "" : " or fit") + ", not '" + *value + "'";
         return false;
       }
       if (memory)
@@ -175,7 +179,8 @@ std::string UsageText() {
       "  --out DIR                       where snap and dump write (default .)\n"
       "  --no-mouse                      a machine without a mouse driver\n"
       "  --free-memory BYTES             the free memory the program sees\n"
-      "  --window-scale K                pixels per screen pixel, 1 to 8\n"
+      "  --window-scale K|fit            pixels per screen pixel, 1 to 8, or the largest\n"
+      "                                  size that fits (the default in full screen)\n"
       "  --fullscreen                    fill the screen\n"
       "  --half                          start with the half plane, the dipole at the left\n"
       "  --lang de|en                    the language of the texts (default: the locale's)\n"

@@ -12,6 +12,9 @@
 
 namespace platform {
 
+// --window-scale fit: the largest picture of the screen's shape that the window holds.
+inline constexpr int windowScaleFit = -1;
+
 struct Options {
   Adapter adapter = Adapter::Vga;     // --adapter vga|ega|egamono|herc
   bool headless = false;              // --headless
@@ -19,11 +22,11 @@ struct Options {
   std::string outDir = ".";           // --out DIR (where snap and dump write)
   bool noMouse = false;               // --no-mouse
   std::optional<int32_t> freeMemory;  // --free-memory BYTES
-  int scale = 0;                      // --window-scale K (0: the largest whole factor up to 2)
-  bool fullscreen = false;            // --fullscreen
-  bool half = false;                  // --half: the first picture shows the half plane
-  std::string language;               // --lang de|en (empty: the locale decides)
-  std::string firstArgument;          // the first argument that is not an option
+  int scale = 0;  // --window-scale K (0: the largest whole factor up to 2; windowScaleFit: fit)
+  bool fullscreen = false;    // --fullscreen
+  bool half = false;          // --half: the first picture shows the half plane
+  std::string language;       // --lang de|en (empty: the locale decides)
+  std::string firstArgument;  // the first argument that is not an option
   bool help = false, version = false;
   // Options that later tools (render, export) add are kept here uninterpreted.
   std::vector<std::string> extra;

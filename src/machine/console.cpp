@@ -34,6 +34,17 @@ bool TakeHelpKey() {
   return true;
 }
 
+void (*noticeHandler)(const std::string& utf8) = nullptr;
+std::optional<std::string> pendingNotice;
+
+// Hands a posted notice to the handler.
+void TakeNotice() {
+  if (!pendingNotice) return;
+  const std::string notice = std::move(*pendingNotice);
+  pendingNotice.reset();
+  if (noticeHandler) noticeHandler(notice);
+}
+
 std::string firstArgument;
 
 // The generator of the run time: a 32-bit linear congruential sequence.
@@ -54,6 +65,7 @@ ExitProcedure exitProc = nullptr;
 
 bool KeyPressed() {
   PollBackend(false);
+  TakeNotice();
   while (TakeHelpKey()) {
   }
   return !keyQueue.empty();
@@ -65,6 +77,7 @@ uint8_t ReadKey() {
     }
     if (!keyQueue.empty()) break;
     PollBackend(true);
+    TakeNotice();
   }
   const uint8_t code = keyQueue.front();
   keyQueue.pop_front();
@@ -88,6 +101,13 @@ void PushExtendedKey(uint8_t second) {
 int KeysWaiting() { return static_cast<int>(keyQueue.size()); }
 
 void SetHelpKeyHandler(void (*handler)()) { helpKeyHandler = handler; }
+
+void SetNoticeHandler(void (*handler)(const std::string& utf8)) {
+  noticeHandler = handler;
+  pendingNotice.reset();
+}
+
+void PostNotice(const std::string& utf8) { pendingNotice = utf8; }
 
 // --- Sound and time -------------------------------------------------------------------------
 

@@ -38,6 +38,12 @@ bool TakeEscLatch();
 // taken out and the handler runs at once, inside the poll (KeyPressed or ReadKey) that found
 // it; the program never reads the key. The handler reads the keys itself, F1 included.
 void SetHelpKeyHandler(void (*handler)());
+// A passing notice of the backend's (the screenshot's confirmation in full screen, where no
+// title is seen). PostNotice only notes it; the handler runs with it inside the next poll of
+// the keyboard (KeyPressed or ReadKey), where the program may draw. An empty notice takes the
+// shown one away.
+void SetNoticeHandler(void (*handler)(const std::string& utf8));
+void PostNotice(const std::string& utf8);
 
 // --- Sound and time -------------------------------------------------------------------------
 void Sound(uint16_t hz);  // starts a square-wave tone

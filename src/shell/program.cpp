@@ -89,6 +89,7 @@ void StartUp() {
   ui::SelectArea(1);
   ui::MouseInit();
   ui::InstallHelpKey();
+  ui::InstallStatusNotice();
   field::DrawPicture();
   for (const uint8_t code : titleKeys) platform::PushKey(code);
   loop.uiState = LoopState::active;
@@ -214,6 +215,7 @@ int RunProgram(int argc, char** argv) {
   }
   platform::RestoreQuitSignals();
   platform::SetHelpKeyHandler(nullptr);
+  platform::SetNoticeHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);
   return code;

@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include <vector>
+
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
@@ -150,6 +152,46 @@ void ShowStatus(const std::string& text) {
   platform::ClearViewPort();
   platform::SetColor(colours.textColour);
   platform::OutTextXY(1, 4, text);
+}
+
+namespace {
+
+// The status line under a notice, and the notice as drawn.
+struct StatusNotice {
+  std::vector<uint8_t> under, shown;
+};
+StatusNotice statusNotice;
+
+std::vector<uint8_t> StatusImage() {
+  const ScreenArea& a = screenAreas[4];
+  const auto w = static_cast<int16_t>(a.x2 - a.x1), h = static_cast<int16_t>(a.y2 - a.y1);
+  std::vector<uint8_t> image(platform::ImageSize(0, 0, w, h));
+  platform::GetImage(0, 0, w, h, image.data());
+  return image;
+}
+
+}  // namespace
+
+void ShowStatusNotice(const std::string& utf8) {
+  const ScreenArea& a = screenAreas[4];
+  if (platform::GetGraphMode() < 0 || a.x2 <= a.x1 || a.y2 <= a.y1) return;
+  const DrawingState state = SaveDrawingState();
+  SelectArea(4);
+  if (!utf8.empty()) {
+    if (statusNotice.shown.empty()) statusNotice.under = StatusImage();
+    ShowStatus(platform::Cp437(utf8));
+    statusNotice.shown = StatusImage();
+  } else if (!statusNotice.shown.empty()) {
+    if (StatusImage() == statusNotice.shown)
+      platform::PutImage(0, 0, statusNotice.under.data(), platform::CopyPut);
+    statusNotice = {};
+  }
+  RestoreDrawingState(state);
+}
+
+void InstallStatusNotice() {
+  statusNotice = {};
+  platform::SetNoticeHandler(&ShowStatusNotice);
 }
 
 void SignalTone() {

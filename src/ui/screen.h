@@ -39,6 +39,11 @@ void SelectArea(int16_t n);
 void FrameArea(int16_t n);
 void DrawScreenFrames();
 void ShowStatus(const std::string& text);  // code page 437
+// A passing notice (UTF-8) in the status line, or with "" the status line as it was before the
+// notice, unless something has been written there meanwhile. InstallStatusNotice lets the
+// backend show its notices this way.
+void ShowStatusNotice(const std::string& utf8);
+void InstallStatusNotice();
 void SignalTone();
 
 // Everything the drawing state holds, so that a part drawing in passing can give it back.

@@ -51,8 +51,10 @@ constexpr uint64_t warpEchoMs = 250;
 // The pauses without anything new after which the window tells those who drive it that the
 // program waits (PublishQuiet).
 constexpr int quietPausesShown = 40;
-// How long the title names the file that F12 has written.
+// How long the title names the file that F12 has written, and how long the status line does in
+// full screen, where the title is not seen.
 constexpr uint64_t screenshotNoticeMs = 4000;
+constexpr uint64_t statusNoticeMs = 2000;
 
 constexpr int audioRate = 44100;
 constexpr int16_t toneAmplitude = 3000;
@@ -215,6 +217,10 @@ class SdlBackend : public Backend {
       noticeUntilMs_ = 0;
       if (titleMessage_ == notice_) SetTitleMessage("");
     }
+    if (statusNoticeUntilMs_ != 0 && now >= statusNoticeUntilMs_) {
+      statusNoticeUntilMs_ = 0;
+      PostNotice("");
+    }
     if (DisplayReady() && Display().Generation() != seenGeneration_) {
       seenGeneration_ = Display().Generation();
       if (!closeToLastPoll) activity = true;
@@ -279,7 +285,20 @@ class SdlBackend : public Backend {
     SDL_RenderClear(renderer_);
     const ScreenPlacement placed = Placement();
     const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    // A picture smaller than the screen is always scaled down smoothly, so that lines stay whole.
+    const int sharp = Fits()                ? SharpFactor(placed, screenW_, screenH_)
+                      : placed.w < screenW_ ? 1
+                                            : 0;
+    SDL_Texture* enlarged = sharp > 1 ? SharpTexture(sharp) : nullptr;
+    if (enlarged) {
+      SDL_SetRenderTarget(renderer_, enlarged);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, enlarged, nullptr, &target);
+    } else {
+      SDL_SetTextureScaleMode(texture_, sharp != 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
     SDL_RenderPresent(renderer_);
     ++counts_.presents;
     presentedGeneration_ = display.Generation();
@@ -484,6 +503,9 @@ class SdlBackend : public Backend {
   }
 
   void DestroyWindow() {
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = nullptr;
+    sharpFactor_ = 0;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -498,11 +520,35 @@ class SdlBackend : public Backend {
            !SamePicturePointer(CurrentPointer(), presentedPointer_);
   }
 
+  // Whether the picture fills the window at any size: asked for, or in full screen unless a
+  // whole factor was given.
+  bool Fits() const {
+    return options_.scale == windowScaleFit || (fullscreen_ && options_.scale == 0);
+  }
+
   // The placement of the screen in the renderer's output, in output pixels.
   ScreenPlacement Placement() const {
     int ow = 0, oh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    return PlaceScreen(ow, oh, screenW_, screenH_, pixelAspect_);
+    return PlaceScreen(ow, oh, screenW_, screenH_, pixelAspect_, Fits());
+  }
+
+  // The screen enlarged by a whole factor with sharp pixels, from which the picture is scaled
+  // smoothly to a size between the whole factors: lines stay continuous and edges crisp.
+  // nullptr where the renderer cannot draw into a texture; then the screen is scaled smoothly.
+  SDL_Texture* SharpTexture(int factor) {
+    if (sharp_ && sharpFactor_ == factor) return sharp_;
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = nullptr;
+    sharpFactor_ = factor;
+    if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                               screenW_ * factor, screenH_ * factor);
+    if (sharp_) {
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+      SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    return sharp_;
   }
 
   // Window coordinates (mouse events, warps) and output pixels differ on high-density screens.
@@ -631,6 +677,10 @@ class SdlBackend : public Backend {
                            : lang::Fill(lang::Tr("Bild gespeichert: {}"), {name});
     noticeUntilMs_ = now + screenshotNoticeMs;
     SetTitleMessage(notice_);
+    if (fullscreen_) {
+      PostNotice(notice_);
+      statusNoticeUntilMs_ = now + statusNoticeMs;
+    }
   }
 
   void HandleText(std::string_view utf8) {
@@ -788,6 +838,8 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* sharp_ = nullptr;
+  int sharpFactor_ = 0;
   int screenW_ = 0, screenH_ = 0;
   double pixelAspect_ = 1.0;
   std::vector<uint32_t> frame_;
@@ -795,6 +847,7 @@ class SdlBackend : public Backend {
   std::string titleState_;
   std::string notice_;
   uint64_t noticeUntilMs_ = 0;
+  uint64_t statusNoticeUntilMs_ = 0;
 
   // What the window shows and what the polls last saw.
   bool exposed_ = false;
@@ -860,11 +913,11 @@ long long FirstWindowPixel(long long s, int shown, int screen) {
 }  // namespace
 
 ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH,
-                            double pixelAspect) {
+                            double pixelAspect, bool fit) {
   ScreenPlacement placed;
   if (surfaceW <= 0 || surfaceH <= 0 || screenW <= 0 || screenH <= 0 || !(pixelAspect > 0))
     return placed;
-  int factor = surfaceW / screenW;
+  int factor = fit ? 0 : surfaceW / screenW;
   while (factor >= 1 && ShownHeight(factor, screenH, pixelAspect) > surfaceH) --factor;
   if (factor >= 1) {
     placed.w = factor * screenW;
@@ -911,6 +964,13 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
   };
   wx = placed.x + middle(sx, placed.w, screenW);
   wy = placed.y + middle(sy, placed.h, screenH);
+}
+
+int SharpFactor(const ScreenPlacement& placed, int screenW, int screenH) {
+  if (screenW <= 0 || screenH <= 0 || placed.w <= 0 || placed.h <= 0) return 1;
+  const int factor = placed.w / screenW;
+  if (factor >= 1 && placed.w == factor * screenW && placed.h == factor * screenH) return 0;
+  return std::max(1, std::min(factor, placed.h / screenH));
 }
 
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, double pixelAspect) {

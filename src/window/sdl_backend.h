@@ -47,12 +47,17 @@ inline constexpr const char* windowTitle = lang::N_("ORVANTIS – Strahlung des 
 // pixelAspect is the width of a screen pixel over its height as the DOS version's monitor showed
 // it (Xasp / Yasp of the mode: 1 on VGA, 0.775 on EGA, 0.75 on Hercules), so the picture keeps
 // the monitor's shape. Across it is the largest whole multiple of the screen that fits, or, in
-// a window narrower than the screen, the largest picture of that shape; pixels stay sharp.
+// a window narrower than the screen, the largest picture of that shape; pixels stay sharp. With
+// fit it is the largest picture of that shape at any size.
 struct ScreenPlacement {
   int x = 0, y = 0, w = 0, h = 0;
 };
 ScreenPlacement PlaceScreen(int surfaceW, int surfaceH, int screenW, int screenH,
-                            double pixelAspect = 1.0);
+                            double pixelAspect = 1.0, bool fit = false);
+
+// The whole factor by which a placed screen is first enlarged with sharp pixels before it is
+// scaled smoothly to its size; 0 when it is shown at a whole factor and needs no smoothing.
+int SharpFactor(const ScreenPlacement& placed, int screenW, int screenH);
 
 // The window pixel (wx, wy) as a screen pixel, clamped to the screen.
 void WindowToScreen(const ScreenPlacement& placed, int screenW, int screenH, int wx, int wy,

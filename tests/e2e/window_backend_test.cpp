@@ -528,6 +528,63 @@ TEST(ScreenPlacement, EveryScreenPixelMapsToTheWindowAndBack) {
   EXPECT_EQ(sy, 479);
 }
 
+TEST(ScreenPlacement, FitFillsTheWindowKeepingTheShapeAndEnlargesSharplyFirst) {
+  struct Case {
+    int surfaceW, surfaceH, screenW, screenH;
+    double pixelAspect;
+    ScreenPlacement placed;
+    int sharpFactor;  // 0: a whole factor, shown as it is
+  };
+  const Case cases[] = {
+      {1024, 768, 640, 480, 1.0, {0, 0, 1024, 768}, 1},  // a projector, full height
+      {800, 600, 640, 480, 1.0, {0, 0, 800, 600}, 1},
+      {320, 240, 640, 480, 1.0, {0, 0, 320, 240}, 1},        // smaller: shrunk, never cut off
+      {1920, 1080, 640, 480, 1.0, {240, 0, 1440, 1080}, 2},  // twice sharp, then smoothly
+      {1280, 960, 640, 480, 1.0, {0, 0, 1280, 960}, 0},
+      {1024, 768, 640, 350, 0.775, {0, 22, 1024, 723}, 1},  // EGA keeps the monitor's shape
+  };
+  for (const Case& c : cases) {
+    const ScreenPlacement p =
+        PlaceScreen(c.surfaceW, c.surfaceH, c.screenW, c.screenH, c.pixelAspect, true);
+    const std::string where = std::to_string(c.surfaceW) + "x" + std::to_string(c.surfaceH) +
+                              " for " + std::to_string(c.screenW) + "x" + std::to_string(c.screenH);
+    EXPECT_EQ(p.x, c.placed.x) << where;
+    EXPECT_EQ(p.y, c.placed.y) << where;
+    EXPECT_EQ(p.w, c.placed.w) << where;
+    EXPECT_EQ(p.h, c.placed.h) << where;
+    EXPECT_EQ(SharpFactor(p, c.screenW, c.screenH), c.sharpFactor) << where;
+  }
+}
+
+TEST(ScreenPlacement, TheMouseFollowsAFittedPicture) {
+  // Enlarged: every screen pixel is reached and found again.
+  for (const auto& [w, h] : {std::pair{1024, 768}, {800, 600}, {1920, 1080}}) {
+    const ScreenPlacement placed = PlaceScreen(w, h, 640, 480, 1.0, true);
+    for (int s = 0; s < 640; ++s) {
+      int wx = 0, wy = 0, sx = -1, sy = -1;
+      ScreenToWindow(placed, 640, 480, s, s % 480, wx, wy);
+      EXPECT_GE(wx, placed.x);
+      EXPECT_LT(wx, placed.x + placed.w);
+      WindowToScreen(placed, 640, 480, wx, wy, sx, sy);
+      ASSERT_EQ(sx, s) << w << "x" << h;
+      ASSERT_EQ(sy, s % 480) << w << "x" << h;
+    }
+  }
+  // Shrunk: every window pixel stands for a screen pixel that leads back to it.
+  const ScreenPlacement placed = PlaceScreen(320, 240, 640, 480, 1.0, true);
+  for (int w = 0; w < 320; ++w) {
+    int sx = -1, sy = -1, wx = -1, wy = -1;
+    WindowToScreen(placed, 640, 480, w, w % 240, sx, sy);
+    ScreenToWindow(placed, 640, 480, sx, sy, wx, wy);
+    ASSERT_EQ(wx, w);
+    ASSERT_EQ(wy, w % 240);
+  }
+  int sx = -1, sy = -1;
+  WindowToScreen(placed, 640, 480, 319, 239, sx, sy);
+  EXPECT_EQ(sx, 638);
+  EXPECT_EQ(sy, 478);
+}
+
 TEST(ScreenPlacement, DefaultScaleIsTwoOnlyWhenTheDesktopHasRoom) {
   struct Case {
     int usableW, usableH, screenW, screenH;

@@ -35,12 +35,13 @@ cd "$work" || exit 1
 # A private X server of our own when Xvfb is installed, else the display in DISPLAY. The server
 # picks a free display number itself (-displayfd), so that servers started at the same moment,
 # by other tests or other users, never share one; only clients with its cookie may connect.
+# XVFB_SCREEN sets the server's screen (default 1600x1200x24).
 if command -v Xvfb >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
     cookie=$(mcookie 2>/dev/null || od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     export XAUTHORITY="$work/Xauthority"
     : >"$XAUTHORITY"
     xauth add :0 . "$cookie" 2>/dev/null
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp -noreset -auth "$XAUTHORITY" \
         3>"$work/xdisplay" >"$work/xvfb.log" 2>&1 &
     xserver=$!
     n=0
