@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
 #include "platform/options.h"
@@ -41,6 +42,22 @@ EM_JS(double, orv_web_link_value, (const char* name), {
 // clang-format on
 
 namespace {
+
+// "Bild als SVG" is served wherever the program waits over its picture (see
+// platform::AtPictureWait). The screen is put back as it was, so that an open menu, the menu
+// bar's highlight and what lies under them stay as they are.
+void ServeSvg() {
+  if (!orv_web_svg_wanted()) return;
+  const platform::DisplayMemory shown = platform::Display();
+  platform::PaletteRegisters palette{};
+  platform::GetAllPalette(palette);
+  const std::string svg = shell::RedrawnPictureSvg();
+  const uint64_t generation = platform::Display().Generation();
+  platform::Display() = shown;
+  platform::Display().ContinueGeneration(generation + 1);
+  platform::SetAllPalette(palette);
+  orv_web_svg_ready(svg.c_str());
+}
 
 int Finish(int code, const std::string& message) {
   orv_web_ended(code, message.c_str());
@@ -90,15 +107,15 @@ int main(int argc, char** argv) {
   try {
     shell::StartUp();
     if (linked) shell::DrawRequestedPicture(*linked);
-    // Between two passes of the main loop no menu, dialog or film is open: there the page's
-    // request for the picture as SVG is served.
+    platform::SetPictureWaitHandler(ServeSvg);
     for (;;) {
       shell::MainLoopPass();
-      if (orv_web_svg_wanted()) orv_web_svg_ready(shell::RedrawnPictureSvg().c_str());
+      platform::AtPictureWait();
     }
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::SetPictureWaitHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);
   backend.reset();

@@ -5,6 +5,7 @@
 
 #include "field/dipole_field.h"
 #include "field/field_line.h"
+#include "field/picture_title.h"
 #include "platform/graph.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -77,6 +78,7 @@ void AddLineFromAxis(real s) {
   if (sim.lineCount > before) lines[sim.lineCount]->Draw();
   ShowGrid();
   ui::ShowMouse();
+  ShowInstantInTitle();
 }
 
 void DeleteLine(int16_t i) {
@@ -89,7 +91,10 @@ void DeleteLine(int16_t i) {
   --sim.lineCount;
 }
 
-void DeleteLastLine() { DeleteLine(state::sim.lineCount); }
+void DeleteLastLine() {
+  DeleteLine(state::sim.lineCount);
+  ShowInstantInTitle();
+}
 
 void ShowGrid() {
   if (!state::sim.gridVisible) return;

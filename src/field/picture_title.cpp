@@ -41,9 +41,21 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
   return title;
 }
 
+std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,
+                        int lineCount) {
+  std::string text = InstantTitle(simTime, timeStep, rangeCode);
+  const std::string dash = " – ";
+  const std::size_t at = text.find(dash);
+  if (at != std::string::npos) text.replace(at, dash.size(), ", ");
+  if (!text.empty()) text += ", ";
+  return text + std::to_string(lineCount) + (lineCount == 1 ? " Feldlinie" : " Feldlinien");
+}
+
 void ShowInstantInTitle() {
   const auto& sim = state::sim;
-  platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
+  platform::Backend& backend = platform::CurrentBackend();
+  backend.SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
+  backend.SetPictureText(PictureText(sim.simTime, sim.timeStep, sim.rangeCode, sim.lineCount));
 }
 
 }  // namespace field

@@ -12,7 +12,13 @@ namespace field {
 // Bildbereich menu names it.
 std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode);
 
-// Hands the title of the present picture and settings to the window.
+// The same with the number of field lines, as a screen reader says the picture:
+// "t = 3/20 T, 1 Wellenlänge, 18 Feldlinien".
+std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,
+                        int lineCount);
+
+// Hands the title of the present picture and settings to the window, and its words to the
+// backend.
 void ShowInstantInTitle();
 
 }  // namespace field

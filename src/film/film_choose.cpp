@@ -63,6 +63,7 @@ void ShowFilm() {
   // Without the screen parked in the scratch file the film is not shown: the screen could
   // not be put back afterwards.
   if (SaveScreen(scratchFileName)) {
+    const FilmOnScreenSpan shown;
     platform::ClearDevice();
     if (LoadCurrentFilm()) {
       if (filmFrameCount > 0) {

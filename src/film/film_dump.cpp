@@ -31,6 +31,7 @@ void DumpState(platform::Json& dump) {
   film["framesWritten"] = static_cast<int>(framesWritten);
   film["filmVersion"] = static_cast<int>(filmVersion);
   film["filmOk"] = filmOk;
+  film["onScreen"] = FilmOnScreen();
   film["lastMessage"] = platform::Utf8(lastMessage);
   film["geometry"] = geometry;
   film["player"] = player;

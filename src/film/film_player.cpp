@@ -1,6 +1,7 @@
 #include "film/film_player.h"
 
 #include "film/film_file.h"
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
@@ -110,6 +111,14 @@ void Advance(const std::string& name, uint16_t frameCount) {
 
 }  // namespace
 
+namespace {
+int filmSpans = 0;
+}  // namespace
+
+bool FilmOnScreen() { return filmSpans > 0; }
+FilmOnScreenSpan::FilmOnScreenSpan() { ++filmSpans; }
+FilmOnScreenSpan::~FilmOnScreenSpan() { --filmSpans; }
+
 void SetUpPanel(bool mono) {
   panelLabels = Cp437(
       "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
@@ -145,6 +154,7 @@ void DrawControlPanel(const std::string& labels) {
   Bar(1, 1, static_cast<int16_t>(GetMaxX() - 2), panelHeight);
   SetColor(panelTextColour);
   OutTextXY(1, 5, labels);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(labels) + " – " + platform::Utf8(panelHint));
 }
 
 void BuildPointerGlyph() {

@@ -31,6 +31,16 @@ inline constexpr int16_t panelHeight = 16;       // inner height of the top stri
 inline constexpr std::array<platform::PointType, 8> glyphPolygon{
     {{1, 10}, {6, 0}, {12, 10}, {7, 8}, {7, 15}, {5, 15}, {5, 8}, {1, 10}}};
 
+// True while a film is played or recorded: the screen then shows the film, not the picture of
+// the settings. A span marks that time (spans may nest).
+bool FilmOnScreen();
+struct FilmOnScreenSpan {
+  FilmOnScreenSpan();
+  ~FilmOnScreenSpan();
+  FilmOnScreenSpan(const FilmOnScreenSpan&) = delete;
+  FilmOnScreenSpan& operator=(const FilmOnScreenSpan&) = delete;
+};
+
 // Runs the player on film name (without extension) of frameCount frames until the user ends it.
 void PlayFilm(const std::string& name, uint16_t frameCount);
 // The hint line at the bottom and the top strip with labels; the top strip stays the viewport.

@@ -128,6 +128,7 @@ void RecordFilm() {
     ui::OpenPullDown(lengths);
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
+    const FilmOnScreenSpan recording;
     RecordFrames(lengths.result);
   }
   sim.timeStep = film::savedTimeStep;

@@ -9,7 +9,21 @@ namespace platform {
 namespace {
 Backend* installed = nullptr;
 std::function<void()> quitHandler;
+std::function<void()> pictureWaitHandler;
+bool inPictureWait = false;
 }  // namespace
+
+void SetPictureWaitHandler(std::function<void()> handler) {
+  pictureWaitHandler = std::move(handler);
+}
+
+void AtPictureWait() {
+  // What the handler draws may poll, and its polls come back here: that wait is not one.
+  if (!pictureWaitHandler || inPictureWait) return;
+  inPictureWait = true;
+  pictureWaitHandler();
+  inPictureWait = false;
+}
 
 void SetBackend(Backend* backend) { installed = backend; }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace platform {
 
 namespace {
@@ -101,6 +103,7 @@ std::vector<std::string> ListDirectory() {
 // otherwise the first entry equal to it without regard to letter case.
 std::optional<std::string> Resolve(std::string_view name,
                                    NameMatch match = NameMatch::AnyCase) {
+  CurrentBackend().FilesWanted(name);
   struct stat st;
   const std::string exact(name);
   if (lstat(PathOf(exact).c_str(), &st) == 0) return exact;
@@ -367,6 +370,7 @@ int FindFirst(std::string_view pattern, SearchRec& rec) {
   rec = SearchRec{};
   if (!ValidName(pattern)) return dosPathNotFound;
   rec.pattern = std::string(pattern);
+  CurrentBackend().FilesWanted(pattern);
   for (std::string& entry : ListDirectory())
     if (Matches(rec.pattern, entry)) rec.matches.push_back(std::move(entry));
   return NextMatch(rec);

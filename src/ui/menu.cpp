@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -57,7 +58,9 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
   menuKey = ' ';
   ShowDescription(menu.descriptions[1], menu);
   HighlightItem(menu, 1);
+  TellMenu(menu, 1);
   do {
+    platform::AtPictureWait();
     ReadMouse();
     HitTestMenu(menu, current);
     ReadMenuKey();
@@ -65,12 +68,14 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
     if (menuKey == kEsc) {
       if (!keepMark) menu.result = 0;
       RestoreUnder(menu);
+      TellMenuClosed();
       return;
     }
     if (current != previous) {
       HighlightItem(menu, previous);
       HighlightItem(menu, current);
       ShowDescription(menu.descriptions[static_cast<std::size_t>(current)], menu);
+      TellMenu(menu, current);
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       menu.result = current;
@@ -80,6 +85,7 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
     previous = current;
   } while (state::sim.uiState != 1);
   RestoreUnder(menu);
+  TellMenuClosed();
   ClearInput();
 }
 
@@ -290,10 +296,12 @@ void TrackMenuBar(MenuBar& bar) {
   state::sim.uiState = 0;
   menuKey = ' ';
   do {
+    platform::AtPictureWait();
     ReadMenuKey();
     if (menuKey == kEsc) {
       bar.result = 0;
       HighlightTitle(bar, current);
+      TellMenuClosed();
       // Back in the picture, as when the pointer leaves the bar downwards.
       if (PointerOutOfBar()) state::sim.uiState = 111;
       return;
@@ -305,6 +313,7 @@ void TrackMenuBar(MenuBar& bar) {
       HighlightTitle(bar, previous);
       HighlightTitle(bar, current);
       ShowDescription(bar.descriptions[static_cast<std::size_t>(current)], bar);
+      TellMenu(bar, current);
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       bar.result = current;
@@ -314,6 +323,7 @@ void TrackMenuBar(MenuBar& bar) {
     if (mouseY >= 20) state::sim.uiState = 111;
   } while (state::sim.uiState != 111 && state::sim.uiState != 1);
   HighlightTitle(bar, current);
+  TellMenuClosed();
 }
 
 // --- Pull-down menus ------------------------------------------------------------------------
@@ -445,6 +455,17 @@ void ShowDescription(const std::string& text, MenuBase& menu) {
   platform::SetColor(menu.inkColour);
   const int x = (menu.screenWidth - 8 * static_cast<int>(text.size())) / 2;
   platform::OutTextXY(static_cast<int16_t>(std::max(x, 0)), 4, text);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(text));
 }
+
+void TellMenu(const MenuBase& menu, int16_t current) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 1; i <= menu.count && i <= kMaxEntries; ++i) {
+    entries.push_back(platform::Utf8(menu.titles[i]));
+  }
+  platform::CurrentBackend().SetMenuText(entries, current);
+}
+
+void TellMenuClosed() { platform::CurrentBackend().SetMenuText({}, 0); }
 
 }  // namespace ui

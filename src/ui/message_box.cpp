@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -149,7 +150,9 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
   state::sim.uiState = 0;
   menuKey = ' ';
   HighlightItem(menu, 1);
+  TellMenu(menu, 1);
   do {
+    platform::AtPictureWait();
     ReadMouse();
     HitTestMenu(menu, rows.current);
     if (platform::KeyPressed()) menuKey = platform::ReadKey();
@@ -164,6 +167,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
       HighlightItem(menu, rows.previous);
       HighlightItem(menu, rows.current);
       ShowDescription(menu.descriptions[static_cast<std::size_t>(rows.current)], menu);
+      TellMenu(menu, rows.current);
     }
     if (mouseButtons == 1 || menuKey == platform::key::Enter) {
       menu.result = static_cast<int16_t>(rows.current + rows.top - 2);
@@ -175,6 +179,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
   HideMouse();
   WaitButtonsUp();
   RestoreUnder(menu);
+  TellMenuClosed();
   RestoreSettings(settings);
 
   const bool named = menu.result >= 1 && menu.result <= kMaxListedFiles &&

@@ -1,5 +1,6 @@
 #include "ui/screen.h"
 
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -145,6 +146,7 @@ void ShowStatus(const std::string& text) {
   platform::ClearViewPort();
   platform::SetColor(colours.textColour);
   platform::OutTextXY(1, 4, text);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(text));
 }
 
 void SignalTone() {
