@@ -252,12 +252,19 @@ class WebBackend : public Backend {
   }
 
   // The browser cannot move the real mouse. Our pointer is the driver's, drawn by us: where the
-  // program puts it, the hand's moves move it on from there, by as much as the mouse moved,
-  // until a button pressed after the placement is released (or the hand's pointer jumps);
-  // after that it is under the hand again.
-  void WarpPointer(int, int) override {
-    placed_ = true;
+  // program puts it, the hand's moves move it on from there, so that the first move does not
+  // take it out of the list or menu it was put into. On each axis the way from the hand to an
+  // edge of the screen is laid over the way from our pointer to the same edge, so that every
+  // pixel stays within reach. That holds until a button pressed after the placement is
+  // released, or the hand's pointer jumps; then our pointer is under the hand again.
+  void WarpPointer(int x, int y) override {
+    // Before the hand was ever over the picture its first move puts the pointer under it.
+    placed_ = handKnown_;
     pressedSincePlaced_ = false;
+    anchorHandX_ = handX_;
+    anchorHandY_ = handY_;
+    anchorX_ = x;
+    anchorY_ = y;
   }
 
   void SetTitleMessage(const std::string& utf8) override { orv_web_title(utf8.c_str()); }
@@ -292,13 +299,22 @@ class WebBackend : public Backend {
     orv_web_said(kind, text.c_str(), highlighted);
   }
 
+  // Where the hand at h puts our pointer on an axis of size pixels, when the hand was at h0 as
+  // the program put the pointer at p0.
+  static int Mapped(int h, int h0, int p0, int size) {
+    const int last = size - 1;
+    if (h == h0 || last <= 0) return p0;
+    if (h < h0) return h0 > 0 ? (p0 * h + h0 / 2) / h0 : p0;
+    return h0 < last ? p0 + ((h - h0) * (last - p0) + (last - h0) / 2) / (last - h0) : p0;
+  }
+
   // The hand's pointer is over screen pixel (x, y).
   void MoveHand(int x, int y, bool touch) {
     const int dx = x - handX_, dy = y - handY_;
     const bool jump = touch || std::max(std::abs(dx), std::abs(dy)) > pointerJumpPixels;
     if (placed_ && handKnown_ && !jump) {
-      const PointerState p = CurrentPointer();
-      FeedPointerPosition(p.x + dx, p.y + dy);
+      FeedPointerPosition(Mapped(x, anchorHandX_, anchorX_, screenW_),
+                          Mapped(y, anchorHandY_, anchorY_, screenH_));
     } else {
       placed_ = false;
       FeedPointerPosition(x, y);
@@ -423,6 +439,7 @@ class WebBackend : public Backend {
   // pointer holds (see WarpPointer).
   bool handKnown_ = false, placed_ = false, pressedSincePlaced_ = false;
   int handX_ = 0, handY_ = 0;
+  int anchorHandX_ = 0, anchorHandY_ = 0, anchorX_ = 0, anchorY_ = 0;
   std::string said_[3];
   uint16_t tone_ = 0;
 };
