@@ -627,7 +627,12 @@
   var saidPicture = document.getElementById('said-picture');
   var saidMenu = document.getElementById('said-menu');
   var said = {status: '', menu: [], highlighted: 0};
-  function tidy(text) { return text.replace(/\s+/g, ' ').trim(); }
+  // The program spaces some texts out ("D a t e n v e r w a l t u n g"): a reader gets the words.
+  function tidy(text) {
+    return text.trim().split(/\s{2,}/).map(function (group) {
+      return /^(\S )+\S$/.test(group) ? group.replace(/ /g, '') : group;
+    }).join(' ').replace(/\s+/g, ' ');
+  }
   function showSaid() {
     var entry = said.highlighted > 0 ? tidy(said.menu[said.highlighted - 1] || '') : '';
     if (saidStatus) saidStatus.textContent = (entry ? entry + ' – ' : '') + said.status;
@@ -635,7 +640,7 @@
     saidMenu.textContent = '';
     said.menu.forEach(function (text, i) {
       var t = tidy(text);
-      if (!t) return;
+      if (!t || /^-+$/.test(t)) return;  // a dividing line is no entry
       var li = document.createElement('li');
       li.textContent = t;
       if (i + 1 === said.highlighted) li.setAttribute('aria-current', 'true');

@@ -247,7 +247,7 @@ async function keyboardAndReader(browser, url, films, errors) {
 
   // --- 3: Tab and Shift+Tab go through the page's controls in reading order ---------------------
   const order = [];
-  for (let i = 0; i < 11; i++) {
+  for (let i = 0; i < 10; i++) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => {
       const el = document.activeElement;
@@ -262,17 +262,22 @@ async function keyboardAndReader(browser, url, films, errors) {
   check('3: Tab goes from the picture through the keys, the film buttons and the films in reading order',
     wanted.every((n, i) => names[i] === n), names.join(' | '));
   check('every control shows where the focus is', order.slice(0, 10).every((o) => o.ring), JSON.stringify(order.filter((o) => !o.ring)));
-  for (let i = 0; i < 11; i++) await page.keyboard.press('Shift+Tab');
+  for (let i = 0; i < 10; i++) await page.keyboard.press('Shift+Tab');
   const back = await page.evaluate(() => {
     const el = document.activeElement, style = getComputedStyle(el);
     return { id: el.id, ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
   });
   check('Shift+Tab comes back to the picture, one stop, with its focus in sight', back.id === 'screen' && back.ring, JSON.stringify(back));
   const uploadRole = await page.getByRole('button', { name: 'Film hochladen', exact: true }).count();
+  // Enter on it asks for the files (the browser's file dialog is the browser's).
   await page.getByRole('button', { name: 'Film hochladen', exact: true }).focus();
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 5000 }).catch(() => null),
-    page.keyboard.press('Enter')]);
-  check('"Film hochladen" is a button that the keyboard opens', uploadRole === 1 && chooser !== null);
+  await page.evaluate(() => {
+    window.askedForFiles = 0;
+    document.getElementById('film-upload').addEventListener('click', (e) => { askedForFiles++; e.preventDefault(); });
+  });
+  await page.keyboard.press('Enter');
+  check('"Film hochladen" is a button that the keyboard works', uploadRole === 1 &&
+    await page.evaluate(() => askedForFiles) === 1);
   // "Link zu diesem Bild" by keyboard: the link is given, the focus stays on the button.
   await page.getByRole('button', { name: 'Link zu diesem Bild', exact: true }).focus();
   await page.keyboard.press('Enter');
@@ -303,7 +308,11 @@ async function keyboardAndReader(browser, url, films, errors) {
   await press(page, ['Escape']);
 
   // --- 3: what a screen reader finds ---------------------------------------------------------------
+  // Down moves the pointer out of the menu bar into the picture, where "+" steps.
   await page.focus('#screen');
+  for (let i = 0; i < 8 && await page.evaluate(() => !document.getElementById('said-menu').hidden); i++) {
+    await press(page, ['ArrowDown']);
+  }
   await press(page, ['+']);
   let snapshot = await page.locator('body').ariaSnapshot();
   const live = await page.evaluate(() => ['said-status', 'said-picture'].map((id) => document.getElementById(id).getAttribute('aria-live')));
@@ -314,19 +323,18 @@ async function keyboardAndReader(browser, url, films, errors) {
   check('axe-core finds nothing serious on the working screen', axe.length === 0, JSON.stringify(axe));
   if (shots) await page.screenshot({ path: path.join(shots, 'access-1366x768.png') });
 
-  await press(page, ['Escape', 'Enter', 'Down']);
+  await press(page, ['Escape', 'Enter']);
   const d = await dump(page);
   snapshot = await page.locator('body').ariaSnapshot();
-  const entries = d.menus.fileMenu.entries.map((e) => e.text.trim()).filter((t) => t);
   const current = await page.evaluate(() => {
     const li = document.querySelector('#said-menu li[aria-current="true"]');
     return li ? li.textContent : null;
   });
-  const description = d.menus.fileMenu.entries[1].description.replace(/\s+/g, ' ').trim();
+  const description = d.menus.fileMenu.entries[0].description.replace(/\s+/g, ' ').trim();
   const said = await page.locator('#said-status').textContent();
   check('an open menu\'s entries are a list for the reader, the highlighted one marked, its status line in Unicode',
-    entries.every((e) => snapshot.includes(e.replace(/\s+/g, ' '))) && /list "Menü"/.test(snapshot) &&
-    current === d.menus.fileMenu.entries[1].text.trim() && said.includes(description),
+    /list "Menü":\s*- listitem: NEU\s*- listitem: STOP/.test(snapshot) && current === 'NEU' &&
+    said === 'NEU – ' + description && /Anfangseinstellungen/.test(description),
     `${current}; ${said}; ${snapshot}`);
   axe = await seriousViolations(page);
   check('axe-core finds nothing serious with a menu open', axe.length === 0, JSON.stringify(axe));
