@@ -365,7 +365,7 @@
         resolve();
       };
       tx.onerror = tx.onabort = function (e) { if (e && e.preventDefault) e.preventDefault(); failed(); };
-      if (tx.commit) tx.commit();
+      try { if (tx.commit) tx.commit(); } catch (e) { /* ended already: its handlers tell */ }
       function failed() {
         // The file stays marked, so that the next close or the page going away tries again;
         // the list marks it until then.
@@ -390,7 +390,7 @@
       tx.objectStore('films').delete(name);
       tx.oncomplete = function () { if (channel) channel.postMessage({removed: name, tab: tabId}); resolve(); };
       tx.onerror = tx.onabort = function () { resolve(); };
-      if (tx.commit) tx.commit();
+      try { if (tx.commit) tx.commit(); } catch (e) { /* ended already: its handlers tell */ }
     });
   }
   // Stores every file written since it was stored (the page is going away or out of sight).
@@ -464,6 +464,8 @@
       if (!rec) return;
       var mine = stored[name];
       if (mine && mine.time === rec.time && mine.tab === rec.tab) return;
+      // Ours is being written (a recording): it is stored when it is whole, and holds then.
+      if (isLocal(name) && dirty.has(name)) return;
       if (rec.tab !== tabId && (isLocal(name) || held[name]) && mine && mine.tab === tabId) {
         setMessage(texts.replacedByOtherTab(name));
       }
@@ -1256,6 +1258,10 @@
     // The state dump of the running program (as the headless backend writes it).
     dump: dump,
     films: filmNames,
+    // A file's bytes, brought from the database first where it is held only there.
+    fileBytes: function (name) {
+      return bring([name]).then(function () { return FS.readFile(home + '/' + name); });
+    },
     // Resolves when every film written so far is in the browser's storage.
     synced: function () { return flushAll(); },
     storage: function () { return storage; },

@@ -52,6 +52,8 @@ EM_JS(void, orv_web_said, (int kind, const char* utf8, int highlighted), {
 // The page brings the films it keeps in IndexedDB and not yet in memory that match a name or
 // pattern; the program waits until they are there.
 EM_JS(void, orv_web_files_wanted, (const char* pattern), {
+  // Coming back from the wait: the sleep ends here, whatever the page holds by now.
+  if (Asyncify.state === Asyncify.State.Rewinding) { Asyncify.handleSleep(function() {}); return; }
   var loading = Module.orvFilesWanted ? Module.orvFilesWanted(UTF8ToString(pattern)) : null;
   if (!loading) return;
   Asyncify.handleSleep(function(wakeUp) { loading.then(wakeUp, wakeUp); });

@@ -398,6 +398,15 @@ async function pictureEverywhere(browser, url, films, errors) {
 // --- 6: two tabs record the same name ----------------------------------------------------------
 async function sameNameInTwoTabs(browser, url, errors) {
   const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  // Each tab keeps what it hands to the store itself.
+  await context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.ownPuts = {};
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (value && value.data) ownPuts[key] = value.data;
+      return put.apply(this, arguments);
+    };
+  });
   const a = await open(context, url + 'index.html?arg=x', errors);
   const b = await open(context, url + 'index.html?arg=x', errors);
   // Tab b's film starts one step later, so that the two films differ in every picture.
@@ -408,10 +417,10 @@ async function sameNameInTwoTabs(browser, url, errors) {
   await Promise.all([settle(a), settle(b)]);
   await Promise.all([a.evaluate(() => orvantis.synced()), b.evaluate(() => orvantis.synced())]);
   await a.waitForTimeout(500);
-  const film = (page) => page.evaluate(() => Array.from(FS.readFile('/orvantis/SAME.flm')));
-  const mineA = Buffer.from(await film(a)), mineB = Buffer.from(await film(b));
+  const film = (page) => page.evaluate(() => orvantis.fileBytes('SAME.flm').then((f) => Array.from(f)));
+  const own = (page) => page.evaluate(() => ownPuts['SAME.flm'].arrayBuffer().then((b) => Array.from(new Uint8Array(b))));
+  const mineA = Buffer.from(await own(a)), mineB = Buffer.from(await own(b));
   const c = await open(context, url + 'index.html?arg=x', errors);
-  await press(c, ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'ArrowDown', 'ArrowDown', 'Enter', 'Escape']);
   const kept = Buffer.from(await film(c));
   const told = [await a.locator('#film-message').textContent(), await b.locator('#film-message').textContent()];
   const whole = kept.equals(mineA) || kept.equals(mineB);
@@ -510,12 +519,17 @@ async function storeFaults(browser, url, deskFilm, errors) {
   }));
   await page.close();
 
-  // A store with room for one film of 10 pictures and not for a second.
-  page = await open(context, url + 'index.html?arg=x', errors);
-  const cdp = await context.newCDPSession(page);
-  const origin = new URL(url).origin;
-  const usage = await page.evaluate(() => navigator.storage.estimate().then((e) => e.usage));
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 10 * frameBytes + 200000 });
+  // A store that takes one film and refuses the second, as a full one does.
+  const fullContext = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  await fullContext.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      const req = put.apply(this, arguments);
+      if (key === 'Ful2.flm' && window.storeIsFull !== false) this.transaction.abort();
+      return req;
+    };
+  });
+  page = await open(fullContext, url + 'index.html?arg=x', errors);
   await press(page, recordingKeys('Ful1'));
   await page.evaluate(() => orvantis.synced());
   await press(page, recordingKeys('Ful2'));
@@ -526,17 +540,22 @@ async function storeFaults(browser, url, deskFilm, errors) {
   check('9: a film the full store could not keep is marked "nicht gespeichert", the one kept is not',
     list.some((t) => /Ful2\.flm.*nicht gespeichert/.test(t)) && list.some((t) => /Ful1\.flm/.test(t) && !/nicht gespeichert/.test(t)) &&
     /Ful2/.test(noticed), `${list.join(' | ')}; ${noticed}`);
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  // With room again, the next store takes it and the mark goes.
+  await page.evaluate(() => { window.storeIsFull = false; return orvantis.synced(); });
+  await page.waitForTimeout(400);
+  const marks = await page.locator('#film-list li[data-unsaved]').count();
+  check('once the store takes the film the mark goes', marks === 0, `${marks} marked`);
   await page.close();
-  page = await open(context, url + 'index.html?arg=x', errors);
+  page = await open(fullContext, url + 'index.html?arg=x', errors);
   const again = await page.evaluate(() => {
     FS.readdir('/orvantis');
     return orvantis.films();
   });
   await press(page, ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'ArrowDown', 'ArrowDown', 'Enter', 'Escape']);
   const ful1 = await page.evaluate(() => { const f = FS.readFile('/orvantis/Ful1.flm'); return [f[2] | (f[3] << 8), f.length]; });
-  check('after a reload the film that was stored is whole', again.includes('Ful1.flm') && ful1[0] === 10 &&
+  check('after a reload the films stored are whole', again.includes('Ful1.flm') && again.includes('Ful2.flm') && ful1[0] === 10 &&
     ful1[1] === headerBytes + 10 * frameBytes, `${again.join(', ')}: ${ful1}`);
+  await fullContext.close();
   await context.close();
 }
 
@@ -545,7 +564,7 @@ async function uploadsAndStop(browser, url, work, deskFilm, errors) {
   const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
   const page = await open(context, url + 'index.html?arg=x', errors);
   const asked = [];
-  page.on('dialog', async (dialog) => { asked.push(`${dialog.message()} [${dialog.defaultValue()}]`); await dialog.accept(); });
+  page.on('dialog', async (dialog) => { asked.push(`${dialog.message()} [${dialog.defaultValue()}]`); await dialog.accept(dialog.defaultValue()); });
   const files = ['Ärger.flm', 'Test1.flm', 'Sehrlanger.flm'].map((n) => {
     const f = path.join(work, n);
     fs.writeFileSync(f, deskFilm);
