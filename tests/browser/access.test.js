@@ -420,9 +420,9 @@ async function sameNameInTwoTabs(browser, url, errors) {
   const film = (page) => page.evaluate(() => orvantis.fileBytes('SAME.flm').then((f) => Array.from(f)));
   const own = (page) => page.evaluate(() => ownPuts['SAME.flm'].arrayBuffer().then((b) => Array.from(new Uint8Array(b))));
   const mineA = Buffer.from(await own(a)), mineB = Buffer.from(await own(b));
+  const told = [await a.locator('#film-message').textContent(), await b.locator('#film-message').textContent()];
   const c = await open(context, url + 'index.html?arg=x', errors);
   const kept = Buffer.from(await film(c));
-  const told = [await a.locator('#film-message').textContent(), await b.locator('#film-message').textContent()];
   const whole = kept.equals(mineA) || kept.equals(mineB);
   check('6: of two tabs recording one name the film stored last is kept whole', whole &&
     kept.length === headerBytes + 10 * frameBytes && !mineA.equals(mineB),
@@ -503,6 +503,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
     shown: document.querySelector('#film-list li[data-film="Big1.flm"] span').textContent }));
   await press(page, ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'ArrowDown', 'ArrowDown', 'Enter']);
   const listedByProgram = (await dump(page)).menus.filmListMenu.entries.map((e) => e.text.trim());
+  if (!listedByProgram.includes('Big1.flm')) console.log('# ' + await page.evaluate(() => JSON.stringify({ storage: orvantis.storage(), films: orvantis.films(), dir: FS.readdir('/orvantis') })));
   await press(page, ['Escape']);
   const later = await page.evaluate(() => FS.analyzePath('/orvantis/Big1.flm').exists &&
     FS.stat('/orvantis/Big1.flm').size);
