@@ -34,7 +34,7 @@ test: build
 # the damaged films, the fuzz seeds and every crash found are replayed there as well.
 asan-films: deps
 	@cmake -S . -B build-asan -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-asan --target tests_film tests_platform -j $(JOBS)
+	@cmake --build build-asan --target tests_film tests_backends -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L film
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^HeadlessTest[.]'
 

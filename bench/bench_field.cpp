@@ -9,6 +9,7 @@
 
 #include "../tests/plot/headless_screen.h"
 #include "field/dipole_field.h"
+#include "field/field_line.h"
 #include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "field/start_points.h"
@@ -73,7 +74,7 @@ void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   const double perPicture = static_cast<double>(evaluations) / state.iterations();
   const double ns = std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
   state.counters["evaluations"] = perPicture;
-  state.counters["lines"] = state::sim.lineCount;
+  state.counters["lines"] = static_cast<double>(field::lines.size());
   state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
   state.counters["threads"] = field::TracingThreads();
   field::SetTracingThreads(0);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/graph.h"
+#include "machine/backend.h"
+#include "machine/display.h"
+#include "graphics/graph.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "film/film_export.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
-#include "platform/files.h"
-#include "platform/png_writer.h"
+#include "machine/files.h"
+#include "formats/png_writer.h"
 #include "shell/render.h"
 
 namespace {

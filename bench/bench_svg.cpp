@@ -4,8 +4,8 @@
 
 #include "../tests/plot/headless_screen.h"
 #include "field/picture.h"
-#include "platform/svg_picture.h"
-#include "platform/vector_target.h"
+#include "formats/svg_picture.h"
+#include "graphics/vector_target.h"
 
 namespace {
 

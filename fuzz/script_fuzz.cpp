@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/headless_backend.h"
-#include "platform/mouse_driver.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
+#include "backends/headless_backend.h"
+#include "machine/mouse_driver.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/font8x8.cpp, the 8 x 8 screen font of the program, in code page 437 order.
+"""Writes src/graphics/font8x8.cpp, the 8 x 8 screen font of the program, in code page 437 order.
 
 The glyphs come from Debian's public-domain VGA console font Uni2-VGA8 (package
 console-setup-linux). Each code page 437 byte is mapped to its Unicode character through the
@@ -16,7 +16,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
-DEFAULT_OUTPUT = os.path.join(ROOT, "src", "platform", "font8x8.cpp")
+DEFAULT_OUTPUT = os.path.join(ROOT, "src", "graphics", "font8x8.cpp")
 CP437_SOURCE = os.path.join(ROOT, "src", "platform", "cp437.cpp")
 
 
@@ -108,7 +108,7 @@ def main():
         f"// {os.path.basename(font)} (Debian package console-setup-linux). Do not edit.",
         "// 256 glyphs in code page 437 order, 8 rows each, the leftmost pixel in the most",
         "// significant bit.",
-        '#include "platform/font8x8.h"',
+        '#include "graphics/font8x8.h"',
         "",
         "namespace platform {",
         "",

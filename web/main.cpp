@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
-#include "platform/options.h"
-#include "platform/web_backend.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "graphics/graph.h"
+#include "machine/mouse_driver.h"
+#include "backends/options.h"
+#include "backends/web_backend.h"
 #include "shell/program.h"
 #include "shell/render.h"
 

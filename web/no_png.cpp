@@ -1,6 +1,6 @@
 // The browser build has no libpng and no use for PNG files: the page shows the screen on its
 // canvas. The headless backend, which writes them, is linked in but never started here.
-#include "platform/png_writer.h"
+#include "formats/png_writer.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-// The page's side of the browser backend (src/platform/web_backend.cpp), put in front of the
+// The page's side of the browser backend (src/backends/web_backend.cpp), put in front of the
 // program's script by the build (--pre-js). It places the canvas, turns the page's keys, mouse
 // and touches into events for the backend, sounds the tones, draws what the backend presents,
 // keeps the films in IndexedDB (each one stored when its file is closed, shared by every tab of

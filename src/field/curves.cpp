@@ -6,7 +6,7 @@
 #include "field/dipole_field.h"
 #include "field/picture_3d.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"

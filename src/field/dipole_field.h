@@ -27,6 +27,8 @@ extern thread_local real radiationTerm;
 uint64_t FieldEvaluations();
 // Adds the evaluations of the calling thread to the count every thread sees.
 void HandOverFieldEvaluations();
+// Counts n evaluations made on the calling thread through the inline formulas.
+void CountFieldEvaluations(uint64_t n);
 
 // Sine and cosine of a phase omega (t - r/c), reduced to at most pi/4 before they are taken.
 void PhaseSinCos(real phase, real& s, real& c);

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/json_fwd.h"
+#include "formats/json_fwd.h"
 #include "platform/real.h"
 
 namespace field {

@@ -6,7 +6,7 @@
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "field/picture_title.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -73,27 +73,22 @@ void AddLineFromAxis(real s) {
   ui::HideMouse();
   HideGrid();
   ui::SelectArea(1);
-  const int16_t before = sim.lineCount;
-  AddLine(static_cast<int16_t>(sim.lineCount + 1), s, sim.axisY);
-  if (sim.lineCount > before) lines[sim.lineCount]->Draw();
+  if (const FieldLine* line = AddLine(s, sim.axisY)) line->Draw();
   ShowGrid();
   ui::ShowMouse();
-  ShowInstantInTitle();
+  TellPicture();
 }
 
-void DeleteLine(int16_t i) {
-  auto& sim = state::sim;
-  if (i < 1 || i > sim.lineCount || !lines[i]) return;
+void DeleteLine(std::size_t i) {
+  if (i >= lines.size()) return;
   ui::SelectArea(1);
-  lines[i]->Done();
-  lines[i].reset();
-  for (int16_t k = i; k < sim.lineCount; ++k) lines[k] = std::move(lines[k + 1]);
-  --sim.lineCount;
+  lines[i].Done();
+  lines.Erase(i);
 }
 
 void DeleteLastLine() {
-  DeleteLine(state::sim.lineCount);
-  ShowInstantInTitle();
+  if (!lines.empty()) DeleteLine(lines.size() - 1);
+  TellPicture();
 }
 
 void ShowGrid() {

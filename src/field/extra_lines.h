@@ -20,7 +20,7 @@ extern int16_t gridDrawn;
 // meets the x axis, or noAxisCrossing.
 real FindAxisCrossing(int16_t a, int16_t b);
 
-// Removes line i of the list, erasing its picture, and closes the gap in the list.
-void DeleteLine(int16_t i);
+// Removes line i (counted from 0) of the list, erasing its picture; the later lines move up.
+void DeleteLine(std::size_t i);
 
 }  // namespace field

@@ -3,7 +3,7 @@
 #include "field/extra_lines.h"
 #include "field/field_line.h"
 #include "field/start_points.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "state/sim_state.h"
 
 namespace field {
@@ -40,8 +40,7 @@ platform::Json LineEntry(const FieldLine& line) {
 
 void DumpState(platform::Json& dump) {
   platform::Json list = platform::Json::array();
-  for (int16_t i = 1; i <= state::sim.lineCount; ++i)
-    if (lines[i]) list.push_back(LineEntry(*lines[i]));
+  lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
   dump["lines"] = list;
   dump["startPoints"] = MarkedList(startPoints);
   dump["ringRadii"] = MarkedList(ringRadii);

@@ -1,7 +1,7 @@
 #pragma once
 // The field lines, start points, ring radii, extrema and grid state of the current picture
 // for the state dump.
-#include "platform/json_fwd.h"
+#include "formats/json_fwd.h"
 
 namespace field {
 

@@ -1,11 +1,15 @@
 #include "field/field_line.h"
 
 #include <algorithm>
+#include <atomic>
+#include <numeric>
+#include <thread>
 
 #include "field/dipole_field.h"
+#include "field/dipole_field_formulas.h"
 #include "field/tracing_threads.h"
-#include "platform/console.h"
-#include "platform/vector_target.h"
+#include "machine/console.h"
+#include "graphics/vector_target.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -16,7 +20,7 @@ namespace field {
 
 PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
 real turnCos = 1, turnSin = 0;
-std::array<std::unique_ptr<FieldLine>, 2 * lineListSize + 1> lines;
+LineList lines;
 
 namespace {
 
@@ -59,10 +63,30 @@ struct PointStore {
 };
 
 // Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
-// whether the tracing threads may still be working on them.
+// whether the tracing threads may still be working on them. Each line's state is 0 while it is
+// traced, 1 once it is done and 2 when its tracing failed.
 std::vector<TracedLine> tracedAhead;
+std::unique_ptr<std::atomic<int>[]> aheadState;
 std::size_t nextTracedAhead = 0;
 bool tracingAhead = false;
+// The points stored by the lines of the picture traced ahead last, by their place in it: the
+// lines that were longest there are handed out first, so that no long line starts last.
+std::vector<uint16_t> lastLengths;
+
+// Waits until the line traced ahead at place i is done, tracing lines nobody has taken yet
+// meanwhile; false when its tracing failed.
+bool WaitForLineAhead(std::size_t i) {
+  for (int idle = 0;;) {
+    const int state = aheadState[i].load(std::memory_order_acquire);
+    if (state != 0) return state == 1;
+    if (RunOneJobHere()) continue;
+    // The line is being traced on another thread.
+    if (++idle < 4096)
+      SpinPause();
+    else
+      std::this_thread::yield();
+  }
+}
 
 // Waits until the tracing threads are done with the lines traced ahead. When one of them
 // failed, none is kept.
@@ -85,23 +109,43 @@ void Polyline(const platform::PointType* points, uint16_t count,
 
 }  // namespace
 
-void TraceStep(real& x, real& y, int16_t dir) {
-  const auto& sim = state::sim;
-  const real t = sim.simTime;
-  real m, ex, ey;
-  DipoleField(t, x, y, m, ex, ey);
-  // A vanishing field gives no direction: the point stays where it is.
+namespace {
+
+// One Runge-Kutta step at the instant t, the field taken through the inline formulas. Counts
+// nothing; the caller counts four evaluations a step.
+[[gnu::always_inline]] inline void Step(real t, real weakFieldLimit, real weakFieldStep, real& x, real& y, int16_t dir) {
+  real ex, ey;
+  const real r2 = x * x + y * y;
+  // On the dipole itself the field gives no direction: the point stays where it is.
+  if (r2 == 0) return;
+  formulas::Field(t, x, y, r2, ex, ey);
+  const real m = std::sqrt(ex * ex + ey * ey);
   if (m == 0) return;
-  const real h = (m > sim.weakFieldLimit ? strongFieldStep : real(sim.weakFieldStep)) / m * dir;
+  const real h = (m > weakFieldLimit ? strongFieldStep : weakFieldStep) / m * dir;
   const real k1x = h * ex, k1y = h * ey;
-  FieldDirection(t, x + k1x / 2, y + k1y / 2, ex, ey);
+  // Only the step's start is checked: a stage would meet the dipole exactly only by a
+  // coincidence of rounding.
+  real sx = x + k1x / 2, sy = y + k1y / 2;
+  formulas::Field(t, sx, sy, sx * sx + sy * sy, ex, ey);
   const real k2x = h * ex, k2y = h * ey;
-  FieldDirection(t, x + k2x / 2, y + k2y / 2, ex, ey);
+  sx = x + k2x / 2;
+  sy = y + k2y / 2;
+  formulas::Field(t, sx, sy, sx * sx + sy * sy, ex, ey);
   const real k3x = h * ex, k3y = h * ey;
-  FieldDirection(t, x + k3x, y + k3y, ex, ey);
+  sx = x + k3x;
+  sy = y + k3y;
+  formulas::Field(t, sx, sy, sx * sx + sy * sy, ex, ey);
   const real k4x = h * ex, k4y = h * ey;
   x = x + (k1x + 2 * k2x + 2 * k3x + k4x) / 6;
   y = y + (k1y + 2 * k2y + 2 * k3y + k4y) / 6;
+}
+
+}  // namespace
+
+void TraceStep(real& x, real& y, int16_t dir) {
+  const auto& sim = state::sim;
+  Step(sim.simTime, sim.weakFieldLimit, real(sim.weakFieldStep), x, y, dir);
+  CountFieldEvaluations(4);
 }
 
 TracedLine TraceLine(real startX, real startY) {
@@ -121,16 +165,17 @@ TracedLine TraceLine(real startX, real startY) {
 
   real x = startX, y = startY;
   int32_t j = 0;
+  const real t = sim.simTime, weakLimit = sim.weakFieldLimit, weakStep = sim.weakFieldStep;
   // The first six steps are taken without any end test.
   for (int k = 0; k < 6; ++k) {
-    TraceStep(x, y, dir);
+    Step(t, weakLimit, weakStep, x, y, dir);
     ++j;
     store.StoreInside(x, y);
   }
   bool done = false;
   while (!done) {
     for (int16_t k = 0; !done && k < sim.rangeCode; ++k) {
-      TraceStep(x, y, dir);
+      Step(t, weakLimit, weakStep, x, y, dir);
       ++j;
       done = j >= maxTraceSteps || x * x + y * y < 25 || y > 0.5L;
     }
@@ -152,17 +197,33 @@ TracedLine TraceLine(real startX, real startY) {
     line.points.insert(line.points.end(), turnedMirrored.begin(), turnedMirrored.begin() + n);
     line.turned.assign(turned.begin(), turned.begin() + n);
   }
+  // The start's evaluation and four a step.
+  CountFieldEvaluations(4 * static_cast<uint64_t>(j));
   HandOverFieldEvaluations();
   return line;
 }
 
 void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   DropLinesTracedAhead();
-  tracedAhead.resize(static_cast<std::size_t>(count));
+  const auto n = static_cast<std::size_t>(count);
+  tracedAhead.resize(n);
+  aheadState = std::make_unique<std::atomic<int>[]>(n);
   std::vector<real> starts(startXs, startXs + count);
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  lastLengths.resize(n, 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [](std::size_t a, std::size_t b) { return lastLengths[a] > lastLengths[b]; });
   tracingAhead = true;
-  StartOnTracingThreads(count, [starts = std::move(starts), startY](int i) {
-    tracedAhead[static_cast<std::size_t>(i)] = TraceLine(starts[static_cast<std::size_t>(i)], startY);
+  StartOnTracingThreads(count, [starts = std::move(starts), order = std::move(order), startY](int k) {
+    const std::size_t i = order[static_cast<std::size_t>(k)];
+    try {
+      tracedAhead[i] = TraceLine(starts[i], startY);
+      aheadState[i].store(1, std::memory_order_release);
+    } catch (...) {
+      aheadState[i].store(2, std::memory_order_release);
+      throw;
+    }
   });
 }
 
@@ -182,13 +243,17 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 void FieldLine::Trace() {
   const auto& sim = state::sim;
   TracedLine line;
-  WaitForLinesAhead();
+  // Each line traced ahead is drawn as soon as it and those before it are done; a failed one
+  // ends the tracing ahead, and its exception reaches the caller here.
+  if (!tracingAhead || nextTracedAhead >= tracedAhead.size() || !WaitForLineAhead(nextTracedAhead))
+    WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
   if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
       tracedAhead[nextTracedAhead].startY == startY &&
       tracedAhead[nextTracedAhead].simTime == sim.simTime &&
       tracedAhead[nextTracedAhead].traced3D == sim.show3D) {
+    lastLengths[nextTracedAhead] = tracedAhead[nextTracedAhead].storedCount;
     line = std::move(tracedAhead[nextTracedAhead++]);
   } else {
     DropLinesTracedAhead();
@@ -278,16 +343,14 @@ void FieldLine::Erase() {
 
 void FieldLine::Done() { Erase(); }
 
-void AddLine(int16_t index, real x, real y) {
-  auto& sim = state::sim;
-  if (sim.lineCount + 1 >= lineListSize * state::PlaneReach()) {
+FieldLine* AddLine(real x, real y) {
+  if (lines.size() + 1 >= static_cast<std::size_t>(lineListSize * state::PlaneReach())) {
     ui::ClearInput();
-    return;
+    return nullptr;
   }
-  if (platform::MaxAvail() <= lineMemoryReserve) return;
+  if (platform::MaxAvail() <= lineMemoryReserve) return nullptr;
   ui::ClearInput();
-  lines[index] = std::make_unique<FieldLine>(x, y);
-  ++sim.lineCount;
+  return &lines.Append(std::make_unique<FieldLine>(x, y));
 }
 
 }  // namespace field

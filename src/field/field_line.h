@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "platform/real.h"
 
 namespace field {
@@ -89,14 +89,41 @@ TracedLine TraceLine(real startX, real startY);
 void StartTracingLinesAhead(const real* startXs, int count, real startY);
 void DropLinesTracedAhead();
 
-// The line list, index 1 to 99 in use up to lineCount (in the half plane, whose pictures have
-// twice as many lines, up to 199); index 0 is never used.
+// The field lines of the current picture, in the order they were added. The list owns them;
+// it holds at most maxLines() - 1 lines (99, and 199 in the half plane, whose pictures have
+// twice as many lines).
 inline constexpr int16_t lineListSize = 100;
-extern std::array<std::unique_ptr<FieldLine>, 2 * lineListSize + 1> lines;
 
-// Appends a line traced from (x, y) as lines[index] (callers pass lineCount + 1), unless the
-// list is full or free memory is short. Does not draw.
-void AddLine(int16_t index, real x, real y);
+class LineList {
+ public:
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  FieldLine& operator[](std::size_t i) { return *lines_[i]; }
+  const FieldLine& operator[](std::size_t i) const { return *lines_[i]; }
+  FieldLine& back() { return *lines_.back(); }
+
+  FieldLine& Append(std::unique_ptr<FieldLine> line) {
+    lines_.push_back(std::move(line));
+    return *lines_.back();
+  }
+  // Removes line i; the lines after it move up.
+  void Erase(std::size_t i) { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i)); }
+  void Clear() { lines_.clear(); }
+
+  template <typename F>
+  void ForEach(F&& f) const {
+    for (const auto& line : lines_) f(*line);
+  }
+
+ private:
+  std::vector<std::unique_ptr<FieldLine>> lines_;
+};
+
+extern LineList lines;
+
+// Appends a line traced from (x, y) to the list and returns it, unless the list is full or free
+// memory is short (then nullptr). Does not draw.
+FieldLine* AddLine(real x, real y);
 
 // One Runge-Kutta step from (x, y) along the field (dir = +1) or against it (dir = -1).
 void TraceStep(real& x, real& y, int16_t dir);

@@ -9,7 +9,7 @@
 #include "field/picture_3d.h"
 #include "field/picture_title.h"
 #include "field/start_points.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -67,19 +67,18 @@ void ComposePicture(bool first) {
   ui::HideMouse();
 
   for (std::size_t i = 0; i < startPoints.size() && startPoints[i] != endMark; ++i) {
-    const int16_t before = sim.lineCount;
-    AddLine(static_cast<int16_t>(sim.lineCount + 1), startPoints[i], sim.axisY);
-    if (sim.lineCount == before) continue;
+    const FieldLine* line = AddLine(startPoints[i], sim.axisY);
+    if (!line) continue;
     // While the energy flow is shown the field lines are dotted.
     if (sim.showEnergyFlow) platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
-    lines[sim.lineCount]->Draw();
+    line->Draw();
     platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
   }
   DropLinesTracedAhead();
 
   if (!sim.showCurves) DrawRings();
   ui::ShowMouse();
-  ShowInstantInTitle();
+  ShowInstant();
 }
 
 }  // namespace
@@ -102,14 +101,7 @@ void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
 }
 
-void ReleaseAllLines() {
-  auto& sim = state::sim;
-  const int16_t count = sim.lineCount;
-  for (int16_t i = 1; i <= count; ++i) {
-    lines[i].reset();
-    --sim.lineCount;
-  }
-}
+void ReleaseAllLines() { lines.Clear(); }
 
 void DrawPicture() { ComposePicture(true); }
 

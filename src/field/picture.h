@@ -16,7 +16,7 @@ void DrawPicture();
 void NextStep();
 void PreviousStep();
 void RedrawStep();
-// Releases every line of the list without erasing it (lineCount becomes 0).
+// Releases every line of the list without erasing it (the list becomes empty).
 void ReleaseAllLines();
 
 void AddLineThrough(real x, real y);

@@ -1,7 +1,7 @@
 #include "field/picture_3d.h"
 
 #include "field/start_points.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "platform/backend.h"
+#include "field/field_line.h"
+#include "machine/backend.h"
 #include "state/sim_state.h"
+#include "ui/menu.h"
 
 namespace field {
 
@@ -17,28 +19,43 @@ std::string RangeName(int16_t rangeCode) {
   return names[rangeCode - 1];
 }
 
+std::string WithoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
 }  // namespace
 
-std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode) {
-  std::string title;
-  if (timeStep > 0) {
-    const long steps = platform::Round(state::kPeriod / timeStep);
-    const platform::real step = simTime / timeStep;
-    long whole = platform::Round(step);
-    if (std::fabs(step - whole) < 1e-6L) {
-      // A time that has come round to the period within rounding is the start again.
-      if (whole >= steps) whole -= steps;
-      title = "t = " + std::to_string(whole) + "/" + std::to_string(steps) + " T";
-    } else {
-      // Another step length was chosen on the way: the instant lies between two steps.
-      const long tenths = platform::Round(step * 10);
-      title = "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
-              std::to_string(steps) + " T";
-    }
+std::string InstantText(platform::real simTime, platform::real timeStep) {
+  if (timeStep <= 0) return {};
+  const long steps = platform::Round(state::kPeriod / timeStep);
+  const platform::real step = simTime / timeStep;
+  long whole = platform::Round(step);
+  if (std::fabs(step - whole) < 1e-6L) {
+    // A time that has come round to the period within rounding is the start again.
+    if (whole >= steps) whole -= steps;
+    return "t = " + std::to_string(whole) + "/" + std::to_string(steps) + " T";
   }
+  // Another step length was chosen on the way: the instant lies between two steps.
+  const long tenths = platform::Round(step * 10);
+  return "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
+         std::to_string(steps) + " T";
+}
+
+std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode) {
+  std::string title = InstantText(simTime, timeStep);
   const std::string range = RangeName(rangeCode);
   if (!range.empty()) title += (title.empty() ? "" : " – ") + range;
   return title;
+}
+
+std::vector<std::string> InstantLabels(platform::real simTime, platform::real timeStep) {
+  const std::string text = InstantText(simTime, timeStep);
+  if (text.empty()) return {};
+  // The text begins with "t = ".
+  const std::string tight = "t=" + text.substr(4);
+  const std::string noBlanks = WithoutBlanks(tight);
+  return {text, tight, noBlanks, noBlanks.substr(2)};
 }
 
 std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,
@@ -51,11 +68,17 @@ std::string PictureText(platform::real simTime, platform::real timeStep, int16_t
   return text + std::to_string(lineCount) + (lineCount == 1 ? " Feldlinie" : " Feldlinien");
 }
 
-void ShowInstantInTitle() {
+void TellPicture() {
   const auto& sim = state::sim;
-  platform::Backend& backend = platform::CurrentBackend();
-  backend.SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
-  backend.SetPictureText(PictureText(sim.simTime, sim.timeStep, sim.rangeCode, sim.lineCount));
+  platform::CurrentBackend().SetPictureText(PictureText(sim.simTime, sim.timeStep, sim.rangeCode,
+                                                        static_cast<int>(lines.size())));
+}
+
+void ShowInstant() {
+  const auto& sim = state::sim;
+  platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
+  ui::ShowBarLabel(ui::menuBar, InstantLabels(sim.simTime, sim.timeStep));
+  TellPicture();
 }
 
 }  // namespace field

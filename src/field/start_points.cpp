@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "field/dipole_field.h"
+#include "field/dipole_field_formulas.h"
 #include "field/picture.h"
-#include "field/tracing_threads.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -24,10 +24,12 @@ constexpr int32_t halfWave = 144, quarterWave = 72, wavelength = 288;
 // Room of the sample buffer of one search interval.
 constexpr int32_t maxSamples = 331;
 
-real AxisRadiation(real x) {
-  real m, ex, ey;
-  DipoleField(state::sim.simTime, x, state::sim.axisY, m, ex, ey);
-  return radiationTerm;
+// The radiation term on the axis (every sample lies at least 10 m from the dipole), through the
+// inline formulas; the caller counts the evaluations.
+inline real AxisRadiation(real x) {
+  const real y = state::sim.axisY;
+  real ex, ey;
+  return formulas::Field(state::sim.simTime, x, y, x * x + y * y, ex, ey);
 }
 
 // The position of the greatest (or, for a minimum, the smallest) radiation term within one
@@ -42,6 +44,7 @@ real Refine(real x, bool maximum) {
       bestX = at;
     }
   }
+  CountFieldEvaluations(201);
   return bestX;
 }
 
@@ -86,12 +89,11 @@ void CollectExtrema(real a, const real* v, int16_t n, std::vector<Candidate>& fo
   }
 }
 
-// Refines the candidates on the tracing threads and appends them to the table in order.
+// Refines the candidates and appends them to the table in order. The whole search takes a
+// tenth of a millisecond or so; spread over the tracing threads it took longer than on one.
 void AddRefined(const std::vector<Candidate>& found) {
-  RunOnTracingThreads(static_cast<int>(found.size()), [&](int i) {
+  for (std::size_t i = 0; i < found.size(); ++i)
     extrema[extremaCount + i] = Refine(found[i].at, found[i].maximum);
-    HandOverFieldEvaluations();
-  });
   extremaCount = static_cast<int16_t>(extremaCount + found.size());
 }
 
@@ -137,23 +139,12 @@ void SearchExtrema() {
     b += halfWave;
     if (b >= limit) break;
   }
-  // All samples are taken on the tracing threads, a block of them at a time.
   std::vector<std::size_t> first(intervals.size() + 1, 0);
   for (std::size_t k = 0; k < intervals.size(); ++k) first[k + 1] = first[k] + intervals[k].count;
   std::vector<real> samples(first.back());
-  constexpr int block = 64;
-  const int blocks = static_cast<int>((samples.size() + block - 1) / block);
-  RunOnTracingThreads(blocks, [&](int k) {
-    const std::size_t from = static_cast<std::size_t>(k) * block;
-    const std::size_t to = std::min(samples.size(), from + block);
-    std::size_t interval = static_cast<std::size_t>(
-        std::upper_bound(first.begin(), first.end(), from) - first.begin() - 1);
-    for (std::size_t i = from; i < to; ++i) {
-      while (i >= first[interval + 1]) ++interval;
-      samples[i] = AxisRadiation(intervals[interval].a + static_cast<int32_t>(i - first[interval]));
-    }
-    HandOverFieldEvaluations();
-  });
+  for (std::size_t k = 0; k < intervals.size(); ++k)
+    for (int32_t j = 0; j < intervals[k].count; ++j) samples[first[k] + j] = AxisRadiation(intervals[k].a + j);
+  CountFieldEvaluations(samples.size());
   std::vector<Candidate> found;
   for (std::size_t k = 0; k < intervals.size(); ++k)
     CollectExtrema(intervals[k].a, samples.data() + first[k], static_cast<int16_t>(intervals[k].count),

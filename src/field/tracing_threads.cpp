@@ -9,23 +9,35 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 namespace field {
 
 namespace {
 
+// The processors this process may run on (under taskset or a container's limit fewer than the
+// machine has).
 int HardwareThreads() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+#endif
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
 // How often a thread looks for the next round before it sleeps: the rounds of one picture follow
 // each other within a fraction of a millisecond, and waking a sleeping thread costs tens of
-// microseconds.
-constexpr int spinPauses = 200;
+// microseconds. This many pauses take some 20 to 40 microseconds; a thread that has waited so
+// long sleeps until it is woken.
+constexpr int spinPauses = 1024;
 
-// Waiting threads give way to any other thread that is ready, such as a helper that was put
-// aside in the middle of its line.
-inline void Pause() { std::this_thread::yield(); }
+inline void Pause() { SpinPause(); }
 
 constexpr int helperBits = 16;
 constexpr int maxHelpers = (1 << helperBits) - 1;
@@ -76,6 +88,14 @@ class TracingPool {
     wake_.notify_all();
   }
 
+  bool RunOne() {
+    if (!open_) return false;
+    const int i = next_.fetch_add(1, std::memory_order_relaxed);
+    if (i >= count_) return false;
+    RunJob(i);
+    return true;
+  }
+
   // Runs the jobs of the open round that no thread has taken yet and waits for the others.
   void Finish() {
     if (!open_) return;
@@ -92,13 +112,15 @@ class TracingPool {
  private:
   // Runs jobs until none is left.
   void Take() {
-    for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) {
-      try {
-        job_(i);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!error_) error_ = std::current_exception();
-      }
+    for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) RunJob(i);
+  }
+
+  void RunJob(int i) {
+    try {
+      job_(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!error_) error_ = std::current_exception();
     }
   }
 
@@ -165,6 +187,8 @@ void StartOnTracingThreads(int count, std::function<void(int)> job) {
 }
 
 void FinishOnTracingThreads() { Pool().Finish(); }
+
+bool RunOneJobHere() { return Pool().RunOne(); }
 
 void SetTracingThreads(int n) { chosenThreads = std::max(n, 0); }
 

@@ -17,6 +17,20 @@ void RunOnTracingThreads(int count, const std::function<void(int)>& job);
 // FinishOnTracingThreads.
 void StartOnTracingThreads(int count, std::function<void(int)> job);
 void FinishOnTracingThreads();
+// Runs one job of the open round that no thread has taken yet on the calling thread, while it
+// waits for a particular one; false when every job has been taken. An exception of the job is
+// kept for FinishOnTracingThreads.
+bool RunOneJobHere();
+
+// One short pause of the processor in a loop that waits for another thread, without a call into
+// the kernel.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  __asm__ __volatile__("yield");
+#endif
+}
 
 // The number of threads that trace, the calling one included: n >= 1 fixes it (1 traces
 // everything on the calling thread, as the tests do to compare), 0 takes one per core.

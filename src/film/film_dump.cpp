@@ -3,7 +3,7 @@
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "platform/cp437.h"
-#include "platform/json.h"
+#include "formats/json.h"
 
 namespace film {
 

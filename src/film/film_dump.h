@@ -1,6 +1,6 @@
 #pragma once
 // The film subsystem's part of the headless state dump.
-#include "platform/json_fwd.h"
+#include "formats/json_fwd.h"
 
 namespace film {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/display.h"
-#include "platform/graph.h"
+#include "machine/display.h"
+#include "graphics/graph.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "machine/files.h"
 #include "ui/menu.h"
 
 namespace film {

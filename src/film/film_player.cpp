@@ -1,8 +1,8 @@
 #include "film/film_player.h"
 
 #include "film/film_file.h"
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "machine/backend.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 
 namespace film {
 

@@ -5,11 +5,11 @@
 #include "film/film_file.h"
 #include "film/film_menus.h"
 #include "film/film_player.h"
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "machine/backend.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/graph.h"
+#include "machine/files.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 #include "ui/input_dialog.h"
 #include "ui/menu.h"
@@ -130,6 +130,7 @@ void RecordFilm() {
     ui::ShowStatus(RecordStatusText());
     const FilmOnScreenSpan recording;
     RecordFrames(lengths.result);
+    ui::ShowStatus(ui::helpStatusText);
   }
   sim.timeStep = film::savedTimeStep;
 }

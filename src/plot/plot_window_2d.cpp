@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 
 namespace plot {
 
@@ -17,20 +17,6 @@ void InitObliqueAxis() {
   obliqueSin = std::sin(angle);
   obliqueCos = std::cos(angle);
 }
-
-namespace {
-
-constexpr real screenLimit = 32766.0L;
-
-real Clamp(real v) {
-  if (v > screenLimit) return screenLimit;
-  if (v < -screenLimit) return -screenLimit;
-  return v;
-}
-
-int16_t ClampRound(real v) { return static_cast<int16_t>(platform::Round(Clamp(v))); }
-
-}  // namespace
 
 void PlotWindow2D::Init(uint16_t left_, uint16_t top_, uint16_t right_, uint16_t bottom_,
                         real xMin_, real xMax_, real yMin_, real yMax_) {
@@ -56,15 +42,13 @@ void PlotWindow2D::SetRange(real xMin_, real xMax_, real yMin_, real yMax_) {
   offsetY = yMax * scaleY + marginY;
 }
 
-int16_t PlotWindow2D::ToScreenX(real x) const { return ClampRound(x * scaleX + offsetX); }
-int16_t PlotWindow2D::ToScreenY(real y) const { return ClampRound(offsetY - y * scaleY); }
 int16_t PlotWindow2D::ToScreenXInt(int32_t x) const { return ToScreenX(static_cast<real>(x)); }
 int16_t PlotWindow2D::ToScreenYInt(int32_t y) const { return ToScreenY(static_cast<real>(y)); }
 
 int16_t PlotWindow2D::ObliqueX(real x, real y) const {
   // Each term is clamped by itself and the sum is rounded. A sum beyond the 16-bit range, which
   // only points far outside the window give, is held at the range's end.
-  const real sum = Clamp(x * scaleX + offsetX) + Clamp(y * scaleY * obliqueCos);
+  const real sum = ClampScreen(x * scaleX + offsetX) + ClampScreen(y * scaleY * obliqueCos);
   const long rounded = platform::Round(sum);
   if (rounded > 32767) return 32767;
   if (rounded < -32768) return -32768;
@@ -76,12 +60,12 @@ int16_t PlotWindow2D::ObliqueY(real x, real y) const {
 }
 
 platform::ExactPoint PlotWindow2D::ToScreenExact(real x, real y) const {
-  return {Clamp(x * scaleX + offsetX), Clamp(offsetY - y * scaleY)};
+  return {ClampScreen(x * scaleX + offsetX), ClampScreen(offsetY - y * scaleY)};
 }
 
 platform::ExactPoint PlotWindow2D::ObliqueExact(real x, real y) const {
-  return {Clamp(x * scaleX + offsetX) + Clamp(y * scaleY * obliqueCos),
-          Clamp(offsetY - y * scaleY * obliqueSin)};
+  return {ClampScreen(x * scaleX + offsetX) + ClampScreen(y * scaleY * obliqueCos),
+          ClampScreen(offsetY - y * scaleY * obliqueSin)};
 }
 
 real PlotWindow2D::ToWorldX(int16_t sx) const {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "platform/real.h"
 
 namespace plot {
@@ -16,6 +16,15 @@ using platform::real;
 extern real obliqueSin, obliqueCos;
 void InitObliqueAxis();
 
+// A screen coordinate as the 16 bits of the screen points hold it: held within +-32766, rounded.
+inline real ClampScreen(real v) {
+  constexpr real screenLimit = 32766.0L;
+  if (v > screenLimit) return screenLimit;
+  if (v < -screenLimit) return -screenLimit;
+  return v;
+}
+inline int16_t ClampRound(real v) { return static_cast<int16_t>(platform::Round(ClampScreen(v))); }
+
 struct PlotWindow2D {
   uint16_t left = 0, top = 0, right = 0, bottom = 0;
   int16_t marginX = 0, marginY = 0;
@@ -24,8 +33,9 @@ struct PlotWindow2D {
   void Init(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, real xMin, real xMax,
             real yMin, real yMax);
   void SetRange(real xMin, real xMax, real yMin, real yMax);
-  int16_t ToScreenX(real x) const;
-  int16_t ToScreenY(real y) const;
+  // Inline: the tracing converts every point it stores.
+  int16_t ToScreenX(real x) const { return ClampRound(x * scaleX + offsetX); }
+  int16_t ToScreenY(real y) const { return ClampRound(offsetY - y * scaleY); }
   int16_t ToScreenXInt(int32_t x) const;
   int16_t ToScreenYInt(int32_t y) const;
   int16_t ObliqueX(real x, real y) const;

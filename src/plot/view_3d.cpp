@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/graph.h"
-#include "platform/vector_target.h"
+#include "graphics/graph.h"
+#include "graphics/vector_target.h"
 #include "state/sim_state.h"
 
 namespace plot {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "platform/real.h"
 
 namespace plot {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "shell/shell_state.h"
 
 namespace shell {

@@ -4,7 +4,7 @@
 // the exit handler that brings text mode back however the program ends.
 #include <cstdint>
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace shell {
 

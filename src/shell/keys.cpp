@@ -1,7 +1,7 @@
 #include "shell/keys.h"
 
 #include "field/picture.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/real.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
@@ -58,11 +58,11 @@ void HandleKey() {
   const uint8_t c = platform::ReadKey();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
   if (c == '+') {
-    sim.uiState = ui_state::stepForward;
+    sim.uiState = LoopState::stepForward;
   } else if (c == '-') {
-    sim.uiState = ui_state::stepBack;
+    sim.uiState = LoopState::stepBack;
   } else {
-    if (sim.uiState == ui_state::active && c == platform::key::Enter) {
+    if (sim.uiState == LoopState::active && c == platform::key::Enter) {
       pointX = static_cast<int16_t>(ui::mouseX);
       pointY = static_cast<int16_t>(ui::mouseY);
       AddLineAtPoint();

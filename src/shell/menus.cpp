@@ -10,9 +10,9 @@
 #include "field/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "shell/program.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
@@ -42,7 +42,9 @@ constexpr real kInitialCursorStep = 10;
 const std::array<real, 7> kStepsTable{9.6e-8L, 4.8e-8L, 3.2e-8L, 2.4e-8L, 1.92e-8L, 1.6e-8L,
                                       kPeriod / 70};
 
-// The texts of the switching entries of the Anzeige menu: what choosing the entry will do.
+// The texts of the switching entries of the Anzeige menu: what choosing the entry will do. The
+// magnetic curve is "H" throughout, as its label in the picture; every description fits the 79
+// columns of the status line.
 struct SwitchTexts {
   const char* title;
   const char* description;        // as BuildMenus sets it
@@ -55,22 +57,22 @@ const SwitchTexts k2D{" 2D - Darstellung",
                       "Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).",
                       "       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer )."};
 const SwitchTexts kCurvesOn{
-    "E(t,x,y=0), B(t,x,y=0)",
-    "Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt.",
-    " Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
+    "E(t,x,y=0), H(t,x,y=0)",
+    "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt.",
+    "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
 const SwitchTexts kCurvesOff{"kein E- u. H-Diagramm", "Es  werden  nur  die  E-Linien  gezeigt.",
                              "               Es  werden  nur  die  E-Linien  gezeigt.       "};
 const SwitchTexts kFlowOn{
     "Energieströme zeigen",
-    "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag).",
-    "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag)."};
+    "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).",
+    "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."};
 const SwitchTexts kFlowOff{"keine Energieströme",
-                           "Die Richtungen des Pointing-Vektors werden nicht angezeigt.",
-                           "Die Richtungen des Pointing-Vektors werden nicht angezeigt."};
+                           "Die Richtungen des Poynting-Vektors werden nicht angezeigt.",
+                           "Die Richtungen des Poynting-Vektors werden nicht angezeigt."};
 const SwitchTexts kHalfPlane{
     "Halbraum / -ebene",
-    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand.",
-    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand."};
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand).",
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand)."};
 const SwitchTexts kWholePlane{
     "ganze Ebene / Raum",
     "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).",
@@ -324,7 +326,7 @@ void RunFileMenu() {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::WaitButtonsUp();
 }
 
@@ -367,7 +369,7 @@ void RunStepsCommand(int16_t entry) {
   } else if (entry >= kFirstStepsEntry && entry <= kLastStepsEntry) {
     sim.timeStep = TimeStepOfEntry(entry);
     stepsMenuItem = entry;
-    field::ShowInstantInTitle();
+    field::ShowInstant();
   }
 }
 
@@ -408,7 +410,7 @@ void RunPullDownTitle(int16_t title) {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ClearInput();
   ui::HighlightTitle(menuBar, title);
 }
@@ -476,6 +478,8 @@ void RunMenu(int16_t title) {
   } else if (title >= 2 && title <= 6) {
     RunPullDownTitle(title);
   }
+  // A recording or another step length leaves the instant other than the last picture showed it.
+  field::ShowInstant();
 }
 
 void InitDrawingWindows() {
@@ -542,7 +546,7 @@ void RedrawScreenFrame() {
 void RedrawAll() {
   RedrawScreenFrame();
   field::RedrawStep();
-  sim.uiState = ui_state::idle;
+  sim.uiState = LoopState::idle;
   ui::ShowMouse();
 }
 

@@ -6,10 +6,10 @@
 
 #include "field/picture.h"
 #include "film/film_player.h"
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/options.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
+#include "backends/options.h"
 #include "platform/real.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
@@ -78,33 +78,33 @@ void StartUp() {
   ui::InstallHelpKey();
   field::DrawPicture();
   for (const uint8_t code : titleKeys) platform::PushKey(code);
-  sim.uiState = ui_state::active;
+  sim.uiState = LoopState::active;
 }
 
 void MainLoopPass() {
   if (platform::KeyPressed()) HandleKey();
   ui::ReadMouse();
-  if (ui::mouseY < kBarRows) ui::TrackMenuBar(menuBar);
+  if (ui::mouseY < kBarRows) sim.uiState = ui::TrackMenuBar(menuBar);
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
   menuBar.result = 0;
   ui::ReadMouse();
-  if (sim.uiState == ui_state::leftBar) {
+  if (sim.uiState == LoopState::leftBar) {
     ui::ShowStatus(ui::helpStatusText);
-    sim.uiState = ui_state::active;
+    sim.uiState = LoopState::active;
   }
-  if (sim.uiState == ui_state::stepForward) {
+  if (sim.uiState == LoopState::stepForward) {
     field::NextStep();
-    sim.uiState = ui_state::active;
+    sim.uiState = LoopState::active;
   }
-  if (sim.uiState == ui_state::stepBack) {
+  if (sim.uiState == LoopState::stepBack) {
     field::PreviousStep();
-    sim.uiState = ui_state::active;
+    sim.uiState = LoopState::active;
   }
   const uint16_t buttons = ui::mouseButtons;
-  if ((sim.uiState == ui_state::idle || sim.uiState == ui_state::chosen) && IsClick(buttons)) {
-    sim.uiState = ui_state::active;
+  if ((sim.uiState == LoopState::idle || sim.uiState == LoopState::chosen) && IsClick(buttons)) {
+    sim.uiState = LoopState::active;
   }
-  if (sim.uiState == ui_state::active && IsClick(buttons)) {
+  if (sim.uiState == LoopState::active && IsClick(buttons)) {
     if (buttons == 1) {
       pointX = static_cast<int16_t>(ui::mouseX);
       pointY = static_cast<int16_t>(ui::mouseY);
@@ -142,6 +142,14 @@ int RunProgram(int argc, char** argv) {
   }
   // Pictures and films written to files need no window.
   if (ToolRequested(options)) return RunTool(options, argc, argv);
+#ifndef __EMSCRIPTEN__
+  // The window lives in a program of its own; this one hands over to it.
+  if (!options.headless && !platform::HasWindowBackend()) {
+    platform::ExecWindowProgram(argv, error);
+    WriteCommandLineError(error);
+    return 2;
+  }
+#endif
   auto backend = platform::CreateBackend(options, error);
   if (!backend) {
     WriteCommandLineError(error);

@@ -9,7 +9,7 @@ int RunProgram(int argc, char** argv);
 // platform::Halt (the stop command, a failed graphics start-up, the end of a headless script).
 [[noreturn]] void ProgramMain();
 
-// Every step from the text screen to the first picture at t = 0; uiState is 14 afterwards.
+// Every step from the text screen to the first picture at t = 0; the loop is active afterwards.
 void StartUp();
 // One pass of the main loop: a waiting key, the menu bar, the state requests, a click.
 void MainLoopPass();

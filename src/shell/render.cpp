@@ -7,8 +7,8 @@
 #include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
-#include "platform/display.h"
-#include "platform/graph.h"
+#include "machine/display.h"
+#include "graphics/graph.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "ui/menu.h"
@@ -164,8 +164,7 @@ std::string RedrawnPictureSvg() {
   // Where the lines on the screen cross the axis, so that the lines added by a click come back
   // after the picture is drawn anew.
   std::vector<real> before;
-  for (int16_t i = 1; i <= sim.lineCount; ++i)
-    if (field::lines[i]) before.push_back(field::lines[i]->startX);
+  field::lines.ForEach([&](const field::FieldLine& line) { before.push_back(line.startX); });
   platform::SvgPicture svg;
   {
     VectorRecording recording(svg);
@@ -174,8 +173,7 @@ std::string RedrawnPictureSvg() {
     // The redrawn picture is that of the same instant.
     sim.simTime = instant;
     std::multiset<real> composed;
-    for (int16_t i = 1; i <= sim.lineCount; ++i)
-      if (field::lines[i]) composed.insert(field::lines[i]->startX);
+    field::lines.ForEach([&](const field::FieldLine& line) { composed.insert(line.startX); });
     for (const real s : before) {
       const auto it = composed.find(s);
       if (it != composed.end())

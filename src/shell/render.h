@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/real.h"
-#include "platform/svg_picture.h"
+#include "formats/svg_picture.h"
 
 namespace shell {
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "field/field_dump.h"
+#include "field/field_line.h"
 #include "film/film_dump.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
@@ -43,7 +44,7 @@ void DumpSim(Json& dump) {
   j["mirrorLines"] = s.mirrorLines;
   j["gridVisible"] = s.gridVisible;
   j["monoDisplay"] = s.monoDisplay;
-  j["lineCount"] = s.lineCount;
+  j["lineCount"] = static_cast<int16_t>(field::lines.size());
   j["linesPerGroup"] = s.linesPerGroup;
   j["lineSpacing"] = s.lineSpacing;
   j["axisY"] = s.axisY;
@@ -59,7 +60,7 @@ void DumpSim(Json& dump) {
   j["viewAzimuth"] = s.viewAzimuth;
   j["filmViewKind"] = s.filmViewKind;
   j["filmSpareWord"] = s.filmSpareWord;
-  j["uiState"] = s.uiState;
+  j["uiState"] = static_cast<int16_t>(s.uiState);
   j["screenMaxX"] = s.screenMaxX;
   j["screenMaxY"] = s.screenMaxY;
   j["aspectRatio"] = s.aspectRatio;

@@ -17,15 +17,7 @@ using state::SelectViewRange;
 using state::sim;
 using state::SimState;
 
-// The values of the main-loop state code uiState.
-namespace ui_state {
-inline constexpr int16_t idle = 0;          // a command has just been carried out
-inline constexpr int16_t chosen = 1;        // a title or an entry has been chosen
-inline constexpr int16_t active = 14;       // a click in the drawing area adds a field line
-inline constexpr int16_t stepForward = 66;  // "+" asks for a time step forward
-inline constexpr int16_t stepBack = 67;     // "-" asks for a time step back
-inline constexpr int16_t leftBar = 111;     // the pointer has left the menu bar downwards
-}  // namespace ui_state
+using state::LoopState;
 
 extern std::string commandArg;
 extern int16_t pointX, pointY;

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
+#include "machine/mouse_driver.h"
 #include "platform/real.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
@@ -163,6 +163,7 @@ void ShowTitleScreen() {
   OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 50), "Info-Datei:");
   OutTextXY(static_cast<int16_t>(panelLeftC + 110), static_cast<int16_t>(maxY - 50),
             "Orvantis.TXT");
+  OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 35), "F1 = Hilfe");
 
   RunAnimation(maxX, maxY);
 

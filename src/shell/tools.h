@@ -3,7 +3,7 @@
 // (--export-gif, --export-frames) written to files without a window, and the text of --help.
 #include <string>
 
-#include "platform/options.h"
+#include "backends/options.h"
 
 namespace shell {
 

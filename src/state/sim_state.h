@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/real.h"
+#include "state/loop_state.h"
 
 namespace state {
 
@@ -35,7 +36,6 @@ struct SimState {
   bool monoDisplay = false;
 
   // Field lines of the current picture.
-  int16_t lineCount = 0;
   int16_t linesPerGroup = 6;
   int16_t lineSpacing = 12;
   int16_t axisY = 0;
@@ -59,7 +59,7 @@ struct SimState {
   int16_t filmSpareWord = 80;
 
   // Main loop and screen.
-  int16_t uiState = 0;
+  LoopState uiState = LoopState::idle;
   int16_t screenMaxX = 0;
   int16_t screenMaxY = 0;
   double aspectRatio = 1.0;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -27,39 +27,6 @@ constexpr int16_t textTop = 6;
 
 const char* const helpTitle = " ORVANTIS  -  Hilfe";
 const char* const helpHint = "Pfeiltasten, Bild auf / Bild ab: blättern      ESC oder F1: zurück";
-
-// Everything the drawing state holds, so that the help can give it back.
-struct DrawingState {
-  platform::ViewPortType viewport;
-  platform::LineSettingsType line;
-  platform::FillSettingsType fill;
-  platform::TextSettingsType text;
-  uint16_t colour;
-  int16_t writeMode, x, y;
-};
-
-DrawingState SaveDrawingState() {
-  DrawingState s{};
-  platform::GetViewSettings(s.viewport);
-  platform::GetLineSettings(s.line);
-  platform::GetFillSettings(s.fill);
-  platform::GetTextSettings(s.text);
-  s.colour = platform::GetColor();
-  s.writeMode = platform::GetWriteMode();
-  s.x = platform::GetX();
-  s.y = platform::GetY();
-  return s;
-}
-
-void RestoreDrawingState(const DrawingState& s) {
-  platform::SetViewPort(s.viewport.x1, s.viewport.y1, s.viewport.x2, s.viewport.y2, s.viewport.clip);
-  platform::SetLineStyle(s.line.lineStyle, s.line.pattern, s.line.thickness);
-  platform::SetFillStyle(s.fill.pattern, s.fill.colour);
-  platform::SetTextStyle(s.text.font, s.text.direction, s.text.charSize);
-  platform::SetColor(s.colour);
-  platform::SetWriteMode(s.writeMode);
-  platform::MoveTo(s.x, s.y);
-}
 
 class HelpView {
  public:

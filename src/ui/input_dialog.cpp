@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 

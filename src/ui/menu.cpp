@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "machine/backend.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
-#include "state/sim_state.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace ui {
 
@@ -31,19 +31,54 @@ void ThickXorLines(uint16_t colour) {
   platform::SetWriteMode(platform::XORPut);
 }
 
+// A title's highlight between the bar-relative columns from and to, in the bar's viewport.
+void XorHighlight(const MenuBar& bar, int16_t from, int16_t to) {
+  ThickXorLines(bar.highlightColour);
+  for (int16_t y = 1; y <= 16; y += 3) platform::Line(from, y, to, y);
+  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
+  platform::SetWriteMode(platform::CopyPut);
+}
+
+// The first column the label may take: the one after the last text title and its blanks, so
+// that the title's highlight never reaches the label.
+int16_t LabelStart(const MenuBar& bar) {
+  if (bar.count < 2) return static_cast<int16_t>(bar.width);
+  return static_cast<int16_t>(bar.right[bar.count - 1u] + 1);
+}
+
+// The label's place cleared and its text drawn flush right; a highlight that reaches into the
+// place (the blank last title's) is laid over it again, so that taking it off later leaves the
+// label as drawn.
+void DrawBarLabel(MenuBar& bar) {
+  const int16_t from = LabelStart(bar);
+  const int16_t to = static_cast<int16_t>(bar.width);
+  if (from > to) return;
+  SetBoxViewport(bar);
+  platform::SetFillStyle(platform::SolidFill, bar.paperColour);
+  platform::Bar(from, 0, to, static_cast<int16_t>(bar.y2 - bar.y1));
+  platform::SetColor(bar.entryColour);
+  platform::OutTextXY(static_cast<int16_t>(to + 1 - TextPixels(bar.label)), 4, bar.label);
+  for (std::size_t k = 0; k < bar.lit.size(); ++k) {
+    if (!bar.lit[k]) continue;
+    const int16_t a = std::max(from, bar.left[k]), b = std::min(to, bar.right[k]);
+    if (a <= b) XorHighlight(bar, a, b);
+  }
+}
+
 void ReadMenuKey() {
   if (platform::KeyPressed()) menuKey = platform::ReadKey();
 }
 
 // One interaction with an open pull-down menu; keepMark selects the variant that shows the
 // check mark preset by the caller.
-void RunPullDown(PullDownMenu& menu, bool keepMark) {
+state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
+  using state::LoopState;
   if (!keepMark) menu.marks[1] = 0;
   DrawPullDown(menu);
   if (keepMark) menu.previousMark = menu.marks[1];
   if (menu.saveFailed) {
     platform::Delay(kMemoryPauseMs);
-    return;
+    return LoopState::idle;
   }
   ClearInput();
   if (keepMark) {
@@ -54,7 +89,7 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
   int16_t current = 1;
   int16_t previous = 1;
   menu.result = 0;
-  state::sim.uiState = 0;
+  LoopState loop = LoopState::idle;
   menuKey = ' ';
   ShowDescription(menu.descriptions[1], menu);
   HighlightItem(menu, 1);
@@ -62,14 +97,14 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
   do {
     platform::AtPictureWait();
     ReadMouse();
-    HitTestMenu(menu, current);
+    if (!HitTestMenu(menu, current)) loop = LoopState::chosen;
     ReadMenuKey();
     if (menuKey == 0) MenuKeys(menu, current);
     if (menuKey == kEsc) {
       if (!keepMark) menu.result = 0;
       RestoreUnder(menu);
       TellMenuClosed();
-      return;
+      return loop;
     }
     if (current != previous) {
       HighlightItem(menu, previous);
@@ -80,13 +115,14 @@ void RunPullDown(PullDownMenu& menu, bool keepMark) {
     if (mouseButtons == 1 || menuKey == kEnter) {
       menu.result = current;
       menu.marks[1] = static_cast<uint8_t>(current);
-      state::sim.uiState = 1;
+      loop = LoopState::chosen;
     }
     previous = current;
-  } while (state::sim.uiState != 1);
+  } while (loop != LoopState::chosen);
   RestoreUnder(menu);
   TellMenuClosed();
   ClearInput();
+  return loop;
 }
 
 }  // namespace
@@ -241,19 +277,36 @@ void DrawMenuBar(MenuBar& bar) {
   FillBox(bar);
   platform::SetColor(bar.entryColour);
   for (std::size_t i = 1; i <= bar.count; ++i) platform::OutTextXY(bar.left[i], 4, bar.titles[i]);
+  bar.lit.fill(false);
+  DrawBarLabel(bar);
   ShowMouse();
 }
 
 void HighlightTitle(MenuBar& bar, int16_t i) {
   if (i < 0 || i > static_cast<int16_t>(kMaxEntries + 1)) return;
   SetBoxViewport(bar);
-  ThickXorLines(bar.highlightColour);
   MouseCall(2);
   const auto k = static_cast<std::size_t>(i);
-  for (int16_t y = 1; y <= 16; y += 3) platform::Line(bar.left[k], y, bar.right[k], y);
+  XorHighlight(bar, bar.left[k], bar.right[k]);
+  bar.lit[k] = !bar.lit[k];
   MouseCall(1);
-  platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
-  platform::SetWriteMode(platform::CopyPut);
+}
+
+void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices) {
+  bar.label.clear();
+  const int16_t room = static_cast<int16_t>(bar.width + 1 - LabelStart(bar));
+  for (const std::string& text : choices) {
+    if (TextPixels(text) <= room) {
+      bar.label = text;
+      break;
+    }
+  }
+  if (bar.count == 0 || !platform::GraphicsActive()) return;
+  const DrawingState state = SaveDrawingState();
+  MouseCall(2);
+  DrawBarLabel(bar);
+  MouseCall(1);
+  RestoreDrawingState(state);
 }
 
 void HitTestBar(MenuBar& bar, int16_t& i) {
@@ -264,7 +317,7 @@ void HitTestBar(MenuBar& bar, int16_t& i) {
   }
 }
 
-void BarKeys(MenuBar& bar, int16_t& i) {
+bool BarKeys(MenuBar& bar, int16_t& i) {
   ReadMenuKey();
   switch (menuKey) {
     case platform::key::Left:
@@ -282,18 +335,19 @@ void BarKeys(MenuBar& bar, int16_t& i) {
     case platform::key::Down:
       ReadMouse();
       SetMousePos(mouseX, static_cast<uint16_t>(mouseY + 2));
-      state::sim.uiState = 1;
-      break;
+      return true;
     default:
       break;
   }
+  return false;
 }
 
-void TrackMenuBar(MenuBar& bar) {
+state::LoopState TrackMenuBar(MenuBar& bar) {
+  using state::LoopState;
   bar.result = 0;
   int16_t current = 0;
   int16_t previous = 0;
-  state::sim.uiState = 0;
+  LoopState loop = LoopState::idle;
   menuKey = ' ';
   do {
     platform::AtPictureWait();
@@ -303,10 +357,9 @@ void TrackMenuBar(MenuBar& bar) {
       HighlightTitle(bar, current);
       TellMenuClosed();
       // Back in the picture, as when the pointer leaves the bar downwards.
-      if (PointerOutOfBar()) state::sim.uiState = 111;
-      return;
+      return PointerOutOfBar() ? LoopState::leftBar : loop;
     }
-    if (menuKey == 0) BarKeys(bar, current);
+    if (menuKey == 0 && BarKeys(bar, current)) loop = LoopState::chosen;
     ReadMouse();
     HitTestBar(bar, current);
     if (current != previous) {
@@ -317,13 +370,14 @@ void TrackMenuBar(MenuBar& bar) {
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       bar.result = current;
-      state::sim.uiState = 1;
+      loop = LoopState::chosen;
     }
     previous = current;
-    if (mouseY >= 20) state::sim.uiState = 111;
-  } while (state::sim.uiState != 111 && state::sim.uiState != 1);
+    if (mouseY >= 20) loop = LoopState::leftBar;
+  } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
   TellMenuClosed();
+  return loop;
 }
 
 // --- Pull-down menus ------------------------------------------------------------------------
@@ -381,17 +435,15 @@ void HighlightItem(PullDownMenu& menu, int16_t i) {
   platform::SetWriteMode(platform::CopyPut);
 }
 
-void HitTestMenu(PullDownMenu& menu, int16_t& i) {
+bool HitTestMenu(PullDownMenu& menu, int16_t& i) {
   const int32_t x = mouseX;
   const int32_t y = mouseY;
   const bool inside = menu.x1 - 2 < x && x < menu.x2 + 2 && menu.y1 - 8 <= y && y <= menu.y2 + 9;
-  if (!inside) {
-    state::sim.uiState = 1;
-    return;
-  }
+  if (!inside) return false;
   for (int32_t k = 1; k <= menu.count; ++k) {
     if (menu.y1 + 16 * k - 14 < y && y < menu.y1 + 16 * k + 2) i = static_cast<int16_t>(k);
   }
+  return true;
 }
 
 void MenuKeys(PullDownMenu& menu, int16_t& i) {
@@ -406,9 +458,9 @@ void MenuKeys(PullDownMenu& menu, int16_t& i) {
   SetMousePos(static_cast<uint16_t>(menu.x1 + 15), static_cast<uint16_t>(menu.y1 + 16 * i - 9));
 }
 
-void OpenPullDown(PullDownMenu& menu) { RunPullDown(menu, false); }
+state::LoopState OpenPullDown(PullDownMenu& menu) { return RunPullDown(menu, false); }
 
-void OpenPullDownKeepMark(PullDownMenu& menu) { RunPullDown(menu, true); }
+state::LoopState OpenPullDownKeepMark(PullDownMenu& menu) { return RunPullDown(menu, true); }
 
 void SaveCaption(PullDownMenu& menu) {
   menu.saveFailed = false;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "state/loop_state.h"
+
 namespace ui {
 
 inline constexpr std::size_t kMaxEntries = 10;
@@ -49,6 +51,10 @@ struct MenuBar : MenuBase {
   // and entries count + 1 .. 11 are 5000.
   std::array<int16_t, kMaxEntries + 2> left{};
   std::array<int16_t, kMaxEntries + 2> right{};
+  // Titles whose highlight is on the screen now, so that the label can be drawn beneath it.
+  std::array<bool, kMaxEntries + 2> lit{};
+  // The text at the bar's right end (the picture's instant), drawn in the titles' colours.
+  std::string label;
 };
 
 struct PullDownMenu : MenuBase {
@@ -114,26 +120,36 @@ void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlight
 void DrawMenuBar(MenuBar& bar);
 // XOR-inverts title i (0 and numbers above count touch nothing visible).
 void HighlightTitle(MenuBar& bar, int16_t i);
+// Sets the label at the bar's right end and draws it there, the highlights that are on kept.
+// Of the texts offered the first that fits between the last text title and the bar's end is
+// taken; none fitting leaves the place empty.
+void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices);
 // i := the title whose zone holds mouseX; unchanged when none.
 void HitTestBar(MenuBar& bar, int16_t& i);
-// Handles the second code of an extended key in the bar (arrows move the pointer).
-void BarKeys(MenuBar& bar, int16_t& i);
-// Tracks the pointer over the bar; result := the chosen title (0 = none).
-void TrackMenuBar(MenuBar& bar);
+// Handles the second code of an extended key in the bar (arrows move the pointer); true when the
+// key (Down) ends the tracking.
+bool BarKeys(MenuBar& bar, int16_t& i);
+// Tracks the pointer over the bar; result := the chosen title (0 = none). Returns chosen (a
+// title chosen, or Down pressed), leftBar (the pointer went below the bar, or ESC with the
+// pointer outside it) or idle (ESC over the bar).
+state::LoopState TrackMenuBar(MenuBar& bar);
 
 // --- Pull-down menus ------------------------------------------------------------------------
 // Saves the screen under the menu and draws it with its items and check marks.
 void DrawPullDown(PullDownMenu& menu);
 // XOR-inverts item i across the menu.
 void HighlightItem(PullDownMenu& menu, int16_t i);
-// i := the item under the pointer; uiState := 1 when the pointer has left the menu.
-void HitTestMenu(PullDownMenu& menu, int16_t& i);
+// i := the item under the pointer; false when the pointer has left the menu.
+bool HitTestMenu(PullDownMenu& menu, int16_t& i);
 // Handles the second code of an extended key in a menu (Up and Down move the pointer).
 void MenuKeys(PullDownMenu& menu, int16_t& i);
-// One menu interaction without a check mark; result and marks[1] := the chosen item.
-void OpenPullDown(PullDownMenu& menu);
+// One menu interaction without a check mark; result and marks[1] := the chosen item. Returns
+// chosen when an entry was chosen or the pointer left the menu, idle after ESC or when there
+// was no memory to show the menu.
+state::LoopState OpenPullDown(PullDownMenu& menu);
 // One menu interaction showing the preset check mark; result and marks[1] := the chosen item.
-void OpenPullDownKeepMark(PullDownMenu& menu);
+// Returns as OpenPullDown.
+state::LoopState OpenPullDownKeepMark(PullDownMenu& menu);
 // Saves the strip above the menu into captionBuffer (lack of memory: tones and message).
 void SaveCaption(PullDownMenu& menu);
 // Shows a 21-pixel caption strip with text just above the menu.

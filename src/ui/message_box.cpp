@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "machine/backend.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/graph.h"
-#include "state/sim_state.h"
+#include "machine/files.h"
+#include "graphics/graph.h"
 #include "ui/mouse.h"
 
 namespace ui {
@@ -147,19 +146,19 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
   rows.current = 1;
   rows.previous = 1;
   menu.result = 0;
-  state::sim.uiState = 0;
+  bool done = false;
   menuKey = ' ';
   HighlightItem(menu, 1);
   TellMenu(menu, 1);
   do {
     platform::AtPictureWait();
     ReadMouse();
-    HitTestMenu(menu, rows.current);
+    if (!HitTestMenu(menu, rows.current)) done = true;
     if (platform::KeyPressed()) menuKey = platform::ReadKey();
     if (menuKey == 0) MenuKeys(menu, rows.current);
     if (menuKey == platform::key::Esc) {
       menu.result = 0;
-      state::sim.uiState = 1;
+      done = true;
     }
     if (rows.current == kUpperScrollRow) ScrollListUp(rows, menu);
     if (rows.current == kLowerScrollRow) ScrollListDown(rows, menu);
@@ -172,10 +171,10 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
     if (mouseButtons == 1 || menuKey == platform::key::Enter) {
       menu.result = static_cast<int16_t>(rows.current + rows.top - 2);
       menu.marks[1] = static_cast<uint8_t>(rows.current);
-      state::sim.uiState = 1;
+      done = true;
     }
     rows.previous = rows.current;
-  } while (state::sim.uiState != 1);
+  } while (!done);
   HideMouse();
   WaitButtonsUp();
   RestoreUnder(menu);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 // polled pointer state, which every other part reads right after ReadMouse.
 #include <cstdint>
 
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 
 namespace ui {
 

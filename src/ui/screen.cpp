@@ -1,9 +1,9 @@
 #include "ui/screen.h"
 
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "machine/backend.h"
+#include "machine/console.h"
 #include "platform/cp437.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 
 namespace ui {
@@ -94,7 +94,8 @@ ColourRoles TwoColourScheme(uint16_t fg) {
 
 void InitScreen() {
   helpStatusText =
-      platform::Cp437("   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.");
+      platform::Cp437(
+      "   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.   F1 = Hilfe");
   SetColourScheme();
   SetScreenAreas();
   DrawScreenFrames();
@@ -156,6 +157,29 @@ void SignalTone() {
     platform::Delay(100);
   }
   platform::NoSound();
+}
+
+DrawingState SaveDrawingState() {
+  DrawingState s{};
+  platform::GetViewSettings(s.viewport);
+  platform::GetLineSettings(s.line);
+  platform::GetFillSettings(s.fill);
+  platform::GetTextSettings(s.text);
+  s.colour = platform::GetColor();
+  s.writeMode = platform::GetWriteMode();
+  s.x = platform::GetX();
+  s.y = platform::GetY();
+  return s;
+}
+
+void RestoreDrawingState(const DrawingState& s) {
+  platform::SetViewPort(s.viewport.x1, s.viewport.y1, s.viewport.x2, s.viewport.y2, s.viewport.clip);
+  platform::SetLineStyle(s.line.lineStyle, s.line.pattern, s.line.thickness);
+  platform::SetFillStyle(s.fill.pattern, s.fill.colour);
+  platform::SetTextStyle(s.text.font, s.text.direction, s.text.charSize);
+  platform::SetColor(s.colour);
+  platform::SetWriteMode(s.writeMode);
+  platform::MoveTo(s.x, s.y);
 }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/graph.h"
+
 namespace ui {
 
 struct ScreenArea { uint16_t x1, y1, x2, y2; };
@@ -34,5 +36,17 @@ void FrameArea(int16_t n);
 void DrawScreenFrames();
 void ShowStatus(const std::string& text);  // code page 437
 void SignalTone();
+
+// Everything the drawing state holds, so that a part drawing in passing can give it back.
+struct DrawingState {
+  platform::ViewPortType viewport;
+  platform::LineSettingsType line;
+  platform::FillSettingsType fill;
+  platform::TextSettingsType text;
+  uint16_t colour;
+  int16_t writeMode, x, y;
+};
+DrawingState SaveDrawingState();
+void RestoreDrawingState(const DrawingState& s);
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 // The user-interface kit's part of the headless state dump.
-#include "platform/json_fwd.h"
+#include "formats/json_fwd.h"
 #include "ui/menu.h"
 
 namespace ui {

@@ -92,7 +92,7 @@ assert (s["linesPerGroup"], s["lineSpacing"], s["timeStep"], s["simTime"]) == (6
 assert s["gridVisible"] and a["gridDrawn"] == 1
 view = entries(a, "viewMenu")
 assert view[0] == (" 3D - Darstellung", "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."), view[0]
-assert view[2][0] == "E(t,x,y=0), B(t,x,y=0)" and view[4][0] == "Energieströme zeigen", view
+assert view[2][0] == "E(t,x,y=0), H(t,x,y=0)" and view[4][0] == "Energieströme zeigen", view
 assert a["menus"]["serviceMenu"]["count"] == 7
 assert a["menus"]["stepsMenuItem"] == 5
 PY
@@ -133,7 +133,7 @@ s = f["sim"]
 assert (s["show3D"], s["showEnergyFlow"], s["linesPerGroup"], s["lineSpacing"]) == (False, True, 1, 36), s
 assert f["menus"]["serviceMenu"]["count"] == 7
 view = entries(f, "viewMenu")
-assert view[0][0] == " 3D - Darstellung" and view[4] == ("keine Energieströme", "Die Richtungen des Pointing-Vektors werden nicht angezeigt."), view
+assert view[0][0] == " 3D - Darstellung" and view[4] == ("keine Energieströme", "Die Richtungen des Poynting-Vektors werden nicht angezeigt."), view
 PY
 
 # --- "      Mono / Color " twice gives the start back --------------------------------------------

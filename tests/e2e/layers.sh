@@ -32,4 +32,23 @@ grep -q '^src/field/CMakeLists.txt: orv_field includes plot/ but does not link o
     fail "the missing link is not named: $(cat "$work/out.txt")"
 grep -q '^src/ui/CMakeLists.txt: orv_ui includes shell/ but does not link orv_shell' "$work/out.txt" ||
     fail "the missing link of the planted include is not named: $(cat "$work/out.txt")"
+
+# Between the rooms of the platform: the emulated machine includes the graphics library above it,
+# and a folder appears that has no place in the order.
+rm -rf "$work/tree"
+mkdir -p "$work/tree"
+cp -R "$src/src" "$src/web" "$work/tree/"
+sed -i '1a #include "graphics/graph.h"' "$work/tree/src/machine/console.cpp"
+mkdir "$work/tree/src/extras"
+if python3 "$check" "$work/tree" > "$work/out.txt"; then
+    fail "planted faults between the rooms passed the check"
+fi
+grep -q '^src/machine/console.cpp:2: includes "graphics/graph.h", which points upward (machine may include platform)' "$work/out.txt" ||
+    fail "the upward include between the rooms is not named: $(cat "$work/out.txt")"
+grep -q 'go round in a circle: .*machine -> graphics' "$work/out.txt" ||
+    fail "the circle between the rooms is not named: $(cat "$work/out.txt")"
+grep -q '^src/extras: folder is not in the layer order' "$work/out.txt" ||
+    fail "the folder without a place is not named: $(cat "$work/out.txt")"
+# The untouched sources pass.
+python3 "$check" "$src" > "$work/clean.txt" || fail "the sources fail the check: $(cat "$work/clean.txt")"
 echo "layers: ok"

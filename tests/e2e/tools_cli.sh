@@ -32,6 +32,17 @@ SCRIPT
 "$bin" --render big.png --scale 3 >/dev/null || fail "--render --scale 3 failed"
 "$bin" --render full.png --full >/dev/null || fail "--render --full failed"
 
+# A tool needs no window: neither the program nor anything it loads while it draws is SDL or X11
+# (the window is a program of its own).
+if command -v ldd >/dev/null 2>&1 && ldd "$bin" | grep -Eq 'libSDL2|libX11'; then
+    fail "the program is linked with SDL or X11: $(ldd "$bin" | grep -E 'libSDL2|libX11')"
+fi
+LD_DEBUG=files "$bin" --render loaded.png >/dev/null 2>loaded.txt || fail "--render under LD_DEBUG failed"
+grep -q 'libpng' loaded.txt || fail "LD_DEBUG listed no library at all"
+if grep -Eq 'libSDL2|libX11' loaded.txt; then
+    fail "--render loads SDL or X11: $(grep -Eo '[^ ]*lib(SDL2|X11)[^ ]*' loaded.txt | sort -u | tr '\n' ' ')"
+fi
+
 # The drawing area is the screen from row 18 to row 461.
 convert start.png -crop 640x444+0+18 +repage rgb:start.rgb
 convert step3.png -crop 640x444+0+18 +repage rgb:step3.rgb

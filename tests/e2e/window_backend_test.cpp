@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
-#include "platform/sdl_backend.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "graphics/graph.h"
+#include "machine/mouse_driver.h"
+#include "window/sdl_backend.h"
 
 namespace {
 

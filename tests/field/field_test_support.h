@@ -7,8 +7,8 @@
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "field/start_points.h"
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"
 
@@ -68,8 +68,7 @@ class FieldTest : public testing_support::DrawingAreaTest {
     DrawingAreaTest::TearDown();
   }
   static void ClearLines() {
-    for (auto& line : field::lines) line.reset();
-    state::sim.lineCount = 0;
+    field::lines.Clear();
   }
   // No step moves the point: every step is a weak-field step of length 0.
   static void FreezeTracing() {

@@ -6,7 +6,7 @@
 
 #include "../plot/drawing_area_fixture.h"
 #include "field/energy_flow.h"
-#include "platform/json.h"
+#include "formats/json.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "field_test_support.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace {
 
@@ -241,10 +241,9 @@ TEST_F(FieldLineTest, ErasingAnOlderLineRemovesItsOwnPoints) {
 }
 
 TEST_F(FieldLineTest, TheListHoldsAtMostNinetyNineLines) {
-  for (int i = 0; i < 100; ++i) field::AddLine(static_cast<int16_t>(state::sim.lineCount + 1), 3, 0);
-  EXPECT_EQ(state::sim.lineCount, 99);
-  EXPECT_TRUE(field::lines[99]);
-  EXPECT_FALSE(field::lines[100]);
+  for (int i = 0; i < 99; ++i) EXPECT_TRUE(field::AddLine(3, 0)) << i;
+  EXPECT_EQ(field::AddLine(3, 0), nullptr);
+  EXPECT_EQ(field::lines.size(), 99u);
 }
 
 TEST_F(FieldLineTest, AddLineClearsInputUnlessMemoryIsShort) {
@@ -255,12 +254,12 @@ TEST_F(FieldLineTest, AddLineClearsInputUnlessMemoryIsShort) {
   };
   for (const auto& c : cases) {
     ClearLines();
-    for (int16_t i = 1; i <= c.listed; ++i) field::lines[i] = std::make_unique<FieldLine>(3, 0);
-    state::sim.lineCount = c.listed;
+    for (int16_t i = 1; i <= c.listed; ++i) field::lines.Append(std::make_unique<FieldLine>(3, 0));
     platform::SetMaxAvail(c.freeBytes);
     platform::PushKey('a');
-    field::AddLine(static_cast<int16_t>(c.listed + 1), 120, 0);
-    EXPECT_EQ(state::sim.lineCount, c.listed + (c.added ? 1 : 0)) << c.freeBytes;
+    EXPECT_EQ(field::AddLine(120, 0) != nullptr, c.added) << c.freeBytes;
+    EXPECT_EQ(field::lines.size(), static_cast<std::size_t>(c.listed + (c.added ? 1 : 0)))
+        << c.freeBytes;
     EXPECT_EQ(platform::KeysWaiting() == 0, c.keysCleared) << c.freeBytes;
     platform::FlushKeyboardBuffer();
   }

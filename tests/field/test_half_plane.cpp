@@ -53,7 +53,7 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
     if (range == 4) {
       ASSERT_GT(half.size(), 99u);
       field::DrawPicture();
-      EXPECT_EQ(static_cast<std::size_t>(state::sim.lineCount), half.size());
+      EXPECT_EQ(field::lines.size(), half.size());
       field::ReleaseAllLines();
     }
     testing_support::SetHalfPlane(false);
@@ -127,8 +127,8 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
     platform::ClearViewPort();
     ClearLines();
     field::AddLineThrough(x, y);
-    ASSERT_EQ(state::sim.lineCount, 1);
-    EXPECT_EQ(field::lines[1]->startX, field::FindAxisCrossing(static_cast<int16_t>(x),
+    ASSERT_EQ(field::lines.size(), 1u);
+    EXPECT_EQ(field::lines[0].startX, field::FindAxisCrossing(static_cast<int16_t>(x),
                                                                 static_cast<int16_t>(y)));
     const int16_t column = w.ToScreenX(x), row = w.ToScreenY(y);
     const int16_t mirrored = static_cast<int16_t>(2 * w.ToScreenY(0) - row);
@@ -140,9 +140,8 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
 // The half plane's pictures have twice the room: 199 lines in the list.
 TEST_F(HalfPlaneTest, LineListHoldsTwiceAsManyLines) {
   testing_support::SetHalfPlane(true);
-  for (int i = 0; i < 200; ++i) field::AddLine(static_cast<int16_t>(state::sim.lineCount + 1), 3, 0);
-  EXPECT_EQ(state::sim.lineCount, 199);
-  EXPECT_FALSE(field::lines[200]);
+  for (int i = 0; i < 200; ++i) field::AddLine(3, 0);
+  EXPECT_EQ(field::lines.size(), 199u);
 }
 
 }  // namespace

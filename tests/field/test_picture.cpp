@@ -8,7 +8,7 @@
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "field_test_support.h"
-#include "platform/json.h"
+#include "formats/json.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
     EXPECT_LT(distance, 1e-20L) << c.start;
     EXPECT_GE(t, 0);
     EXPECT_LT(t, period);
-    EXPECT_EQ(static_cast<std::size_t>(state::sim.lineCount), StartPointCount()) << c.start;
+    EXPECT_EQ(field::lines.size(), StartPointCount()) << c.start;
   }
 }
 
@@ -63,8 +63,8 @@ TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
   field::DrawPicture();
   EXPECT_EQ(state::sim.simTime, 0);
   ASSERT_EQ(StartPointCount(), 18u);
-  EXPECT_EQ(state::sim.lineCount, 18);
-  for (int16_t i = 1; i <= 18; ++i) EXPECT_EQ(field::lines[i]->startX, field::startPoints[i - 1]);
+  ASSERT_EQ(field::lines.size(), 18u);
+  for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(field::lines[i].startX, field::startPoints[i]);
   const auto& w = plot::plotWindow;
   EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(w.ToScreenX(0) + 5), w.ToScreenY(0)), 15);
   EXPECT_GT(field_test::LinePixels(), 1000);
@@ -80,13 +80,12 @@ TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
 
 TEST_F(PictureTest, NextStepReplacesTheLinesOfThePicture) {
   field::DrawPicture();
-  const real firstStart = field::lines[1]->startX;
+  const real firstStart = field::lines[0].startX;
   field::NextStep();
-  ASSERT_EQ(static_cast<std::size_t>(state::sim.lineCount), StartPointCount());
-  EXPECT_NE(field::lines[1]->startX, firstStart);
-  for (int16_t i = 1; i <= state::sim.lineCount; ++i)
-    EXPECT_EQ(field::lines[i]->startX, field::startPoints[i - 1]) << i;
-  for (int16_t i = state::sim.lineCount + 1; i <= 100; ++i) EXPECT_FALSE(field::lines[i]);
+  ASSERT_EQ(field::lines.size(), StartPointCount());
+  EXPECT_NE(field::lines[0].startX, firstStart);
+  for (std::size_t i = 0; i < field::lines.size(); ++i)
+    EXPECT_EQ(field::lines[i].startX, field::startPoints[i]) << i;
 }
 
 TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
@@ -94,7 +93,7 @@ TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
   state::sim.linesPerGroup = 1;
   state::sim.lineSpacing = 36;
   field::NextStep();
-  EXPECT_EQ(static_cast<std::size_t>(state::sim.lineCount), StartPointCount());
+  EXPECT_EQ(field::lines.size(), StartPointCount());
   EXPECT_GT(field_test::LinePixels(), 200);
   platform::LineSettingsType ls;
   platform::GetLineSettings(ls);
@@ -136,7 +135,7 @@ TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
 TEST_F(PictureTest, ShortMemoryLeavesThePictureWithoutLines) {
   platform::SetMaxAvail(20000);
   field::DrawPicture();
-  EXPECT_EQ(state::sim.lineCount, 0);
+  EXPECT_TRUE(field::lines.empty());
   EXPECT_EQ(field_test::LinePixels(), 0);
   EXPECT_EQ(StartPointCount(), 18u);
 }
@@ -149,7 +148,7 @@ TEST_F(PictureTest, DumpListsLinesStartPointsRingsAndExtrema) {
   const auto& lines = dump.at("lines");
   ASSERT_EQ(lines.size(), 18u);
   const auto& first = lines.at(0);
-  const auto& line = *field::lines[1];
+  const auto& line = field::lines[0];
   EXPECT_EQ(first.at("startX").get<double>(), static_cast<double>(line.startX));
   EXPECT_EQ(first.at("pointCount"), line.pointCount);
   EXPECT_EQ(first.at("sense"), line.sense);

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "../plot/drawing_area_fixture.h"
+#include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
 #include "field/start_points.h"
-#include "platform/png_writer.h"
+#include "formats/png_writer.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
     return n;
   };
   field::DrawPicture();
-  ASSERT_GT(state::sim.lineCount, 0);
+  ASSERT_FALSE(field::lines.empty());
   EXPECT_GT(lineColouredPixels(), 0);
   field::ReleaseAllLines();
   state::sim.showCurves = true;

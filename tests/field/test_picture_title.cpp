@@ -40,6 +40,15 @@ TEST(InstantTitle, NamesTheStepsOfThePeriodAndTheRange) {
   }
 }
 
+TEST(InstantTitle, OffersTheBarShorterFormsOfTheSameInstant) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(field::InstantLabels(3 * period / 20, period / 20),
+            (V{"t = 3/20 T", "t=3/20 T", "t=3/20T", "3/20T"}));
+  EXPECT_EQ(field::InstantLabels(3 * period / 20, period / 30),
+            (V{"t = 4,5/30 T", "t=4,5/30 T", "t=4,5/30T", "4,5/30T"}));
+  EXPECT_EQ(field::InstantLabels(0, 0), V{});
+}
+
 // Records the titles that the picture hands to the window.
 class TitleBackend : public platform::NullBackend {
  public:

@@ -13,10 +13,10 @@
 #include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "field_test_support.h"
-#include "platform/display.h"
-#include "platform/json.h"
-#include "platform/svg_picture.h"
-#include "platform/vector_target.h"
+#include "machine/display.h"
+#include "formats/json.h"
+#include "formats/svg_picture.h"
+#include "graphics/vector_target.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_P(TracingThreadsTest, PicturesAndClickedLinesAreThoseOfOneThread) {
   const PictureCase& c = GetParam();
   const Outcome one = Run(c, 1);
   const Outcome many = Run(c, 8);
-  ASSERT_GT(state::sim.lineCount, 2);
+  ASSERT_GT(field::lines.size(), 2u);
   EXPECT_TRUE(one.screen == many.screen) << "the pictures differ";
   EXPECT_EQ(one.dump, many.dump);
   EXPECT_TRUE(one.lastBuffers == many.lastBuffers) << "the point buffers differ";

@@ -15,10 +15,10 @@
 #include "../plot/drawing_area_fixture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/mouse_driver.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/files.h"
+#include "machine/mouse_driver.h"
 
 namespace testing_support {
 

@@ -18,9 +18,9 @@
 #include "film/film_player.h"
 #include "film/film_record.h"
 #include "film_fixture.h"
-#include "platform/display.h"
-#include "platform/gif_decoding.h"
-#include "platform/png_writer.h"
+#include "machine/display.h"
+#include "formats/gif_decoding.h"
+#include "formats/png_writer.h"
 #include "shell/menus.h"
 #include "state/sim_state.h"
 

@@ -6,7 +6,7 @@
 
 #include "film/film_file.h"
 #include "film_fixture.h"
-#include "platform/graph.h"
+#include "graphics/graph.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film_fixture.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
+#include "machine/console.h"
+#include "graphics/graph.h"
+#include "machine/mouse_driver.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "film_fixture.h"
-#include "platform/files.h"
-#include "platform/options.h"
+#include "machine/files.h"
+#include "backends/options.h"
 #include "shell/tools.h"
 
 namespace {

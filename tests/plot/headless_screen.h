@@ -3,8 +3,8 @@
 // graphics on the null backend, the settings, screen areas and colours, and the one plot
 // window and 3-D view on the drawing area.
 #include "field/picture.h"
-#include "platform/backend.h"
-#include "platform/graph.h"
+#include "machine/backend.h"
+#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"

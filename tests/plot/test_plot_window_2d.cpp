@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "drawing_area_fixture.h"
-#include "platform/backend.h"
-#include "platform/graph.h"
+#include "machine/backend.h"
+#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "drawing_area_fixture.h"
-#include "platform/backend.h"
-#include "platform/graph.h"
+#include "machine/backend.h"
+#include "graphics/graph.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 

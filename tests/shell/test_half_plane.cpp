@@ -6,7 +6,7 @@
 #include "field/field_line.h"
 #include "field/start_points.h"
 #include "platform/cp437.h"
-#include "platform/options.h"
+#include "backends/options.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -16,7 +16,7 @@ using platform::Cp437;
 
 const char* const kHalfTitle = "Halbraum / -ebene";
 const char* const kHalfText =
-    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildschirmrand.";
+    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand).";
 const char* const kWholeTitle = "ganze Ebene / Raum";
 const char* const kWholeText =
     "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).";
@@ -57,7 +57,7 @@ TEST_F(HalfPlaneMenuTest, EntryNamesTheViewItWillShow) {
   EXPECT_TRUE(shell::sim.mirrorLines);
   ExpectSwitchEntry(false);
   // The menu box is as wide as before: the new texts fit the widest entry.
-  EXPECT_LE(Cp437(kWholeTitle).size(), Cp437("E(t,x,y=0), B(t,x,y=0)").size());
+  EXPECT_LE(Cp437(kWholeTitle).size(), Cp437("E(t,x,y=0), H(t,x,y=0)").size());
 }
 
 // The dipole stands at the left edge, its mark still visible, and a pixel holds as many metres
@@ -89,6 +89,7 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   Choose(6, 1);
   Choose(6, 1);
   const shell::SimState before = shell::sim;
+  const std::size_t linesBefore = field::lines.size();
   Choose(4, 7);
   const shell::SimState& after = shell::sim;
   EXPECT_EQ(after.simTime, before.simTime);
@@ -101,8 +102,8 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   EXPECT_EQ(after.gridVisible, before.gridVisible);
   EXPECT_EQ(after.flowLevel, before.flowLevel);
   EXPECT_EQ(shell::stepsMenuItem, 9);
-  EXPECT_EQ(static_cast<std::size_t>(after.lineCount), StartPointCount());
-  EXPECT_GT(after.lineCount, before.lineCount);
+  EXPECT_EQ(field::lines.size(), StartPointCount());
+  EXPECT_GT(field::lines.size(), linesBefore);
 }
 
 // A second choice and "N E U" give back the screen of the whole plane byte for byte.
@@ -154,15 +155,15 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
     SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
     Restart();
     Choose(4, 7);
-    const int16_t before = shell::sim.lineCount;
+    const std::size_t before = field::lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    ASSERT_EQ(shell::sim.lineCount, before + 1);
+    ASSERT_EQ(field::lines.size(), before + 1);
     EXPECT_EQ(shell::pointX, c.pointX);
     EXPECT_EQ(shell::pointY, c.pointY);
     EXPECT_EQ(shell::plotWindow.ToWorldX(shell::pointX), c.worldX);
     EXPECT_EQ(shell::plotWindow.ToWorldY(shell::pointY), c.worldY);
-    EXPECT_EQ(field::lines[shell::sim.lineCount]->startX,
+    EXPECT_EQ(field::lines.back().startX,
               field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
                                       static_cast<int16_t>(c.worldY)));
   }
@@ -178,7 +179,7 @@ TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
   EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
   EXPECT_EQ(shell::sim.curveEnd, 640);
   ExpectSwitchEntry(true);
-  EXPECT_EQ(static_cast<std::size_t>(shell::sim.lineCount), StartPointCount());
+  EXPECT_EQ(field::lines.size(), StartPointCount());
 }
 
 }  // namespace

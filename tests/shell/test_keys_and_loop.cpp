@@ -27,9 +27,9 @@ class LoopTest : public ShellTest {};
 
 TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   StartProgram();
-  EXPECT_EQ(state::sim.uiState, 14);
+  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
   EXPECT_EQ(state::sim.simTime, 0.0L);
-  EXPECT_GT(state::sim.lineCount, 0);
+  EXPECT_FALSE(field::lines.empty());
   EXPECT_TRUE(ui::mousePresent);
   EXPECT_EQ(shell::commandArg, "x");
   EXPECT_EQ(shell::titleRounds, 0);
@@ -45,7 +45,7 @@ TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
   platform::SetParamStr1("");
   shell::StartUp();
   EXPECT_EQ(shell::titleRounds, 16);
-  EXPECT_EQ(state::sim.uiState, 14);
+  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
 }
 
 // The key that ends the title screen is still waiting when the main loop begins, although the
@@ -164,7 +164,7 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
   platform::PushKey('+');  // typed ahead: dropped
   shell::MainLoopPass();
   EXPECT_EQ(state::sim.simTime, state::sim.timeStep);
-  EXPECT_EQ(state::sim.uiState, 14);
+  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
   EXPECT_EQ(platform::KeysWaiting(), 0);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, 300);
@@ -180,23 +180,26 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
 // in 3-D it only clears the status line.
 TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
   struct Case {
-    int16_t uiState;
+    state::LoopState uiState;
     bool show3D;
     int added;
   };
-  const Case cases[] = {{14, false, 1}, {0, false, 0}, {14, true, 0}};
+  using state::LoopState;
+  const Case cases[] = {{LoopState::active, false, 1}, {LoopState::idle, false, 0},
+                        {LoopState::active, true, 0}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
     StartProgram();
     state::sim.uiState = c.uiState;
     state::sim.show3D = c.show3D;
-    const int16_t before = state::sim.lineCount;
+    const std::size_t before = field::lines.size();
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
     shell::HandleKey();
-    EXPECT_EQ(state::sim.lineCount, before + c.added) << "uiState " << c.uiState;
-    if (c.uiState == 14) {
+    EXPECT_EQ(field::lines.size(), before + c.added)
+        << "uiState " << static_cast<int>(c.uiState);
+    if (c.uiState == LoopState::active) {
       EXPECT_EQ(shell::pointX, 100);
       EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";
     }
@@ -209,17 +212,18 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
   struct Case {
     int x, y;
     uint16_t buttons;
-    int16_t uiState;
+    state::LoopState uiState;
     bool show3D;
     int added;
     int16_t pointX, pointY;
     int worldX, worldY;
   };
-  const Case cases[] = {{100, 100, 1, 14, false, 1, 100, 100, -219, 140},
-                        {107, 113, 2, 14, false, 1, 100, 120, -219, 120},
-                        {100, 100, 1, 0, false, 1, 100, 100, -219, 140},
-                        {100, 100, 3, 14, false, 0, 0, 0, 0, 0},
-                        {100, 100, 1, 14, true, 0, 100, 100, -219, 140}};
+  constexpr auto active = state::LoopState::active, idle = state::LoopState::idle;
+  const Case cases[] = {{100, 100, 1, active, false, 1, 100, 100, -219, 140},
+                        {107, 113, 2, active, false, 1, 100, 120, -219, 120},
+                        {100, 100, 1, idle, false, 1, 100, 100, -219, 140},
+                        {100, 100, 3, active, false, 0, 0, 0, 0, 0},
+                        {100, 100, 1, active, true, 0, 100, 100, -219, 140}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "buttons " << c.buttons << " at " << c.x << ", " << c.y
                                     << (c.show3D ? " in 3-D" : ""));
@@ -228,16 +232,16 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     StartProgram();
     state::sim.uiState = c.uiState;
     state::sim.show3D = c.show3D;
-    const int16_t before = state::sim.lineCount;
+    const std::size_t before = field::lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    EXPECT_EQ(state::sim.lineCount, before + c.added);
+    EXPECT_EQ(field::lines.size(), before + c.added);
     EXPECT_EQ(shell::pointX, c.pointX);
     EXPECT_EQ(shell::pointY, c.pointY);
     if (c.pointX != 0) {
       EXPECT_EQ(plot::plotWindow.ToWorldX(shell::pointX), c.worldX);
       EXPECT_EQ(plot::plotWindow.ToWorldY(shell::pointY), c.worldY);
-      EXPECT_EQ(state::sim.uiState, 14);
+      EXPECT_EQ(state::sim.uiState, state::LoopState::active);
     }
   }
 }
@@ -246,7 +250,7 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
   StartProgram();
   backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
   RunLoop();
-  EXPECT_EQ(state::sim.uiState, 14);
+  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
   EXPECT_EQ(ui::menuBar.result, 0);
   // The status line holds the help text again, not the description of "   Service ".
   ui::ShowStatus(ui::helpStatusText);
@@ -260,13 +264,13 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
 // the click in the picture, so the click adds a line through the point above the picture.
 TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
   StartProgram();
-  const int16_t before = state::sim.lineCount;
+  const std::size_t before = field::lines.size();
   const int x = ui::menuBar.left[7] + 4;
   backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
                   uitest::Move(x, 300)},
                  20);
   RunLoop();
-  EXPECT_EQ(state::sim.lineCount, before + 1);
+  EXPECT_EQ(field::lines.size(), before + 1);
   EXPECT_EQ(shell::pointX, x);
   EXPECT_EQ(shell::pointY, 8);
   EXPECT_EQ(ui::menuBar.result, 0);

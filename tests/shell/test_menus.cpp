@@ -61,9 +61,9 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
     {&shell::rangeMenu, 4, " 6  Wellenlängen", "   ca.  6  Wellenlängen  füllen  den  Bildausschnitt."},
     {&shell::viewMenu, 1, " 3D - Darstellung", "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
     {&shell::viewMenu, 2, "----------------------", ""},
-    {&shell::viewMenu, 3, "E(t,x,y=0), B(t,x,y=0)", "Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
+    {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)", "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
     {&shell::viewMenu, 4, "----------------------", ""},
-    {&shell::viewMenu, 5, "Energieströme zeigen", "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag)."},
+    {&shell::viewMenu, 5, "Energieströme zeigen", "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."},
     {&shell::filmMenu, 1, " Film aufnehmen ", "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."},
     {&shell::filmMenu, 2, "---------------", ""},
     {&shell::filmMenu, 3, " Film  zeigen  ", "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."},
@@ -129,17 +129,17 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
   const char* const padded3D = "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer ).";
   const char* const padded2D = "       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).";
   const char* const flowOn = "Energieströme zeigen";
-  const char* const flowOnText = "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag).";
+  const char* const flowOnText = "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).";
   const char* const flowOff = "keine Energieströme";
-  const char* const flowOffText = "Die Richtungen des Pointing-Vektors werden nicht angezeigt.";
+  const char* const flowOffText = "Die Richtungen des Poynting-Vektors werden nicht angezeigt.";
   struct Case {
     std::vector<int> entries;  // chosen in the Anzeige menu, in order
     bool show3D, showCurves, showEnergyFlow;
     int linesPerGroup, lineSpacing, serviceCount;
     EntryText entry1, entry3, entry5;
   };
-  const EntryText curvesAsBuilt{&shell::viewMenu, 3, "E(t,x,y=0), B(t,x,y=0)",
-                                "Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
+  const EntryText curvesAsBuilt{&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
+                                "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
   const EntryText flowAsBuilt{&shell::viewMenu, 5, flowOn, flowOnText};
   const Case cases[] = {
       {{1}, true, false, false, 6, 12, 1, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
@@ -155,8 +155,8 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        flowAsBuilt},
       {{3, 3}, false, false, false, 6, 12, 7,
        {&shell::viewMenu, 1, off3D, "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
-       {&shell::viewMenu, 3, "E(t,x,y=0), B(t,x,y=0)",
-        " Die  E(t,x,y=0) - Kurve  und die  B(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
+       {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
+        "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
        flowAsBuilt},
   };
   for (const Case& c : cases) {
@@ -175,7 +175,30 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
     ExpectEntry(c.entry5);
-    EXPECT_EQ(state::sim.uiState, 0);
+    EXPECT_EQ(state::sim.uiState, state::LoopState::idle);
+  }
+}
+
+// Every description is shown whole in the 79 columns of the status line, also after each
+// switch of the Anzeige menu has been turned both ways.
+TEST_F(MenuTest, EveryDescriptionFitsTheStatusLine) {
+  auto expectFit = [](const ui::MenuBase& menu, const char* name) {
+    for (std::size_t i = 1; i <= menu.count; ++i) {
+      EXPECT_LE(menu.descriptions[i].size(), 79u) << name << " entry " << i << ": "
+                                                  << platform::Utf8(menu.descriptions[i]);
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    expectFit(ui::menuBar, "bar");
+    expectFit(shell::fileMenu, "Datei");
+    expectFit(shell::serviceMenu, "Service");
+    expectFit(shell::rangeMenu, "Bildbereich");
+    expectFit(shell::viewMenu, "Anzeige");
+    expectFit(shell::filmMenu, "Film");
+    expectFit(shell::stepsMenu, "Rechnung");
+    expectFit(shell::filmLengthMenu, "Filmlänge");
+    expectFit(shell::filmListMenu, "Filmliste");
+    for (int entry : {3, 5, 7}) Choose(4, entry);
   }
 }
 
@@ -197,7 +220,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
   EXPECT_TRUE(state::sim.monoDisplay);
   EXPECT_EQ(ui::colours.fieldLineColour1, platform::GetMaxColor());
   ExpectEntry({&shell::viewMenu, 5, "keine Energieströme",
-               "Die Richtungen des Pointing-Vektors werden nicht angezeigt."});
+               "Die Richtungen des Poynting-Vektors werden nicht angezeigt."});
   EXPECT_EQ(shell::stepsMenuItem, 7);
   // The pointer is put back onto the Service title.
   ui::ReadMouse();
@@ -209,31 +232,36 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
 // extra line in it, stays as it is.
 TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   field::AddLineThrough(-219, 140);
-  const int16_t lines = state::sim.lineCount;
+  const std::size_t lines = field::lines.size();
+  EXPECT_EQ(ui::menuBar.label, "t=0/20 T");
   Choose(6, 8);
   EXPECT_EQ(state::sim.timeStep, 1.92e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 8);
+  // The bar's right end names the instant in the steps now in force.
+  EXPECT_EQ(ui::menuBar.label, "t=0/50 T");
   Choose(6, 5);
   EXPECT_EQ(shell::stepsMenu.previousMark, 8);
   EXPECT_EQ(state::sim.timeStep, 4.8e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 5);
-  EXPECT_EQ(state::sim.lineCount, lines);
+  EXPECT_EQ(field::lines.size(), lines);
   EXPECT_EQ(state::sim.simTime, 0.0L);
   Choose(6, 1);
   EXPECT_EQ(state::sim.simTime, 4.8e-8L);
+  EXPECT_EQ(ui::menuBar.label, "t=1/20 T");
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, ui::menuBar.left[6] + 30);
   EXPECT_EQ(ui::mouseY, 10);
   Choose(6, 10);
   EXPECT_EQ(state::sim.timeStep, state::kPeriod / 70);
+  EXPECT_EQ(ui::menuBar.label, "t=3,5/70T");
 }
 
 TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
-  const int16_t lines = state::sim.lineCount;
+  const std::size_t lines = field::lines.size();
   field::AddLineThrough(-219, 140);
-  ASSERT_EQ(state::sim.lineCount, lines + 1);
+  ASSERT_EQ(field::lines.size(), lines + 1);
   Choose(2, 5);
-  EXPECT_EQ(state::sim.lineCount, lines);
+  EXPECT_EQ(field::lines.size(), lines);
 }
 
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last

@@ -14,8 +14,8 @@
 #include "field/curves.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
-#include "platform/display.h"
-#include "platform/svg_picture.h"
+#include "machine/display.h"
+#include "formats/svg_picture.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "shell/render.h"
@@ -183,10 +183,10 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
             ? (sim.showCurves ? 0 : 1) + (sim.mirrorLines ? 1 : 0)
             : (sim.mirrorLines ? 2 : 0) + (!sim.showCurves ? 2 : sim.mirrorLines ? 0 : 1);
     std::multiset<std::size_t> expected, found;
-    for (int16_t i = 1; i <= sim.lineCount; ++i)
-      if (field::lines[i] && field::lines[i]->storedCount > 0 &&
-          InPicture(*field::lines[i], pic.png))
-        for (int k = 0; k < copies; ++k) expected.insert(field::lines[i]->storedCount);
+    field::lines.ForEach([&](const field::FieldLine& line) {
+      if (line.storedCount > 0 && InPicture(line, pic.png))
+        for (int k = 0; k < copies; ++k) expected.insert(line.storedCount);
+    });
     const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
     const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
     for (const Polyline& line : Polylines(pic.svg))
@@ -400,7 +400,7 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   Render(Request(1, false, false, false, 2));
   auto starts = [] {
     std::multiset<real> out;
-    for (int16_t i = 1; i <= shell::sim.lineCount; ++i) out.insert(field::lines[i]->startX);
+    field::lines.ForEach([&](const field::FieldLine& line) { out.insert(line.startX); });
     return out;
   };
   const std::multiset<real> composed = starts();
@@ -416,9 +416,9 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   // Four copies of every line in the picture, the added ones among them.
   const shell::ScreenPicture png = shell::CaptureScreen(false);
   std::size_t inPicture = 0;
-  for (int16_t i = 1; i <= shell::sim.lineCount; ++i) inPicture += InPicture(*field::lines[i], png);
-  const int16_t last = shell::sim.lineCount;
-  ASSERT_TRUE(InPicture(*field::lines[last], png) && InPicture(*field::lines[last - 1], png));
+  field::lines.ForEach([&](const field::FieldLine& line) { inPicture += InPicture(line, png); });
+  const std::size_t last = field::lines.size() - 1;
+  ASSERT_TRUE(InPicture(field::lines[last], png) && InPicture(field::lines[last - 1], png));
   const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
   const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
   std::size_t fieldLines = 0;

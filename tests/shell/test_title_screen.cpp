@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "formats/png_writer.h"
 #include "shell_fixture.h"
 
 namespace shelltest {

@@ -1,5 +1,5 @@
 #include "menu_fixture.h"
-#include "platform/json.h"
+#include "formats/json.h"
 #include "ui/ui_dump.h"
 
 namespace {
@@ -82,13 +82,11 @@ TEST_F(UiTest, MenuHitTestBandsAndMargins) {
       {99, 88, 9, false},  {98, 88, 9, true},   {252, 88, 9, false}, {253, 88, 9, true},
       {150, 11, 9, false}, {150, 10, 9, true},   {150, 98, 9, false}, {150, 99, 9, true}};
   for (const Case& c : cases) {
-    state::sim.uiState = 0;
     int16_t i = 9;
     ui::mouseX = c.x;
     ui::mouseY = c.y;
-    ui::HitTestMenu(menu, i);
+    EXPECT_EQ(!ui::HitTestMenu(menu, i), c.leaves) << c.x << "," << c.y;
     EXPECT_EQ(i, c.item) << c.x << "," << c.y;
-    EXPECT_EQ(state::sim.uiState == 1, c.leaves) << c.x << "," << c.y;
   }
 }
 
@@ -110,6 +108,41 @@ TEST_F(UiTest, HighlightTitleTwiceRestoresTheBarAndKeepsThePointer) {
   platform::LineSettingsType ls{};
   platform::GetLineSettings(ls);
   EXPECT_EQ(ls.thickness, platform::NormWidth);
+}
+
+// The instant at the bar's right end: flush right after the last text title, the first of the
+// offered texts that fits, and drawn beneath a highlight that is on without spoiling it.
+TEST_F(UiTest, BarLabelStandsFlushRightAndKeepsTheHighlights) {
+  ui::MenuBar bar;
+  BuildBar(bar);
+  ui::DrawMenuBar(bar);
+  const Snapshot empty = TakeSnapshot();
+  // "Rechnung" and its blanks end at column 565 of the bar; 72 columns are left.
+  ui::ShowBarLabel(bar, {"t = 3/20 T", "t=3/20 T"});
+  EXPECT_EQ(bar.label, "t=3/20 T");
+  for (int x = 0; x <= 1 + 565; ++x) {
+    for (int y = 0; y < 18; ++y) ASSERT_EQ(ScreenPixel(x, y), PixelOf(empty, x, y)) << x << "," << y;
+  }
+  EXPECT_GT(CountColour(1 + 574, 5, 1 + 637, 12, bar.entryColour), 30);
+  EXPECT_EQ(CountColour(1 + 566, 1, 1 + 573, 16, bar.entryColour), 0);
+  const Snapshot labelled = TakeSnapshot();
+  // A longer label that does not fit anywhere leaves the place empty.
+  ui::ShowBarLabel(bar, {std::string(10, 'x')});
+  EXPECT_EQ(bar.label, "");
+  EXPECT_TRUE(SameScreen(empty));
+  // Drawn while the blank last title's highlight is on: taking it off leaves the label whole.
+  ui::ShowBarLabel(bar, {"t=3/20 T"});
+  EXPECT_TRUE(SameScreen(labelled));
+  ui::HighlightTitle(bar, 7);
+  ui::HighlightTitle(bar, 6);
+  ui::ShowBarLabel(bar, {"t=4/20 T"});
+  ui::ShowBarLabel(bar, {"t=3/20 T"});
+  ui::HighlightTitle(bar, 6);
+  ui::HighlightTitle(bar, 7);
+  EXPECT_TRUE(SameScreen(labelled));
+  // A whole redraw of the bar keeps the label.
+  ui::DrawMenuBar(bar);
+  EXPECT_TRUE(SameScreen(labelled));
 }
 
 TEST_F(UiTest, ShowDescriptionCentresOnTheScreen) {
@@ -146,9 +179,8 @@ class BarTracking : public UiTest {
 
 TEST_F(BarTracking, ClickOnATitleChoosesIt) {
   backend.Script({Move(20, 5), Move(100, 5), Buttons(1)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::chosen);
   EXPECT_EQ(bar.result, 2);
-  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(BarClean());
 }
 
@@ -161,10 +193,9 @@ TEST_F(BarTracking, MovingAcrossShowsEachDescriptionAndLeavingBelowChoosesNothin
                     EXPECT_EQ(ScreenPixel(1 + 100, 2), ui::colours.barFillColour);
                   }),
                   Move(400, 20)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::leftBar);
   EXPECT_TRUE(sawDescription);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(state::sim.uiState, 111);
   EXPECT_TRUE(BarClean());
 }
 
@@ -181,9 +212,8 @@ TEST_F(BarTracking, ArrowKeysStopAtTheEnds) {
 
 TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
   backend.Script({Move(100, 5), Idle(5), Ext(platform::key::Down)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::chosen);
   EXPECT_EQ(bar.result, 0);
-  EXPECT_EQ(state::sim.uiState, 1);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseY, 7);
   EXPECT_TRUE(BarClean());
@@ -191,7 +221,7 @@ TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
 
 TEST_F(BarTracking, EscapeLeavesWithoutAChoice) {
   backend.Script({Move(100, 5), Idle(5), Key(platform::key::Esc)});
-  ui::TrackMenuBar(bar);
+  EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::idle);  // the pointer is still over the bar
   EXPECT_EQ(bar.result, 0);
   EXPECT_TRUE(BarClean());
 }
@@ -217,10 +247,9 @@ TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
   for (const Case& c : cases) {
     for (uint8_t a : c.arrows) backend.Script({Ext(a)}, 5);
     backend.Script({Key(platform::key::Enter)}, 5);
-    ui::OpenPullDown(menu);
+    EXPECT_EQ(ui::OpenPullDown(menu), state::LoopState::chosen);
     EXPECT_EQ(menu.result, c.item);
     EXPECT_EQ(menu.marks[1], c.item);
-    EXPECT_EQ(state::sim.uiState, 1);
     EXPECT_TRUE(menu.saveBuffer.empty());
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
@@ -229,7 +258,7 @@ TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
 TEST_F(PullDownTest, EscapeChoosesNothingAndRestores) {
   menu.result = 3;
   backend.Script({Ext(platform::key::Down), Key(platform::key::Esc)}, 5);
-  ui::OpenPullDown(menu);
+  EXPECT_EQ(ui::OpenPullDown(menu), state::LoopState::idle);
   EXPECT_EQ(menu.result, 0);
   EXPECT_EQ(menu.marks[1], 0);
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
@@ -241,9 +270,8 @@ TEST_F(PullDownTest, PointerChoosesAndLeavingCloses) {
   EXPECT_EQ(menu.result, 3);
   EXPECT_TRUE(backend.events.empty());  // waited for the release
   backend.Script({Move(200, 150)});
-  ui::OpenPullDown(menu);
+  EXPECT_EQ(ui::OpenPullDown(menu), state::LoopState::chosen);
   EXPECT_EQ(menu.result, 0);
-  EXPECT_EQ(state::sim.uiState, 1);
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
 }
 

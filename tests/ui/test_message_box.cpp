@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "menu_fixture.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -126,7 +126,6 @@ TEST_F(FileListTest, ScrollsThroughTwelveNamesAndStopsAtBothEnds) {
     EXPECT_EQ(Choose(c.script), c.name);
     EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
   }
-  EXPECT_EQ(state::sim.uiState, 1);
 }
 
 TEST_F(FileListTest, ScrolledNamesAreShownInTheRows) {

@@ -124,9 +124,11 @@ TEST_F(UiTest, SelectAreaMakesTheBandTheClippedViewport) {
 
 TEST_F(UiTest, InitScreenDrawsFramesAndTheHelpText) {
   ui::InitScreen();
+  // The resting text names the help key at its end and fills the 79 columns of the line.
   EXPECT_EQ(ui::helpStatusText,
-            platform::Cp437("   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt."));
-  EXPECT_EQ(ui::helpStatusText.size(), 66u);
+            platform::Cp437("   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt."
+                            "   F1 = Hilfe"));
+  EXPECT_EQ(ui::helpStatusText.size(), 79u);
   const int frame = ui::colours.frameColour;
   // The rectangles (0, 0, maxX, 17) and (0, maxY - 17, maxX, maxY).
   for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 17}, {639, 17}, {320, 17}, {0, 462},

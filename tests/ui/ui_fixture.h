@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "graphics/graph.h"
+#include "machine/mouse_driver.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -1,0 +1,228 @@
+#include "formats/gif_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "machine/output_file.h"
+
+#if __has_include(<gif_lib.h>)
+#include <gif_lib.h>
+#define ORV_HAVE_GIFLIB 1
+#endif
+
+namespace platform {
+
+#ifdef ORV_HAVE_GIFLIB
+
+namespace {
+
+// The reason a GIF could not be written: the file's own when a write failed, else giflib's.
+std::string GifError(const std::string& path, int code, const OutputFile& file) {
+  if (file.Failure() != 0) return "cannot write " + path + ": " + std::strerror(file.Failure());
+  const char* text = GifErrorString(code);
+  return "cannot write " + path + ": " + (text ? text : "GIF error " + std::to_string(code));
+}
+
+// The rectangle (inclusive) in which two pictures differ; false when they are the same.
+bool ChangedRectangle(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width,
+                      int height, int& x0, int& y0, int& x1, int& y1) {
+  x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* ra = a.data() + static_cast<std::size_t>(y) * width;
+    const uint8_t* rb = b.data() + static_cast<std::size_t>(y) * width;
+    if (std::equal(ra, ra + width, rb)) continue;
+    y0 = std::min(y0, y);
+    y1 = y;
+    int left = 0, right = width - 1;
+    while (ra[left] == rb[left]) ++left;
+    while (ra[right] == rb[right]) --right;
+    x0 = std::min(x0, left);
+    x1 = std::max(x1, right);
+  }
+  return y1 >= 0;
+}
+
+// giflib hands every block it encodes to this function, which appends it to the output file.
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int n) {
+  auto* file = static_cast<OutputFile*>(gif->UserData);
+  return file->Write(bytes, static_cast<std::size_t>(n)) ? n : 0;
+}
+
+}  // namespace
+
+struct GifWriter::State {
+  std::string path;
+  int width = 0, height = 0, scale = 1;
+  OutputFile file;
+  GifFileType* gif = nullptr;
+  std::vector<uint8_t> previous;
+  bool first = true;
+
+  // Ends the encoder and puts the file in place; true when the whole file reached the disk.
+  bool Finish(std::string& error) {
+    int code = 0;
+    const bool encoded = EGifCloseFile(gif, &code) == GIF_OK;
+    gif = nullptr;
+    if (!encoded) {
+      error = GifError(path, code, file);
+      file.Abandon();
+      return false;
+    }
+    return file.Commit(error);
+  }
+  // Ends the encoder and removes what was written: it is no GIF a viewer could show. The name
+  // keeps what it held before.
+  void Abandon() {
+    if (gif) {
+      int code = 0;
+      EGifCloseFile(gif, &code);
+    }
+    gif = nullptr;
+    file.Abandon();
+  }
+};
+
+GifWriter::GifWriter() = default;
+
+GifWriter::~GifWriter() {
+  if (state_) state_->Abandon();
+}
+
+bool GifWriter::Open(const std::string& path, int width, int height,
+                     const std::array<uint32_t, 16>& colours, int scale, bool loop,
+                     std::string& error) {
+  if (state_) state_->Abandon();
+  if (width <= 0 || height <= 0 || scale <= 0 || width * scale > 65535 || height * scale > 65535) {
+    error = "invalid picture size for a GIF";
+    return false;
+  }
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.path = path;
+  s.width = width;
+  s.height = height;
+  s.scale = scale;
+  if (!s.file.Open(path, error)) return false;
+  int code = 0;
+  s.gif = EGifOpen(&s.file, WriteToFile, &code);
+  if (!s.gif) {
+    error = GifError(path, code, s.file);
+    s.Abandon();
+    return false;
+  }
+  GifColorType table[16];
+  for (int i = 0; i < 16; ++i) {
+    table[i].Red = static_cast<GifByteType>(colours[i] >> 16);
+    table[i].Green = static_cast<GifByteType>(colours[i] >> 8);
+    table[i].Blue = static_cast<GifByteType>(colours[i]);
+  }
+  ColorMapObject* map = GifMakeMapObject(16, table);
+  if (!map) {
+    error = "out of memory";
+    s.Abandon();
+    return false;
+  }
+  EGifSetGifVersion(s.gif, true);
+  bool ok = EGifPutScreenDesc(s.gif, width * scale, height * scale, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  if (ok && loop) {
+    // The application extension of Netscape: repeat count 0, for ever.
+    static const GifByteType application[] = "NETSCAPE2.0";
+    static const GifByteType repeat[] = {1, 0, 0};
+    ok = EGifPutExtensionLeader(s.gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(s.gif, 11, application) == GIF_OK &&
+         EGifPutExtensionBlock(s.gif, 3, repeat) == GIF_OK &&
+         EGifPutExtensionTrailer(s.gif) == GIF_OK;
+  }
+  if (!ok) {
+    error = GifError(path, s.gif->Error, s.file);
+    s.Abandon();
+    return false;
+  }
+  return true;
+}
+
+bool GifWriter::AddFrame(const std::vector<uint8_t>& indices, int delay, std::string& error) {
+  if (!state_ || !state_->gif) {
+    error = "no GIF file is open";
+    return false;
+  }
+  State& s = *state_;
+  const std::size_t pixels = static_cast<std::size_t>(s.width) * s.height;
+  if (indices.size() != pixels || delay < 1 || delay > 65535) {
+    error = "invalid GIF frame";
+    s.Abandon();
+    return false;
+  }
+  int x0 = 0, y0 = 0, x1 = s.width - 1, y1 = s.height - 1;
+  if (!s.first && !ChangedRectangle(s.previous, indices, s.width, s.height, x0, y0, x1, y1)) {
+    // A frame like the one before still counts: one pixel that stays as it is.
+    x0 = x1 = y0 = y1 = 0;
+  }
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  const int k = s.scale;
+  const int w = (x1 - x0 + 1) * k, h = (y1 - y0 + 1) * k;
+  bool ok = EGifPutExtension(s.gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+            EGifPutImageDesc(s.gif, x0 * k, y0 * k, w, h, false, nullptr) == GIF_OK;
+  std::vector<GifPixelType> row(static_cast<std::size_t>(w));
+  for (int y = y0; ok && y <= y1; ++y) {
+    const uint8_t* in = indices.data() + static_cast<std::size_t>(y) * s.width + x0;
+    // Each output pixel is set once, from the screen pixel it enlarges.
+    for (int column = 0, x = 0, copy = 0; column < w; ++column) {
+      row[static_cast<std::size_t>(column)] = static_cast<GifPixelType>(in[x] & 15);
+      if (++copy == k) {
+        copy = 0;
+        ++x;
+      }
+    }
+    for (int r = 0; ok && r < k; ++r) ok = EGifPutLine(s.gif, row.data(), w) == GIF_OK;
+  }
+  if (!ok) {
+    error = GifError(s.path, s.gif->Error, s.file);
+    s.Abandon();
+    return false;
+  }
+  s.previous = indices;
+  s.first = false;
+  return true;
+}
+
+bool GifWriter::Close(std::string& error) {
+  if (!state_ || !state_->gif) {
+    error = "no GIF file is open";
+    return false;
+  }
+  return state_->Finish(error);
+}
+
+#else  // no giflib (the browser build)
+
+struct GifWriter::State {};
+GifWriter::GifWriter() = default;
+GifWriter::~GifWriter() = default;
+
+bool GifWriter::Open(const std::string&, int, int, const std::array<uint32_t, 16>&, int, bool,
+                     std::string& error) {
+  error = "this build cannot write GIF files";
+  return false;
+}
+bool GifWriter::AddFrame(const std::vector<uint8_t>&, int, std::string& error) {
+  error = "this build cannot write GIF files";
+  return false;
+}
+bool GifWriter::Close(std::string& error) {
+  error = "this build cannot write GIF files";
+  return false;
+}
+
+#endif
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#pragma once
+// The drawing state of the graphics library, shared by its source files (graph*.cpp) and by
+// nothing else.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/display.h"
+#include "graphics/graph.h"
+#include "graphics/vector_target.h"
+
+namespace platform::graph {
+
+struct State {
+  bool initialised = false;
+  bool screenOpen = false;
+  int16_t driver = 0, mode = 0;
+  int width = 640, height = 480;
+  int maxColour = 15;
+  uint16_t xasp = 10000, yasp = 10000;
+  int16_t result = grOk;
+  std::string failReason;
+
+  ViewPortType viewport{0, 0, 639, 479, true};
+  int cpX = 0, cpY = 0;
+  uint16_t colour = 15;
+  LineSettingsType line{SolidLn, 0xFFFF, NormWidth};
+  uint16_t linePattern = 0xFFFF;  // the sixteen pixels of one period of the line style
+  // Where the pattern stands along a chain of LineTo calls: a styled line traced in short
+  // pieces (a dotted field line) stays dotted instead of restarting at every piece.
+  int patternPhase = 0;
+  FillSettingsType fill{SolidFill, 15};
+  int16_t writeMode = CopyPut;
+  TextSettingsType text{DefaultFont, HorizDir, 1};
+  // For vector pictures: the current position before rounding, and whether the last primitive
+  // was a LineTo, so that the next LineTo continues its path.
+  real cpExactX = 0, cpExactY = 0;
+  bool chainOpen = false;
+};
+
+extern State g;
+
+// The rectangle drawing is cut at, in screen coordinates (inclusive).
+struct ClipRect {
+  int x1, y1, x2, y2;
+  bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+ClipRect Clip();
+
+// A colour as the screen can hold it: 0/1 on two-colour screens.
+int MaskColour(int colour);
+
+// The colour of a screen pixel as GetPixel reports it: on two-colour screens every lit pixel
+// is colour 1.
+inline int ScreenColour(int x, int y) {
+  const int c = Display().GetPixel(x, y);
+  return g.maxColour == 1 ? (c != 0 ? 1 : 0) : c;
+}
+
+// The pixels of one outline (a line, rectangle, polyline or bar edge) in the current colour and
+// write mode. In copy mode pixels go straight to the screen; in XOR mode they are gathered and
+// each pixel is inverted once, however many segments meet in it, so that drawing the same
+// outline twice restores the screen.
+class Outline {
+ public:
+  Outline();
+  ~Outline();
+  void Plot(int x, int y) {
+    if (!clip_.Contains(x, y)) return;
+    if (xor_) {
+      pixels_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(g.width) +
+                        static_cast<uint32_t>(x));
+      return;
+    }
+    // The clip rectangle lies within the screen, so the pixel is written straight into the
+    // four planes, each bit set or cleared by the colour's mask of that plane.
+    const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + static_cast<unsigned>(x >> 3);
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+    for (int p = 0; p < 4; ++p)
+      planes_[p][at] = static_cast<uint8_t>((planes_[p][at] & ~bit) | (bit & masks_[p]));
+    plotted_ = true;
+  }
+  // A line between two screen points in the current line style and thickness.
+  void Segment(int x1, int y1, int x2, int y2);
+
+ private:
+  ClipRect clip_;
+  DisplayMemory& display_;
+  bool xor_;
+  int colour_;
+  std::vector<uint32_t> pixels_;
+  uint8_t* planes_[4];
+  uint8_t masks_[4];
+  std::size_t bytesPerRow_;
+  bool plotted_ = false;
+};
+
+// The vector target if one is set and the library is drawing, with the pen of the present
+// drawing state. Every primitive but LineTo ends a chain of LineTo calls.
+VectorTarget* Vector();
+VectorPen CurrentPen();
+
+// Fills pixels x1..x2 of screen row y with the current fill pattern and colour (clipped).
+void FillSpan(int x1, int x2, int y);
+
+}  // namespace platform::graph

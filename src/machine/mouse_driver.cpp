@@ -1,0 +1,112 @@
+#include "machine/mouse_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "machine/backend.h"
+
+namespace platform {
+
+namespace {
+
+struct DriverState {
+  bool installed = true;
+  int screenWidth = 640, screenHeight = 480;
+  int minX = 0, maxX = 639, minY = 0, maxY = 479;
+  int x = 320, y = 240;
+  uint16_t buttons = 0;
+  int showCount = -1;  // the pointer is visible while this is 0
+};
+
+DriverState driver;
+
+// The first bytes of the driver's entry: something other than an interrupt return (0xCF).
+const uint8_t driverEntry[] = {0x55, 0x8B, 0xEC};
+
+void ClampPosition() {
+  driver.x = std::clamp(driver.x, driver.minX, driver.maxX);
+  driver.y = std::clamp(driver.y, driver.minY, driver.maxY);
+}
+
+void FullScreenRanges() {
+  driver.minX = 0;
+  driver.maxX = std::max(0, driver.screenWidth - 1);
+  driver.minY = 0;
+  driver.maxY = std::max(0, driver.screenHeight - 1);
+}
+
+void SetRange(int& low, int& high, uint16_t cx, uint16_t dx) {
+  // The driver reads the limits as signed words and accepts them in either order.
+  int a = static_cast<int16_t>(cx), b = static_cast<int16_t>(dx);
+  if (a > b) std::swap(a, b);
+  low = a;
+  high = b;
+  ClampPosition();
+}
+
+}  // namespace
+
+void MouseInterrupt(MouseRegs& regs) {
+  if (!driver.installed) return;
+  switch (regs.ax) {
+    case 0:  // reset
+      FullScreenRanges();
+      driver.x = driver.screenWidth / 2;
+      driver.y = driver.screenHeight / 2;
+      driver.showCount = -1;
+      regs.ax = 0xFFFF;
+      regs.bx = 2;
+      break;
+    case 1:  // show pointer
+      if (driver.showCount < 0) ++driver.showCount;
+      break;
+    case 2:  // hide pointer
+      --driver.showCount;
+      break;
+    case 3:  // position and buttons
+      CurrentBackend().Poll(false);
+      regs.bx = driver.buttons;
+      regs.cx = static_cast<uint16_t>(driver.x);
+      regs.dx = static_cast<uint16_t>(driver.y);
+      break;
+    case 4:  // set position
+      driver.x = static_cast<int16_t>(regs.cx);
+      driver.y = static_cast<int16_t>(regs.dx);
+      ClampPosition();
+      CurrentBackend().WarpPointer(driver.x, driver.y);
+      break;
+    case 7:  // column range
+      SetRange(driver.minX, driver.maxX, regs.cx, regs.dx);
+      break;
+    case 8:  // row range
+      SetRange(driver.minY, driver.maxY, regs.cx, regs.dx);
+      break;
+    default:
+      break;
+  }
+}
+
+const uint8_t* GetIntVec33() { return driver.installed ? driverEntry : nullptr; }
+
+void SetMouseDriverInstalled(bool installed) { driver.installed = installed; }
+
+PointerState CurrentPointer() {
+  return {driver.x, driver.y, driver.buttons, driver.installed && driver.showCount == 0};
+}
+
+void FeedPointerPosition(int x, int y) {
+  driver.x = x;
+  driver.y = y;
+  ClampPosition();
+}
+
+void FeedPointerButtons(uint16_t buttons) { driver.buttons = buttons; }
+
+void SetPointerScreen(int width, int height) {
+  driver.screenWidth = width;
+  driver.screenHeight = height;
+  FullScreenRanges();
+  ClampPosition();
+}
+
+}  // namespace platform
