@@ -165,12 +165,12 @@
 
   // --- Films in IndexedDB -----------------------------------------------------------------
   // The working directory lives in memory. Every file of it (but the scratch file) is kept in
-  // the database "orvantis-films", one record per file in "films": {size, head, time, tab,
-  // data}, data a Blob of the whole file. A record is written in one go once the file is whole
-  // (a film only when its recording has ended), so that of two tabs storing the same name the
-  // one stored last is kept whole; storing one file never touches another, and only the delete
-  // command removes one. At start-up only the records are read, not the bytes: a film comes
-  // into memory when the program looks for it (lists, shows, deletes it) or it is downloaded.
+  // the database "orvantis-films": its bytes whole in "data" and {size, head, time, tab} in
+  // "films", both written in one transaction once the file is whole (a film only when its
+  // recording has ended), so that of two tabs storing the same name the one stored last is
+  // kept whole; storing one file never touches another, and only the delete command removes
+  // one. At start-up only "films" is read: a film's bytes come into memory when the program
+  // looks for it (lists, shows, deletes it) or it is downloaded.
   // Tabs tell each other what they stored or removed.
   var db = null, storage = 'pending';  // 'pending', 'ok' or 'none'
   var stored = {};  // name -> {size, time, tab} as the database holds it
@@ -205,7 +205,8 @@
   // The database of the earlier pages (version 1) kept a file in pieces ("files" and "chunks"):
   // they are put together into one record each when the database is opened the first time.
   function takePieces(tx) {
-    var files = tx.objectStore('files'), chunks = tx.objectStore('chunks'), films = tx.objectStore('films');
+    var files = tx.objectStore('files'), chunks = tx.objectStore('chunks');
+    var films = tx.objectStore('films'), bytes = tx.objectStore('data');
     var open = 1;  // the files still being put together, and the listing itself
     var done = function () { if (--open === 0) { files.clear(); chunks.clear(); } };
     files.openCursor().onsuccess = function (e) {
@@ -222,6 +223,7 @@
           return;
         }
         films.put(record(data, meta.time || Date.now()), name);
+        bytes.put(data, name);
         done();
       };
       cursor.continue();
@@ -242,6 +244,7 @@
         fresh = e.oldVersion === 0;
         var d = req.result;
         if (!d.objectStoreNames.contains('films')) d.createObjectStore('films');
+        if (!d.objectStoreNames.contains('data')) d.createObjectStore('data');
         if (e.oldVersion === 1) takePieces(req.transaction);
       };
       req.onsuccess = function () {
@@ -255,8 +258,7 @@
     });
   }
   function record(data, time) {
-    return {size: data.length, head: data.slice(0, 128), time: time, tab: tabId,
-            data: new Blob([data])};
+    return {size: data.length, head: data.slice(0, 128), time: time, tab: tabId};
   }
   // Every record of the database, the bytes not read: {name: record}.
   function readRecords() {
@@ -269,9 +271,9 @@
     };
     return transactionDone(tx).then(function () { return found; });
   }
-  function readRecord(name) {
-    var tx = db.transaction(['films'], 'readonly'), got = null;
-    tx.objectStore('films').get(name).onsuccess = function (e) { got = e.target.result || null; };
+  function readRecord(name, store) {
+    var tx = db.transaction([store || 'films'], 'readonly'), got = null;
+    tx.objectStore(store || 'films').get(name).onsuccess = function (e) { got = e.target.result || null; };
     return transactionDone(tx).then(function () { return got; });
   }
   function putLocal(name, data) {
@@ -306,13 +308,13 @@
       var rec = held[name];
       if (!rec) return Promise.resolve();
       if (bringing[name]) return bringing[name];
-      var p = (rec.data && rec.data.arrayBuffer ? rec.data.arrayBuffer() : Promise.resolve(new ArrayBuffer(0)))
-        .then(function (buffer) {
-          if (held[name] === rec) {
+      var p = readRecord(name, 'data')
+        .then(function (data) {
+          if (held[name] === rec && data) {
             delete held[name];
-            putLocal(name, new Uint8Array(buffer));
+            putLocal(name, new Uint8Array(data));
           }
-        }, function () { /* unreadable: stays held */ })
+        }, function (e) { console.warn('orvantis: ' + name + ' could not be read from the store: ' + e); })
         .then(function () { delete bringing[name]; });
       bringing[name] = p;
       return p;
@@ -355,7 +357,8 @@
     var p = new Promise(function (resolve) {
       var tx;
       try {
-        tx = db.transaction(['films'], 'readwrite');
+        tx = db.transaction(['films', 'data'], 'readwrite');
+        tx.objectStore('data').put(contents.slice(), name);
         tx.objectStore('films').put(rec, name);
       } catch (e) { failed(); return; }
       tx.oncomplete = function () {
@@ -386,8 +389,9 @@
     if (storage !== 'ok' || !storedName(name)) return Promise.resolve();
     delete stored[name];
     return new Promise(function (resolve) {
-      var tx = db.transaction(['films'], 'readwrite');
+      var tx = db.transaction(['films', 'data'], 'readwrite');
       tx.objectStore('films').delete(name);
+      tx.objectStore('data').delete(name);
       tx.oncomplete = function () { if (channel) channel.postMessage({removed: name, tab: tabId}); resolve(); };
       tx.onerror = tx.onabort = function () { resolve(); };
       try { if (tx.commit) tx.commit(); } catch (e) { /* ended already: its handlers tell */ }
@@ -992,9 +996,9 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
   function download(name) {
-    var rec = held[name];
-    if (rec && rec.data) { saveBlob(new Blob([rec.data], {type: 'application/octet-stream'}), name); return; }
-    saveBlob(new Blob([FS.readFile(home + '/' + name)], {type: 'application/octet-stream'}), name);
+    bring([name]).then(function () {
+      saveBlob(new Blob([FS.readFile(home + '/' + name)], {type: 'application/octet-stream'}), name);
+    });
   }
   // The list follows the films at once, but while a recording closes its file after every
   // picture it is redrawn at most every listGapMs (redrawing it costs more than a picture).

@@ -260,6 +260,9 @@ class WebBackend : public Backend {
   // pixel stays within reach. That holds until a button pressed after the placement is
   // released, or the hand's pointer jumps; then our pointer is under the hand again.
   void WarpPointer(int x, int y) override {
+    // A pointer put where the hand's moves had put it stays as it is (the player holds it on
+    // its row that way).
+    if (handKnown_ && x == movedX_ && y == movedY_) return;
     // Before the hand was ever over the picture its first move puts the pointer under it.
     placed_ = handKnown_;
     pressedSincePlaced_ = false;
@@ -324,6 +327,9 @@ class WebBackend : public Backend {
     handKnown_ = true;
     handX_ = x;
     handY_ = y;
+    const PointerState p = CurrentPointer();
+    movedX_ = p.x;
+    movedY_ = p.y;
   }
 
   // Hands the browser its turn: after a sleep of ms milliseconds, or, with 0, as soon as the
@@ -442,6 +448,7 @@ class WebBackend : public Backend {
   bool handKnown_ = false, placed_ = false, pressedSincePlaced_ = false;
   int handX_ = 0, handY_ = 0;
   int anchorHandX_ = 0, anchorHandY_ = 0, anchorX_ = 0, anchorY_ = 0;
+  int movedX_ = -1, movedY_ = -1;
   std::string said_[3];
   uint16_t tone_ = 0;
 };

@@ -403,7 +403,7 @@ async function sameNameInTwoTabs(browser, url, errors) {
     const put = IDBObjectStore.prototype.put;
     window.ownPuts = {};
     IDBObjectStore.prototype.put = function (value, key) {
-      if (value && value.data) ownPuts[key] = value.data;
+      if (this.name === 'data') ownPuts[key] = value;
       return put.apply(this, arguments);
     };
   });
@@ -418,7 +418,7 @@ async function sameNameInTwoTabs(browser, url, errors) {
   await Promise.all([a.evaluate(() => orvantis.synced()), b.evaluate(() => orvantis.synced())]);
   await a.waitForTimeout(500);
   const film = (page) => page.evaluate(() => orvantis.fileBytes('SAME.flm').then((f) => Array.from(f)));
-  const own = (page) => page.evaluate(() => ownPuts['SAME.flm'].arrayBuffer().then((b) => Array.from(new Uint8Array(b))));
+  const own = (page) => page.evaluate(() => Array.from(ownPuts['SAME.flm']));
   const mineA = Buffer.from(await own(a)), mineB = Buffer.from(await own(b));
   const told = [await a.locator('#film-message').textContent(), await b.locator('#film-message').textContent()];
   const c = await open(context, url + 'index.html?arg=x', errors);
@@ -488,8 +488,9 @@ async function storeFaults(browser, url, deskFilm, errors) {
     await new Promise((resolve, reject) => {
       const req = indexedDB.open('orvantis-films', 2);
       req.onsuccess = () => {
-        const tx = req.result.transaction(['films'], 'readwrite');
-        tx.objectStore('films').put({ size: data.length, head: data.slice(0, 128), time: 1, tab: 'test', data: new Blob([data]) }, 'Big1.flm');
+        const tx = req.result.transaction(['films', 'data'], 'readwrite');
+        tx.objectStore('films').put({ size: data.length, head: data.slice(0, 128), time: 1, tab: 'test' }, 'Big1.flm');
+        tx.objectStore('data').put(data, 'Big1.flm');
         tx.oncomplete = () => { req.result.close(); resolve(); };
         tx.onerror = () => reject(tx.error);
       };
@@ -498,12 +499,14 @@ async function storeFaults(browser, url, deskFilm, errors) {
   }, Array.from(deskFilm.subarray(0, headerBytes)));
   await page.close();
   page = await open(context, url + 'index.html?arg=x', errors);
+  const said = [];
+  page.on('console', (m) => said.push(m.text()));
   const atStart = await page.evaluate(() => ({ listed: orvantis.films().includes('Big1.flm'),
     inMemory: FS.analyzePath('/orvantis/Big1.flm').exists,
     shown: document.querySelector('#film-list li[data-film="Big1.flm"] span').textContent }));
   await press(page, ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'ArrowDown', 'ArrowDown', 'Enter']);
   const listedByProgram = (await dump(page)).menus.filmListMenu.entries.map((e) => e.text.trim());
-  if (!listedByProgram.includes('Big1.flm')) console.log('# ' + await page.evaluate(() => JSON.stringify({ storage: orvantis.storage(), films: orvantis.films(), dir: FS.readdir('/orvantis') })));
+  if (!listedByProgram.includes('Big1.flm')) console.log('# ' + said.join(' / '));
   await press(page, ['Escape']);
   const later = await page.evaluate(() => FS.analyzePath('/orvantis/Big1.flm').exists &&
     FS.stat('/orvantis/Big1.flm').size);
@@ -513,12 +516,36 @@ async function storeFaults(browser, url, deskFilm, errors) {
   await page.evaluate(() => new Promise((resolve) => {
     const req = indexedDB.open('orvantis-films', 2);
     req.onsuccess = () => {
-      const tx = req.result.transaction(['films'], 'readwrite');
+      const tx = req.result.transaction(['films', 'data'], 'readwrite');
       tx.objectStore('films').delete('Big1.flm');
+      tx.objectStore('data').delete('Big1.flm');
       tx.oncomplete = () => { req.result.close(); resolve(); };
     };
   }));
   await page.close();
+
+  // The earlier page's store (version 1: a record per file, its bytes in pieces of 64 KB) is
+  // put together into whole films once.
+  const earlier = await browser.newContext();
+  const seed = await earlier.newPage();
+  await seed.goto(url + 'orvantis.js');
+  await seed.evaluate((film) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('orvantis-films', 1);
+    req.onupgradeneeded = () => { req.result.createObjectStore('files'); req.result.createObjectStore('chunks'); };
+    req.onsuccess = () => {
+      const data = new Uint8Array(film), tx = req.result.transaction(['files', 'chunks'], 'readwrite');
+      const count = Math.ceil(data.length / 65536);
+      for (let k = 0; k < count; k++) tx.objectStore('chunks').put(data.slice(k * 65536, (k + 1) * 65536), ['Alt1.flm', k]);
+      tx.objectStore('files').put({ size: data.length, chunks: count, time: 5 }, 'Alt1.flm');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), Array.from(deskFilm));
+  await seed.close();
+  const taken = await open(earlier, url + 'index.html?arg=x', errors);
+  const alt = await taken.evaluate(() => orvantis.fileBytes('Alt1.flm').then((f) => Array.from(f)).catch(() => []));
+  check('the earlier page\'s films are taken over whole', Buffer.from(alt).equals(deskFilm), `${alt.length} bytes`);
+  await earlier.close();
 
   // A store that takes one film and refuses the second, as a full one does.
   const fullContext = await browser.newContext({ viewport: { width: 900, height: 700 } });
@@ -526,7 +553,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (value, key) {
       const req = put.apply(this, arguments);
-      if (key === 'Ful2.flm' && window.storeIsFull !== false) this.transaction.abort();
+      if (key === 'Ful2.flm' && this.name === 'films' && window.storeIsFull !== false) this.transaction.abort();
       return req;
     };
   });
