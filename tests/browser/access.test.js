@@ -630,17 +630,19 @@ async function main() {
   const { server, url } = await support.serve(path.resolve(webDir));
   const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   const errors = [];
-  const part = process.env.ORV_ACCESS_PART || 'all';
+  // ORV_ACCESS_PART: the parts to run, separated by commas (all of them without it).
+  const parts = (process.env.ORV_ACCESS_PART || 'all').split(',');
+  const want = (name) => parts.includes('all') || parts.includes(name);
   try {
-    if (part === 'all' || part === 'mouse') await mouseAlone(browser, url, films, errors);
-    if (part === 'all' || part === 'keyboard') await keyboardAndReader(browser, url, films, errors);
-    if (part === 'all' || part === 'picture') await pictureEverywhere(browser, url, films, errors);
-    if (part === 'all' || part === 'store') {
+    if (want('mouse')) await mouseAlone(browser, url, films, errors);
+    if (want('keyboard')) await keyboardAndReader(browser, url, films, errors);
+    if (want('picture')) await pictureEverywhere(browser, url, films, errors);
+    if (want('store')) {
       await sameNameInTwoTabs(browser, url, errors);
       await storeFaults(browser, url, deskFilm, errors);
     }
-    if (part === 'all' || part === 'links') await badLinksAndSilence(browser, url, errors);
-    if (part === 'all' || part === 'uploads') await uploadsAndStop(browser, url, work, deskFilm, errors);
+    if (want('links')) await badLinksAndSilence(browser, url, errors);
+    if (want('uploads')) await uploadsAndStop(browser, url, work, deskFilm, errors);
     check('the pages ran without script errors', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();

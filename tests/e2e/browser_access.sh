@@ -1,8 +1,7 @@
 #!/bin/sh
 # The page for every hand in the system's Chromium (tests/browser/access.test.js): the mouse
 # where the program puts its pointer, the keyboard alone, a screen reader and axe-core, "Bild
-# als SVG" and the link in every state, the film store under two tabs, a full and a silent
-# store, links that do not hold, uploads with names the program cannot take.
+# als SVG" and the link in every state (browser_store.sh runs the test's other parts).
 # Usage: browser_access.sh ORVANTIS-BINARY SOURCE-DIR
 # Skips as browser.sh does; the web build is brought up to date first.
 BIN=$1
@@ -41,4 +40,4 @@ else
     skip "no web build and no emscripten to make one (make web)"
 fi
 
-exec node "$SRC/tests/browser/access.test.js" "$WEB" "$BIN" "$CHROMIUM"
+ORV_ACCESS_PART=${ORV_ACCESS_PART:-mouse,keyboard,picture} exec node "$SRC/tests/browser/access.test.js" "$WEB" "$BIN" "$CHROMIUM"
