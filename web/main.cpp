@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     return Finish(2, error);
   }
   if (options.headless) return Finish(2, "--headless is not for the browser");
+  shell::ChooseLanguage(options);
   if (options.help) {
     platform::WriteLine(platform::UsageText());
     return Finish(0, "");

@@ -268,7 +268,8 @@ class HeadlessBackend : public Backend {
   void Poll(bool waiting) override {
     // A poll takes time, as on the machine: a program that polls without ever waiting still
     // sees its clock run, and so counts as waiting after headlessBusyMs.
-    if (!waiting) clock_ += headlessPollMs;
+    // A program that shows frames waits for every one of them; its polls take no time.
+    if (!waiting && !framesRun_) clock_ += headlessPollMs;
     const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
     if (generation != lastGeneration_) {
       lastGeneration_ = generation;
@@ -284,6 +285,17 @@ class HeadlessBackend : public Backend {
   }
 
   void Present() override {}
+  // Every frame of the running picture is a wait point; the clock moves only by the script's
+  // sleeps meanwhile, so the instants shown are those the script asks for.
+  void BeginFrames() override { framesRun_ = true; }
+  uint64_t PresentFrame() override {
+    idlePolls_ = 0;
+    lastCommandMs_ = clock_;
+    ++frames_;
+    CarryOutNext();
+    return clock_;
+  }
+  void EndFrames() override { framesRun_ = false; }
   uint64_t NowMs() override { return clock_; }
   void Sleep(uint32_t ms) override { clock_ += ms; }
   void Tone(uint16_t hz) override { tones_.emplace_back(clock_, hz); }
@@ -352,6 +364,7 @@ class HeadlessBackend : public Backend {
       tones.push_back(std::move(tone));
     }
     own["tones"] = std::move(tones);
+    own["frames"] = static_cast<unsigned long long>(frames_);
     // Our keys first, then those of the subsystems' sections.
     AddDumpSections(own);
     std::string error;
@@ -367,6 +380,8 @@ class HeadlessBackend : public Backend {
   uint64_t lastCommandMs_ = 0;
   uint64_t lastGeneration_ = 0;
   int idlePolls_ = 0;
+  bool framesRun_ = false;
+  uint64_t frames_ = 0;
   std::vector<std::pair<uint64_t, uint16_t>> tones_;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "backends/headless_backend.h"
@@ -98,6 +99,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = "--adapter must be vga, ega, egamono or herc, not '" + *value + "'";
         return false;
       }
+    } else if (name == "--lang") {
+      if (!takeValue("a language: " + lang::LanguageCodeList())) return false;
+      if (!lang::LanguageOfCode(*value)) {
+        error = "--lang must be " + lang::LanguageCodeList() + ", not '" + *value + "'";
+        return false;
+      }
+      options.language = *value;
     } else if (name == "--script" || name == "--out") {
       const bool script = name == "--script";
       if (!takeValue(script ? "a script file" : "a directory")) return false;
@@ -164,6 +172,7 @@ std::string UsageText() {
       "  --window-scale K                pixels per screen pixel, 1 to 8\n"
       "  --fullscreen                    fill the screen\n"
       "  --half                          start with the half plane, the dipole at the left\n"
+      "  --lang de|en                    the language of the texts (default: the locale's)\n"
       "  --help                          this text\n"
       "  --version                       the program's version\n";
   for (const LaterOption& o : LaterOptions())

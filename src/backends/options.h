@@ -22,6 +22,7 @@ struct Options {
   int scale = 0;                   // --window-scale K (0: the largest whole factor up to 2)
   bool fullscreen = false;         // --fullscreen
   bool half = false;               // --half: the first picture shows the half plane
+  std::string language;            // --lang de|en (empty: the locale decides)
   std::string firstArgument;       // the first argument that is not an option
   bool help = false, version = false;
   // Options that later tools (render, export) add are kept here uninterpreted.

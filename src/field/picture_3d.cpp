@@ -1,9 +1,11 @@
 #include "field/picture_3d.h"
 
+#include "field/extra_lines.h"
 #include "field/start_points.h"
 #include "graphics/graph.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
+#include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace field {
@@ -53,6 +55,14 @@ void RepaintWalls3D() {
   platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
   FillWalls();
   FillFloor();
+}
+
+void SceneryAsAfter2D() {
+  ui::HideMouse();
+  ui::SelectArea(1);
+  platform::ClearViewPort();
+  DrawFrame3D();
+  gridDrawn = 1;
 }
 
 void DrawRings() {

@@ -8,6 +8,10 @@ void DrawFrame3D();
 void RepaintWalls3D();
 void DrawRings();
 void ClearOutside3D();
+// The drawing area with nothing but the 3-D scenery, as the first 3-D picture after the 2-D one
+// finds it: the next picture takes the points of the orientation grid, which the 2-D picture
+// showed, out of it again (where the scenery is white there).
+void SceneryAsAfter2D();
 
 // The rings of the last DrawRings that lay inside the sphere and were drawn, and how often
 // DrawRings has drawn at all (it draws nothing in 2-D).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "field/picture_3d.h"
+#include "field/tracing_threads.h"
 #include "film/film_choose.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
@@ -106,6 +107,28 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   return true;
 }
 
+namespace {
+
+// Eight pixels' bits of one plane byte, each in its own byte, the leftmost pixel first: one
+// lookup per plane byte instead of eight shifts.
+struct PlaneBits {
+  uint64_t spread[256];
+  constexpr PlaneBits() : spread() {
+    for (int b = 0; b < 256; ++b) {
+      uint64_t v = 0;
+      for (int k = 0; k < 8; ++k)
+        if (b & (0x80 >> k)) v |= uint64_t{1} << (8 * k);
+      spread[b] = v;
+    }
+  }
+};
+constexpr PlaneBits planeBits;
+
+// How many frames are decoded before they are compressed together on the tracing threads.
+constexpr uint16_t framesAtOnce = 32;
+
+}  // namespace
+
 void ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>& indices) {
   ShowFrame(film.name, n);
   const platform::DisplayMemory& display = platform::Display();
@@ -116,16 +139,18 @@ void ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
   uint8_t* out = indices.data();
   for (int y = film.top; y < film.top + film.height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * bytesPerRow;
-    // Eight pixels from one byte of each plane, the leftmost in the most significant bit.
     for (int x = 0; x < film.width; x += 8) {
       const std::size_t at = row + (x >> 3);
-      const unsigned p0 = planes[0][at], p1 = planes[1][at], p2 = planes[2][at], p3 = planes[3][at];
+      const uint64_t eight = planeBits.spread[planes[0][at]] | planeBits.spread[planes[1][at]] << 1 |
+                             planeBits.spread[planes[2][at]] << 2 | planeBits.spread[planes[3][at]] << 3;
       const int count = std::min(8, film.width - x);
-      for (int k = 0; k < count; ++k) {
-        const int shift = 7 - k;
-        *out++ = static_cast<uint8_t>(((p0 >> shift) & 1) | (((p1 >> shift) & 1) << 1) |
-                                      (((p2 >> shift) & 1) << 2) | (((p3 >> shift) & 1) << 3));
+      if (count == 8) {
+        // The byte of pixel k is byte k of the little-endian word.
+        for (int k = 0; k < 8; ++k) out[k] = static_cast<uint8_t>(eight >> (8 * k));
+      } else {
+        for (int k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(eight >> (8 * k));
       }
+      out += count;
     }
   }
 }
@@ -137,10 +162,23 @@ bool ExportGif(const ExportedFilm& film, const std::string& path, const GifSetti
   if (!gif.Open(path, film.width, film.height, film.colours, settings.scale, settings.loop,
                 error))
     return false;
-  std::vector<uint8_t> indices;
-  for (uint16_t n = 1; n <= film.frames; ++n) {
-    ReadExportFrame(film, n, indices);
-    if (!gif.AddFrame(indices, delay, error)) return false;
+  // The frames are read from the film in order, a batch at a time, compressed on the tracing
+  // threads, and written in order.
+  std::vector<std::vector<uint8_t>> frames(framesAtOnce + 1);
+  std::vector<platform::GifWriter::EncodedFrame> encoded(framesAtOnce);
+  bool havePrevious = false;
+  for (uint16_t first = 1; first <= film.frames; first = static_cast<uint16_t>(first + framesAtOnce)) {
+    const int count = std::min<int>(framesAtOnce, film.frames - first + 1);
+    // frames[0] is the frame before the batch.
+    for (int i = 0; i < count; ++i) ReadExportFrame(film, static_cast<uint16_t>(first + i), frames[i + 1]);
+    field::RunOnTracingThreads(count, [&](int i) {
+      const bool hasBefore = i > 0 || havePrevious;
+      encoded[i] = gif.EncodeFrame(hasBefore ? &frames[i] : nullptr, frames[i + 1], delay);
+    });
+    for (int i = 0; i < count; ++i)
+      if (!gif.AddEncodedFrame(encoded[i], error)) return false;
+    std::swap(frames[0], frames[count]);
+    havePrevious = true;
   }
   return gif.Close(error);
 }

@@ -50,11 +50,71 @@ int WriteToFile(GifFileType* gif, const GifByteType* bytes, int n) {
   return file->Write(bytes, static_cast<std::size_t>(n)) ? n : 0;
 }
 
+// The same into memory, for a frame compressed on its own.
+int WriteToMemory(GifFileType* gif, const GifByteType* bytes, int n) {
+  static_cast<std::vector<uint8_t>*>(gif->UserData)->insert(
+      static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), bytes, bytes + n);
+  return n;
+}
+
+// The logical screen with the one colour table of 16 colours.
+bool PutScreen(GifFileType* gif, int width, int height, const std::array<uint32_t, 16>& colours) {
+  GifColorType table[16];
+  for (int i = 0; i < 16; ++i) {
+    table[i].Red = static_cast<GifByteType>(colours[i] >> 16);
+    table[i].Green = static_cast<GifByteType>(colours[i] >> 8);
+    table[i].Blue = static_cast<GifByteType>(colours[i]);
+  }
+  ColorMapObject* map = GifMakeMapObject(16, table);
+  if (!map) return false;
+  EGifSetGifVersion(gif, true);
+  const bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  return ok;
+}
+
+// One frame: its control block with the delay, and the rectangle in which it differs from the
+// frame before (the whole picture for the first), each screen pixel a scale x scale block.
+bool PutFrame(GifFileType* gif, const std::vector<uint8_t>* previous,
+              const std::vector<uint8_t>& indices, int width, int height, int scale, int delay) {
+  int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  if (previous && !ChangedRectangle(*previous, indices, width, height, x0, y0, x1, y1)) {
+    // A frame like the one before still counts: one pixel that stays as it is.
+    x0 = x1 = y0 = y1 = 0;
+  }
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  const int k = scale;
+  const int w = (x1 - x0 + 1) * k, h = (y1 - y0 + 1) * k;
+  bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+            EGifPutImageDesc(gif, x0 * k, y0 * k, w, h, false, nullptr) == GIF_OK;
+  std::vector<GifPixelType> row(static_cast<std::size_t>(w));
+  for (int y = y0; ok && y <= y1; ++y) {
+    const uint8_t* in = indices.data() + static_cast<std::size_t>(y) * width + x0;
+    // Each output pixel is set once, from the screen pixel it enlarges.
+    for (int column = 0, x = 0, copy = 0; column < w; ++column) {
+      row[static_cast<std::size_t>(column)] = static_cast<GifPixelType>(in[x] & 15);
+      if (++copy == k) {
+        copy = 0;
+        ++x;
+      }
+    }
+    for (int r = 0; ok && r < k; ++r) ok = EGifPutLine(gif, row.data(), w) == GIF_OK;
+  }
+  return ok;
+}
+
 }  // namespace
 
 struct GifWriter::State {
   std::string path;
   int width = 0, height = 0, scale = 1;
+  std::array<uint32_t, 16> colours{};
   OutputFile file;
   GifFileType* gif = nullptr;
   std::vector<uint8_t> previous;
@@ -112,21 +172,8 @@ bool GifWriter::Open(const std::string& path, int width, int height,
     s.Abandon();
     return false;
   }
-  GifColorType table[16];
-  for (int i = 0; i < 16; ++i) {
-    table[i].Red = static_cast<GifByteType>(colours[i] >> 16);
-    table[i].Green = static_cast<GifByteType>(colours[i] >> 8);
-    table[i].Blue = static_cast<GifByteType>(colours[i]);
-  }
-  ColorMapObject* map = GifMakeMapObject(16, table);
-  if (!map) {
-    error = "out of memory";
-    s.Abandon();
-    return false;
-  }
-  EGifSetGifVersion(s.gif, true);
-  bool ok = EGifPutScreenDesc(s.gif, width * scale, height * scale, 8, 0, map) == GIF_OK;
-  GifFreeMapObject(map);
+  s.colours = colours;
+  bool ok = PutScreen(s.gif, width * scale, height * scale, colours);
   if (ok && loop) {
     // The application extension of Netscape: repeat count 0, for ever.
     static const GifByteType application[] = "NETSCAPE2.0";
@@ -156,41 +203,75 @@ bool GifWriter::AddFrame(const std::vector<uint8_t>& indices, int delay, std::st
     s.Abandon();
     return false;
   }
-  int x0 = 0, y0 = 0, x1 = s.width - 1, y1 = s.height - 1;
-  if (!s.first && !ChangedRectangle(s.previous, indices, s.width, s.height, x0, y0, x1, y1)) {
-    // A frame like the one before still counts: one pixel that stays as it is.
-    x0 = x1 = y0 = y1 = 0;
-  }
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = delay;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  EGifGCBToExtension(&control, extension);
-  const int k = s.scale;
-  const int w = (x1 - x0 + 1) * k, h = (y1 - y0 + 1) * k;
-  bool ok = EGifPutExtension(s.gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-            EGifPutImageDesc(s.gif, x0 * k, y0 * k, w, h, false, nullptr) == GIF_OK;
-  std::vector<GifPixelType> row(static_cast<std::size_t>(w));
-  for (int y = y0; ok && y <= y1; ++y) {
-    const uint8_t* in = indices.data() + static_cast<std::size_t>(y) * s.width + x0;
-    // Each output pixel is set once, from the screen pixel it enlarges.
-    for (int column = 0, x = 0, copy = 0; column < w; ++column) {
-      row[static_cast<std::size_t>(column)] = static_cast<GifPixelType>(in[x] & 15);
-      if (++copy == k) {
-        copy = 0;
-        ++x;
-      }
-    }
-    for (int r = 0; ok && r < k; ++r) ok = EGifPutLine(s.gif, row.data(), w) == GIF_OK;
-  }
+  const bool ok =
+      PutFrame(s.gif, s.first ? nullptr : &s.previous, indices, s.width, s.height, s.scale, delay);
   if (!ok) {
     error = GifError(s.path, s.gif->Error, s.file);
     s.Abandon();
     return false;
   }
   s.previous = indices;
+  s.first = false;
+  return true;
+}
+
+GifWriter::EncodedFrame GifWriter::EncodeFrame(const std::vector<uint8_t>* previous,
+                                               const std::vector<uint8_t>& indices,
+                                               int delay) const {
+  EncodedFrame frame;
+  if (!state_) {
+    frame.error = "no GIF file is open";
+    return frame;
+  }
+  const State& s = *state_;
+  const std::size_t pixels = static_cast<std::size_t>(s.width) * s.height;
+  if (indices.size() != pixels || (previous && previous->size() != pixels) || delay < 1 ||
+      delay > 65535) {
+    frame.error = "invalid GIF frame";
+    return frame;
+  }
+  // An encoder of its own writes the frame behind a screen like the file's, whose bytes are
+  // then cut off: the frame's compressed data depends on nothing before it.
+  int code = 0;
+  GifFileType* gif = EGifOpen(&frame.bytes, WriteToMemory, &code);
+  if (!gif) {
+    frame.error = "cannot compress a GIF frame";
+    return frame;
+  }
+  bool ok = PutScreen(gif, s.width * s.scale, s.height * s.scale, s.colours);
+  const std::size_t screenBytes = frame.bytes.size();
+  ok = ok && PutFrame(gif, previous, indices, s.width, s.height, s.scale, delay);
+  if (!ok) {
+    const char* text = GifErrorString(gif->Error);
+    frame.error = "cannot compress a GIF frame: " + std::string(text ? text : "GIF error");
+  }
+  EGifCloseFile(gif, &code);
+  if (!ok) {
+    frame.bytes.clear();
+    return frame;
+  }
+  // Without the screen before it and the trailer byte after it.
+  frame.bytes.pop_back();
+  frame.bytes.erase(frame.bytes.begin(), frame.bytes.begin() + static_cast<std::ptrdiff_t>(screenBytes));
+  return frame;
+}
+
+bool GifWriter::AddEncodedFrame(const EncodedFrame& frame, std::string& error) {
+  if (!state_ || !state_->gif) {
+    error = "no GIF file is open";
+    return false;
+  }
+  State& s = *state_;
+  if (!frame.error.empty()) {
+    error = frame.error;
+    s.Abandon();
+    return false;
+  }
+  if (!s.file.Write(frame.bytes.data(), frame.bytes.size())) {
+    error = GifError(s.path, 0, s.file);
+    s.Abandon();
+    return false;
+  }
   s.first = false;
   return true;
 }
@@ -215,6 +296,14 @@ bool GifWriter::Open(const std::string&, int, int, const std::array<uint32_t, 16
   return false;
 }
 bool GifWriter::AddFrame(const std::vector<uint8_t>&, int, std::string& error) {
+  error = "this build cannot write GIF files";
+  return false;
+}
+GifWriter::EncodedFrame GifWriter::EncodeFrame(const std::vector<uint8_t>*,
+                                               const std::vector<uint8_t>&, int) const {
+  return {{}, "this build cannot write GIF files"};
+}
+bool GifWriter::AddEncodedFrame(const EncodedFrame&, std::string& error) {
   error = "this build cannot write GIF files";
   return false;
 }

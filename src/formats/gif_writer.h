@@ -27,6 +27,19 @@ class GifWriter {
             const std::array<uint32_t, 16>& colours, int scale, bool loop, std::string& error);
   // Appends a frame shown for delay hundredths of a second (1 to 65535).
   bool AddFrame(const std::vector<uint8_t>& indices, int delay, std::string& error);
+
+  // The same in two halves, so that many frames can be compressed at once on other threads:
+  // EncodeFrame compresses a frame (previous: the frame before it, nullptr for the first) into
+  // the bytes AddFrame would write, and touches no file; AddEncodedFrame appends them, in the
+  // order of the frames. The bytes are the same as AddFrame's; a writer takes all its frames by
+  // the one way or the other.
+  struct EncodedFrame {
+    std::vector<uint8_t> bytes;
+    std::string error;  // empty when the frame could be compressed
+  };
+  EncodedFrame EncodeFrame(const std::vector<uint8_t>* previous, const std::vector<uint8_t>& indices,
+                           int delay) const;
+  bool AddEncodedFrame(const EncodedFrame& frame, std::string& error);
   // Finishes the file and puts it in place; false (and nothing left behind) when it could not
   // be written completely.
   bool Close(std::string& error);

@@ -30,6 +30,17 @@ class Backend {
   // presentation interval: so each frame of a running film reaches the screen. Backends
   // without a screen do nothing.
   virtual void PresentPicture() {}
+  // The running picture: shows the display as the screen's next frame, at the display's
+  // refresh (vsync in the window, the next animation frame in the page), pumps the input, and
+  // returns the clock's time once the frame is shown. BeginFrames and EndFrames enclose such a
+  // run of frames. The headless backend carries out one command of its script at every frame,
+  // and while frames run its polls take no time of their own.
+  virtual void BeginFrames() {}
+  virtual uint64_t PresentFrame() {
+    Present();
+    return NowMs();
+  }
+  virtual void EndFrames() {}
 
   // The backend's clock and waits, in milliseconds.
   virtual uint64_t NowMs() = 0;

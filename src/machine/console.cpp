@@ -95,6 +95,12 @@ uint64_t NowMs() { return CurrentBackend().NowMs(); }
 
 void PresentPicture() { CurrentBackend().PresentPicture(); }
 
+void BeginFrames() { CurrentBackend().BeginFrames(); }
+
+uint64_t PresentFrame() { return CurrentBackend().PresentFrame(); }
+
+void EndFrames() { CurrentBackend().EndFrames(); }
+
 // --- Text screen and run time ---------------------------------------------------------------
 
 void ClrScr() {

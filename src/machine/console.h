@@ -43,6 +43,12 @@ uint64_t NowMs();         // the backend's clock in milliseconds
 // Shows what display memory holds now once before it may change again (about 16 ms in the
 // window); nothing without a screen.
 void PresentPicture();
+// The running picture's frames (see Backend::PresentFrame): shows the display as the next
+// frame of the screen and returns the clock's time after it; BeginFrames before the first,
+// EndFrames after the last one.
+void BeginFrames();
+uint64_t PresentFrame();
+void EndFrames();
 
 // --- Text screen and run time ---------------------------------------------------------------
 void ClrScr();

@@ -3,6 +3,7 @@
 #include "field/picture.h"
 #include "machine/console.h"
 #include "platform/real.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -56,6 +57,18 @@ void AddLineAtPoint() {
 
 void HandleKey() {
   const uint8_t c = platform::ReadKey();
+  // The running picture: the space bar starts and stops it, "<" and ">" change its tempo, and
+  // the keys that act on the picture stop it first and then act on the step it stopped at.
+  if (c == ' ' || c == '<' || c == '>') {
+    if (c == ' ') {
+      ToggleRunning();
+    } else {
+      ChangeTempo(c == '>' ? 1 : -1);
+    }
+    ui::ClearInput();
+    return;
+  }
+  if (c == platform::key::Esc || c == platform::key::Enter || c == '+' || c == '-') StopRunning();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
   if (c == '+') {
     sim.uiState = LoopState::stepForward;

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "graphics/graph.h"
 #include "shell/program.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -176,7 +177,9 @@ void BuildFilmMenu() {
             Item(" Film  zeigen  ",
                  "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."),
             Item("---------------"),
-            Item(" Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht.")});
+            Item(" Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."),
+            Item("---------------"),
+            Item(" Lauf / Halt   ", "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste.")});
 }
 
 void BuildFilmListMenu() {
@@ -354,6 +357,10 @@ void RunFilmCommand(int16_t entry) {
     case 1: film::RecordFilm(); break;
     case 3: film::ShowFilm(); break;
     case 5: film::DeleteFilm(); break;
+    // The menu has stopped a running picture when it opened; then the entry leaves it still.
+    case 7:
+      if (!runningPicture.stoppedForMenu) StartRunning();
+      break;
     default: break;
   }
 }

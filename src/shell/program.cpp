@@ -1,10 +1,12 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "field/picture.h"
+#include "lang/catalogue.h"
 #include "film/film_player.h"
 #include "machine/backend.h"
 #include "machine/console.h"
@@ -16,6 +18,7 @@
 #include "shell/graphics_start.h"
 #include "shell/keys.h"
 #include "shell/menus.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
@@ -44,6 +47,15 @@ void WriteCommandLineError(const std::string& message) {
 bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
 
 }  // namespace
+
+void ChooseLanguage(const platform::Options& options) {
+  if (const auto chosen = lang::LanguageOfCode(options.language)) {
+    lang::SetLanguage(*chosen);
+  } else {
+    lang::SetLanguage(lang::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                             std::getenv("LANG")));
+  }
+}
 
 void StopProgram() {
   ui::HideMouse();
@@ -85,7 +97,13 @@ void MainLoopPass() {
   if (platform::KeyPressed()) HandleKey();
   ui::ReadMouse();
   if (ui::mouseY < kBarRows) sim.uiState = ui::TrackMenuBar(menuBar);
-  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) RunMenu(menuBar.result);
+  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
+    // A menu stops the running picture before it opens.
+    runningPicture.stoppedForMenu = Running();
+    StopRunning();
+    RunMenu(menuBar.result);
+    runningPicture.stoppedForMenu = false;
+  }
   menuBar.result = 0;
   ui::ReadMouse();
   if (sim.uiState == LoopState::leftBar) {
@@ -101,6 +119,8 @@ void MainLoopPass() {
     sim.uiState = LoopState::active;
   }
   const uint16_t buttons = ui::mouseButtons;
+  // A click stops the running picture, and then acts on the step it stopped at.
+  if (IsClick(buttons)) StopRunning();
   if ((sim.uiState == LoopState::idle || sim.uiState == LoopState::chosen) && IsClick(buttons)) {
     sim.uiState = LoopState::active;
   }
@@ -115,6 +135,7 @@ void MainLoopPass() {
     AddLineAtPoint();
     ui::WaitButtonsUp();
   }
+  if (Running()) RunningFrame();
 }
 
 void ProgramMain() {
@@ -130,6 +151,7 @@ int RunProgram(int argc, char** argv) {
     WriteCommandLineError(error);
     return 2;
   }
+  ChooseLanguage(options);
   if (options.help) {
     std::string usage = HelpText();
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();

@@ -1,7 +1,12 @@
 #pragma once
 // The program's entry: reads our options (those beginning with "--"), sets up the backend
 // (window or headless), runs the start-up and the main loop, and returns the exit code.
+#include "backends/options.h"
+
 namespace shell {
+
+// The language of the texts: --lang when given, else the locale's (LC_ALL, LC_MESSAGES, LANG).
+void ChooseLanguage(const platform::Options& options);
 
 int RunProgram(int argc, char** argv);
 

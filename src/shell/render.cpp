@@ -79,6 +79,14 @@ void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
   instant = t;
 }
 
+// The 3-D picture repaints only its walls from one picture to the next, so the scenery is drawn
+// afresh first, as the switch from the 2-D picture leaves it.
+void ComposePictureFrom(real before) {
+  if (sim.show3D) field::SceneryAsAfter2D();
+  sim.simTime = before;
+  field::NextStep();
+}
+
 void DrawRequestedPicture(const PictureRequest& request) {
   const bool changed = MakeSettings(request);
   real instant = 0, before = -sim.timeStep;
@@ -97,12 +105,11 @@ void DrawRequestedPicture(const PictureRequest& request) {
   field::NextStep();
 }
 
-namespace {
-
-// The colours of a picture: the screen's, or the paper colours for print.
 std::array<uint32_t, 16> PictureColours(bool paper) {
   return paper ? platform::PaperColours(platform::DisplayTwoColours()) : platform::ScreenColours();
 }
+
+namespace {
 
 // The pixels a picture covers: the whole screen, or the drawing area, within the display.
 struct PictureRect {

@@ -2,6 +2,7 @@
 // Pictures for files: the picture of one instant with chosen settings, drawn on the running
 // program through the same commands as the window, and the screen read back through the
 // palette.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,13 @@ struct PictureRequest {
 // colour set, and the last step is the time step that leads to the instant, as "+" takes it.
 // Without any change of setting and at t = 0 the start picture stays as it is.
 void DrawRequestedPicture(const PictureRequest& request);
+
+// The picture of the instant one step after `before`, the step taken as "+" takes it, drawn as
+// the tools draw it: in 3-D on the scenery alone, with nothing of the picture before.
+void ComposePictureFrom(real before);
+
+// The colours of a picture: the screen's palette, or with paper the paper colours for print.
+std::array<uint32_t, 16> PictureColours(bool paper);
 
 // The instant that `steps` presses of "+" reach from t = 0 at time step `step`, added up as the
 // program adds them; `before` is the instant one press earlier (for 0 steps, 0 − step).

@@ -9,6 +9,7 @@
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "ui/ui_dump.h"
@@ -111,6 +112,13 @@ void DumpShell(Json& dump) {
   j["frameIndex"] = frameIndex;
   j["plotWindow"] = PlotWindowJson();
   j["view3d"] = View3DJson();
+  Json running = Json::object();
+  running["running"] = runningPicture.running;
+  running["tempoSeconds"] = TempoSeconds();
+  running["originMs"] = static_cast<unsigned long long>(runningPicture.originMs);
+  running["originInstant"] = runningPicture.originInstant;
+  running["pictures"] = static_cast<unsigned long long>(runningPicture.pictures);
+  j["running"] = std::move(running);
   dump["shell"] = std::move(j);
 }
 

@@ -1,6 +1,9 @@
 #include "shell/tools.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -16,6 +19,7 @@
 #include "backends/offscreen_backend.h"
 #include "machine/output_file.h"
 #include "machine/paths.h"
+#include "formats/gif_writer.h"
 #include "formats/png_writer.h"
 #include "formats/svg_picture.h"
 #include "shell/program.h"
@@ -26,7 +30,9 @@ namespace shell {
 
 namespace {
 
-enum Mode : unsigned { none = 0, render = 1, gif = 2, frames = 4 };
+enum Mode : unsigned { none = 0, render = 1, gif = 2, frames = 4, animate = 8 };
+// The settings of a picture, which a period's animation takes as well.
+constexpr unsigned picture = render | animate;
 
 struct ToolOption {
   std::string_view name;
@@ -36,14 +42,15 @@ struct ToolOption {
 
 constexpr ToolOption kToolOptions[] = {
     {"--render", true, none},       {"--export-gif", true, none},
-    {"--export-frames", true, none}, {"--time", true, render},
-    {"--step", true, render},       {"--steps-per-period", true, render},
-    {"--range", true, render},      {"--3d", false, render},
-    {"--curves", false, render},    {"--flow", false, render},
-    {"--mono", false, render},      {"--full", false, render},
-    {"--print", false, render},
-    {"--scale", true, render | gif | frames},
-    {"--fps", true, gif},           {"--loop", false, gif},
+    {"--export-frames", true, none}, {"--animate", true, none},
+    {"--time", true, render},
+    {"--step", true, render},       {"--steps-per-period", true, picture},
+    {"--range", true, picture},     {"--3d", false, picture},
+    {"--curves", false, picture},   {"--flow", false, picture},
+    {"--mono", false, picture},     {"--full", false, render},
+    {"--print", false, picture},
+    {"--scale", true, picture | gif | frames},
+    {"--fps", true, gif | animate}, {"--loop", false, gif},
 };
 
 // The program's own options that take a value (the tools' are in the table above).
@@ -173,6 +180,7 @@ std::string ToolsOf(unsigned modes) {
   if (modes & render) names.emplace_back("--render");
   if (modes & gif) names.emplace_back("--export-gif");
   if (modes & frames) names.emplace_back("--export-frames");
+  if (modes & animate) names.emplace_back("--animate");
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i)
     text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
@@ -196,13 +204,14 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
       }
     }
     given.emplace_back(name, value);
-    const Mode mode = name == "--render"       ? render
-                      : name == "--export-gif" ? gif
+    const Mode mode = name == "--render"          ? render
+                      : name == "--export-gif"    ? gif
                       : name == "--export-frames" ? frames
+                      : name == "--animate"       ? animate
                                                   : none;
     if (mode == none) continue;
     if (run.mode != none) {
-      error = "choose one of --render, --export-gif and --export-frames";
+      error = "choose one of --render, --animate, --export-gif and --export-frames";
       return false;
     }
     run.mode = mode;
@@ -227,8 +236,8 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
     error = "--script and --out belong to --headless runs, not to " + ToolsOf(run.mode);
     return false;
   }
-  if (options.half && run.mode != render) {
-    error = "--half belongs to the window and to --render, not to " + ToolsOf(run.mode);
+  if (options.half && !(run.mode & picture)) {
+    error = "--half belongs to the window, --render and --animate, not to " + ToolsOf(run.mode);
     return false;
   }
   if (options.scale != 0 || options.fullscreen) {
@@ -237,7 +246,7 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
     return false;
   }
   const std::vector<std::string> plain = PlainArguments(argc, argv);
-  const std::size_t allowed = run.mode == render ? 0 : 1;
+  const std::size_t allowed = run.mode & picture ? 0 : 1;
   if (plain.size() > allowed) {
     error = "unexpected argument '" + plain[allowed] + "'";
     return false;
@@ -254,6 +263,12 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
       if (run.svg && run.scaleGiven) {
         error = "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
                 "scales by itself";
+        return false;
+      }
+      [[fallthrough]];
+    case animate:
+      if (run.mode == animate && !EndsWith(run.target, ".gif")) {
+        error = "--animate needs a file name ending in .gif, not '" + run.target + "'";
         return false;
       }
       if (run.paper && run.picture.mono) {
@@ -302,6 +317,40 @@ std::string Size(int width, int height, int scale) {
   return std::to_string(width * scale) + " x " + std::to_string(height * scale) + " pixels";
 }
 
+// One period as an animated GIF that repeats: frame k is the picture of --render --step k,
+// in the same colours.
+int WriteAnimation(const ToolRun& run, std::string& error) {
+  PictureRequest first = run.picture;
+  first.step = 0;
+  DrawRequestedPicture(first);
+  const std::array<uint32_t, 16> colours = PictureColours(run.paper);
+  const int frames = run.picture.stepsPerPeriod;
+  const int delay = std::max(1, static_cast<int>(std::lround(100.0 / run.gif.fps)));
+  platform::GifWriter gif;
+  ScreenPicture picture = CaptureScreen(false, run.paper);
+  if (!gif.Open(run.target, picture.width, picture.height, colours, run.scale, true, error))
+    return 1;
+  std::vector<uint8_t> indices(picture.rgb.size());
+  for (int k = 0; k < frames; ++k) {
+    if (k > 0) {
+      ComposePictureFrom(sim.simTime);
+      picture = CaptureScreen(false, run.paper);
+    }
+    // Each colour of the picture is the first entry of the table that holds it.
+    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+      uint8_t index = 0;
+      while (index < 15 && colours[index] != picture.rgb[i]) ++index;
+      indices[i] = index;
+    }
+    if (!gif.AddFrame(indices, delay, error)) return 1;
+  }
+  if (!gif.Close(error)) return 1;
+  Report(run.target + ": " + std::to_string(frames) + " frames, one period, " +
+         Size(picture.width, picture.height, run.scale) + ", " + std::to_string(run.gif.fps) +
+         " per second, repeating");
+  return 0;
+}
+
 // The tool on the screen that the start-up has put up; the exit code.
 int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& error) {
   if (run.mode == render && run.svg) {
@@ -321,6 +370,7 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
     Report(run.target + ": " + Size(picture.width, picture.height, run.scale));
     return 0;
   }
+  if (run.mode == animate) return WriteAnimation(run, error);
   film::ExportedFilm exported;
   if (!film::OpenFilmForExport(run.target, exported, error)) return 2;
   std::string what = std::to_string(exported.frames) + (exported.frames == 1 ? " frame" : " frames");
@@ -402,6 +452,7 @@ int RunTool(const platform::Options& options, int argc, char** argv) {
 std::string HelpText() {
   return "Usage: orvantis [options] [first-argument]\n"
          "       orvantis --render FILE.png|FILE.svg [picture options] [--scale K]\n"
+         "       orvantis --animate OUT.gif [picture options] [--scale K] [--fps N]\n"
          "       orvantis --export-gif NAME [OUT.gif] [--fps N] [--scale K] [--loop]\n"
          "       orvantis --export-frames NAME DIR [--scale K]\n"
          "Radiation of the Hertzian dipole, a German teaching program. A first argument skips\n"
@@ -412,6 +463,9 @@ std::string HelpText() {
          "  --window-scale K                window pixels per screen pixel, 1 to 8\n"
          "  --fullscreen                    start in fullscreen (Alt+Enter switches)\n"
          "  --half                          start with the half plane, the dipole at the left\n"
+         "  --lang de|en                    the language of the texts (default: the locale's,\n"
+         "                                  English for LC_ALL, LC_MESSAGES or LANG en..., else\n"
+         "                                  German)\n"
          "  --no-mouse                      a machine without a mouse driver\n"
          "  --free-memory BYTES             the free memory the program sees\n"
          "  --headless                      run without a window, input from a script\n"
@@ -434,6 +488,13 @@ std::string HelpText() {
          "  --full                          the whole working screen, not only the drawing area\n"
          "  --scale K                       K x K pixels for every screen pixel, 1 to 8 (PNG)\n"
          "\n"
+         "One period as an animated GIF that repeats, in the picture's colours:\n"
+         "  --animate OUT.gif               frame k is the picture of --render --step k\n"
+         "  --steps-per-period N, --range N, --3d, --curves, --flow, --half, --mono, --print\n"
+         "                                  as for --render (N frames, default 20)\n"
+         "  --fps N                         frames per second, 1 to 50 (default 10)\n"
+         "  --scale K                       K x K pixels for every screen pixel, 1 to 8\n"
+         "\n"
          "Films (NAME.flm in the working directory, in any letter case):\n"
          "  --export-gif NAME [OUT.gif]     an animated GIF of all frames (default NAME.gif)\n"
          "  --fps N                         frames per second, 1 to 50 (default 10)\n"
@@ -443,6 +504,8 @@ std::string HelpText() {
          "\n"
          "Keys in the window:\n"
          "  + and -        the next and the previous time step\n"
+         "  Space          the field runs by itself; Space, ESC, a click or a menu stops it\n"
+         "  < and >        slower and faster: one period in 1, 2, 4 (default), 8 or 16 s\n"
          "  arrow keys     move the pointer\n"
          "  Enter          a field line through the point under the pointer\n"
          "  ESC            the pointer to the menu bar; arrows and Enter work the menus\n"

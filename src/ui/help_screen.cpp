@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
-
-extern const char helpTextUtf8[];
-extern const std::size_t helpTextUtf8_size;
 
 namespace ui {
 
@@ -25,8 +23,7 @@ constexpr int16_t lineHeight = 10;
 constexpr int16_t textLeft = 8;
 constexpr int16_t textTop = 6;
 
-const char* const helpTitle = " ORVANTIS  -  Hilfe";
-const char* const helpHint = "Pfeiltasten, Bild auf / Bild ab: blättern      ESC oder F1: zurück";
+using lang::Tr;
 
 class HelpView {
  public:
@@ -43,8 +40,9 @@ class HelpView {
     Band(0, colours.barFillColour);
     Band(static_cast<int16_t>(maxY_ - bandHeight + 1), 0);
     platform::SetColor(colours.barTitleColour);
-    platform::OutTextXY(4, 5, helpTitle);
-    const std::string hint = platform::Cp437(helpHint);
+    platform::OutTextXY(4, 5, platform::Cp437(Tr(" ORVANTIS  -  Hilfe")));
+    const std::string hint =
+        platform::Cp437(Tr("Pfeiltasten, Bild auf / Bild ab: blättern      ESC oder F1: zurück"));
     const int16_t hintX = static_cast<int16_t>(std::max(0, (maxX_ + 1 - 8 * static_cast<int>(hint.size())) / 2));
     platform::SetColor(colours.textColour);
     platform::OutTextXY(hintX, static_cast<int16_t>(maxY_ - bandHeight + 6), hint);
@@ -102,8 +100,9 @@ class HelpView {
     }
 
     const int shownLast = std::min(static_cast<int>(lines.size()), top_ + rows_);
-    const std::string where = "Zeile " + std::to_string(top_ + 1) + " - " +
-                              std::to_string(shownLast) + " von " + std::to_string(lines.size()) + " ";
+    const std::string where = platform::Cp437(
+        lang::Fill(Tr("Zeile {} - {} von {} "), {std::to_string(top_ + 1), std::to_string(shownLast),
+                                                  std::to_string(lines.size())}));
     platform::SetViewPort(0, 0, maxX_, maxY_, true);
     platform::SetFillStyle(platform::SolidFill, colours.barFillColour);
     const int16_t whereX = static_cast<int16_t>(maxX_ - 8 * 24);
@@ -120,9 +119,12 @@ class HelpView {
 }  // namespace
 
 const std::vector<std::string>& HelpLines() {
-  static const std::vector<std::string> lines = [] {
-    std::vector<std::string> out;
-    const std::string text = platform::Cp437(std::string_view(helpTextUtf8, helpTextUtf8_size));
+  // The info file of each language, cut into lines once.
+  static std::vector<std::vector<std::string>> byLanguage(lang::LanguageCount());
+  std::vector<std::string>& lines = byLanguage[lang::CurrentLanguage()];
+  if (lines.empty()) {
+    std::vector<std::string>& out = lines;
+    const std::string text = platform::Cp437(lang::InfoText());
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find('\n', start);
@@ -132,8 +134,7 @@ const std::vector<std::string>& HelpLines() {
       out.push_back(std::move(line));
       start = end + 1;
     }
-    return out;
-  }();
+  }
   return lines;
 }
 

@@ -17,6 +17,8 @@ constexpr uint8_t kInterruptReturn = 0xCF;
 // The rows of the menu bar: a pointer above this row is in the bar.
 constexpr uint16_t kBarRows = 18;
 
+bool inputKept = false;
+
 // Without a driver the pointer is the keyboard's alone: the arrow keys and the menus move it,
 // it never presses a button, and it starts in the middle of the screen as the driver's does.
 // barReturn is where it stood below the bar when a key took it up there.
@@ -148,12 +150,16 @@ void FlushKeys() {
   while (platform::KeyPressed()) platform::ReadKey();
 }
 
+void KeepInput(bool keep) { inputKept = keep; }
+
 void ClearInput() {
+  if (inputKept) return;
   WaitButtonsUp();
   FlushKeys();
 }
 
 void ResetMouseForTests() {
+  inputKept = false;
   mousePresent = false;
   mouseVisible = false;
   mouseRegs = {};

@@ -34,6 +34,9 @@ uint16_t ButtonState();
 void WaitButtonsUp();
 void FlushKeys();
 void ClearInput();
+// While kept (the running picture is composed), ClearInput neither waits for the buttons nor
+// drops the keys: what is typed or clicked meanwhile reaches the main loop and stops the run.
+void KeepInput(bool keep);
 
 // Test hook: back to the state before MouseInit. The program never calls it.
 void ResetMouseForTests();

@@ -234,6 +234,15 @@ class SdlBackend : public Backend {
 
   WindowPollCounts Counts() const { return counts_; }
 
+  // The display's refresh rate in Hz; 60 where the display does not tell.
+  double RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+      return mode.refresh_rate;
+    return 60;
+  }
+
   void Present() override {
     if (!window_ || !DisplayReady()) return;
     const DisplayMemory& display = Display();
@@ -268,6 +277,59 @@ class SdlBackend : public Backend {
     // Waiting for the picture is not the idle polling that the poll loop yields for.
     lastActivityMs_ = SDL_GetTicks64();
     DeliverQuit();
+  }
+
+  void BeginFrames() override {
+    vsyncAsked_ = renderer_ && SDL_RenderSetVSync(renderer_, 1) == 0;
+    vsyncHolds_ = false;
+    quickPresents_ = 0;
+    lastFrameTicks_ = SDL_GetPerformanceCounter();
+  }
+
+  // A frame of the running picture at the display's refresh: where the renderer's vsync holds,
+  // presenting waits for it; elsewhere (Xvfb, drivers that ignore it) the frame waits for the
+  // refresh interval's time. Either way the events are taken meanwhile.
+  uint64_t PresentFrame() override {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double interval = frequency / RefreshRate();
+    if (!vsyncHolds_) {
+      for (;;) {
+        const double left = interval - static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_);
+        if (left <= 0) break;
+        const uint64_t now = SDL_GetTicks64();
+        lastPumpMs_ = now;
+        PumpEvents(now);
+        const double leftMs = left * 1000.0 / frequency;
+        if (leftMs >= 1.5) SDL_Delay(1);
+      }
+    }
+    const uint64_t before = SDL_GetPerformanceCounter();
+    Present();
+    const uint64_t after = SDL_GetPerformanceCounter();
+    ++counts_.frames;
+    if (vsyncAsked_) {
+      // A present that waited a quarter of a frame waited for the refresh; many that return at
+      // once show that the vsync does not hold here.
+      if (static_cast<double>(after - before) > interval / 4) {
+        vsyncHolds_ = true;
+        quickPresents_ = 0;
+      } else if (++quickPresents_ >= 8) {
+        vsyncHolds_ = false;
+      }
+    }
+    lastFrameTicks_ = after;
+    const uint64_t now = SDL_GetTicks64();
+    lastPumpMs_ = now;
+    PumpEvents(now);
+    // Showing frames is work, not the idle polling that the poll loop yields for.
+    lastActivityMs_ = now;
+    DeliverQuit();
+    return now;
+  }
+
+  void EndFrames() override {
+    if (renderer_ && vsyncAsked_) SDL_RenderSetVSync(renderer_, 0);
+    vsyncAsked_ = vsyncHolds_ = false;
   }
 
   uint64_t NowMs() override { return SDL_GetTicks64(); }
@@ -704,6 +766,11 @@ class SdlBackend : public Backend {
   uint64_t lastPollEndTicks_ = 0;
   uint64_t generationAtPause_ = ~uint64_t{0};
   WindowPollCounts counts_;
+  // The running picture's frames: whether the renderer was asked to wait for the refresh and
+  // whether it does, and when the last frame was shown.
+  bool vsyncAsked_ = false, vsyncHolds_ = false;
+  int quickPresents_ = 0;
+  uint64_t lastFrameTicks_ = 0;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.

@@ -17,11 +17,12 @@ namespace platform {
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
 
 // How often the window backend has paused its polls to give the processor away while the
-// program polled and nothing happened, and how often it has shown the picture; 0 for any
-// other backend.
+// program polled and nothing happened, how often it has shown the picture, and how many of
+// those were frames of the running picture; 0 for any other backend.
 struct WindowPollCounts {
   uint64_t idlePauses = 0;
   uint64_t presents = 0;
+  uint64_t frames = 0;
 };
 WindowPollCounts PollCounts(const Backend& backend);
 

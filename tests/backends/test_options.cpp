@@ -49,6 +49,8 @@ TEST(OptionsTest, GoodCommandLines) {
       {{"--help"}, [](const Options& o) { return o.help && !o.version; }},
       {{"--version"}, [](const Options& o) { return o.version; }},
       {{"--half", "x"}, [](const Options& o) { return o.half && o.firstArgument == "x"; }},
+      {{"--lang", "en"}, [](const Options& o) { return o.language == "en"; }},
+      {{"--lang=de"}, [](const Options& o) { return o.language == "de"; }},
       // The first argument that is no option is the program's first argument; later ones are
       // not looked at, as in the original.
       {{"x", "--no-mouse", "y"},
@@ -89,6 +91,9 @@ TEST(OptionsTest, BadCommandLinesGiveAClearMessage) {
       {{"--headless", "--script="}, "--script needs a script file"},
       {{"--help=me"}, "--help takes no value"},
       {{"--half=1"}, "--half takes no value"},
+      {{"--lang", "fr"}, "--lang must be de or en, not 'fr'"},
+      {{"--lang=EN"}, "--lang must be de or en, not 'EN'"},
+      {{"--lang"}, "--lang needs a language: de or en"},
   };
   for (const Case& c : cases) {
     Options options;

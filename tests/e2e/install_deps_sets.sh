@@ -15,17 +15,18 @@ for set in run test web; do
 done
 has() { grep -qx "$2" "$1.list"; }
 
-for p in build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev; do
+for p in build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev gettext; do
     has run "$p" || fail "run lacks $p"
     has test "$p" || fail "test lacks $p"
 done
 for p in xvfb xdotool imagemagick clang emscripten chromium libgtest-dev libbenchmark-dev lintian; do
     has run "$p" && fail "run brings $p"
 done
-for p in xvfb xdotool imagemagick clang emscripten chromium libgtest-dev libbenchmark-dev lintian; do
+for p in xvfb xdotool imagemagick clang emscripten chromium libgtest-dev libbenchmark-dev lintian \
+    desktop-file-utils appstream; do
     has test "$p" || fail "test lacks $p"
 done
-for p in emscripten cmake nlohmann-json3-dev; do
+for p in emscripten cmake nlohmann-json3-dev gettext; do
     has web "$p" || fail "web lacks $p"
 done
 for p in xvfb chromium libgtest-dev; do

@@ -43,7 +43,7 @@ mkdir "$work/tree/src/extras"
 if python3 "$check" "$work/tree" > "$work/out.txt"; then
     fail "planted faults between the rooms passed the check"
 fi
-grep -q '^src/machine/console.cpp:2: includes "graphics/graph.h", which points upward (machine may include platform)' "$work/out.txt" ||
+grep -q '^src/machine/console.cpp:2: includes "graphics/graph.h", which points upward (machine may include lang, platform)' "$work/out.txt" ||
     fail "the upward include between the rooms is not named: $(cat "$work/out.txt")"
 grep -q 'go round in a circle: .*machine -> graphics' "$work/out.txt" ||
     fail "the circle between the rooms is not named: $(cat "$work/out.txt")"

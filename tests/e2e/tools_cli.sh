@@ -71,6 +71,16 @@ convert render.png -sample 300% rgb:sampled.rgb
 convert big.png rgb:big.rgb
 cmp -s sampled.rgb big.rgb || fail "--scale 3 is not a 3 x 3 block for every pixel"
 
+# --- One period as an animated GIF ------------------------------------------------------
+"$bin" --animate period.gif --steps-per-period 10 --range 2 >/dev/null || fail "--animate failed"
+[ "$(identify period.gif | wc -l)" -eq 10 ] || fail "the period's GIF does not hold 10 frames"
+grep -q NETSCAPE2.0 period.gif || fail "the period's GIF has no loop extension"
+"$bin" --render step3.png --step 3 --steps-per-period 10 --range 2 >/dev/null
+convert period.gif -coalesce -delete 0-2,4-9 rgb:frame3.rgb
+convert step3.png rgb:step3.rgb
+cmp -s frame3.rgb step3.rgb || fail "frame 3 of the period is not the picture of --render --step 3"
+rm -f period.gif step3.png frame3.rgb step3.rgb
+
 # --- Films ------------------------------------------------------------------------------
 cat > record.txt <<'SCRIPT'
 # Film, " Film aufnehmen ", the proposed name Test, 10 frames per period.
@@ -153,10 +163,26 @@ bad "directory" --export-frames Test
 bad "not a directory" --export-frames Test missing
 bad "--fps" --export-gif Test --fps 0
 bad "unknown option" --frobnicate
+bad ".gif" --animate period.png
+bad "--fps" --animate a.gif --fps 0
+bad "--fps" --animate a.gif --fps 51
+bad "--steps-per-period" --animate a.gif --steps-per-period 15
+bad "--range" --animate a.gif --range 0
+bad "--scale" --animate a.gif --scale 9
+bad "--flow" --animate a.gif --3d --flow
+bad "--half" --animate a.gif --3d --half
+bad "--print and --mono" --animate a.gif --print --mono
+bad "--render" --animate a.gif --step 3
+bad "--render" --animate a.gif --time 1e-8
+bad "--export-gif" --animate a.gif --loop
+bad "--render" --animate a.gif --full
+bad "--headless" --animate a.gif --headless
+bad "choose one" --animate a.gif --render a.png
+bad "unexpected argument" --animate a.gif x
 
 # --- Help, version and the installation ---------------------------------------------------
 "$bin" --help > help.txt || fail "--help failed"
-for word in --render --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT "snap FILE.png"; do
+for word in --render --animate --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT "snap FILE.png"; do
     grep -q -- "$word" help.txt || fail "--help does not mention $word"
 done
 "$bin" --version | grep -q '^orvantis [0-9]' || fail "--version gives no version"
@@ -165,11 +191,15 @@ if [ -f "$build/cmake_install.cmake" ]; then
     cmake --install "$build" --prefix "$work/inst" >/dev/null || fail "the installation failed"
     for f in bin/orvantis share/man/man1/orvantis.1.gz share/applications/orvantis.desktop \
              share/icons/hicolor/scalable/apps/orvantis.svg share/doc/orvantis/Orvantis.TXT \
-             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz; do
+             share/doc/orvantis/copyright share/doc/orvantis/changelog.gz \
+             share/doc/orvantis/Orvantis-en.TXT share/man/de/man1/orvantis.1.gz \
+             share/metainfo/org.example.orvantis.metainfo.xml; do
         [ -f "inst/$f" ] || fail "the installation lacks $f"
     done
     gzip -dc inst/share/man/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.1" ||
         fail "the installed manual page is not data/orvantis.1"
+    gzip -dc inst/share/man/de/man1/orvantis.1.gz | cmp -s - "$src/data/orvantis.de.1" ||
+        fail "the installed German manual page is not data/orvantis.de.1"
     "inst/bin/orvantis" --version >/dev/null || fail "the installed program does not run"
 fi
 echo "tools_cli: ok"

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,48 @@ TEST_F(GifWriterTest, DecodedFramesAreTheGivenPicturesInBlocks) {
       EXPECT_EQ(film.frames[i].delay, k.delay) << "frame " << i;
     }
   }
+}
+
+// Frames compressed apart (as the export does on several threads) make the very file that
+// frames added one by one make; a frame that could not be compressed ends the file.
+TEST_F(GifWriterTest, FramesCompressedApartGiveTheSameFile) {
+  const auto a = Picture([](int x, int y) { return x + 3 * y; });
+  auto b = a;
+  b[2 * kW + 4] = 15;
+  const auto c = Picture([](int x, int y) { return (x * y) % 16; });
+  const std::vector<std::vector<uint8_t>> pictures{a, a, b, c, a};
+  for (int scale : {1, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const std::string one = (dir / "one.gif").string(), apart = (dir / "apart.gif").string();
+    std::string error;
+    platform::GifWriter byOne, byParts;
+    ASSERT_TRUE(byOne.Open(one, kW, kH, Colours(), scale, true, error)) << error;
+    ASSERT_TRUE(byParts.Open(apart, kW, kH, Colours(), scale, true, error)) << error;
+    std::vector<platform::GifWriter::EncodedFrame> encoded;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      ASSERT_TRUE(byOne.AddFrame(pictures[i], 7, error)) << error;
+      encoded.push_back(byParts.EncodeFrame(i ? &pictures[i - 1] : nullptr, pictures[i], 7));
+    }
+    // Added in order, whatever order they were compressed in.
+    for (const auto& frame : encoded) ASSERT_TRUE(byParts.AddEncodedFrame(frame, error)) << error;
+    ASSERT_TRUE(byOne.Close(error)) << error;
+    ASSERT_TRUE(byParts.Close(error)) << error;
+    std::ifstream f1(one, std::ios::binary), f2(apart, std::ios::binary);
+    const std::string bytes1((std::istreambuf_iterator<char>(f1)), {});
+    const std::string bytes2((std::istreambuf_iterator<char>(f2)), {});
+    EXPECT_FALSE(bytes1.empty());
+    EXPECT_EQ(bytes1, bytes2);
+  }
+
+  const std::string broken = (dir / "broken.gif").string();
+  std::string error;
+  platform::GifWriter writer;
+  ASSERT_TRUE(writer.Open(broken, kW, kH, Colours(), 1, false, error)) << error;
+  const auto frame = writer.EncodeFrame(nullptr, std::vector<uint8_t>(3, 0), 10);
+  EXPECT_FALSE(frame.error.empty());
+  EXPECT_FALSE(writer.AddEncodedFrame(frame, error));
+  EXPECT_EQ(error, "invalid GIF frame");
+  EXPECT_FALSE(fs::exists(broken));
 }
 
 TEST_F(GifWriterTest, UnfinishedOrUnwritableFileLeavesNothing) {

@@ -19,6 +19,7 @@
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "state/sim_state.h"
@@ -36,6 +37,7 @@ inline void FreshRun() {
   field::gridDrawn = 0;
   state::ResetSimStateForTests();
   shell::ResetMenusForTests();
+  shell::runningPicture.Reset();
   shell::commandArg.clear();
   shell::pointX = shell::pointY = 0;
   shell::titleRounds = 0;

@@ -69,6 +69,8 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
     {&shell::filmMenu, 3, " Film  zeigen  ", "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."},
     {&shell::filmMenu, 4, "---------------", ""},
     {&shell::filmMenu, 5, " Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."},
+    {&shell::filmMenu, 6, "---------------", ""},
+    {&shell::filmMenu, 7, " Lauf / Halt   ", "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste."},
     {&shell::stepsMenu, 1, "    + Zeitschritt ", " Die Berechnung führt einen Zeitschritt weiter (z.B. 1/20 der Periodendauer)."},
     {&shell::stepsMenu, 2, "    - Zeitschritt ", " Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. "},
     {&shell::stepsMenu, 3, "------------------------", " "},
@@ -109,7 +111,7 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
   const Place places[] = {
       {&shell::fileMenu, left[1] + 2, 19, 3},       {&shell::serviceMenu, left[2] - 15, 19, 7},
       {&shell::rangeMenu, left[3] - 10, 19, 4},     {&shell::viewMenu, left[4] - 10, 19, 7},
-      {&shell::filmMenu, left[5] - 10, 19, 5},      {&film::filmLengthMenu, left[5] - 10, 37, 10},
+      {&shell::filmMenu, left[5] - 10, 19, 7},      {&film::filmLengthMenu, left[5] - 10, 37, 10},
       {&shell::stepsMenu, left[6] - 50, 19, 10},    {&film::filmListMenu, 100, 100, 10},
   };
   for (const Place& p : places) {

@@ -1,0 +1,118 @@
+#include "shell/running.h"
+
+#include <cmath>
+
+#include "field/picture.h"
+#include "machine/console.h"
+#include "platform/cp437.h"
+#include "shell/render.h"
+#include "shell/shell_state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+RunningPicture runningPicture;
+
+namespace {
+
+uint64_t PeriodMs() { return static_cast<uint64_t>(TempoSeconds()) * 1000; }
+
+std::string TempoText(const char* what) {
+  return platform::Cp437(std::string(what) + "   eine  Periode  in  " +
+                         std::to_string(TempoSeconds()) + " s");
+}
+
+// The instant runs on from the picture on the screen at the clock's present time.
+void SetOrigin(real instant) {
+  runningPicture.originMs = platform::NowMs();
+  runningPicture.originInstant = instant;
+}
+
+}  // namespace
+
+int TempoSeconds() { return kTempoSeconds[static_cast<std::size_t>(runningPicture.tempo)]; }
+
+bool SetTempoSeconds(int seconds) {
+  for (std::size_t i = 0; i < kTempoSeconds.size(); ++i) {
+    if (kTempoSeconds[i] == seconds) {
+      runningPicture.tempo = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+real RunningInstant(uint64_t nowMs) {
+  const uint64_t periodMs = PeriodMs();
+  const uint64_t elapsed = (nowMs - runningPicture.originMs) % periodMs;
+  // The share of the period first, so that a whole fraction of it (a quarter) is exact.
+  real instant = runningPicture.originInstant +
+                 kPeriod * (static_cast<real>(elapsed) / static_cast<real>(periodMs));
+  if (instant >= kPeriod) instant = instant - kPeriod;
+  return instant;
+}
+
+std::string RunningStatusText() {
+  return TempoText("   L a u f :") + platform::Cp437("     < >  Tempo     Leertaste :  Halt");
+}
+
+void StartRunning() {
+  if (runningPicture.running) return;
+  runningPicture.running = true;
+  platform::BeginFrames();
+  SetOrigin(sim.simTime);
+  ui::HideMouse();
+  ui::ShowStatus(RunningStatusText());
+  ui::ShowMouse();
+}
+
+void StopRunning() {
+  if (!runningPicture.running) return;
+  runningPicture.running = false;
+  platform::EndFrames();
+  // The nearest step of the grid, reached as that many presses of "+" reach it.
+  const long steps = platform::Round(kPeriod / sim.timeStep);
+  long k = platform::Round(sim.simTime / sim.timeStep);
+  if (k >= steps) k -= steps;
+  real instant = 0, before = 0;
+  InstantAfterSteps(static_cast<int32_t>(k), sim.timeStep, instant, before);
+  ui::HideMouse();
+  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowMouse();
+  ComposePictureFrom(before);
+}
+
+void ToggleRunning() {
+  if (runningPicture.running) {
+    StopRunning();
+  } else {
+    StartRunning();
+  }
+}
+
+void ChangeTempo(int delta) {
+  const int last = static_cast<int>(kTempoSeconds.size()) - 1;
+  // "<" makes the period longer, ">" shorter.
+  const int tempo = runningPicture.tempo - delta;
+  const real instant = runningPicture.running ? RunningInstant(platform::NowMs()) : sim.simTime;
+  runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
+  SetOrigin(instant);
+  ui::HideMouse();
+  ui::ShowStatus(runningPicture.running ? RunningStatusText()
+                                        : TempoText("   Tempo :") +
+                                              platform::Cp437("     Leertaste :  Lauf"));
+  ui::ShowMouse();
+}
+
+void RunningFrame() {
+  const real instant = RunningInstant(platform::NowMs());
+  // What is typed or clicked while the picture is composed is kept for the main loop.
+  ui::KeepInput(true);
+  ComposePictureFrom(instant - sim.timeStep);
+  ui::KeepInput(false);
+  ++runningPicture.pictures;
+  platform::PresentFrame();
+}
+
+}  // namespace shell
