@@ -165,8 +165,9 @@
 
   // --- Films in IndexedDB -----------------------------------------------------------------
   // The working directory lives in memory. Every file of it (but the scratch file) is kept in
-  // the database "orvantis-films": its bytes whole in "data" and {size, head, time, tab} in
-  // "films", both written in one transaction once the file is whole (a film only when its
+  // the database "orvantis-films": its bytes in "data" (in pieces of pieceBytes under
+  // [name, index], as the browser takes no value of a few hundred megabytes) and {size, head,
+  // time, tab} in "films", all written in one transaction once the file is whole (a film only when its
   // recording has ended), so that of two tabs storing the same name the one stored last is
   // kept whole; storing one file never touches another, and only the delete command removes
   // one. At start-up only "films" is read: a film's bytes come into memory when the program
@@ -182,6 +183,16 @@
   var unsavedSaid = false;
   var tabId = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var openTimeoutMs = 4000;
+  var pieceBytes = 8 * 1024 * 1024;
+  function pieces(name) { return IDBKeyRange.bound([name, 0], [name, Infinity]); }
+  // Puts a file's bytes as pieces, after those it had, into the transaction's "data".
+  function putPieces(tx, name, data) {
+    var store = tx.objectStore('data');
+    store.delete(pieces(name));
+    for (var at = 0, k = 0; at < data.length || k === 0; at += pieceBytes, k++) {
+      store.put(data.slice(at, Math.min(data.length, at + pieceBytes)), [name, k]);
+    }
+  }
 
   function storedName(name) { return name.toLowerCase() !== scratchName; }
   function inHome(path) {
@@ -206,7 +217,7 @@
   // they are put together into one record each when the database is opened the first time.
   function takePieces(tx) {
     var files = tx.objectStore('files'), chunks = tx.objectStore('chunks');
-    var films = tx.objectStore('films'), bytes = tx.objectStore('data');
+    var films = tx.objectStore('films');
     var open = 1;  // the files still being put together, and the listing itself
     var done = function () { if (--open === 0) { files.clear(); chunks.clear(); } };
     files.openCursor().onsuccess = function (e) {
@@ -223,7 +234,7 @@
           return;
         }
         films.put(record(data, meta.time || Date.now()), name);
-        bytes.put(data, name);
+        putPieces(tx, name, data);
         done();
       };
       cursor.continue();
@@ -271,10 +282,21 @@
     };
     return transactionDone(tx).then(function () { return found; });
   }
-  function readRecord(name, store) {
-    var tx = db.transaction([store || 'films'], 'readonly'), got = null;
-    tx.objectStore(store || 'films').get(name).onsuccess = function (e) { got = e.target.result || null; };
+  function readRecord(name) {
+    var tx = db.transaction(['films'], 'readonly'), got = null;
+    tx.objectStore('films').get(name).onsuccess = function (e) { got = e.target.result || null; };
     return transactionDone(tx).then(function () { return got; });
+  }
+  function readPieces(name, size) {
+    var tx = db.transaction(['data'], 'readonly'), data = new Uint8Array(size);
+    tx.objectStore('data').openCursor(pieces(name)).onsuccess = function (e) {
+      var cursor = e.target.result;
+      if (!cursor) return;
+      var at = cursor.key[1] * pieceBytes, piece = new Uint8Array(cursor.value);
+      if (at < size) data.set(piece.subarray(0, Math.min(piece.length, size - at)), at);
+      cursor.continue();
+    };
+    return transactionDone(tx).then(function () { return data; });
   }
   function putLocal(name, data) {
     quiet++;
@@ -308,11 +330,11 @@
       var rec = held[name];
       if (!rec) return Promise.resolve();
       if (bringing[name]) return bringing[name];
-      var p = readRecord(name, 'data')
+      var p = readPieces(name, rec.size)
         .then(function (data) {
-          if (held[name] === rec && data) {
+          if (held[name] === rec) {
             delete held[name];
-            putLocal(name, new Uint8Array(data));
+            putLocal(name, data);
           }
         }, function (e) { console.warn('orvantis: ' + name + ' could not be read from the store: ' + e); })
         .then(function () { delete bringing[name]; });
@@ -358,7 +380,7 @@
       var tx;
       try {
         tx = db.transaction(['films', 'data'], 'readwrite');
-        tx.objectStore('data').put(contents.slice(), name);
+        putPieces(tx, name, contents);
         tx.objectStore('films').put(rec, name);
       } catch (e) { failed(); return; }
       tx.oncomplete = function () {
@@ -391,7 +413,7 @@
     return new Promise(function (resolve) {
       var tx = db.transaction(['films', 'data'], 'readwrite');
       tx.objectStore('films').delete(name);
-      tx.objectStore('data').delete(name);
+      tx.objectStore('data').delete(pieces(name));
       tx.oncomplete = function () { if (channel) channel.postMessage({removed: name, tab: tabId}); resolve(); };
       tx.onerror = tx.onabort = function () { resolve(); };
       try { if (tx.commit) tx.commit(); } catch (e) { /* ended already: its handlers tell */ }

@@ -403,7 +403,7 @@ async function sameNameInTwoTabs(browser, url, errors) {
     const put = IDBObjectStore.prototype.put;
     window.ownPuts = {};
     IDBObjectStore.prototype.put = function (value, key) {
-      if (this.name === 'data') ownPuts[key] = value;
+      if (this.name === 'data') ownPuts[key[0]] = value;
       return put.apply(this, arguments);
     };
   });
@@ -490,7 +490,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
       req.onsuccess = () => {
         const tx = req.result.transaction(['films', 'data'], 'readwrite');
         tx.objectStore('films').put({ size: data.length, head: data.slice(0, 128), time: 1, tab: 'test' }, 'Big1.flm');
-        tx.objectStore('data').put(data, 'Big1.flm');
+        for (let k = 0; k * 8388608 < data.length; k++) tx.objectStore('data').put(data.slice(k * 8388608, (k + 1) * 8388608), ['Big1.flm', k]);
         tx.oncomplete = () => { req.result.close(); resolve(); };
         tx.onerror = () => reject(tx.error);
       };
@@ -518,7 +518,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
     req.onsuccess = () => {
       const tx = req.result.transaction(['films', 'data'], 'readwrite');
       tx.objectStore('films').delete('Big1.flm');
-      tx.objectStore('data').delete('Big1.flm');
+      tx.objectStore('data').delete(IDBKeyRange.bound(['Big1.flm', 0], ['Big1.flm', Infinity]));
       tx.oncomplete = () => { req.result.close(); resolve(); };
     };
   }));
