@@ -23,7 +23,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the test suites and benchmarks are built by make test and make bench.
+run: configure
+	@cmake --build $(BUILD) --target orvantis -j $(JOBS)
 	./$(BUILD)/orvantis $(ARGS)
 
 test: build
@@ -31,11 +33,12 @@ test: build
 	@$(MAKE) --no-print-directory asan-films
 
 # The film readers and the script reader under AddressSanitizer and UndefinedBehaviorSanitizer:
-# the damaged films, the fuzz seeds and every crash found are replayed there as well.
+# the damaged films, the fuzz seeds and every crash found are replayed there as well, and the
+# film commands, which the shell's tests run through its menus.
 asan-films: deps
 	@cmake -S . -B build-asan -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-asan --target tests_film tests_backends -j $(JOBS)
-	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L film
+	@cmake --build build-asan --target tests_film tests_shell tests_backends -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L '^(film|shell)$$'
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^HeadlessTest[.]'
 
 bench: build

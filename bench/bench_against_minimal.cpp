@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "../tests/plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "minimal_tracer.h"

@@ -2,7 +2,7 @@
 // the largest view range; and the curves and the flow grid on their own.
 #include <benchmark/benchmark.h>
 
-#include "../tests/plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "field/curves.h"
 #include "field/energy_flow.h"
 #include "field/picture.h"

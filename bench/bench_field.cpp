@@ -7,7 +7,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "../tests/plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "field/picture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "../tests/plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
@@ -61,20 +61,20 @@ void RecordFilm() {
   testing_support::StartDrawingArea(backend, 640, 480, 1);
   testing_support::SetDisplay(false, false, false);
   platform::SetFileRoot(WorkDir().string());
-  film::ResetFilmStateForTests();
+  film::filmState.Reset();
   std::error_code ignored;
   fs::remove(WorkDir() / "Bench.flm", ignored);
   field::DrawPicture();
-  state::sim.filmViewKind = 2;
-  film::filmName = "Bench";
-  film::filmOk = true;
-  film::framesWritten = 0;
-  film::RecordFrames(10);
+  state::sim.filmViewKind = film::viewKind2D;
+  film::filmState.filmName = "Bench";
+  film::filmState.filmOk = true;
+  film::filmState.framesWritten = 0;
+  film::RecordFrames(film::filmState, film::player, 10);
 }
 
 void BM_RecordFilm100Frames(benchmark::State& state) {
   for (auto _ : state) RecordFilm();
-  state.counters["frames"] = film::framesWritten;
+  state.counters["frames"] = film::filmState.framesWritten;
   platform::CloseGraph();
 }
 

@@ -2,7 +2,7 @@
 // document, in 2-D with the curves and the energy flow and in 3-D, at the largest view range.
 #include <benchmark/benchmark.h>
 
-#include "../tests/plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "field/picture.h"
 #include "formats/svg_picture.h"
 #include "graphics/vector_target.h"

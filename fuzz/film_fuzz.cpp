@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the film readers as a film file, as the frame file of an old film
-// and as the scratch file of the screen. Every message box is answered at once.
+// Feeds arbitrary bytes to the film readers as a film file and as the frame file of an old
+// film. Every message box is answered at once.
 #include <unistd.h>
 
 #include <cstddef>
@@ -30,7 +30,8 @@ class AnsweringBackend : public platform::NullBackend {
 
 void WriteFile(const std::string& name, const uint8_t* data, std::size_t size) {
   platform::FileHandle handle = -1;
-  if (platform::FileCreate(name, handle) != platform::dosOk) return;
+  platform::FileErase(name, platform::NameMatch::Exact);
+  if (platform::FileCreateNew(name, handle) != platform::dosOk) return;
   std::size_t done = 0;
   platform::FileWrite(handle, data, size, done);
   platform::FileClose(handle);
@@ -57,19 +58,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  film::ResetFilmStateForTests();
+  film::filmState.Reset();
   WriteFile("Test.flm", data, size);
   WriteFile("Test.1", data, size);
-  int16_t frames = 0, spare, kind, elevation, azimuth;
-  bool mono;
-  if (film::LoadFilm("Test", frames, spare, kind, mono, elevation, azimuth)) {
+  if (const auto loaded = film::LoadFilm(film::filmState)) {
+    const int16_t frames = loaded->frameCount;
     if (frames < 0) __builtin_trap();
     const int last = frames < 4 ? frames : 4;
-    for (int n = 1; n <= last + 1; ++n) film::ShowFrame("Test", static_cast<uint16_t>(n));
-    film::ShowFrame("Test", static_cast<uint16_t>(frames));
+    for (int n = 1; n <= last + 1; ++n) loaded->file.ShowFrame(static_cast<uint16_t>(n));
+    loaded->file.ShowFrame(static_cast<uint16_t>(frames));
   }
-  WriteFile("Zwischen.tfx", data, size);
-  film::RestoreScreen("Zwischen.tfx");
   platform::FlushKeyboardBuffer();
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "plot/headless_screen.h"
+#include "field/headless_screen.h"
 #include "field/dipole_field.h"
 #include "field/picture.h"
 

@@ -415,28 +415,54 @@ std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
 
 namespace {
 
-// The whole script file; false with the reason when it is no readable file of a sane size.
+// What an entry that is no regular file is, for the message.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a pipe (FIFO)";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "no regular file";
+}
+
+// The whole script file; false with the reason when it is no regular, readable file of a sane
+// size. A pipe, a socket or a device (/dev/stdin too, unless it is a file) is refused before
+// anything is read from it, so that nothing waits for a writer; the reading itself has a time
+// limit.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
   const auto refuse = [&](const std::string& why) {
     error = "cannot read the script '" + path + "': " + why;
     return false;
   };
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return refuse(std::strerror(errno));
+  // A socket cannot even be opened; it is named as what it is.
   struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return refuse("it is " + KindOf(st.st_mode) + ", not a regular file");
+  // Not blocking on the open: a FIFO without a writer would wait for one.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(std::strerror(errno));
   if (fstat(fd, &st) != 0) {
     const int err = errno;
     close(fd);
     return refuse(std::strerror(err));
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     close(fd);
-    return refuse("it is a directory");
+    return refuse("it is " + KindOf(st.st_mode) + ", not a regular file");
   }
-  // A device or a pipe without end (/dev/zero) is read no further than a script may reach.
+  if (static_cast<uint64_t>(st.st_size) > headlessMaxScriptBytes) {
+    close(fd);
+    return refuse("it is larger than " + std::to_string(headlessMaxScriptBytes >> 20) + " MiB");
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const auto started = std::chrono::steady_clock::now();
   text.clear();
   char buffer[65536];
   for (;;) {
+    if (std::chrono::steady_clock::now() - started > headlessScriptReadLimit) {
+      close(fd);
+      return refuse("reading it took longer than " +
+                    std::to_string(headlessScriptReadLimit.count()) + " s");
+    }
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -446,6 +472,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
     }
     if (got == 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
+    // A file that grows while it is read is read no further than a script may reach.
     if (text.size() > headlessMaxScriptBytes) {
       close(fd);
       return refuse("it is larger than " + std::to_string(headlessMaxScriptBytes >> 20) + " MiB");

@@ -22,6 +22,7 @@
 // carried out (the release of a click counts as one).
 // When the script is exhausted and the program waits again, RequestQuit ends it as closing the
 // window would. A script gives the same pictures and dumps on every run.
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,8 +34,9 @@
 namespace platform {
 
 // Reads and checks the whole script first; a bad script gives nullptr and an error naming the
-// line ("script.txt:12: unknown command 'foo'"), a script that is a directory, cannot be read
-// or is larger than headlessMaxScriptBytes an error naming the file. A UTF-8 byte-order mark
+// line ("script.txt:12: unknown command 'foo'"), a script that is no regular file (a
+// directory, a pipe, a socket, a device), cannot be read in headlessScriptReadLimit or is
+// larger than headlessMaxScriptBytes an error naming the file. A UTF-8 byte-order mark
 // at its start is skipped; snap and dump take plain file names, which stay inside --out.
 std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::string& error);
 
@@ -50,7 +52,9 @@ inline constexpr int headlessIdlePolls = 32;
 inline constexpr unsigned headlessBusyMs = 10000;
 // The virtual time that one poll of the input takes when the program does not wait in it.
 inline constexpr unsigned headlessPollMs = 1;
-// The largest script file that is read (a longer one, or a device without end, is refused).
+// The largest script file that is read (a longer one is refused), and the longest its reading
+// may take.
 inline constexpr std::size_t headlessMaxScriptBytes = 4u << 20;
+inline constexpr std::chrono::seconds headlessScriptReadLimit{10};
 
 }  // namespace platform

@@ -23,36 +23,43 @@ std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
 std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
 
 bool IsFilmFileName(std::string_view entry) {
-  if (entry.size() < 5 || entry.size() > 12) return false;
-  const std::string_view stem = entry.substr(0, entry.size() - 4);
-  const ui::CharSet allowed = FilmNameCharacters();
-  return std::all_of(stem.begin(), stem.end(),
-                     [&](char c) { return allowed.test(static_cast<unsigned char>(c)); }) &&
-         EndsWithFlm(entry);
+  // Every entry NAME.flm the files can open is a film to the list, whatever characters its name
+  // has and however long it is: the DOS version's own could be named so too.
+  return entry.size() >= 5 && EndsWithFlm(entry) && entry.find('\\') == std::string_view::npos &&
+         entry.find("..") == std::string_view::npos;
 }
 
-bool ChooseFilm(const std::string& heading) {
+bool ChooseFilm(FilmState& state, const std::string& heading) {
   ui::PullDownMenu& list = film::filmListMenu;
   if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
-  const std::string pattern = filmDirPrefix + "*.flm";
+  const std::string pattern = "*.flm";
   std::string chosen = pattern;
-  // Only entries that are film names are listed, so that every row names exactly one film
-  // and the command acts on exactly that entry.
-  ui::FileList(chosen, 255, list, filmDirPrefix, IsFilmFileName);
+  // Every film entry is listed, a long name cut in its row, and the command acts on exactly the
+  // entry of the chosen row.
+  ui::FileList(chosen, 255, list, "", IsFilmFileName);
   list.titles[1] = LoadHeading();
   if (chosen.empty() || chosen == pattern) return false;
-  SetCurrentFilm(chosen);
+  SetCurrentFilm(state, chosen);
   return true;
 }
 
-bool LoadCurrentFilm() {
+void TakeOverSettings(const FilmSettings& settings) {
   state::SimState& sim = state::sim;
-  return LoadFilm(filmName, filmFrameCount, sim.filmSpareWord, sim.filmViewKind,
-                  sim.monoDisplay, sim.viewElevation, sim.viewAzimuth);
+  sim.filmSpareWord = settings.spareWord;
+  sim.filmViewKind = settings.viewKind;
+  sim.monoDisplay = settings.mono;
+  sim.viewElevation = settings.elevation;
+  sim.viewAzimuth = settings.azimuth;
 }
 
-void ShowFilm() {
-  if (!ChooseFilm(LoadHeading())) return;
+std::optional<LoadedFilm> LoadCurrentFilm(FilmState& state) {
+  std::optional<LoadedFilm> loaded = LoadFilm(state);
+  if (loaded) TakeOverSettings(loaded->settings);
+  return loaded;
+}
+
+void ShowFilm(FilmState& state, Player& player) {
+  if (!ChooseFilm(state, LoadHeading())) return;
   // The film brings its own palette; the screen given back has the program's again.
   platform::PaletteRegisters palette{};
   platform::GetAllPalette(palette);
@@ -60,42 +67,47 @@ void ShowFilm() {
   // back with it, so that the menu bar removes it as after every other command.
   ui::HighlightTitle(ui::menuBar, 5);
   ui::HideMouse();
-  // Without the screen parked in the scratch file the film is not shown: the screen could
-  // not be put back afterwards.
-  if (SaveScreen(scratchFileName)) {
-    const FilmOnScreenSpan shown;
-    platform::ClearDevice();
-    if (LoadCurrentFilm()) {
-      if (filmFrameCount > 0) {
-        ui::SelectArea(4);
-        ui::DrawScreenFrames();
-        if (state::sim.filmViewKind == 1) field::DrawFrame3D();
-        PlayFilm(filmName, static_cast<uint16_t>(filmFrameCount));
-      } else {
-        FilmMessage(100, DamagedFilmText());
-      }
+  // The screen under the player is kept in memory, not in a file beside the films: two
+  // programs in one folder, and a folder that cannot be written, show their films alike.
+  SavedScreen screen;
+  screen.Save();
+  const FilmOnScreenSpan shown;
+  platform::ClearDevice();
+  if (std::optional<LoadedFilm> loaded = LoadCurrentFilm(state)) {
+    if (loaded->frameCount > 0) {
+      ui::SelectArea(4);
+      ui::DrawScreenFrames();
+      if (state::sim.filmViewKind == viewKind3D) field::DrawFrame3D();
+      player.Play(state, loaded->file, static_cast<uint16_t>(loaded->frameCount));
+    } else {
+      FilmMessage(state, 100, DamagedFilmText());
     }
-    RestoreScreen(scratchFileName);
   }
+  screen.Restore();
   platform::SetAllPalette(palette);
   ui::HighlightTitle(ui::menuBar, 5);
-  state::sim.filmViewKind = state::sim.show3D ? 1 : 2;
+  state::sim.filmViewKind = state::sim.show3D ? viewKind3D : viewKind2D;
 }
 
-void DeleteFilm() {
+void DeleteFilm(FilmState& state) {
   ui::HideMouse();
-  if (ChooseFilm(DeleteHeading())) {
+  if (ChooseFilm(state, DeleteHeading())) {
     platform::PaletteRegisters palette{};
     platform::GetAllPalette(palette);
-    // Only films older than version 6 have frame files of their own; a file of such a name
-    // beside a newer film belongs to something else and stays.
-    const uint16_t n = LoadCurrentFilm() && filmVersion < 6 ? storedFrameCount : 0;
+    uint16_t n = 0;
+    {
+      // Only films older than version 6 have frame files of their own; a file of such a name
+      // beside a newer film belongs to something else and stays. The film is closed before
+      // its files are erased.
+      const std::optional<LoadedFilm> loaded = LoadCurrentFilm(state);
+      if (loaded && loaded->file.Header().version < 6) n = loaded->file.Header().storedFrameCount;
+    }
     platform::SetAllPalette(palette);
     if (n > 0) {
-      DeleteFrameFiles(filmName, n);
+      DeleteFrameFiles(state.filmName, n);
       film::frameIndex = static_cast<int16_t>(n);
     }
-    DeleteFileIfPresent(filmName + filmExtension, platform::NameMatch::Exact);
+    DeleteFileIfPresent(state.FileName(), platform::NameMatch::Exact);
   }
   ui::SetMousePos(static_cast<uint16_t>(ui::menuBar.left[5] + 10), 10);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Choosing a film from the list of film files, and loading the chosen one.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "film/film_file.h"
 
 namespace film {
 
@@ -15,9 +18,11 @@ bool IsFilmFileName(std::string_view entry);
 
 // Shows the film list under heading; true when a film was chosen, its name without extension
 // then in filmName (and its extension as spelt on disk in filmExtension).
-bool ChooseFilm(const std::string& heading);
+bool ChooseFilm(FilmState& state, const std::string& heading);
 
-// LoadFilm of filmName into filmFrameCount and the settings a film carries.
-bool LoadCurrentFilm();
+// The settings a film carries become the program's.
+void TakeOverSettings(const FilmSettings& settings);
+// LoadFilm of the current film; the settings it carries become the program's.
+std::optional<LoadedFilm> LoadCurrentFilm(FilmState& state);
 
 }  // namespace film

@@ -7,32 +7,32 @@
 
 namespace film {
 
-void DumpState(platform::Json& dump) {
+void DumpState(platform::Json& dump, const FilmState& state, const Player& run) {
   using platform::Json;
   Json geometry = Json::object();
-  geometry["planeCount"] = static_cast<int>(planeCount);
-  geometry["bytesPerPlane"] = static_cast<int>(bytesPerPlane);
-  geometry["bandOffset"] = static_cast<int>(bandOffset);
+  geometry["planeCount"] = static_cast<int>(state.geometry.planeCount);
+  geometry["bytesPerPlane"] = static_cast<int>(state.geometry.bytesPerPlane);
+  geometry["bandOffset"] = static_cast<int>(state.geometry.bandOffset);
   Json masks = Json::array();
-  for (uint8_t mask : planeMasks) masks.push_back(static_cast<int>(mask));
+  for (uint8_t mask : state.geometry.planeMasks) masks.push_back(static_cast<int>(mask));
   geometry["planeMasks"] = masks;
 
   Json player = Json::object();
-  player["currentFrame"] = static_cast<int>(currentFrame);
-  player["pointerX"] = static_cast<int>(pointerX);
-  player["pointerY"] = static_cast<int>(pointerY);
-  player["glyphX"] = static_cast<int>(glyphX);
-  player["glyphY"] = static_cast<int>(glyphY);
-  player["lastKey"] = static_cast<int>(lastKey);
+  player["currentFrame"] = static_cast<int>(run.currentFrame);
+  player["pointerX"] = static_cast<int>(run.pointerX);
+  player["pointerY"] = static_cast<int>(run.pointerY);
+  player["glyphX"] = static_cast<int>(run.glyphX);
+  player["glyphY"] = static_cast<int>(run.glyphY);
+  player["lastKey"] = static_cast<int>(run.lastKey);
 
   Json film = Json::object();
-  film["filmName"] = platform::Utf8(filmName);
-  film["filmFrameCount"] = static_cast<int>(filmFrameCount);
-  film["framesWritten"] = static_cast<int>(framesWritten);
-  film["filmVersion"] = static_cast<int>(filmVersion);
-  film["filmOk"] = filmOk;
+  film["filmName"] = platform::Utf8(state.filmName);
+  film["filmFrameCount"] = static_cast<int>(state.filmFrameCount);
+  film["framesWritten"] = static_cast<int>(state.framesWritten);
+  film["filmVersion"] = static_cast<int>(state.filmVersion);
+  film["filmOk"] = state.filmOk;
   film["onScreen"] = FilmOnScreen();
-  film["lastMessage"] = platform::Utf8(lastMessage);
+  film["lastMessage"] = platform::Utf8(state.lastMessage);
   film["geometry"] = geometry;
   film["player"] = player;
   dump["film"] = film;

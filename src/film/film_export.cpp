@@ -21,18 +21,30 @@ namespace film {
 
 namespace {
 
-// The film's header read once on its own, so that a film that cannot be opened or is damaged
-// is reported here and not by the message box of the show command.
-enum class HeaderState { Usable, Unopened, Damaged };
-HeaderState ReadHeaderOnce(const std::string& fileName) {
-  if (platform::FileOpenRead(fileName, filmFile, platform::NameMatch::Exact) !=
-      platform::dosOk) {
-    filmFile = -1;
-    return HeaderState::Unopened;
+// The entry that the film name means, or false with the message.
+bool FindFilm(const std::string& stem, std::string& entry, std::string& error) {
+  const std::string wanted = stem + ".flm";
+  const std::vector<std::string> named = platform::EntriesNamed(wanted);
+  const auto exact = std::find(named.begin(), named.end(), wanted);
+  if (exact != named.end()) {
+    entry = *exact;
+  } else if (named.size() == 1) {
+    entry = named.front();
+  } else if (named.empty()) {
+    error = "there is no film '" + stem + "' (" + wanted + ") in the working directory";
+    return false;
+  } else {
+    error = "the film name '" + stem + "' is not clear: the working directory holds";
+    for (std::size_t i = 0; i < named.size(); ++i)
+      error += (i == 0 ? " '" : i + 1 == named.size() ? "' and '" : "', '") + named[i];
+    error += "'; give the name as one of them is spelt";
+    return false;
   }
-  const bool usable = ReadFilmHeader();
-  CloseFilmFile();
-  return usable ? HeaderState::Usable : HeaderState::Damaged;
+  if (platform::IsDirectory(entry)) {
+    error = "'" + entry + "' is a directory, not a film";
+    return false;
+  }
+  return true;
 }
 
 std::vector<uint32_t> ToRgb(const std::vector<uint8_t>& indices,
@@ -51,60 +63,68 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
     error = "'" + name + "' is not a film name: films are NAME.flm in the working directory";
     return false;
   }
-  platform::SearchRec rec;
-  if (platform::FindFirst(stem + ".flm", rec) != platform::dosOk) {
-    error = "there is no film '" + stem + "' (" + stem + ".flm) in the working directory";
+  std::string entry;
+  if (!FindFilm(stem, entry, error)) return false;
+  film.name = entry.substr(0, entry.size() - 4);
+  // The film is read through this one handle to the end, whatever happens at its name.
+  const OpenFilm::Result opened = film.file.Open(entry, platform::NameMatch::Exact);
+  if (opened == OpenFilm::Result::Unopened) {
+    error = "the film '" + film.name + "' cannot be opened for reading (" + entry + ")";
     return false;
   }
-  if (rec.directory) {
-    error = "'" + rec.name + "' is a directory, not a film";
-    return false;
-  }
-  film.name = rec.name.substr(0, rec.name.size() - 4);
-  const HeaderState header = ReadHeaderOnce(rec.name);
-  if (header == HeaderState::Unopened) {
-    error = "the film '" + film.name + "' cannot be opened for reading (" + rec.name + ")";
-    return false;
-  }
-  if (header == HeaderState::Damaged) {
+  if (opened == OpenFilm::Result::Damaged) {
     error = "the film '" + film.name +
             "' is damaged: its header is cut short or its frames do not fit the screen";
     return false;
   }
 
-  // The show command from here on: the screen cleared, the film loaded with its palette and
-  // the settings it carries, the frames of the screen, the 3-D background and the panel.
+  // The show command from here on: the screen cleared, the film's palette and the settings it
+  // carries, the frames of the screen, the 3-D background and the panel.
+  FilmState& state = filmState;
+  SetCurrentFilm(state, entry);
   ui::HideMouse();
   platform::ClearDevice();
-  SetCurrentFilm(rec.name);
-  if (!LoadCurrentFilm()) {
-    error = "the film '" + film.name + "' cannot be read";
-    return false;
-  }
-  if (filmFrameCount <= 0) {
+  LoadedFilm loaded = TakeOverFilm(state, std::move(film.file));
+  film.file = std::move(loaded.file);
+  TakeOverSettings(loaded.settings);
+  const FilmHeader& header = film.file.Header();
+  film.complete = film.file.CompleteFrames();
+  film.frames = static_cast<uint16_t>(loaded.frameCount);
+  film.promised = header.storedFrameCount;
+  if (film.frames == 0) {
     error = "the film '" + film.name + "' holds no complete frame";
     return false;
   }
   ui::SelectArea(4);
   ui::DrawScreenFrames();
-  if (state::sim.filmViewKind == 1) field::DrawFrame3D();
-  DrawControlPanel(panelLabels);
+  if (state::sim.filmViewKind == viewKind3D) field::DrawFrame3D();
+  player.DrawControlPanel(player.panelLabels);
 
   const platform::DisplayMemory& display = platform::Display();
   const int bytesPerRow = display.BytesPerRow();
-  const int first = bandOffset / bytesPerRow;
-  const int last = std::min((bandOffset + bytesPerPlane - 1) / bytesPerRow, display.Height() - 1);
+  const FrameGeometry& g = header.geometry;
+  const int first = g.bandOffset / bytesPerRow;
+  const int last = std::min((g.bandOffset + g.bytesPerPlane - 1) / bytesPerRow, display.Height() - 1);
   if (first > last) {
     error = "the frames of the film '" + film.name + "' lie below the screen";
     return false;
   }
-  film.frames = static_cast<uint16_t>(filmFrameCount);
-  film.promised = storedFrameCount;
   film.top = first;
   film.width = display.Width();
   film.height = last - first + 1;
   film.colours = platform::ScreenColours();
   return true;
+}
+
+std::string ExportedFramesText(const ExportedFilm& film) {
+  std::string what = std::to_string(film.frames) + (film.frames == 1 ? " frame" : " frames");
+  if (film.frames < film.complete)
+    what += " (the first " + std::to_string(film.frames) + " of its " +
+            std::to_string(film.complete) + " complete ones: a film is shown with at most " +
+            std::to_string(INT16_MAX) + ")";
+  else if (film.frames < film.promised)
+    what += " (the complete ones of the " + std::to_string(film.promised) + " its header gives)";
+  return what;
 }
 
 namespace {
@@ -129,8 +149,16 @@ constexpr uint16_t framesAtOnce = 32;
 
 }  // namespace
 
-void ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>& indices) {
-  ShowFrame(film.name, n);
+bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>& indices,
+                     std::string& error) {
+  const FrameRead read = film.file.ShowFrame(n);
+  if (read != FrameRead::Whole) {
+    error = "frame " + std::to_string(n) + " of the film '" + film.name + "' cannot be read: " +
+            (read == FrameRead::Unopened
+                 ? "its file " + FrameFileName(film.name, n) + " cannot be opened"
+                 : std::string("the film file has become shorter"));
+    return false;
+  }
   const platform::DisplayMemory& display = platform::Display();
   const int bytesPerRow = display.BytesPerRow();
   const uint8_t* planes[4] = {display.Plane(0), display.Plane(1), display.Plane(2),
@@ -153,6 +181,7 @@ void ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
       out += count;
     }
   }
+  return true;
 }
 
 bool ExportGif(const ExportedFilm& film, const std::string& path, const GifSettings& settings,
@@ -170,7 +199,8 @@ bool ExportGif(const ExportedFilm& film, const std::string& path, const GifSetti
   for (uint16_t first = 1; first <= film.frames; first = static_cast<uint16_t>(first + framesAtOnce)) {
     const int count = std::min<int>(framesAtOnce, film.frames - first + 1);
     // frames[0] is the frame before the batch.
-    for (int i = 0; i < count; ++i) ReadExportFrame(film, static_cast<uint16_t>(first + i), frames[i + 1]);
+    for (int i = 0; i < count; ++i)
+      if (!ReadExportFrame(film, static_cast<uint16_t>(first + i), frames[i + 1], error)) return false;
     field::RunOnTracingThreads(count, [&](int i) {
       const bool hasBefore = i > 0 || havePrevious;
       encoded[i] = gif.EncodeFrame(hasBefore ? &frames[i] : nullptr, frames[i + 1], delay);
@@ -193,7 +223,7 @@ bool ExportFramePngs(const ExportedFilm& film, const std::string& dir, int scale
                      std::string& error) {
   std::vector<uint8_t> indices;
   for (uint16_t n = 1; n <= film.frames; ++n) {
-    ReadExportFrame(film, n, indices);
+    if (!ReadExportFrame(film, n, indices, error)) return false;
     const std::string path =
         dir + (!dir.empty() && dir.back() == '/' ? "" : "/") + FramePngName(film.name, n);
     if (!platform::WritePalettePng(path, film.width, film.height, ToRgb(indices, film.colours), scale,

@@ -1,7 +1,7 @@
 #include "film/film_file.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "machine/display.h"
@@ -11,37 +11,20 @@
 
 namespace film {
 
-int16_t framesWritten = 0;
-uint8_t planeCount = 1;
-uint16_t bytesPerPlane = 33280;
-uint16_t bandOffset = 3200;
-const std::array<int16_t, 4> capturePlanes{1, 2, 1, 0};
-std::array<uint8_t, 4> planeMasks{11, 11, 11, 11};
-uint8_t filmVersion = 5;
+FilmState filmState;
 
-std::string filmName = "Test";
-std::string filmExtension = ".flm";
-int16_t filmFrameCount = 0;
-uint16_t storedFrameCount = 0;
-bool filmOk = false;
-const std::string filmDirPrefix;
-platform::FileHandle filmFile = -1;
-std::string lastMessage;
-
-ui::PopupBox filmMessageBox;
+void FilmState::Reset() { *this = FilmState{}; }
 
 namespace {
-
-// The header read last by ReadFilmHeader.
-std::array<uint8_t, 128> header{};
-
-void NoFrame(const std::string&, uint16_t) {}
 
 // The 16 colours of the header, as red, green, blue bytes.
 constexpr std::array<uint8_t, 48> kColourTriples{
     0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
     0,   170, 170, 85,  0,   170, 170, 170, 85,  85,  85,  85,  85,  255, 85,  255,
     85,  85,  255, 255, 255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+
+// Header bytes 2 and 3 until the count is written: the bytes 0 and 1.
+constexpr uint16_t kCountPlaceholder = 256;
 
 void Put16(uint8_t* at, uint16_t v) {
   at[0] = static_cast<uint8_t>(v & 0xFF);
@@ -50,56 +33,65 @@ void Put16(uint8_t* at, uint16_t v) {
 
 uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
-std::string FlmName(const std::string& name) { return name + filmExtension; }
-
-// Reads up to n bytes at offset of the open file; returns the bytes read (0 when the offset
+// Reads up to n bytes at offset of an open file; returns the bytes read (0 when the offset
 // lies beyond what a 32-bit seek reaches).
-std::size_t ReadAt(uint64_t offset, uint8_t* buffer, std::size_t n) {
+std::size_t ReadAt(platform::FileHandle handle, uint64_t offset, uint8_t* buffer, std::size_t n) {
   if (offset > UINT32_MAX) return 0;
-  if (platform::FileSeek(filmFile, static_cast<uint32_t>(offset)) != platform::dosOk) return 0;
+  if (platform::FileSeek(handle, static_cast<uint32_t>(offset)) != platform::dosOk) return 0;
   std::size_t done = 0;
-  platform::FileRead(filmFile, buffer, n, done);
+  platform::FileRead(handle, buffer, n, done);
   return done;
 }
 
-bool WriteAt(uint32_t offset, const uint8_t* buffer, std::size_t n) {
-  if (platform::FileSeek(filmFile, offset) != platform::dosOk) return false;
+bool WriteAt(platform::FileHandle handle, uint32_t offset, const uint8_t* buffer, std::size_t n) {
+  if (platform::FileSeek(handle, offset) != platform::dosOk) return false;
   std::size_t done = 0;
-  return platform::FileWrite(filmFile, buffer, n, done) == platform::dosOk && done == n;
+  return platform::FileWrite(handle, buffer, n, done) == platform::dosOk && done == n;
 }
 
 // Puts n bytes of a stored plane into display memory through the write mask. The graphics
 // library draws through all four planes, so the mask is opened again afterwards.
-void PutPlaneBytes(uint8_t mask, const uint8_t* bytes, std::size_t n) {
+void PutPlaneBytes(uint16_t offset, uint8_t mask, const uint8_t* bytes, std::size_t n) {
   platform::DisplayMemory& display = platform::Display();
   display.SetMapMask(mask);
-  display.WriteBytes(bandOffset, bytes, n);
+  display.WriteBytes(offset, bytes, n);
   display.SetMapMask(0x0F);
 }
 
-uint64_t FrameBytes() { return static_cast<uint64_t>(planeCount) * bytesPerPlane; }
-
-uint64_t FrameStart(uint16_t n) {
-  return frameDataStart + static_cast<uint64_t>(n - 1) * FrameBytes();
+FrameRead Outcome(std::size_t done, std::size_t wanted) {
+  return done == wanted ? FrameRead::Whole : FrameRead::Short;
 }
 
-// True when frame file n of an old film can be opened and holds a whole stored plane. Frame
-// files are looked up by their exact names: a twin in another letter case belongs to another
-// film.
-bool SeparateFrameComplete(const std::string& name, uint16_t n) {
-  platform::FileHandle handle = -1;
-  if (platform::FileOpenRead(FrameFileName(name, n), handle, platform::NameMatch::Exact) !=
-      platform::dosOk)
+// The header of a film, checked: false when it is short or its frames do not fit the display.
+bool ParseHeader(const std::array<uint8_t, 128>& bytes, FilmHeader& header) {
+  FilmHeader h;
+  h.version = bytes[1];
+  if (h.version > 6) {
+    h.geometry.planeCount = bytes[65];
+    h.geometry.bytesPerPlane = Get16(&bytes[66]);
+    h.geometry.bandOffset = Get16(&bytes[70]);
+    std::copy(bytes.begin() + 89, bytes.begin() + 93, h.geometry.planeMasks.begin());
+  }
+  // The band has to lie inside one plane of the 640 x 480 display, and there are four
+  // planes to store at most.
+  const FrameGeometry& g = h.geometry;
+  if (g.planeCount < 1 || g.planeCount > 4 || g.bytesPerPlane == 0 ||
+      static_cast<uint32_t>(g.bandOffset) + g.bytesPerPlane > screenPlaneBytes)
     return false;
-  uint32_t size = 0;
-  bool complete = platform::FileSizeOf(handle, size) == platform::dosOk && size >= bytesPerPlane;
-  platform::FileClose(handle);
-  return complete;
+  h.storedFrameCount = Get16(&bytes[2]);
+  h.settings.mono = bytes[64] != 0;
+  h.settings.spareWord = static_cast<int16_t>(Get16(&bytes[100]));
+  h.settings.viewKind = static_cast<int16_t>(Get16(&bytes[102]));
+  h.settings.elevation = static_cast<int16_t>(Get16(&bytes[104]));
+  h.settings.azimuth = static_cast<int16_t>(Get16(&bytes[106]));
+  h.hasPalette = std::any_of(bytes.begin() + 73, bytes.begin() + 82, [](uint8_t b) { return b != 0; });
+  // The registers hold 6-bit colours.
+  for (std::size_t i = 0; i < h.palette.size(); ++i) h.palette[i] = bytes[72 + i] & 0x3F;
+  header = h;
+  return true;
 }
 
 }  // namespace
-
-FrameReader ShowFrame = NoFrame;
 
 std::string StorageErrorText() { return platform::Cp437("Speicherfehler  -  Taste drücken "); }
 std::string FileExistsText() {
@@ -109,47 +101,19 @@ std::string DamagedFilmText() {
   return platform::Cp437("Filmdatei unvollständig  -  Taste drücken ");
 }
 
-void FilmMessage(int16_t y, const std::string& text) {
-  lastMessage = text;
-  ui::MessageBox(100, y, 0, platform::GetMaxColor(), text, filmMessageBox);
+void FilmMessage(FilmState& state, int16_t y, const std::string& text) {
+  state.lastMessage = text;
+  ui::MessageBox(100, y, 0, platform::GetMaxColor(), text, state.filmMessageBox);
 }
 
 std::string FrameFileName(const std::string& name, uint16_t n) {
   return name + "." + std::to_string(n);
 }
 
-void SetCurrentFilm(const std::string& fileName) {
+void SetCurrentFilm(FilmState& state, const std::string& fileName) {
   const std::size_t stem = fileName.size() >= 4 ? fileName.size() - 4 : 0;
-  filmName = fileName.substr(0, stem);
-  filmExtension = fileName.substr(stem);
-}
-
-bool OpenExisting(const std::string& fileName) {
-  if (platform::FileOpen(fileName, filmFile) == platform::dosOk) return false;
-  filmFile = -1;
-  FilmMessage(100, StorageErrorText());
-  return true;
-}
-
-bool OpenForReading(const std::string& fileName, platform::NameMatch match) {
-  if (platform::FileOpenRead(fileName, filmFile, match) == platform::dosOk) return false;
-  filmFile = -1;
-  FilmMessage(100, StorageErrorText());
-  return true;
-}
-
-bool CreateFile(const std::string& fileName) {
-  // An old file of the name is removed, not truncated: its data may be another name's too.
-  platform::FileErase(fileName);
-  if (platform::FileCreateNew(fileName, filmFile) == platform::dosOk) return false;
-  filmFile = -1;
-  FilmMessage(100, StorageErrorText());
-  return true;
-}
-
-void CloseFilmFile() {
-  if (filmFile >= 0) platform::FileClose(filmFile);
-  filmFile = -1;
+  state.filmName = fileName.substr(0, stem);
+  state.filmExtension = fileName.substr(stem);
 }
 
 bool EndsWithFlm(std::string_view name) {
@@ -184,235 +148,281 @@ void DeleteFrameFiles(const std::string& name, uint16_t count) {
   for (const std::string& entry : frames) DeleteFileIfPresent(entry, platform::NameMatch::Exact);
 }
 
-bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
-                int16_t azimuth, uint8_t planes, uint16_t offset, uint16_t bytes) {
+// --- OpenFilm -------------------------------------------------------------------------------
+
+OpenFilm::OpenFilm(OpenFilm&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)),
+      stem_(std::move(other.stem_)),
+      size_(other.size_),
+      header_(other.header_) {}
+
+OpenFilm& OpenFilm::operator=(OpenFilm&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, -1);
+    stem_ = std::move(other.stem_);
+    size_ = other.size_;
+    header_ = other.header_;
+  }
+  return *this;
+}
+
+void OpenFilm::Close() {
+  if (handle_ >= 0) platform::FileClose(handle_);
+  handle_ = -1;
+}
+
+OpenFilm::Result OpenFilm::Open(const std::string& fileName, platform::NameMatch match) {
+  Close();
+  platform::FileHandle handle = -1;
+  if (platform::FileOpenRead(fileName, handle, match) != platform::dosOk) return Result::Unopened;
+  std::array<uint8_t, 128> bytes{};
+  FilmHeader header;
+  if (ReadAt(handle, 0, bytes.data(), bytes.size()) < bytes.size() || !ParseHeader(bytes, header)) {
+    platform::FileClose(handle);
+    return Result::Damaged;
+  }
+  handle_ = handle;
+  header_ = header;
+  size_ = 0;
+  platform::FileSizeOf(handle_, size_);
+  stem_ = fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
+  return Result::Ok;
+}
+
+void OpenFilm::ApplyPalette() const {
+  if (!header_.hasPalette) return;
+  platform::PaletteRegisters palette{};
+  std::copy(header_.palette.begin(), header_.palette.end(), palette.begin());
+  platform::SetAllPalette(palette);
+}
+
+// True when frame file n of an old film can be opened and holds a whole stored plane. Frame
+// files are looked up by their exact names: a twin in another letter case belongs to another
+// film.
+bool OpenFilm::SeparateFrameComplete(uint16_t n) const {
+  platform::FileHandle handle = -1;
+  if (platform::FileOpenRead(FrameFileName(stem_, n), handle, platform::NameMatch::Exact) !=
+      platform::dosOk)
+    return false;
+  uint32_t size = 0;
+  const bool complete = platform::FileSizeOf(handle, size) == platform::dosOk &&
+                        size >= header_.geometry.bytesPerPlane;
+  platform::FileClose(handle);
+  return complete;
+}
+
+uint16_t OpenFilm::CompleteFrames() const {
+  if (!IsOpen()) return 0;
+  uint32_t available = 0;
+  if (header_.version < 6) {
+    while (available < header_.storedFrameCount &&
+           SeparateFrameComplete(static_cast<uint16_t>(available + 1)))
+      ++available;
+  } else if (size_ > frameDataStart) {
+    available = static_cast<uint32_t>((size_ - frameDataStart) / header_.geometry.FrameBytes());
+  }
+  return static_cast<uint16_t>(std::min<uint32_t>(available, header_.storedFrameCount));
+}
+
+FrameRead OpenFilm::ShowFrame(uint16_t n) const {
+  if (!IsOpen() || n == 0) return FrameRead::Short;
+  if (header_.version < 6) return ReadSeparateFrame(n);
+  if (header_.geometry.planeCount == 1) return ReadSinglePlaneFrame(n);
+  return ReadMultiPlaneFrame(n);
+}
+
+FrameRead OpenFilm::ReadSinglePlaneFrame(uint16_t n) const {
+  const FrameGeometry& g = header_.geometry;
+  std::vector<uint8_t> buffer(g.bytesPerPlane);
+  const uint64_t start = frameDataStart + static_cast<uint64_t>(n - 1) * g.FrameBytes();
+  const std::size_t done = ReadAt(handle_, start, buffer.data(), buffer.size());
+  PutPlaneBytes(g.bandOffset, g.planeMasks[0], buffer.data(), done);
+  return Outcome(done, buffer.size());
+}
+
+FrameRead OpenFilm::ReadMultiPlaneFrame(uint16_t n) const {
+  const FrameGeometry& g = header_.geometry;
+  std::vector<uint8_t> buffer(frameBufferBytes);
+  const uint64_t start = frameDataStart + static_cast<uint64_t>(n - 1) * g.FrameBytes();
+  FrameRead outcome = FrameRead::Whole;
+  for (int i = 0; i < g.planeCount; ++i) {
+    const std::size_t wanted = std::min<std::size_t>(g.bytesPerPlane, buffer.size());
+    const std::size_t done = ReadAt(handle_, start + static_cast<uint64_t>(i) * g.bytesPerPlane,
+                                    buffer.data(), wanted);
+    PutPlaneBytes(g.bandOffset, g.planeMasks[i], buffer.data(), done);
+    if (done < wanted) outcome = FrameRead::Short;
+  }
+  return outcome;
+}
+
+FrameRead OpenFilm::ReadSeparateFrame(uint16_t n) const {
+  const FrameGeometry& g = header_.geometry;
+  platform::FileHandle handle = -1;
+  if (platform::FileOpenRead(FrameFileName(stem_, n), handle, platform::NameMatch::Exact) !=
+      platform::dosOk)
+    return FrameRead::Unopened;
+  std::vector<uint8_t> buffer(g.bytesPerPlane);
+  const std::size_t done = ReadAt(handle, 0, buffer.data(), buffer.size());
+  PutPlaneBytes(g.bandOffset, g.planeMasks[0], buffer.data(), done);
+  platform::FileClose(handle);
+  return Outcome(done, buffer.size());
+}
+
+LoadedFilm TakeOverFilm(FilmState& state, OpenFilm file) {
+  LoadedFilm loaded;
+  loaded.file = std::move(file);
+  const FilmHeader& header = loaded.file.Header();
+  loaded.file.ApplyPalette();
+  state.filmVersion = header.version;
+  state.geometry = header.geometry;
+  state.storedFrameCount = header.storedFrameCount;
+  // The player counts its frames in 16 signed bits.
+  loaded.frameCount =
+      static_cast<int16_t>(std::min<uint16_t>(loaded.file.CompleteFrames(), INT16_MAX));
+  loaded.settings = header.settings;
+  state.filmFrameCount = loaded.frameCount;
+  return loaded;
+}
+
+std::optional<LoadedFilm> LoadFilm(FilmState& state, platform::NameMatch match) {
+  OpenFilm file;
+  const OpenFilm::Result result = file.Open(state.FileName(), match);
+  if (result != OpenFilm::Result::Ok) {
+    FilmMessage(state, 100,
+                result == OpenFilm::Result::Damaged ? DamagedFilmText() : StorageErrorText());
+    return std::nullopt;
+  }
+  return TakeOverFilm(state, std::move(file));
+}
+
+// --- Recording ------------------------------------------------------------------------------
+
+Recording::~Recording() {
+  if (IsOpen()) Finish(true);
+}
+
+bool Recording::Create(FilmState& state, const FilmSettings& settings) {
+  state_ = &state;
   // The whole geometry of the new film, the masks with it: they may still be those of the film
   // shown last.
-  planeCount = planes;
-  bandOffset = offset;
-  bytesPerPlane = bytes;
-  planeMasks = recordMasks;
-  const std::string fileName = FlmName(filmName);
+  state.geometry = recordGeometry;
+  state.framesWritten = 0;
+  fileName_ = state.FileName();
   // A new film never replaces an entry of its name, also not one that appeared after the
   // name was checked.
-  int result = platform::FileCreateNew(fileName, filmFile);
+  const int result = platform::FileCreateNew(fileName_, handle_);
   if (result != platform::dosOk) {
-    filmFile = -1;
-    FilmMessage(result == platform::dosFileExists ? 90 : 100,
+    handle_ = -1;
+    FilmMessage(state, result == platform::dosFileExists ? 90 : 100,
                 result == platform::dosFileExists ? FileExistsText() : StorageErrorText());
     return false;
   }
-  header.fill(0);
+  std::array<uint8_t, 128> header{};
   header[0] = 10;
   header[1] = currentFilmVersion;
-  Put16(&header[2], 256);  // the bytes 0 and 1 until the count is written
+  Put16(&header[2], kCountPlaceholder);
   const uint16_t sizes[6] = {0, 0, 639, 479, 640, 480};
   for (int i = 0; i < 6; ++i) Put16(&header[4 + 2 * i], sizes[i]);
   std::copy(kColourTriples.begin(), kColourTriples.end(), header.begin() + 16);
-  header[64] = mono ? 1 : 0;
-  header[65] = planeCount;
-  Put16(&header[66], bytesPerPlane);
-  Put16(&header[70], bandOffset);
+  const FrameGeometry& g = state.geometry;
+  header[64] = settings.mono ? 1 : 0;
+  header[65] = g.planeCount;
+  Put16(&header[66], g.bytesPerPlane);
+  Put16(&header[70], g.bandOffset);
   platform::PaletteRegisters palette{};
   platform::GetAllPalette(palette);
   std::copy(palette.begin(), palette.end(), header.begin() + 72);
-  std::copy(planeMasks.begin(), planeMasks.end(), header.begin() + 89);
-  Put16(&header[100], static_cast<uint16_t>(spareWord));
-  Put16(&header[102], static_cast<uint16_t>(viewKind));
-  Put16(&header[104], static_cast<uint16_t>(elevation));
-  Put16(&header[106], static_cast<uint16_t>(azimuth));
-  bool written = WriteAt(0, header.data(), header.size());
-  CloseFilmFile();
-  if (!written) {
+  std::copy(g.planeMasks.begin(), g.planeMasks.end(), header.begin() + 89);
+  Put16(&header[100], static_cast<uint16_t>(settings.spareWord));
+  Put16(&header[102], static_cast<uint16_t>(settings.viewKind));
+  Put16(&header[104], static_cast<uint16_t>(settings.elevation));
+  Put16(&header[106], static_cast<uint16_t>(settings.azimuth));
+  if (!WriteAt(handle_, 0, header.data(), header.size())) {
     // A header that could not be written whole leaves no film behind.
-    platform::FileErase(fileName);
-    FilmMessage(100, StorageErrorText());
-  }
-  return written;
-}
-
-bool CaptureFrame() {
-  if (OpenExisting(FlmName(filmName))) return false;
-  if (!ReadFilmHeader()) {
-    CloseFilmFile();
-    FilmMessage(100, DamagedFilmText());
+    if (StillNamed()) platform::FileErase(fileName_, platform::NameMatch::Exact);
+    platform::FileClose(handle_);
+    handle_ = -1;
+    FilmMessage(state, 100, StorageErrorText());
     return false;
   }
+  return true;
+}
+
+bool Recording::StillNamed() const { return platform::FileIsNamed(handle_, fileName_); }
+
+bool Recording::CaptureFrame() {
+  if (!IsOpen()) return false;
+  FilmState& state = *state_;
+  // Another program may have erased or replaced the film meanwhile: its name now belongs to
+  // someone else, and the recording ends.
+  if (!StillNamed()) {
+    FilmMessage(state, 100, StorageErrorText());
+    return false;
+  }
+  const FrameGeometry& g = state.geometry;
   ui::HideMouse();
-  uint64_t start = frameDataStart + static_cast<uint64_t>(framesWritten) * FrameBytes();
-  bool written = start + FrameBytes() <= UINT32_MAX;
-  std::vector<uint8_t> band(bytesPerPlane);
+  const uint64_t start = frameDataStart + static_cast<uint64_t>(state.framesWritten) * g.FrameBytes();
+  bool written = start + g.FrameBytes() <= UINT32_MAX;
+  std::vector<uint8_t> band(g.bytesPerPlane);
   platform::DisplayMemory& display = platform::Display();
-  for (int i = 0; written && i < planeCount; ++i) {
+  for (int i = 0; written && i < g.planeCount; ++i) {
     display.SelectReadPlane(capturePlanes[i]);
-    display.ReadBytes(bandOffset, band.data(), band.size());
-    written = WriteAt(static_cast<uint32_t>(start + static_cast<uint64_t>(i) * bytesPerPlane),
+    display.ReadBytes(g.bandOffset, band.data(), band.size());
+    written = WriteAt(handle_, static_cast<uint32_t>(start + static_cast<uint64_t>(i) * g.bytesPerPlane),
                       band.data(), band.size());
   }
-  if (written) ++framesWritten;
+  if (written) {
+    ++state.framesWritten;
+  } else if (start <= UINT32_MAX) {
+    // A frame written in part (a full disk) is no frame: the file keeps its complete ones.
+    platform::FileTruncate(handle_, static_cast<uint32_t>(start));
+  }
   ui::ShowMouse();
-  CloseFilmFile();
-  if (!written) FilmMessage(100, StorageErrorText());
+  if (!written) FilmMessage(state, 100, StorageErrorText());
   return written;
 }
 
-bool WriteFrameCount(uint16_t n) {
-  if (OpenExisting(FlmName(filmName))) return false;
-  uint8_t bytes[2];
-  Put16(bytes, n);
-  bool written = WriteAt(2, bytes, 2);
-  CloseFilmFile();
-  if (!written) FilmMessage(100, StorageErrorText());
-  return written;
-}
-
-bool ReadFilmHeader() {
-  header.fill(0);
-  if (ReadAt(0, header.data(), header.size()) < header.size()) return false;
-  uint8_t planes = 1;
-  uint16_t bytes = 33280, offset = 3200;
-  std::array<uint8_t, 4> masks{11, 11, 11, 11};
-  if (header[1] > 6) {
-    planes = header[65];
-    bytes = Get16(&header[66]);
-    offset = Get16(&header[70]);
-    std::copy(header.begin() + 89, header.begin() + 93, masks.begin());
-  }
-  // The band has to lie inside one plane of the 640 x 480 display, and there are four
-  // planes to store at most.
-  if (planes < 1 || planes > 4 || bytes == 0 ||
-      static_cast<uint32_t>(offset) + bytes > screenPlaneBytes)
-    return false;
-  filmVersion = header[1];
-  planeCount = planes;
-  bytesPerPlane = bytes;
-  bandOffset = offset;
-  planeMasks = masks;
-  if (std::any_of(header.begin() + 73, header.begin() + 82, [](uint8_t b) { return b != 0; })) {
-    platform::PaletteRegisters palette{};
-    // The registers hold 6-bit colours.
-    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = header[72 + i] & 0x3F;
-    platform::SetAllPalette(palette);
-  }
-  return true;
-}
-
-bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord,
-              int16_t& viewKind, bool& mono, int16_t& elevation, int16_t& azimuth) {
-  if (OpenForReading(FlmName(name))) return false;
-  if (!ReadFilmHeader()) {
-    CloseFilmFile();
-    FilmMessage(100, DamagedFilmText());
-    return false;
-  }
-  if (filmVersion < 6)
-    ShowFrame = ReadSeparateFrame;
-  else if (planeCount == 1)
-    ShowFrame = ReadSinglePlaneFrame;
-  else
-    ShowFrame = ReadMultiPlaneFrame;
-  storedFrameCount = Get16(&header[2]);
-  mono = header[64] != 0;
-  spareWord = static_cast<int16_t>(Get16(&header[100]));
-  viewKind = static_cast<int16_t>(Get16(&header[102]));
-  elevation = static_cast<int16_t>(Get16(&header[104]));
-  azimuth = static_cast<int16_t>(Get16(&header[106]));
-  uint32_t size = 0;
-  platform::FileSizeOf(filmFile, size);
-  CloseFilmFile();
-
-  // Only the frames that are really there are shown: a header may promise more (a recording
-  // cut off before its count was written carries 256).
-  uint32_t available = 0;
-  if (filmVersion < 6) {
-    uint16_t limit = std::min<uint16_t>(storedFrameCount, INT16_MAX);
-    while (available < limit && SeparateFrameComplete(name, static_cast<uint16_t>(available + 1)))
-      ++available;
-  } else if (size > frameDataStart) {
-    available = static_cast<uint32_t>((size - frameDataStart) / FrameBytes());
-  }
-  available = std::min<uint32_t>({available, storedFrameCount, INT16_MAX});
-  frameCount = static_cast<int16_t>(available);
-  return true;
-}
-
-void ReadSinglePlaneFrame(const std::string& name, uint16_t n) {
-  if (n == 0 || OpenForReading(FlmName(name))) return;
-  std::vector<uint8_t> buffer(bytesPerPlane);
-  std::size_t done = ReadAt(FrameStart(n), buffer.data(), buffer.size());
-  PutPlaneBytes(planeMasks[0], buffer.data(), done);
-  CloseFilmFile();
-}
-
-void ReadMultiPlaneFrame(const std::string& name, uint16_t n) {
-  std::vector<uint8_t> buffer(frameBufferBytes);
-  if (n == 0 || OpenForReading(FlmName(name))) return;
-  for (int i = 0; i < planeCount; ++i) {
-    std::size_t done = ReadAt(FrameStart(n) + static_cast<uint64_t>(i) * bytesPerPlane,
-                              buffer.data(), std::min<std::size_t>(bytesPerPlane, buffer.size()));
-    PutPlaneBytes(planeMasks[i], buffer.data(), done);
-  }
-  CloseFilmFile();
-}
-
-void ReadSeparateFrame(const std::string& name, uint16_t n) {
-  if (OpenForReading(FrameFileName(name, n), platform::NameMatch::Exact)) return;
-  std::vector<uint8_t> buffer(bytesPerPlane);
-  std::size_t done = ReadAt(0, buffer.data(), buffer.size());
-  PutPlaneBytes(planeMasks[0], buffer.data(), done);
-  CloseFilmFile();
-}
-
-bool SaveScreen(const std::string& fileName) {
-  if (CreateFile(fileName)) return false;
-  std::vector<uint8_t> plane(screenPlaneBytes);
-  platform::DisplayMemory& display = platform::Display();
+bool Recording::Finish(bool quiet) {
+  if (!IsOpen()) return true;
+  FilmState& state = *state_;
   bool written = true;
-  for (int p = 0; written && p < 4; ++p) {
-    display.SelectReadPlane(p);
-    display.ReadBytes(0, plane.data(), plane.size());
-    written = WriteAt(static_cast<uint32_t>(p) * screenPlaneBytes, plane.data(), plane.size());
+  if (state.framesWritten > 0) {
+    // The count written is that of the frames really in the file.
+    uint8_t bytes[2];
+    Put16(bytes, static_cast<uint16_t>(state.framesWritten));
+    written = WriteAt(handle_, 2, bytes, 2);
+  } else if (StillNamed()) {
+    // A film that got no frame (a full disk right after its header) is removed, so that it
+    // does not block its name.
+    platform::FileErase(fileName_, platform::NameMatch::Exact);
   }
-  CloseFilmFile();
-  if (!written) FilmMessage(100, StorageErrorText());
+  platform::FileClose(handle_);
+  handle_ = -1;
+  if (!written && !quiet) FilmMessage(state, 100, StorageErrorText());
   return written;
 }
 
-bool RestoreScreen(const std::string& fileName) {
-  std::vector<uint8_t> buffer(frameBufferBytes);
-  ui::HideMouse();
-  if (OpenForReading(fileName)) {
-    ui::ShowMouse();
-    return false;
-  }
+// --- SavedScreen ----------------------------------------------------------------------------
+
+void SavedScreen::Save() {
   platform::DisplayMemory& display = platform::Display();
   for (int p = 0; p < 4; ++p) {
-    std::size_t done = ReadAt(static_cast<uint64_t>(p) * screenPlaneBytes, buffer.data(),
-                              screenPlaneBytes);
-    display.SetMapMask(static_cast<uint8_t>(1 << p));
-    display.WriteBytes(0, buffer.data(), done);
+    planes_[p].resize(screenPlaneBytes);
+    display.SelectReadPlane(p);
+    display.ReadBytes(0, planes_[p].data(), planes_[p].size());
   }
-  display.SetMapMask(0x0F);
-  CloseFilmFile();
-  ui::ShowMouse();
-  return true;
 }
 
-void ResetFilmStateForTests() {
-  CloseFilmFile();
-  framesWritten = 0;
-  planeCount = 1;
-  bytesPerPlane = 33280;
-  bandOffset = 3200;
-  planeMasks = {11, 11, 11, 11};
-  filmVersion = 5;
-  filmName = "Test";
-  filmExtension = ".flm";
-  filmFrameCount = 0;
-  storedFrameCount = 0;
-  filmOk = false;
-  lastMessage.clear();
-  ShowFrame = NoFrame;
+void SavedScreen::Restore() const {
+  ui::HideMouse();
+  platform::DisplayMemory& display = platform::Display();
+  for (int p = 0; p < 4; ++p) {
+    display.SetMapMask(static_cast<uint8_t>(1 << p));
+    display.WriteBytes(0, planes_[p].data(), planes_[p].size());
+  }
+  display.SetMapMask(0x0F);
+  ui::ShowMouse();
 }
 
 }  // namespace film

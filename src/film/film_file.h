@@ -1,112 +1,209 @@
 #pragma once
-// The film file: a 128-byte header followed by raw frames of display planes, the frame readers,
-// the scratch file of the whole screen and the one file handle of the film subsystem.
+// The film file: a 128-byte header followed by raw frames of display planes; the state of the
+// film subsystem, a film open for reading and a film being recorded, each holding its own file.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/files.h"
 #include "ui/menu.h"
 
 namespace film {
 
-// --- Film subsystem state -------------------------------------------------------------------
-extern int16_t framesWritten;     // frames captured into the current film
-extern uint8_t planeCount;        // bit planes stored per frame
-extern uint16_t bytesPerPlane;    // bytes of one stored plane of one frame
-extern uint16_t bandOffset;       // display offset at which the stored band begins
-extern const std::array<int16_t, 4> capturePlanes;  // display plane of stored plane 1..4
-extern std::array<uint8_t, 4> planeMasks;           // write mask of stored plane 1..4
-inline constexpr uint16_t screenPlaneBytes = 40000;  // bytes per plane in the scratch file
-inline constexpr uint16_t frameDataStart = 128;      // file offset of the first frame
-extern uint8_t filmVersion;       // version byte of the header read last
+// Where a film's frames lie in display memory and how they are put back: planeCount blocks of
+// bytesPerPlane bytes from display offset bandOffset, block i through write mask planeMasks[i].
+struct FrameGeometry {
+  uint8_t planeCount = 1;
+  uint16_t bytesPerPlane = 33280;
+  uint16_t bandOffset = 3200;
+  std::array<uint8_t, 4> planeMasks{11, 11, 11, 11};
 
-extern std::string filmName;      // current film without extension (code page 437)
-extern std::string filmExtension;  // its ".flm" as the directory spells it (".FLM" from DOS)
-extern int16_t filmFrameCount;    // frames of the film loaded last
-extern uint16_t storedFrameCount;  // the frame count as its header gives it
-extern bool filmOk;               // a film name has been accepted
-extern const std::string filmDirPrefix;  // put before every film name; empty
-extern platform::FileHandle filmFile;    // the one open file, or -1
+  uint64_t FrameBytes() const { return static_cast<uint64_t>(planeCount) * bytesPerPlane; }
+  bool operator==(const FrameGeometry&) const = default;
+};
+
+// The display plane captured for stored plane 1..4.
+inline constexpr std::array<int16_t, 4> capturePlanes{1, 2, 1, 0};
+inline constexpr uint16_t screenPlaneBytes = 40000;  // bytes per plane of the whole screen
+inline constexpr uint16_t frameDataStart = 128;      // file offset of the first frame
 
 // The geometry of the films this program records: display plane 1 of rows 22 to 457.
 inline constexpr uint8_t recordPlanes = 1;
 inline constexpr uint16_t recordOffset = 1760;
 inline constexpr uint16_t recordBytes = 34880;
 inline constexpr std::array<uint8_t, 4> recordMasks{11, 11, 11, 11};
+inline constexpr FrameGeometry recordGeometry{recordPlanes, recordBytes, recordOffset, recordMasks};
 // The largest block a frame reader reserves.
 inline constexpr std::size_t frameBufferBytes = 40001;
 
 inline constexpr uint8_t currentFilmVersion = 7;
-inline constexpr const char* scratchFileName = "Zwischen.tfx";
+
+// The codes of header word 102.
+enum FilmViewKind : int16_t { viewKind3D = 1, viewKind2D = 2 };
+
+// The settings a film carries in its header, taken over when it is shown.
+struct FilmSettings {
+  int16_t spareWord = 0;
+  int16_t viewKind = 0;
+  bool mono = false;
+  int16_t elevation = 0;
+  int16_t azimuth = 0;
+};
+
+// --- The film subsystem's state -------------------------------------------------------------
+struct FilmState {
+  std::string filmName = "Test";      // current film without extension (code page 437)
+  std::string filmExtension = ".flm";  // its ".flm" as the directory spells it (".FLM" from DOS)
+  int16_t filmFrameCount = 0;         // frames of the film loaded last
+  uint16_t storedFrameCount = 0;      // the frame count as its header gives it
+  int16_t framesWritten = 0;          // frames captured into the film being recorded
+  bool filmOk = false;                // a film name has been accepted
+  uint8_t filmVersion = 5;            // version byte of the header read last
+  FrameGeometry geometry;             // of the film read or recorded last
+  std::string lastMessage;            // the text of the last message shown
+  ui::PopupBox filmMessageBox;        // the box every message of the subsystem is shown in
+
+  // The current film's file name, NAME.flm as the directory spells it.
+  std::string FileName() const { return filmName + filmExtension; }
+  void Reset();
+};
+extern FilmState filmState;
 
 // --- Messages -------------------------------------------------------------------------------
 // The program's texts (code page 437).
 std::string StorageErrorText();  // "Speicherfehler  -  Taste drücken "
 std::string FileExistsText();    // "Datei existiert bereits - ( löschen oder umbenennen )"
 std::string DamagedFilmText();   // a film whose header or frames cannot be used
-// The box that every message of the film subsystem is shown in.
-extern ui::PopupBox filmMessageBox;
-// The text of the last message shown (for the state dump and tests).
-extern std::string lastMessage;
 // Shows one message of the film subsystem at (100, y) and waits for a key or a button.
-void FilmMessage(int16_t y, const std::string& text);
+void FilmMessage(FilmState& state, int16_t y, const std::string& text);
 
-// --- File operations ------------------------------------------------------------------------
+// --- Names ----------------------------------------------------------------------------------
 // Whether name ends in ".flm", in any letter case.
 bool EndsWithFlm(std::string_view name);
 // Makes the film file fileName (NAME.flm, as the directory spells it) the current film.
-void SetCurrentFilm(const std::string& fileName);
+void SetCurrentFilm(FilmState& state, const std::string& fileName);
+// Name of frame file n of an old film: name + "." + n.
+std::string FrameFileName(const std::string& name, uint16_t n);
 
-// Open or create the one file of the subsystem into filmFile; on failure the message is shown
-// and true ("failed") is returned. OpenExisting opens for reading and writing, OpenForReading
-// for reading only. CreateFile removes an entry of the name first and then creates the file
-// anew, so that no other name of that file (a hard link) is written through.
-bool OpenExisting(const std::string& fileName);
-bool OpenForReading(const std::string& fileName,
-                    platform::NameMatch match = platform::NameMatch::AnyCase);
-bool CreateFile(const std::string& fileName);
-void CloseFilmFile();
 void DeleteFileIfPresent(const std::string& fileName,
                          platform::NameMatch match = platform::NameMatch::AnyCase);
 // Erases the frame files name.1 .. name.count of an old film that are in the directory, found
 // by their exact names in one look at the directory.
 void DeleteFrameFiles(const std::string& name, uint16_t count);
 
-// Creates filmName + filmExtension (never over an existing entry) and writes its header. Returns false
-// after showing the message when the film could not be created.
-bool CreateFilm(int16_t spareWord, int16_t viewKind, bool mono, int16_t elevation,
-                int16_t azimuth, uint8_t planes, uint16_t offset, uint16_t bytes);
-// Appends the band on the screen as the next frame. False (after the message) when the frame
-// could not be written completely; framesWritten counts only complete frames.
-bool CaptureFrame();
-// Stores n at offset 2 of the current film.
-bool WriteFrameCount(uint16_t n);
-// Reads the header of the open film file into the subsystem's state and restores the palette.
-// False when the header is short or its geometry does not fit the display; nothing is changed
-// then.
-bool ReadFilmHeader();
-// Reads a film's header for showing or deleting and chooses ShowFrame. frameCount is the
-// number of complete frames that can be shown (at most what the header gives).
-bool LoadFilm(const std::string& name, int16_t& frameCount, int16_t& spareWord,
-              int16_t& viewKind, bool& mono, int16_t& elevation, int16_t& azimuth);
+// --- A film open for reading ----------------------------------------------------------------
+// What a film's header gives.
+struct FilmHeader {
+  uint8_t version = 5;
+  uint16_t storedFrameCount = 0;
+  FrameGeometry geometry;
+  FilmSettings settings;
+  std::array<uint8_t, 17> palette{};  // palette registers and overscan, 6 bits each
+  bool hasPalette = false;            // bytes 73 to 81 are not all zero
+};
 
-// The frame reader chosen by LoadFilm: puts frame n (from 1) of film name on the screen.
-using FrameReader = void (*)(const std::string& name, uint16_t n);
-extern FrameReader ShowFrame;
-void ReadSinglePlaneFrame(const std::string& name, uint16_t n);
-void ReadMultiPlaneFrame(const std::string& name, uint16_t n);
-void ReadSeparateFrame(const std::string& name, uint16_t n);
+// How reading a frame went.
+enum class FrameRead { Whole, Short, Unopened };
 
-// The four display planes of the whole screen in the scratch file.
-bool SaveScreen(const std::string& fileName);
-bool RestoreScreen(const std::string& fileName);
+// A film opened for reading: its handle and its header, closed on destruction. Its frames are
+// read through that handle, so a film erased or renamed while it is shown is still read whole;
+// only the frame files of films older than version 6 are opened by name, frame by frame.
+class OpenFilm {
+ public:
+  enum class Result { Ok, Unopened, Damaged };
 
-// Name of frame file n of an old film: name + "." + n.
-std::string FrameFileName(const std::string& name, uint16_t n);
+  OpenFilm() = default;
+  OpenFilm(const OpenFilm&) = delete;
+  OpenFilm& operator=(const OpenFilm&) = delete;
+  OpenFilm(OpenFilm&& other) noexcept;
+  OpenFilm& operator=(OpenFilm&& other) noexcept;
+  ~OpenFilm() { Close(); }
 
-// Test hook: back to the initial state. The program never calls it.
-void ResetFilmStateForTests();
+  // Opens fileName (NAME.flm) for reading only and reads its header. Damaged: the header is
+  // short or its geometry does not fit the display. Nothing else is changed.
+  Result Open(const std::string& fileName, platform::NameMatch match);
+  void Close();
+  bool IsOpen() const { return handle_ >= 0; }
+
+  const FilmHeader& Header() const { return header_; }
+  // The frames that are really there, at most the header's count: a header may promise more
+  // (a recording cut off before its count was written carries 256).
+  uint16_t CompleteFrames() const;
+  // Sets the palette of the header, when it carries one.
+  void ApplyPalette() const;
+  // Puts frame n (from 1) on the screen.
+  FrameRead ShowFrame(uint16_t n) const;
+
+ private:
+  FrameRead ReadSinglePlaneFrame(uint16_t n) const;
+  FrameRead ReadMultiPlaneFrame(uint16_t n) const;
+  FrameRead ReadSeparateFrame(uint16_t n) const;
+  bool SeparateFrameComplete(uint16_t n) const;
+
+  platform::FileHandle handle_ = -1;
+  std::string stem_;  // the file name without ".flm", for the frame files of old films
+  uint32_t size_ = 0;
+  FilmHeader header_;
+};
+
+// A film loaded for showing or deleting.
+struct LoadedFilm {
+  OpenFilm file;
+  int16_t frameCount = 0;  // the complete frames the player shows
+  FilmSettings settings;
+};
+// A film just opened made the current one: its palette is applied and its header becomes the
+// state's (version, geometry, stored count, filmFrameCount).
+LoadedFilm TakeOverFilm(FilmState& state, OpenFilm file);
+// Opens the current film (state.FileName()) and takes it over. After the message nothing when
+// it cannot be opened or is damaged.
+std::optional<LoadedFilm> LoadFilm(FilmState& state,
+                                   platform::NameMatch match = platform::NameMatch::AnyCase);
+
+// --- A film being recorded ------------------------------------------------------------------
+// The film file a recording created, open until the recording ends: every frame and the count
+// go into that file and no other, whatever is put at its name meanwhile. When the program is
+// ended in the middle (the window closed, a signal), the destructor still writes the count.
+class Recording {
+ public:
+  Recording() = default;
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+  ~Recording();
+
+  // Creates state.FileName() (never over an existing entry) and writes its header with the
+  // settings. False after the message when the film could not be created; nothing is left.
+  bool Create(FilmState& state, const FilmSettings& settings);
+  // Appends the band on the screen as the next frame. False after the message when the file
+  // has gone from its name or been replaced, or when the frame could not be written whole (the
+  // file is then cut back to its complete frames); framesWritten counts complete frames.
+  bool CaptureFrame();
+  // Writes the number of complete frames into the header and closes the file; a film that got
+  // no frame is erased, if its name still holds it. False after the message when the count
+  // could not be written. quiet: no message (the program is ending).
+  bool Finish(bool quiet = false);
+  bool IsOpen() const { return handle_ >= 0; }
+
+ private:
+  bool StillNamed() const;
+
+  FilmState* state_ = nullptr;
+  platform::FileHandle handle_ = -1;
+  std::string fileName_;
+};
+
+// --- The screen under the player ------------------------------------------------------------
+// The four display planes of the whole screen, kept in memory while a film is shown.
+class SavedScreen {
+ public:
+  void Save();
+  void Restore() const;
+
+ private:
+  std::array<std::vector<uint8_t>, 4> planes_;
+};
 
 }  // namespace film

@@ -8,38 +8,31 @@
 
 namespace film {
 
-uint16_t currentFrame = 1;
-int16_t pointerX = 0, pointerY = 0;
-int16_t glyphX = 0, glyphY = 2;
-bool clickFlag = false;
-uint8_t lastKey = ' ';
-std::vector<uint8_t> glyphImage, backgroundImage;
-std::string panelHint, panelLabels;
-uint16_t hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,
-         glyphColour = 7;
-
-namespace {
+Player player;
 
 using namespace platform;
 
 // Puts frame n on the screen and has it shown before anything changes it again: a film
 // running at full speed would otherwise show only a sample of its frames in the window.
-void ShowPlayerFrame(const std::string& name, uint16_t n) {
-  ShowFrame(name, n);
+void Player::ShowPlayerFrame(uint16_t n) {
+  if (!film_) return;
+  // A frame file of an old film that cannot be opened gives the message; the player goes on.
+  if (film_->ShowFrame(n) == FrameRead::Unopened && state_)
+    FilmMessage(*state_, 100, StorageErrorText());
   PresentPicture();
 }
 
 // The frame before and after the current one, wrapping at both ends.
-uint16_t PreviousFrame(uint16_t frameCount) {
-  return currentFrame <= 1 ? frameCount : static_cast<uint16_t>(currentFrame - 1);
+uint16_t Player::PreviousFrame() const {
+  return currentFrame <= 1 ? frameCount_ : static_cast<uint16_t>(currentFrame - 1);
 }
-uint16_t NextFrame(uint16_t frameCount) {
-  return currentFrame >= frameCount ? 1 : static_cast<uint16_t>(currentFrame + 1);
+uint16_t Player::NextFrame() const {
+  return currentFrame >= frameCount_ ? 1 : static_cast<uint16_t>(currentFrame + 1);
 }
 
 // The glyph follows a move to the left at once, a move to the right only beyond 4 pixels.
 // True when it followed a move to the right.
-bool FollowPointerSlowly() {
+bool Player::FollowPointerSlowly() {
   ui::GetMousePos(pointerX, pointerY);
   if (pointerX < glyphX) MoveGlyph(pointerX);
   if (glyphX + 4 < pointerX) {
@@ -49,12 +42,12 @@ bool FollowPointerSlowly() {
   return false;
 }
 
-void FollowPointer() {
+void Player::FollowPointer() {
   ui::GetMousePos(pointerX, pointerY);
   if (pointerX != glyphX) MoveGlyph(pointerX);
 }
 
-void EndPlayer() {
+void Player::End() {
   PutImage(glyphX, glyphY, glyphImage.data(), XORPut);
   ui::MouseCallCD(7, 1, static_cast<uint16_t>(GetMaxX() - 15));
   ui::MouseCallCD(8, 1, static_cast<uint16_t>(GetMaxY() - 30));
@@ -67,19 +60,19 @@ void EndPlayer() {
 
 // The control field: the film halts while the pointer stays there. False when the ENDE field
 // was clicked.
-bool HaltInControlField(const std::string& name, uint16_t frameCount) {
+bool Player::HaltInControlField() {
   while (pointerX <= controlZoneEdge && lastKey != key::Esc) {
     clickFlag = ui::ButtonDown();
-    if (KeyPressed()) HandlePlayerKey(name, frameCount);
+    if (KeyPressed()) HandleKey();
     if (clickFlag) {
       if (pointerX < endZoneEdge - 4) return false;
       if (pointerX > endZoneEdge + 8 && pointerX < backZoneEdge - 8) {
-        currentFrame = PreviousFrame(frameCount);
-        ShowPlayerFrame(name, currentFrame);
+        currentFrame = PreviousFrame();
+        ShowPlayerFrame(currentFrame);
       }
       if (pointerX > backZoneEdge + 8 && pointerX < forwardZoneEdge - 8) {
-        currentFrame = NextFrame(frameCount);
-        ShowPlayerFrame(name, currentFrame);
+        currentFrame = NextFrame();
+        ShowPlayerFrame(currentFrame);
       }
       ui::ClearInput();
     }
@@ -89,13 +82,13 @@ bool HaltInControlField(const std::string& name, uint16_t frameCount) {
 }
 
 // Frame 1 is the resting point of every pass: the film goes on when the button is down,
-// Enter is pressed or the mouse moves.
-void Advance(const std::string& name, uint16_t frameCount) {
+// Enter is pressed or the mouse moves, and at once while it runs endlessly (the space bar).
+void Player::Advance() {
   if (currentFrame >= 2) {
     ++currentFrame;
     return;
   }
-  if (ui::ButtonDown()) {
+  if (endlessRun || ui::ButtonDown()) {
     currentFrame = 2;
     return;
   }
@@ -103,13 +96,12 @@ void Advance(const std::string& name, uint16_t frameCount) {
   // ESC ends the wait too, so that it always ends the player.
   do {
     ui::GetMousePos(pointerX, pointerY);
-    if (KeyPressed()) HandlePlayerKey(name, frameCount);
-  } while (!ui::ButtonDown() && !clickFlag && pointerX == glyphX && lastKey != key::Esc);
+    if (KeyPressed()) HandleKey();
+  } while (!ui::ButtonDown() && !clickFlag && !endlessRun && pointerX == glyphX &&
+           lastKey != key::Esc);
   // The button is asked again: a press that came with the move goes on at once.
-  if (ui::ButtonDown() || clickFlag) currentFrame = 2;
+  if (ui::ButtonDown() || clickFlag || endlessRun) currentFrame = 2;
 }
-
-}  // namespace
 
 namespace {
 int filmSpans = 0;
@@ -119,11 +111,11 @@ bool FilmOnScreen() { return filmSpans > 0; }
 FilmOnScreenSpan::FilmOnScreenSpan() { ++filmSpans; }
 FilmOnScreenSpan::~FilmOnScreenSpan() { --filmSpans; }
 
-void SetUpPanel(bool mono) {
+void Player::SetUpPanel(bool mono) {
   panelLabels = Cp437(
       "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
   panelHint =
-      Cp437("E N D L O S - FILME, wenn die Maustaste im re. Steuerfeld immer gedrückt bleibt");
+      Cp437("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
   const uint16_t c = static_cast<uint16_t>(GetMaxColor());
   if (c >= 15 && GetGraphMode() != EGAMonoHi) {
     hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,
@@ -138,7 +130,7 @@ void SetUpPanel(bool mono) {
   }
 }
 
-void DrawControlPanel(const std::string& labels) {
+void Player::DrawControlPanel(const std::string& labels) const {
   SetViewPort(0, static_cast<int16_t>(GetMaxY() - 17), GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   SetColor(panelFrameColour);
@@ -157,7 +149,7 @@ void DrawControlPanel(const std::string& labels) {
   platform::CurrentBackend().SetStatusText(platform::Utf8(labels) + " – " + platform::Utf8(panelHint));
 }
 
-void BuildPointerGlyph() {
+void Player::BuildPointerGlyph() {
   SetWriteMode(CopyPut);
   SetViewPort(0, 0, 14, 14, false);
   GetImage(0, 0, 14, 14, backgroundImage.data());
@@ -169,27 +161,38 @@ void BuildPointerGlyph() {
   PutImage(0, 0, backgroundImage.data(), CopyPut);
 }
 
-void MoveGlyph(int16_t x) {
+void Player::MoveGlyph(int16_t x) {
   PutImage(glyphX, glyphY, glyphImage.data(), XORPut);
   PutImage(x, glyphY, glyphImage.data(), XORPut);
   glyphX = x;
 }
 
-void HandlePlayerKey(const std::string& name, uint16_t frameCount) {
+void Player::Attach(FilmState* state, const OpenFilm* film, uint16_t frameCount) {
+  state_ = state;
+  film_ = film;
+  frameCount_ = frameCount;
+}
+
+void Player::HandleKey() {
   lastKey = ReadKey();
   switch (lastKey) {
     case key::Enter:
       clickFlag = true;
       break;
+    case ' ':
+      // The space bar lets the film run endlessly, as a held button does, and stops it at its
+      // first frame again; the keyboard alone can thus loop a film.
+      endlessRun = !endlessRun;
+      break;
     case '-':
-      currentFrame = PreviousFrame(frameCount);
+      currentFrame = PreviousFrame();
       FlushKeyboard();
-      ShowPlayerFrame(name, currentFrame);
+      ShowPlayerFrame(currentFrame);
       break;
     case '+':
-      currentFrame = NextFrame(frameCount);
+      currentFrame = NextFrame();
       FlushKeyboard();
-      ShowPlayerFrame(name, currentFrame);
+      ShowPlayerFrame(currentFrame);
       break;
     case 0:
       lastKey = ReadKey();
@@ -205,23 +208,29 @@ void HandlePlayerKey(const std::string& name, uint16_t frameCount) {
   }
 }
 
-void FastWait(int16_t v, const std::string& name, uint16_t frameCount) {
+void Player::FastWait(int16_t v) {
   for (int i = 0; i <= v / 10; ++i) Delay(5);
-  if (KeyPressed()) HandlePlayerKey(name, frameCount);
+  if (KeyPressed()) HandleKey();
   FollowPointerSlowly();
 }
 
-void SlowWait(int16_t v, const std::string& name, uint16_t frameCount) {
+void Player::SlowWait(int16_t v) {
   for (int i = 0; i <= v / 20; ++i) {
     Delay(10);
-    if (KeyPressed()) HandlePlayerKey(name, frameCount);
+    if (KeyPressed()) HandleKey();
     if (FollowPointerSlowly()) return;
   }
 }
 
-void PlayFilm(const std::string& name, uint16_t frameCount) {
+void Player::Play(FilmState& state, const OpenFilm& film, uint16_t frameCount) {
+  Attach(&state, &film, frameCount);
+  struct Detach {
+    Player& player;
+    ~Detach() { player.Attach(nullptr, nullptr, 0); }
+  } detach{*this};
   ui::HideMouse();
   lastKey = ' ';
+  endlessRun = false;
   pointerX = static_cast<int16_t>(GetMaxX() - 40);
   pointerY = 2;
   glyphX = pointerX;
@@ -233,7 +242,7 @@ void PlayFilm(const std::string& name, uint16_t frameCount) {
   const uint32_t s = ImageSize(0, 0, 14, 14);
   if (MaxAvail() < 0 || static_cast<uint32_t>(MaxAvail()) < 2 * s) {
     Chirp();
-    FilmMessage(100, StorageErrorText());
+    FilmMessage(state, 100, StorageErrorText());
     return;
   }
   backgroundImage.assign(s, 0);
@@ -247,23 +256,23 @@ void PlayFilm(const std::string& name, uint16_t frameCount) {
   ui::SetMousePos(static_cast<uint16_t>(glyphX), static_cast<uint16_t>(glyphY));
 
   PutImage(glyphX, glyphY, glyphImage.data(), XORPut);
-  ShowPlayerFrame(name, 1);
+  ShowPlayerFrame(1);
 
   do {
     ui::GetMousePos(pointerX, pointerY);
-    if (KeyPressed()) HandlePlayerKey(name, frameCount);
+    if (KeyPressed()) HandleKey();
     if (pointerX != glyphX) MoveGlyph(pointerX);
     if (pointerX > controlZoneEdge) {
       const int16_t v = static_cast<int16_t>(560 - pointerX);
-      if (v >= 0 && v < 150) FastWait(v, name, frameCount);
-      if (v >= 150) SlowWait(v, name, frameCount);
+      if (v >= 0 && v < 150) FastWait(v);
+      if (v >= 150) SlowWait(v);
     }
-    if (pointerX <= controlZoneEdge && !HaltInControlField(name, frameCount)) break;
-    Advance(name, frameCount);
+    if (pointerX <= controlZoneEdge && !HaltInControlField()) break;
+    Advance();
     if (currentFrame > frameCount) currentFrame = 1;
-    ShowPlayerFrame(name, currentFrame);
+    ShowPlayerFrame(currentFrame);
   } while (lastKey != key::Esc);
-  EndPlayer();
+  End();
 }
 
 void Chirp() {
@@ -279,15 +288,6 @@ void Chirp() {
 
 void FlushKeyboard() { FlushKeyboardBuffer(); }
 
-void ResetPlayerForTests() {
-  currentFrame = 1;
-  pointerX = pointerY = 0;
-  glyphX = 0;
-  glyphY = 2;
-  clickFlag = false;
-  lastKey = ' ';
-  glyphImage.clear();
-  backgroundImage.clear();
-}
+void Player::Reset() { *this = Player{}; }
 
 }  // namespace film

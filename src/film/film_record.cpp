@@ -30,25 +30,25 @@ ui::CharSet FilmNameCharacters() {
   return allowed;
 }
 
-void AskFilmName() {
+void AskFilmName(FilmState& state) {
   const int16_t maxColour = platform::GetMaxColor();
   const uint16_t background = maxColour == 1 ? 0 : static_cast<uint16_t>(maxColour);
-  filmOk = true;
-  framesWritten = 0;
+  state.filmOk = true;
+  state.framesWritten = 0;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), false);
   std::string answer;
   ui::InputDialog(answer, 100, 120, 1, background, platform::Cp437("Bitte Dateinamen angeben"), 8,
                   FilmNameCharacters(), "Test");
   if (answer == ui::EscString()) {
-    filmOk = false;
+    state.filmOk = false;
     return;
   }
-  filmName = filmDirPrefix + answer;
-  filmExtension = ".flm";
+  state.filmName = answer;
+  state.filmExtension = ".flm";
   platform::SearchRec rec;
-  if (platform::FindFirst(filmName + ".flm", rec) == platform::dosOk) {
-    FilmMessage(90, FileExistsText());
-    filmOk = false;
+  if (platform::FindFirst(state.FileName(), rec) == platform::dosOk) {
+    FilmMessage(state, 90, FileExistsText());
+    state.filmOk = false;
   }
 }
 
@@ -56,72 +56,80 @@ namespace {
 
 // The progress of a recording in the window's title ("Aufnahme 12 / 100"); a headless run has
 // no title and shows nothing.
-void ShowRecordingProgress(int16_t total) {
-  platform::CurrentBackend().SetTitleMessage("Aufnahme " + std::to_string(framesWritten) + " / " +
-                                             std::to_string(total));
+void ShowRecordingProgress(const FilmState& state, int16_t total) {
+  platform::CurrentBackend().SetTitleMessage("Aufnahme " + std::to_string(state.framesWritten) +
+                                             " / " + std::to_string(total));
+}
+
+// The stop keys of a recording: ESC, or the right button alone. The input is emptied before
+// every traced line, so a key or a click made while a picture is drawn is gone by the time the
+// recording looks; the latches of the keyboard and the mouse driver keep them.
+bool StopAsked(Player& player) {
+  bool stop = false;
+  if (platform::KeyPressed()) {
+    player.lastKey = platform::ReadKey();
+    stop = player.lastKey == platform::key::Esc;
+    ui::ClearInput();
+  }
+  const bool rightHeld = ui::ButtonState() == 2;
+  const bool escLatched = platform::TakeEscLatch();
+  const bool rightPressed = ui::ButtonPresses(1) > 0;
+  return stop || rightHeld || escLatched || rightPressed;
+}
+
+// What the latches hold from before the recording is no stop.
+void ForgetStopKeys() {
+  platform::TakeEscLatch();
+  ui::ButtonPresses(1);
 }
 
 }  // namespace
 
-void RecordFrames(int16_t k) {
+void RecordFrames(FilmState& state, Player& player, int16_t k) {
   state::SimState& sim = state::sim;
   if (k <= 0)
-    filmOk = false;
+    state.filmOk = false;
   else
     sim.timeStep = state::kPeriod / k / 10;
   ui::HideMouse();
-  bool created = false;
-  if (filmOk) {
-    created = CreateFilm(sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay, sim.viewElevation,
-                         sim.viewAzimuth, recordPlanes, recordOffset, recordBytes);
-    if (created) {
-      film::frameIndex = 1;
-      filmOk = CaptureFrame();
-      ShowRecordingProgress(static_cast<int16_t>(10 * k));
-    } else {
-      filmOk = false;
-    }
-    // The key that answered a message is not taken as a command afterwards.
-    if (!filmOk) ui::ClearInput();
+  if (!state.filmOk) return;
+  Recording recording;
+  if (recording.Create(state, {sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay,
+                               sim.viewElevation, sim.viewAzimuth})) {
+    ForgetStopKeys();
+    film::frameIndex = 1;
+    state.filmOk = recording.CaptureFrame();
+    ShowRecordingProgress(state, static_cast<int16_t>(10 * k));
+  } else {
+    state.filmOk = false;
   }
-  while (filmOk && film::frameIndex < 10 * k) {
+  // The key that answered a message is not taken as a command afterwards.
+  if (!state.filmOk) ui::ClearInput();
+  while (state.filmOk && film::frameIndex < 10 * k) {
     ++film::frameIndex;
     field::NextStep();
     // A frame that could not be written ends the recording; the frames before it stay.
-    if (!CaptureFrame()) filmOk = false;
-    ShowRecordingProgress(static_cast<int16_t>(10 * k));
-    if (platform::KeyPressed()) {
-      lastKey = platform::ReadKey();
-      if (lastKey == platform::key::Esc) {
-        filmOk = false;
-        ui::SignalTone();
-      }
-      ui::ClearInput();
-    }
-    if (ui::ButtonState() == 2) {
-      filmOk = false;
+    if (!recording.CaptureFrame()) state.filmOk = false;
+    ShowRecordingProgress(state, static_cast<int16_t>(10 * k));
+    if (StopAsked(player)) {
+      state.filmOk = false;
       ui::SignalTone();
       ui::ClearInput();
     }
   }
-  // The count written is that of the frames really in the file. A film that got no frame
-  // (a full disk right after its header) is removed, so that it does not block its name.
-  if (created) {
-    if (framesWritten > 0)
-      WriteFrameCount(static_cast<uint16_t>(framesWritten));
-    else
-      platform::FileErase(filmName + filmExtension, platform::NameMatch::Exact);
+  if (recording.IsOpen()) {
+    recording.Finish();
     platform::CurrentBackend().SetTitleMessage("");
   }
 }
 
-void RecordFilm() {
+void RecordFilm(FilmState& state, Player& player) {
   state::SimState& sim = state::sim;
   film::savedTimeStep = sim.timeStep;
   film::frameIndex = 0;
-  AskFilmName();
-  if (filmOk) {
-    sim.filmViewKind = sim.show3D ? 1 : 2;
+  AskFilmName(state);
+  if (state.filmOk) {
+    sim.filmViewKind = sim.show3D ? viewKind3D : viewKind2D;
     ui::PullDownMenu& lengths = film::filmLengthMenu;
     lengths.result = 0;
     ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
@@ -129,7 +137,7 @@ void RecordFilm() {
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
     const FilmOnScreenSpan recording;
-    RecordFrames(lengths.result);
+    RecordFrames(state, player, lengths.result);
     ui::ShowStatus(ui::helpStatusText);
   }
   sim.timeStep = film::savedTimeStep;

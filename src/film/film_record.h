@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "film/film_file.h"
+#include "film/film_player.h"
 #include "ui/input_dialog.h"
 
 namespace film {
@@ -14,9 +16,10 @@ std::string RecordStatusText();
 ui::CharSet FilmNameCharacters();
 
 // The name dialog: sets filmOk, filmName and framesWritten. An existing name is refused.
-void AskFilmName();
+void AskFilmName(FilmState& state);
 // Records 10·k frames under filmName (k = 0: nothing) with the time step T / (10·k); the
-// caller restores the time step.
-void RecordFrames(int16_t k);
+// caller restores the time step. ESC or the right button ends it at the next frame; the key
+// read last is the player's lastKey.
+void RecordFrames(FilmState& state, Player& player, int16_t k);
 
 }  // namespace film

@@ -85,6 +85,17 @@ void RequestQuit();
 // default.
 void SetPictureWaitHandler(std::function<void()> handler);
 void AtPictureWait();
+// Polls the backend (every poll of the input goes through here) and then ends the program
+// through RequestQuit when a quit signal has come meanwhile.
+void PollBackend(bool waiting);
+// SIGTERM, SIGINT and SIGHUP end the program as closing the window does: the handler only
+// notes the signal, and the next poll of the input ends the program on its orderly path (a
+// film being recorded gets its count). A signal that was ignored when the program started
+// (nohup) stays ignored. Restore puts the previous handlers back.
+void InstallQuitSignals();
+void RestoreQuitSignals();
+// Tests: whether a quit signal is waiting to be acted on.
+bool QuitSignalPending();
 
 // A backend with no screen and no input, a virtual clock and silence: the default for unit
 // tests. It records the tones it is given (hz, at virtual ms).

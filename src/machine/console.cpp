@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 std::deque<uint8_t> keyQueue;
+bool escLatched = false;
 
 void (*helpKeyHandler)() = nullptr;
 bool helpShown = false;
@@ -52,7 +53,7 @@ ExitProcedure exitProc = nullptr;
 // --- Keyboard -------------------------------------------------------------------------------
 
 bool KeyPressed() {
-  CurrentBackend().Poll(false);
+  PollBackend(false);
   while (TakeHelpKey()) {
   }
   return !keyQueue.empty();
@@ -63,7 +64,7 @@ uint8_t ReadKey() {
     while (TakeHelpKey()) {
     }
     if (!keyQueue.empty()) break;
-    CurrentBackend().Poll(true);
+    PollBackend(true);
   }
   const uint8_t code = keyQueue.front();
   keyQueue.pop_front();
@@ -72,7 +73,12 @@ uint8_t ReadKey() {
 
 void FlushKeyboardBuffer() { keyQueue.clear(); }
 
-void PushKey(uint8_t code) { keyQueue.push_back(code); }
+void PushKey(uint8_t code) {
+  if (code == key::Esc) escLatched = true;
+  keyQueue.push_back(code);
+}
+
+bool TakeEscLatch() { return std::exchange(escLatched, false); }
 
 void PushExtendedKey(uint8_t second) {
   keyQueue.push_back(0);

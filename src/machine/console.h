@@ -30,6 +30,10 @@ void FlushKeyboardBuffer();
 void PushKey(uint8_t code);
 void PushExtendedKey(uint8_t second);
 int KeysWaiting();
+// True when ESC has been delivered since the last call, also when the key itself was read or
+// flushed from the buffer meanwhile; a loop that empties the buffer now and then still learns
+// of an ESC. It does not poll: it tells what the polls before it delivered.
+bool TakeEscLatch();
 // The help key: while a handler is set, an F1 that reaches the front of the keyboard buffer is
 // taken out and the handler runs at once, inside the poll (KeyPressed or ReadKey) that found
 // it; the program never reads the key. The handler reads the keys itself, F1 included.

@@ -151,29 +151,6 @@ bool FreeSlot() {
   return std::find(openFds.begin(), openFds.end(), -1) != openFds.end();
 }
 
-// Puts a new empty file in place of an entry that is no regular file (a symbolic link, for
-// one): it is made under a fresh name and renamed over the entry, so the entry itself is
-// replaced and nothing it pointed to is touched.
-int ReplaceEntry(const std::string& diskName, FileHandle& handle) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp =
-        ".orv-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = CreateExclusive(PathOf(temp));
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return ErrorOf(errno);
-    }
-    if (rename(PathOf(temp).c_str(), PathOf(diskName).c_str()) != 0) {
-      const int err = errno;
-      close(fd);
-      unlink(PathOf(temp).c_str());
-      return ErrorOf(err);
-    }
-    return Adopt(fd, handle);
-  }
-  return dosAccessDenied;
-}
-
 }  // namespace
 
 int CreateExclusive(const std::string& path) {
@@ -215,39 +192,6 @@ int FileOpen(std::string_view name, FileHandle& handle, NameMatch match) {
 
 int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match) {
   return OpenExisting(name, handle, match, O_RDONLY);
-}
-
-int FileCreate(std::string_view name, FileHandle& handle) {
-  if (!ValidName(name)) return dosPathNotFound;
-  if (!FreeSlot()) return dosTooManyFiles;
-  // A second round covers an entry that appears or changes between the look and the creation.
-  for (int round = 0; round < 2; ++round) {
-    const auto diskName = Resolve(name);
-    if (!diskName) {
-      const int fd = CreateExclusive(PathOf(std::string(name)));
-      if (fd >= 0) return Adopt(fd, handle);
-      if (errno == EEXIST) continue;
-      return ErrorOf(errno);
-    }
-    struct stat st;
-    if (lstat(PathOf(*diskName).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) return dosAccessDenied;
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return ReplaceEntry(*diskName, handle);
-    // Emptied only once it is known to be a regular file of this one name: a file with a second
-    // name (a hard link) gets a new file in place of this name, and the other keeps its data.
-    const int fd = open(PathOf(*diskName).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ftruncate(fd, 0) == 0) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        return Adopt(fd, handle);
-      }
-      close(fd);
-      return ReplaceEntry(*diskName, handle);
-    }
-    if (errno == ELOOP) return ReplaceEntry(*diskName, handle);
-    if (errno != ENOENT) return ErrorOf(errno);
-  }
-  return dosAccessDenied;
 }
 
 int FileCreateNew(std::string_view name, FileHandle& handle) {
@@ -317,6 +261,20 @@ int FileSizeOf(FileHandle handle, uint32_t& size) {
   return dosOk;
 }
 
+int FileTruncate(FileHandle handle, uint32_t size) {
+  int* fd = Slot(handle);
+  if (!fd) return dosInvalidHandle;
+  return ftruncate(*fd, static_cast<off_t>(size)) == 0 ? dosOk : ErrorOf(errno);
+}
+
+bool FileIsNamed(FileHandle handle, std::string_view name) {
+  int* fd = Slot(handle);
+  if (!fd || !ValidName(name)) return false;
+  struct stat open, named;
+  return fstat(*fd, &open) == 0 && lstat(PathOf(std::string(name)).c_str(), &named) == 0 &&
+         S_ISREG(named.st_mode) && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 int FileClose(FileHandle handle) {
   int* fd = Slot(handle);
   if (!fd) return dosInvalidHandle;
@@ -377,6 +335,14 @@ int FindFirst(std::string_view pattern, SearchRec& rec) {
 }
 
 int FindNext(SearchRec& rec) { return NextMatch(rec); }
+
+std::vector<std::string> EntriesNamed(std::string_view name) {
+  std::vector<std::string> found;
+  if (!ValidName(name)) return found;
+  for (std::string& entry : ListDirectory())
+    if (SameName(entry, name)) found.push_back(std::move(entry));
+  return found;
+}
 
 void SetFileSizeLimit(std::optional<uint64_t> bytes) { sizeLimit = bytes; }
 std::optional<uint64_t> FileSizeLimit() { return sizeLimit; }

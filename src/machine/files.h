@@ -35,10 +35,6 @@ enum class NameMatch { AnyCase, Exact };
 int FileOpen(std::string_view name, FileHandle& handle, NameMatch match = NameMatch::AnyCase);
 // Opens an existing file for reading only, so that a write-protected file or medium can be read.
 int FileOpenRead(std::string_view name, FileHandle& handle, NameMatch match = NameMatch::AnyCase);
-// Creates a file, or truncates it if it exists (a name matching an existing file in another
-// letter case means that file). Never follows a symbolic link planted under the name: the link
-// itself is replaced by a new file.
-int FileCreate(std::string_view name, FileHandle& handle);
 // Creates a new file; fails with dosFileExists when any entry of that name (in any letter case)
 // exists, also one that appears between a check and the creation.
 int FileCreateNew(std::string_view name, FileHandle& handle);
@@ -48,6 +44,11 @@ int FileRead(FileHandle handle, void* buffer, std::size_t n, std::size_t& done);
 // Writes n bytes; a short write gives dosDiskFull with done the bytes written.
 int FileWrite(FileHandle handle, const void* buffer, std::size_t n, std::size_t& done);
 int FileSizeOf(FileHandle handle, uint32_t& size);
+// Cuts the open file back to size bytes.
+int FileTruncate(FileHandle handle, uint32_t size);
+// True when the entry of exactly that name is the open file itself (not a link to it, not a
+// file put in its place): a file kept open can tell that its name was taken from it.
+bool FileIsNamed(FileHandle handle, std::string_view name);
 int FileClose(FileHandle handle);
 int FileErase(std::string_view name, NameMatch match = NameMatch::AnyCase);
 bool FileExists(std::string_view name);  // any entry of that name, in any letter case
@@ -68,6 +69,9 @@ struct SearchRec {
 };
 int FindFirst(std::string_view pattern, SearchRec& rec);
 int FindNext(SearchRec& rec);
+// Every entry whose name equals name without regard to letter case, "*" and "?" being plain
+// characters, in the order of the directory.
+std::vector<std::string> EntriesNamed(std::string_view name);
 
 // Tests: every file written may hold at most this many bytes (a full disk); nullopt lifts it.
 void SetFileSizeLimit(std::optional<uint64_t> bytes);

@@ -1,6 +1,7 @@
 #include "machine/mouse_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "machine/backend.h"
@@ -16,9 +17,14 @@ struct DriverState {
   int x = 320, y = 240;
   uint16_t buttons = 0;
   int showCount = -1;  // the pointer is visible while this is 0
+  // Presses of the left and the right button since function 5 last asked, and where the
+  // pointer stood at the last of them.
+  std::array<uint16_t, 2> presses{};
+  std::array<int, 2> pressX{}, pressY{};
 };
 
 DriverState driver;
+PointerState standIn;
 
 // The first bytes of the driver's entry: something other than an interrupt return (0xCF).
 const uint8_t driverEntry[] = {0x55, 0x8B, 0xEC};
@@ -54,6 +60,7 @@ void MouseInterrupt(MouseRegs& regs) {
       driver.x = driver.screenWidth / 2;
       driver.y = driver.screenHeight / 2;
       driver.showCount = -1;
+      driver.presses = {};
       regs.ax = 0xFFFF;
       regs.bx = 2;
       break;
@@ -64,7 +71,7 @@ void MouseInterrupt(MouseRegs& regs) {
       --driver.showCount;
       break;
     case 3:  // position and buttons
-      CurrentBackend().Poll(false);
+      PollBackend(false);
       regs.bx = driver.buttons;
       regs.cx = static_cast<uint16_t>(driver.x);
       regs.dx = static_cast<uint16_t>(driver.y);
@@ -75,6 +82,15 @@ void MouseInterrupt(MouseRegs& regs) {
       ClampPosition();
       CurrentBackend().WarpPointer(driver.x, driver.y);
       break;
+    case 5: {  // button press information: what the polls before it delivered
+      const std::size_t button = regs.bx & 1;
+      regs.ax = driver.buttons;
+      regs.bx = driver.presses[button];
+      regs.cx = static_cast<uint16_t>(driver.pressX[button]);
+      regs.dx = static_cast<uint16_t>(driver.pressY[button]);
+      driver.presses[button] = 0;
+      break;
+    }
     case 7:  // column range
       SetRange(driver.minX, driver.maxX, regs.cx, regs.dx);
       break;
@@ -91,8 +107,11 @@ const uint8_t* GetIntVec33() { return driver.installed ? driverEntry : nullptr; 
 void SetMouseDriverInstalled(bool installed) { driver.installed = installed; }
 
 PointerState CurrentPointer() {
-  return {driver.x, driver.y, driver.buttons, driver.installed && driver.showCount == 0};
+  if (!driver.installed) return standIn;
+  return {driver.x, driver.y, driver.buttons, driver.showCount == 0};
 }
+
+void SetStandInPointer(int x, int y, bool visible) { standIn = {x, y, 0, visible}; }
 
 void FeedPointerPosition(int x, int y) {
   driver.x = x;
@@ -100,7 +119,19 @@ void FeedPointerPosition(int x, int y) {
   ClampPosition();
 }
 
-void FeedPointerButtons(uint16_t buttons) { driver.buttons = buttons; }
+void FeedPointerButtons(uint16_t buttons) {
+  // The driver counts every press as it comes, so that a press is not lost to a program that
+  // looks at the buttons only now and then.
+  for (std::size_t b = 0; b < 2; ++b) {
+    const uint16_t bit = static_cast<uint16_t>(1u << b);
+    if ((buttons & bit) && !(driver.buttons & bit)) {
+      if (driver.presses[b] < UINT16_MAX) ++driver.presses[b];
+      driver.pressX[b] = driver.x;
+      driver.pressY[b] = driver.y;
+    }
+  }
+  driver.buttons = buttons;
+}
 
 void SetPointerScreen(int width, int height) {
   driver.screenWidth = width;

@@ -55,7 +55,7 @@ void AddLineAtPoint() {
   ui::ShowMouse();
 }
 
-void HandleKey() {
+bool HandleKey() {
   const uint8_t c = platform::ReadKey();
   // The running picture: the space bar starts and stops it, "<" and ">" change its tempo, and
   // the keys that act on the picture stop it first and then act on the step it stopped at.
@@ -66,7 +66,7 @@ void HandleKey() {
       ChangeTempo(c == '>' ? 1 : -1);
     }
     ui::ClearInput();
-    return;
+    return false;
   }
   if (c == platform::key::Esc || c == platform::key::Enter || c == '+' || c == '-') StopRunning();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
@@ -83,6 +83,7 @@ void HandleKey() {
     if (c == 0) MovePointer(platform::ReadKey());
   }
   ui::ClearInput();
+  return c == platform::key::Esc;
 }
 
 }  // namespace shell

@@ -6,8 +6,9 @@
 
 namespace shell {
 
-// Reads one key and acts on it; called by the main loop whenever a key is waiting.
-void HandleKey();
+// Reads one key and acts on it; called by the main loop whenever a key is waiting. True for
+// ESC, which asks for the menu bar.
+bool HandleKey();
 
 // The nearest multiple of twice the cursor step, counted from the screen's top-left corner:
 // where a right-button click at v puts the point.

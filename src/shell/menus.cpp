@@ -354,9 +354,9 @@ void RunViewCommand(int16_t entry) {
 
 void RunFilmCommand(int16_t entry) {
   switch (entry) {
-    case 1: film::RecordFilm(); break;
-    case 3: film::ShowFilm(); break;
-    case 5: film::DeleteFilm(); break;
+    case 1: film::RecordFilm(film::filmState, film::player); break;
+    case 3: film::ShowFilm(film::filmState, film::player); break;
+    case 5: film::DeleteFilm(film::filmState); break;
     // The menu has stopped a running picture when it opened; then the entry leaves it still.
     case 7:
       if (!runningPicture.stoppedForMenu) StartRunning();
@@ -535,7 +535,7 @@ void ResetToInitialSettings() {
 }
 
 void ApplyColourSet() {
-  film::SetUpPanel(sim.monoDisplay);
+  film::player.SetUpPanel(sim.monoDisplay);
   ui::SetColourScheme();
 }
 

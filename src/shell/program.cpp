@@ -79,7 +79,7 @@ void StartUp() {
   std::vector<uint8_t> titleKeys;
   while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
-  film::SetUpPanel(false);
+  film::player.SetUpPanel(false);
   sim.cursorStepY =
       static_cast<int16_t>(platform::Round(static_cast<real>(sim.cursorStepY) * sim.aspectRatio));
   BuildMenus();
@@ -94,9 +94,15 @@ void StartUp() {
 }
 
 void MainLoopPass() {
-  if (platform::KeyPressed()) HandleKey();
+  const bool barAsked = platform::KeyPressed() && HandleKey();
   ui::ReadMouse();
-  if (ui::mouseY < kBarRows) sim.uiState = ui::TrackMenuBar(menuBar);
+  // Without a mouse the bar is entered by ESC alone: a command, the player or Mono / Color may
+  // leave the keyboard's pointer up there, and "+" and "-" must still reach the picture.
+  const bool stepAsked =
+      sim.uiState == LoopState::stepForward || sim.uiState == LoopState::stepBack;
+  if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
+    sim.uiState = ui::TrackMenuBar(menuBar);
+  }
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
     // A menu stops the running picture before it opens.
     runningPicture.stoppedForMenu = Running();
@@ -179,6 +185,7 @@ int RunProgram(int argc, char** argv) {
   }
   platform::SetBackend(backend.get());
   platform::SetQuitHandler([] { StopProgram(); });
+  platform::InstallQuitSignals();
   RegisterDumpSections();
   int code = 0;
   try {
@@ -186,6 +193,7 @@ int RunProgram(int argc, char** argv) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::RestoreQuitSignals();
   platform::SetHelpKeyHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);

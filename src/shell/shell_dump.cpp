@@ -149,7 +149,7 @@ void RegisterDumpSections() {
   platform::RegisterDumpSection(DumpMenus);
   platform::RegisterDumpSection([](Json& dump) { field::DumpState(dump); });
   platform::RegisterDumpSection([](Json& dump) { ui::DumpState(dump); });
-  platform::RegisterDumpSection([](Json& dump) { film::DumpState(dump); });
+  platform::RegisterDumpSection([](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
 }
 
 }  // namespace shell

@@ -43,6 +43,20 @@ uint16_t ButtonsNow() {
   return regs.bx;
 }
 
+// Whether a button went down since the last question, however briefly: the title screen looks
+// at the buttons only once a round of some 240 ms, and a click is shorter.
+bool ClickedMeanwhile() {
+  const uint8_t* vector = platform::GetIntVec33();
+  if (vector == nullptr || *vector == kInterruptReturn) return false;
+  bool pressed = false;
+  for (uint16_t button : {0, 1}) {
+    platform::MouseRegs regs{5, button, 0, 0};
+    platform::MouseInterrupt(regs);
+    pressed = pressed || regs.bx > 0;
+  }
+  return pressed;
+}
+
 struct Point {
   int16_t x, y;
 };
@@ -75,6 +89,8 @@ void RunAnimation(int16_t maxX, int16_t maxY) {
     for (int16_t k = 1; k <= kSquares; ++k) TwinkleSquare(p, k);
   }
   std::size_t oldest = 0;
+  // Presses from before the title screen do not end it.
+  ClickedMeanwhile();
   for (;;) {
     const Point fresh = randomPoint();
     for (int16_t k = 1; k <= kSquares; ++k) {
@@ -88,8 +104,9 @@ void RunAnimation(int16_t maxX, int16_t maxY) {
     visible[oldest] = fresh;
     oldest = (oldest + 1) % kTwinkles;
     const uint16_t buttons = ButtonsNow();
+    const bool clicked = ClickedMeanwhile();
     ++titleRounds;
-    if (platform::KeyPressed() || buttons == 1 || buttons == 2 ||
+    if (platform::KeyPressed() || buttons == 1 || buttons == 2 || clicked ||
         titleRounds > kLastRound) {
       return;
     }

@@ -373,10 +373,7 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   if (run.mode == animate) return WriteAnimation(run, error);
   film::ExportedFilm exported;
   if (!film::OpenFilmForExport(run.target, exported, error)) return 2;
-  std::string what = std::to_string(exported.frames) + (exported.frames == 1 ? " frame" : " frames");
-  if (exported.frames < exported.promised)
-    what += " (the complete ones of the " + std::to_string(exported.promised) +
-            " its header gives)";
+  const std::string what = film::ExportedFramesText(exported);
   if (run.mode == gif) {
     film::GifSettings settings = run.gif;
     settings.scale = run.scale;

@@ -359,6 +359,13 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
       // Back in the picture, as when the pointer leaves the bar downwards.
       return PointerOutOfBar() ? LoopState::leftBar : loop;
     }
+    // "+" and "-" step the picture while the pointer merely rests on the bar, as after a
+    // command that put it there.
+    if (menuKey == '+' || menuKey == '-') {
+      bar.result = 0;
+      HighlightTitle(bar, current);
+      return menuKey == '+' ? LoopState::stepForward : LoopState::stepBack;
+    }
     if (menuKey == 0 && BarKeys(bar, current)) loop = LoopState::chosen;
     ReadMouse();
     HitTestBar(bar, current);

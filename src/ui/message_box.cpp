@@ -14,6 +14,8 @@ namespace ui {
 namespace {
 
 constexpr std::size_t kFileNameCapacity = 12;
+// The mark at the end of a name cut to its row.
+constexpr char kCutMark = '~';
 constexpr std::size_t kFirstNameRow = 2;
 constexpr std::size_t kNameRows = 8;
 constexpr int16_t kUpperScrollRow = 1;
@@ -125,7 +127,11 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
        error == platform::dosOk && rows.found < kMaxListedFiles;
        error = platform::FindNext(rec)) {
     if (listed && !listed(rec.name)) continue;
-    rows.names[static_cast<std::size_t>(++rows.found)] = CutText(rec.name, kFileNameCapacity);
+    const auto row = static_cast<std::size_t>(++rows.found);
+    rows.entries[row] = rec.name;
+    rows.names[row] = rec.name.size() <= kFileNameCapacity
+                          ? rec.name
+                          : rec.name.substr(0, kFileNameCapacity - 1) + kCutMark;
   }
   ShowNames(rows, menu);
 
@@ -183,7 +189,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
 
   const bool named = menu.result >= 1 && menu.result <= kMaxListedFiles &&
                      !rows.names[static_cast<std::size_t>(menu.result)].empty();
-  name = named ? CutText(prefix + rows.names[static_cast<std::size_t>(menu.result)], capacity)
+  name = named ? CutText(prefix + rows.entries[static_cast<std::size_t>(menu.result)], capacity)
                : std::string();
 }
 

@@ -19,7 +19,8 @@ inline constexpr int16_t kMaxListedFiles = 50;
 
 // The names of one file-list call and the rows they are shown in.
 struct FileListRows {
-  std::array<std::string, kMaxListedFiles + 1> names;  // [1..50], at most 12 characters
+  std::array<std::string, kMaxListedFiles + 1> names;  // [1..50], as the rows show them
+  std::array<std::string, kMaxListedFiles + 1> entries;  // [1..50], the names on disk
   int16_t found = 0;     // names found
   int16_t top = 1;       // index of the name shown in row 2
   int16_t current = 1;   // current item (1..10)
@@ -28,6 +29,7 @@ struct FileListRows {
 
 // On entry name holds the search pattern; on return prefix + the chosen file name (cut to
 // capacity), empty when cancelled or left, unchanged when there was no memory for the list.
+// A name longer than a row (12 characters) is shown as its first 11 and "~", and chosen whole.
 // With listed given, only the matching names it accepts are listed.
 void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
               const std::string& prefix = "", bool (*listed)(std::string_view) = nullptr);

@@ -27,6 +27,14 @@ struct KeyboardPointer {
   uint16_t barReturnX = 0, barReturnY = 0;
 };
 KeyboardPointer keyboardPointer;
+// Hidings of the keyboard pointer by the driver functions 2 and 1, as the driver counts them.
+int keyboardPointerHidden = 0;
+
+// The keyboard pointer is shown where the driver's would be, drawn and removed as it is.
+void PublishKeyboardPointer() {
+  platform::SetStandInPointer(keyboardPointer.x, keyboardPointer.y,
+                              mouseVisible && keyboardPointerHidden == 0);
+}
 
 uint16_t ClampTo(uint16_t v, int16_t max) {
   return static_cast<uint16_t>(std::min<int32_t>(v, std::max<int16_t>(max, 0)));
@@ -41,6 +49,7 @@ void MoveKeyboardPointer(uint16_t x, uint16_t y) {
   }
   keyboardPointer.x = x;
   keyboardPointer.y = y;
+  PublishKeyboardPointer();
 }
 
 void Driver(uint16_t fn, uint16_t c = 0, uint16_t d = 0) {
@@ -57,6 +66,9 @@ void MouseInit() {
     const uint16_t x = static_cast<uint16_t>((platform::GetMaxX() + 1) / 2);
     const uint16_t y = static_cast<uint16_t>((platform::GetMaxY() + 1) / 2);
     keyboardPointer = {x, y, x, y};
+    mouseVisible = true;
+    keyboardPointerHidden = 0;
+    PublishKeyboardPointer();
     return;
   }
   Driver(0);
@@ -66,19 +78,27 @@ void MouseInit() {
 }
 
 void MouseCall(uint16_t fn) {
-  if (mousePresent) Driver(fn);
+  if (mousePresent) {
+    Driver(fn);
+    return;
+  }
+  if (fn == 2) ++keyboardPointerHidden;
+  if (fn == 1 && keyboardPointerHidden > 0) --keyboardPointerHidden;
+  PublishKeyboardPointer();
 }
 
 void ShowMouse() {
-  if (!mousePresent || mouseVisible) return;
-  Driver(1);
+  if (mouseVisible) return;
+  if (mousePresent) Driver(1);
   mouseVisible = true;
+  if (!mousePresent) PublishKeyboardPointer();
 }
 
 void HideMouse() {
-  if (!mousePresent || !mouseVisible) return;
-  Driver(2);
+  if (!mouseVisible) return;
+  if (mousePresent) Driver(2);
   mouseVisible = false;
+  if (!mousePresent) PublishKeyboardPointer();
 }
 
 void MouseCallRegs(platform::MouseRegs& regs) {
@@ -137,6 +157,13 @@ uint16_t ButtonState() {
   return mouseButtons;
 }
 
+uint16_t ButtonPresses(uint16_t button) {
+  if (!mousePresent) return 0;
+  platform::MouseRegs regs{5, button, 0, 0};
+  platform::MouseInterrupt(regs);
+  return regs.bx;
+}
+
 void WaitButtonsUp() {
   if (!mousePresent) return;
   for (;;) {
@@ -164,6 +191,8 @@ void ResetMouseForTests() {
   mouseVisible = false;
   mouseRegs = {};
   keyboardPointer = {};
+  keyboardPointerHidden = 0;
+  platform::SetStandInPointer(0, 0, false);
 }
 
 }  // namespace ui

@@ -31,6 +31,9 @@ void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d);
 void ReadMouse();
 bool ButtonDown();
 uint16_t ButtonState();
+// The presses of a button (0 left, 1 right) since the last question, however short they were
+// (driver function 5); 0 without a driver. Reads what the polls before it delivered.
+uint16_t ButtonPresses(uint16_t button);
 void WaitButtonsUp();
 void FlushKeys();
 void ClearInput();

@@ -880,6 +880,8 @@ WindowPollCounts PollCounts(const Backend& backend) {
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+  // The program's own handlers of SIGINT and SIGTERM end it as closing the window does.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Sharp pixels at every scale, and a click that brings the window forward counts as well.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -1,8 +1,12 @@
 // The headless backend: the script parser, the rule by which commands reach the program, and
 // the pictures and dumps it writes.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,8 +146,18 @@ TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
   }
 }
 
+// Only a regular file is read, so that nothing waits for a writer that never comes: a FIFO, a
+// socket and a device (/dev/stdin too, when it is no file) are refused before any read.
 TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
   fs::create_directory(out / "folder");
+  ASSERT_EQ(mkfifo((out / "fifo").c_str(), 0600), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (out / "sock").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   std::ofstream(out / "huge.txt") << std::string(headlessMaxScriptBytes + 1, '#');
   struct Case {
     std::string path;
@@ -153,7 +167,9 @@ TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
       {(out / "missing.txt").string(), "No such file"},
       {(out / "folder").string(), "a directory"},
       {(out / "huge.txt").string(), "larger than"},
-      {"/dev/zero", "larger than"},  // a device that never ends
+      {"/dev/zero", "a device, not a regular file"},  // a device that never ends
+      {(out / "fifo").string(), "a pipe (FIFO), not a regular file"},
+      {socketPath, "a socket, not a regular file"},
   };
   for (const Case& c : cases) {
     Options options;
@@ -164,6 +180,22 @@ TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
     EXPECT_EQ(error.rfind("cannot read the script '" + c.path + "': ", 0), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+  close(listener);
+  // The standard input as a pipe, with a writer that never writes.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const int savedStdin = dup(0);
+  dup2(pipeEnds[0], 0);
+  Options options;
+  options.headless = true;
+  options.script = "/dev/stdin";
+  std::string error;
+  EXPECT_EQ(CreateHeadlessBackend(options, error), nullptr);
+  EXPECT_NE(error.find("a pipe (FIFO), not a regular file"), std::string::npos) << error;
+  dup2(savedStdin, 0);
+  close(savedStdin);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
 }
 
 TEST_F(HeadlessTest, KeysAndTextArriveAsDosCodes) {

@@ -8,7 +8,7 @@
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "field/tracing_threads.h"
-#include "plot/headless_screen.h"
+#include "field/headless_screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Records a film of 10 frames through the menus, shows it, steps with "+" and "Bild vor" and
 # ends with ESC; the screen afterwards equals the screen before the show command (down to the
-# status line, which keeps the hint of the film list).
+# status line, which keeps the hint of the film list), and no scratch file is left.
 # Usage: film_record_play.sh ORVANTIS SOURCE_DIR
 set -e
 BIN=$1
@@ -69,5 +69,6 @@ PY
 convert before.png -crop 640x462+0+0 +repage rgb:before.rgb
 convert after.png -crop 640x462+0+0 +repage rgb:after.rgb
 cmp -s before.rgb after.rgb || fail "the screen after the film differs from the screen before"
-[ -f Zwischen.tfx ] || fail "the scratch file is missing"
+# The screen under the player is kept in memory: nothing else is written beside the film.
+[ ! -e Zwischen.tfx ] || fail "a scratch file was written"
 echo "film_record_play: ok"

@@ -17,7 +17,7 @@ fail() {
 # Planted faults in a copy: the user-interface kit includes the shell's menus, and the field
 # stops linking the plot library.
 mkdir -p "$work/tree"
-cp -R "$src/src" "$src/web" "$work/tree/"
+cp -R "$src/src" "$src/web" "$src/tests" "$work/tree/"
 ui=$work/tree/src/ui/screen.cpp
 sed -i '1a #include "shell/menus.h"' "$ui"
 sed -i 's/ orv_plot / /' "$work/tree/src/field/CMakeLists.txt"
@@ -34,12 +34,16 @@ grep -q '^src/ui/CMakeLists.txt: orv_ui includes shell/ but does not link orv_sh
     fail "the missing link of the planted include is not named: $(cat "$work/out.txt")"
 
 # Between the rooms of the platform: the emulated machine includes the graphics library above it,
-# and a folder appears that has no place in the order.
+# and a folder appears that has no place in the order. In the tests: a test of the user-interface
+# kit includes the shell, and one of the plot library a fixture of the field tests by a relative
+# path.
 rm -rf "$work/tree"
 mkdir -p "$work/tree"
-cp -R "$src/src" "$src/web" "$work/tree/"
+cp -R "$src/src" "$src/web" "$src/tests" "$work/tree/"
 sed -i '1a #include "graphics/graph.h"' "$work/tree/src/machine/console.cpp"
 mkdir "$work/tree/src/extras"
+sed -i '1a #include "shell/menus.h"' "$work/tree/tests/ui/test_menu.cpp"
+sed -i '1a #include "../field/drawing_area_fixture.h"' "$work/tree/tests/plot/test_view_3d.cpp"
 if python3 "$check" "$work/tree" > "$work/out.txt"; then
     fail "planted faults between the rooms passed the check"
 fi
@@ -49,6 +53,10 @@ grep -q 'go round in a circle: .*machine -> graphics' "$work/out.txt" ||
     fail "the circle between the rooms is not named: $(cat "$work/out.txt")"
 grep -q '^src/extras: folder is not in the layer order' "$work/out.txt" ||
     fail "the folder without a place is not named: $(cat "$work/out.txt")"
+grep -q '^tests/ui/test_menu.cpp:2: includes "shell/menus.h", which points upward' "$work/out.txt" ||
+    fail "the upward include of a test is not named: $(cat "$work/out.txt")"
+grep -q '^tests/plot/test_view_3d.cpp:2: includes "../field/drawing_area_fixture.h", which points upward' "$work/out.txt" ||
+    fail "the upward relative include of a test is not named: $(cat "$work/out.txt")"
 # The untouched sources pass.
 python3 "$check" "$src" > "$work/clean.txt" || fail "the sources fail the check: $(cat "$work/clean.txt")"
 echo "layers: ok"

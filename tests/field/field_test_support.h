@@ -3,7 +3,7 @@
 // function of the dipole field, the pixels of the line colours, and a frozen tracing.
 #include <cmath>
 
-#include "../plot/drawing_area_fixture.h"
+#include "field/drawing_area_fixture.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
 #include "field/start_points.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "../plot/drawing_area_fixture.h"
+#include "field/drawing_area_fixture.h"
 #include "field/curves.h"
 #include "field/dipole_field.h"
 

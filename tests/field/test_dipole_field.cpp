@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "field/dipole_field.h"
@@ -174,3 +177,28 @@ TEST(DipoleField, ReducedPhaseAgreesWithTheLibrarySineAndCosine) {
   }
   EXPECT_LE(worst, 1.1e-19L) << "at the phase " << worstAt;
 }
+
+namespace {
+
+// The help's moment is the program's: p = p0·cos(wt), largest at t = 0 and through zero at
+// T/4 and 3T/4 (steps 5 and 15 of 20). Close to the dipole on its axis the field is that of
+// the moment of this instant, along it.
+TEST(DipoleField, TheHelpsMomentIsTheMomentThatThePictureShows) {
+  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/data/Orvantis.TXT", std::ios::binary);
+  std::ostringstream help;
+  help << in.rdbuf();
+  EXPECT_NE(help.str().find("p(t) = p0·cos(wt)"), std::string::npos);
+  EXPECT_NE(help.str().find("bei t = 0\nist es am größten"), std::string::npos);
+  EXPECT_NE(help.str().find("in den Schritten 5 und 15"), std::string::npos);
+  EXPECT_EQ(help.str().find("sin(wt)"), std::string::npos);
+
+  std::vector<real> axial;
+  for (int step = 0; step < 20; ++step) axial.push_back(E(step * period / 20, 0, 0.1L).ey);
+  const real largest = axial[0];
+  EXPECT_GT(largest, 0);
+  for (int step = 1; step < 20; ++step) EXPECT_LT(axial[step], largest) << step;
+  EXPECT_LT(std::fabs(axial[10] + largest), 0.01L * largest);
+  for (int step : {5, 15}) EXPECT_LT(std::fabs(axial[step]), 0.01L * largest) << step;
+}
+
+}  // namespace

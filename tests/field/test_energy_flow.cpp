@@ -4,7 +4,7 @@
 #include <numeric>
 #include <utility>
 
-#include "../plot/drawing_area_fixture.h"
+#include "field/drawing_area_fixture.h"
 #include "field/energy_flow.h"
 #include "formats/json.h"
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "../plot/drawing_area_fixture.h"
+#include "field/drawing_area_fixture.h"
 #include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"

@@ -8,11 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "../plot/drawing_area_fixture.h"
+#include "field/drawing_area_fixture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "machine/console.h"
@@ -119,9 +120,10 @@ class FilmTest : public DrawingAreaTest {
     platform::SetFileRoot(dir_.string());
     platform::SetFileSizeLimit(std::nullopt);
     platform::ResetMaxAvail();
-    film::ResetFilmStateForTests();
-    film::ResetPlayerForTests();
-    film::SetUpPanel(false);
+    film::filmState.Reset();
+    film::player.Reset();
+    film::player.SetUpPanel(false);
+    platform::TakeEscLatch();
   }
   void TearDown() override {
     platform::SetFileSizeLimit(std::nullopt);
@@ -142,6 +144,13 @@ class FilmTest : public DrawingAreaTest {
   void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // Loads film name (NAME.flm) as the show command does.
+  static std::optional<film::LoadedFilm> Load(const std::string& name = "Test") {
+    film::filmState.filmName = name;
+    film::filmState.filmExtension = ".flm";
+    return film::LoadFilm(film::filmState);
   }
 
   // One plane of the display as bytes.

@@ -89,23 +89,22 @@ class DamagedFilmTest : public FilmTest, public ::testing::WithParamInterface<Da
 
 // Loads the film, shows every frame it has and one beyond, and runs the player over it.
 void LoadAndPlay(const DamagedFilm& c) {
-  int16_t frames = -7, spare, kind, elevation, azimuth;
-  bool mono;
-  const bool loaded = film::LoadFilm("Test", frames, spare, kind, mono, elevation, azimuth);
+  const auto loaded = FilmTest::Load();
   if (c.frames == kMessage) {
     EXPECT_FALSE(loaded);
-    EXPECT_FALSE(film::lastMessage.empty());
+    EXPECT_FALSE(film::filmState.lastMessage.empty());
     return;
   }
-  ASSERT_TRUE(loaded) << film::lastMessage;
+  ASSERT_TRUE(loaded) << film::filmState.lastMessage;
+  const int16_t frames = loaded->frameCount;
   EXPECT_EQ(frames, c.frames);
   for (uint16_t n = 1; n <= frames + 1; ++n) {
-    film::ShowFrame("Test", n);
+    loaded->file.ShowFrame(n);
     if (c.numbered && n <= frames) {
       EXPECT_EQ(platform::Display().Plane(1)[film::recordOffset], n);
     }
   }
-  film::PlayFilm("Test", static_cast<uint16_t>(frames));
+  film::player.Play(film::filmState, loaded->file, static_cast<uint16_t>(frames));
 }
 
 TEST_P(DamagedFilmTest, GivesTheMessageOrShowsWhatIsThere) {
@@ -150,12 +149,11 @@ TEST_F(FilmTest, OldFilmShowsTheFrameFilesUpToTheFirstUnusableOne) {
     for (uint8_t n = 1; n <= 3; ++n)
       WriteAll("Test." + std::to_string(n), std::vector<uint8_t>(33280, n));
     if (c.damage) c.damage(*this);
-    int16_t frames = -1, spare, kind, elevation, azimuth;
-    bool mono;
-    ASSERT_TRUE(film::LoadFilm("Test", frames, spare, kind, mono, elevation, azimuth));
-    EXPECT_EQ(frames, c.frames);
-    for (uint16_t n = 1; n <= frames; ++n) {
-      film::ShowFrame("Test", n);
+    const auto loaded = Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->frameCount, c.frames);
+    for (uint16_t n = 1; n <= loaded->frameCount; ++n) {
+      loaded->file.ShowFrame(n);
       EXPECT_EQ(platform::Display().Plane(1)[3200], n);
     }
   }
@@ -163,10 +161,8 @@ TEST_F(FilmTest, OldFilmShowsTheFrameFilesUpToTheFirstUnusableOne) {
 
 TEST_F(FilmTest, DirectoryNamedLikeAFilmGivesTheMessage) {
   std::filesystem::create_directory(Path("Test.flm"));
-  int16_t frames, spare, kind, elevation, azimuth;
-  bool mono;
-  EXPECT_FALSE(film::LoadFilm("Test", frames, spare, kind, mono, elevation, azimuth));
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
 }
 
 // Every seed of the fuzz target and every input that once crashed it.
@@ -183,11 +179,10 @@ TEST_F(FilmTest, FuzzSeedsAndCrashesLoadSafely) {
                                  std::filesystem::copy_options::overwrite_existing);
       std::filesystem::copy_file(entry.path(), Path("Test.1"),
                                  std::filesystem::copy_options::overwrite_existing);
-      int16_t frames = 0, spare, kind, elevation, azimuth;
-      bool mono;
-      if (film::LoadFilm("Test", frames, spare, kind, mono, elevation, azimuth)) {
-        EXPECT_GE(frames, 0);
-        for (uint16_t n = 1; n <= std::min<int16_t>(frames, 4) + 1; ++n) film::ShowFrame("Test", n);
+      if (const auto loaded = Load()) {
+        EXPECT_GE(loaded->frameCount, 0);
+        for (uint16_t n = 1; n <= std::min<int16_t>(loaded->frameCount, 4) + 1; ++n)
+          loaded->file.ShowFrame(n);
       }
     }
   }

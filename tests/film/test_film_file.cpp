@@ -1,5 +1,5 @@
-// The film file: its header, the frames, the frame readers of all versions and the scratch
-// file of the screen.
+// The film file: its header, the frames, the frame readers of all versions, the recording
+// that holds its own file, and the screen kept under the player.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -26,15 +26,18 @@ void PaintPlanes() {
 
 class FilmFileTest : public FilmTest {
  protected:
-  bool Create() {
-    return film::CreateFilm(80, 2, true, 15, 210, film::recordPlanes, film::recordOffset,
-                            film::recordBytes);
+  bool Create(film::FilmSettings settings = {80, 2, true, 15, 210}) {
+    return recording_.Create(film::filmState, settings);
   }
-  bool Load(int16_t& frames) {
-    int16_t spare, kind, elevation, azimuth;
-    bool mono;
-    return film::LoadFilm(film::filmName, frames, spare, kind, mono, elevation, azimuth);
+  // Loads the current film; frames is its frame count (-1 when it did not load).
+  bool LoadCurrent(int16_t& frames) {
+    loaded_ = film::LoadFilm(film::filmState);
+    frames = loaded_ ? loaded_->frameCount : -1;
+    return loaded_.has_value();
   }
+  void ShowFrame(uint16_t n) { loaded_->file.ShowFrame(n); }
+  film::Recording recording_;
+  std::optional<film::LoadedFilm> loaded_;
 };
 
 TEST_F(FilmFileTest, HeaderHoldsEveryFieldOfTheTable) {
@@ -42,8 +45,8 @@ TEST_F(FilmFileTest, HeaderHoldsEveryFieldOfTheTable) {
   palette[3] = 42;
   palette[16] = 9;
   platform::SetAllPalette(palette);
-  film::filmName = "Kopf";
-  ASSERT_TRUE(film::CreateFilm(80, 1, true, -15, 210, 1, 1760, 34880));
+  film::filmState.filmName = "Kopf";
+  ASSERT_TRUE(Create({80, 1, true, -15, 210}));
   const std::vector<uint8_t> h = ReadAll("Kopf.flm");
   ASSERT_EQ(h.size(), 128u);
   EXPECT_EQ(h[0], 10);
@@ -76,9 +79,9 @@ TEST_F(FilmFileTest, CapturesDisplayPlaneOneOfTheBandAndCountsTheFrames) {
   ASSERT_TRUE(Create());
   PaintPlanes();
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(film::CaptureFrame());
-  EXPECT_EQ(film::framesWritten, 3);
-  ASSERT_TRUE(film::WriteFrameCount(3));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(recording_.CaptureFrame());
+  EXPECT_EQ(film::filmState.framesWritten, 3);
+  ASSERT_TRUE(recording_.Finish());
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128u + 3 * 34880u);
   EXPECT_EQ(Word(file, 2), 3);
@@ -92,16 +95,16 @@ TEST_F(FilmFileTest, ReplayedFrameWithMaskElevenLeavesPlaneTwoAsTheScreenHadIt) 
   ASSERT_TRUE(Create());
   PaintPlanes();
   const std::vector<uint8_t> stored = PlaneBytes(1);
-  ASSERT_TRUE(film::CaptureFrame());
-  ASSERT_TRUE(film::WriteFrameCount(1));
+  ASSERT_TRUE(recording_.CaptureFrame());
+  ASSERT_TRUE(recording_.Finish());
 
   // Another picture: plane 2 set on the left half of every byte, the rest cleared.
   platform::DisplayMemory& d = platform::Display();
   for (int p = 0; p < 4; ++p) std::fill(d.Plane(p), d.Plane(p) + d.PlaneBytes(), p == 2 ? 0xF0 : 0);
   int16_t frames = 0;
-  ASSERT_TRUE(Load(frames));
+  ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 1);
-  film::ShowFrame(film::filmName, 1);
+  ShowFrame(1);
   for (std::size_t i = 1760; i < 1760 + 34880u; ++i) {
     ASSERT_EQ(d.Plane(0)[i], stored[i]) << i;
     ASSERT_EQ(d.Plane(1)[i], stored[i]) << i;
@@ -135,7 +138,7 @@ TEST_F(FilmFileTest, HeaderPaletteIsRestoredOnlyWhenBytes73To81AreNotAllZero) {
     film[80] = c.byte80;
     WriteAll("Test.flm", film);
     int16_t frames = 0;
-    ASSERT_TRUE(Load(frames));
+    ASSERT_TRUE(LoadCurrent(frames));
     platform::PaletteRegisters now{};
     platform::GetAllPalette(now);
     if (c.changes) {
@@ -149,20 +152,19 @@ TEST_F(FilmFileTest, HeaderPaletteIsRestoredOnlyWhenBytes73To81AreNotAllZero) {
 }
 
 TEST_F(FilmFileTest, LoadingSetsTheSettingsTheFilmCarries) {
-  ASSERT_TRUE(film::CreateFilm(77, 1, true, -20, 300, 1, 1760, 34880));
-  ASSERT_TRUE(film::CaptureFrame());
-  ASSERT_TRUE(film::WriteFrameCount(1));
-  int16_t frames = 0, spare = 0, kind = 0, elevation = 0, azimuth = 0;
-  bool mono = false;
-  ASSERT_TRUE(film::LoadFilm("Test", frames, spare, kind, mono, elevation, azimuth));
-  EXPECT_EQ(frames, 1);
-  EXPECT_EQ(spare, 77);
-  EXPECT_EQ(kind, 1);
-  EXPECT_TRUE(mono);
-  EXPECT_EQ(elevation, -20);
-  EXPECT_EQ(azimuth, 300);
-  EXPECT_EQ(film::filmVersion, 7);
-  EXPECT_EQ(film::ShowFrame, &film::ReadSinglePlaneFrame);
+  ASSERT_TRUE(Create({77, 1, true, -20, 300}));
+  ASSERT_TRUE(recording_.CaptureFrame());
+  ASSERT_TRUE(recording_.Finish());
+  const auto loaded = film::LoadFilm(film::filmState);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->frameCount, 1);
+  EXPECT_EQ(loaded->settings.spareWord, 77);
+  EXPECT_EQ(loaded->settings.viewKind, 1);
+  EXPECT_TRUE(loaded->settings.mono);
+  EXPECT_EQ(loaded->settings.elevation, -20);
+  EXPECT_EQ(loaded->settings.azimuth, 300);
+  EXPECT_EQ(film::filmState.filmVersion, 7);
+  EXPECT_EQ(film::filmState.filmFrameCount, 1);
 }
 
 TEST_F(FilmFileTest, VersionFiveReadsFrameNFromItsOwnFile) {
@@ -170,16 +172,15 @@ TEST_F(FilmFileTest, VersionFiveReadsFrameNFromItsOwnFile) {
   WriteAll("Alt.flm", Header(5, 3, 3, 1000, 0));
   for (uint8_t n = 1; n <= 3; ++n)
     WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, static_cast<uint8_t>(10 * n)));
-  film::filmName = "Alt";
+  film::filmState.filmName = "Alt";
   int16_t frames = 0;
-  ASSERT_TRUE(Load(frames));
+  ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 3);
-  EXPECT_EQ(film::ShowFrame, &film::ReadSeparateFrame);
-  EXPECT_EQ(film::planeCount, 1);
-  EXPECT_EQ(film::bytesPerPlane, 33280);
-  EXPECT_EQ(film::bandOffset, 3200);
+  EXPECT_EQ(film::filmState.geometry.planeCount, 1);
+  EXPECT_EQ(film::filmState.geometry.bytesPerPlane, 33280);
+  EXPECT_EQ(film::filmState.geometry.bandOffset, 3200);
   for (uint16_t n : {2, 3, 1}) {
-    film::ShowFrame("Alt", n);
+    ShowFrame(n);
     const platform::DisplayMemory& d = platform::Display();
     EXPECT_EQ(d.Plane(1)[3200], 10 * n);
     EXPECT_EQ(d.Plane(3)[3200 + 33279], 10 * n);
@@ -194,15 +195,15 @@ TEST_F(FilmFileTest, VersionSixForcesTheOldGeometryWhateverTheHeaderSays) {
   AppendFrame(film, 33280, 0x11);
   AppendFrame(film, 33280, 0x22);
   WriteAll("Sechs.flm", film);
-  film::filmName = "Sechs";
+  film::filmState.filmName = "Sechs";
   int16_t frames = 0;
-  ASSERT_TRUE(Load(frames));
+  ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
-  EXPECT_EQ(film::planeCount, 1);
-  EXPECT_EQ(film::bytesPerPlane, 33280);
-  EXPECT_EQ(film::bandOffset, 3200);
-  EXPECT_EQ(film::planeMasks, (std::array<uint8_t, 4>{11, 11, 11, 11}));
-  film::ShowFrame("Sechs", 2);
+  EXPECT_EQ(film::filmState.geometry.planeCount, 1);
+  EXPECT_EQ(film::filmState.geometry.bytesPerPlane, 33280);
+  EXPECT_EQ(film::filmState.geometry.bandOffset, 3200);
+  EXPECT_EQ(film::filmState.geometry.planeMasks, (std::array<uint8_t, 4>{11, 11, 11, 11}));
+  ShowFrame(2);
   EXPECT_EQ(platform::Display().Plane(0)[3200], 0x22);
   EXPECT_EQ(platform::Display().Plane(0)[3200 + 33280], 0);
 }
@@ -213,12 +214,11 @@ TEST_F(FilmFileTest, MultiPlaneReaderPutsEachBlockThroughItsOwnMask) {
   film[90] = 4;  // block 2 into plane 2
   for (uint8_t v : {0x01, 0x02, 0x03, 0x04}) AppendFrame(film, 8000, v);
   WriteAll("Zwei.flm", film);
-  film::filmName = "Zwei";
+  film::filmState.filmName = "Zwei";
   int16_t frames = 0;
-  ASSERT_TRUE(Load(frames));
+  ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
-  EXPECT_EQ(film::ShowFrame, &film::ReadMultiPlaneFrame);
-  film::ShowFrame("Zwei", 2);
+  ShowFrame(2);
   const platform::DisplayMemory& d = platform::Display();
   EXPECT_EQ(d.Plane(0)[400], 0x03);
   EXPECT_EQ(d.Plane(2)[400 + 7999], 0x04);
@@ -228,11 +228,11 @@ TEST_F(FilmFileTest, MultiPlaneReaderPutsEachBlockThroughItsOwnMask) {
 
 TEST_F(FilmFileTest, FilmNamesAreFoundWithoutRegardToLetterCase) {
   WriteAll("ABC.FLM", NumberedFilm(2, 2));
-  int16_t frames = 0, spare, kind, elevation, azimuth;
-  bool mono;
-  ASSERT_TRUE(film::LoadFilm("ABC", frames, spare, kind, mono, elevation, azimuth));
+  film::filmState.filmName = "abc";
+  int16_t frames = 0;
+  ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
-  film::ShowFrame("abc", 2);
+  ShowFrame(2);
   EXPECT_EQ(ShownFrameMark(), 2);
 }
 
@@ -240,25 +240,27 @@ TEST_F(FilmFileTest, AnExistingEntryIsNeverOverwrittenByANewFilm) {
   const std::vector<uint8_t> old = NumberedFilm(1, 1);
   WriteAll("TEST.FLM", old);
   EXPECT_FALSE(Create());
-  EXPECT_EQ(film::lastMessage, film::FileExistsText());
+  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
   EXPECT_EQ(ReadAll("TEST.FLM"), old);
   auto entries = std::filesystem::directory_iterator(dir_);
   EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }
 
-TEST_F(FilmFileTest, FullDiskKeepsTheFramesWrittenAndTheirCount) {
+TEST_F(FilmFileTest, FullDiskKeepsTheCompleteFramesAndTheirCount) {
   platform::SetFileSizeLimit(128 + 2 * 34880 + 1000);
   ASSERT_TRUE(Create());
   PaintPlanes();
-  EXPECT_TRUE(film::CaptureFrame());
-  EXPECT_TRUE(film::CaptureFrame());
-  EXPECT_FALSE(film::CaptureFrame());
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::framesWritten, 2);
-  ASSERT_TRUE(film::WriteFrameCount(static_cast<uint16_t>(film::framesWritten)));
+  EXPECT_TRUE(recording_.CaptureFrame());
+  EXPECT_TRUE(recording_.CaptureFrame());
+  EXPECT_FALSE(recording_.CaptureFrame());
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::filmState.framesWritten, 2);
+  // The part of the third frame that still fitted is cut off again.
+  EXPECT_EQ(std::filesystem::file_size(Path("Test.flm")), 128u + 2 * 34880u);
+  ASSERT_TRUE(recording_.Finish());
   platform::SetFileSizeLimit(std::nullopt);
   int16_t frames = 0;
-  ASSERT_TRUE(Load(frames));
+  ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(Word(ReadAll("Test.flm"), 2), 2);
 }
@@ -266,67 +268,114 @@ TEST_F(FilmFileTest, FullDiskKeepsTheFramesWrittenAndTheirCount) {
 TEST_F(FilmFileTest, HeaderThatCannotBeWrittenLeavesNoFilm) {
   platform::SetFileSizeLimit(100);
   EXPECT_FALSE(Create());
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
   EXPECT_FALSE(std::filesystem::exists(Path("Test.flm")));
 }
 
-TEST_F(FilmFileTest, ScratchFileHoldsTheFourPlanesAndBringsTheScreenBack) {
+// Whatever another program puts at the film's name while it is recorded, the recording writes
+// only into the file it created, and the next frame ends it with the message.
+TEST_F(FilmFileTest, TheRecordingWritesOnlyIntoTheFileItCreated) {
+  const std::vector<uint8_t> lesson = NumberedFilm(2, 2);
+  const std::vector<uint8_t> text = {'n', 'o', 't', 'e', 's', '\n'};
+  struct Case {
+    const char* what;
+    std::function<void(FilmFileTest&)> plant;
+    const char* planted;  // the entry that must stay as it was planted
+  } cases[] = {
+      {"a link to another film renamed over it",
+       [](FilmFileTest& t) {
+         std::filesystem::create_symlink("Lesson.flm", t.Path("planted"));
+         std::filesystem::rename(t.Path("planted"), t.Path("Test.flm"));
+       },
+       "Lesson.flm"},
+      {"a text file renamed over it",
+       [&](FilmFileTest& t) {
+         t.WriteAll("planted", text);
+         std::filesystem::rename(t.Path("planted"), t.Path("Test.flm"));
+       },
+       "Test.flm"},
+      {"erased, and a second program records its own Test",
+       [&](FilmFileTest& t) {
+         std::filesystem::remove(t.Path("Test.flm"));
+         t.WriteAll("Test.flm", lesson);
+       },
+       "Test.flm"},
+      {"erased, and a second program records the twin TEST",
+       [&](FilmFileTest& t) {
+         std::filesystem::remove(t.Path("Test.flm"));
+         t.WriteAll("TEST.flm", lesson);
+       },
+       "TEST.flm"},
+      {"renamed away", [](FilmFileTest& t) {
+         std::filesystem::rename(t.Path("Test.flm"), t.Path("Keep.flm"));
+       }, "Lesson.flm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(entry);
+    WriteAll("Lesson.flm", lesson);
+    film::filmState.Reset();
+    film::Recording recording;
+    ASSERT_TRUE(recording.Create(film::filmState, {80, 2, false, 15, 210}));
+    ASSERT_TRUE(recording.CaptureFrame());
+    ASSERT_TRUE(recording.CaptureFrame());
+    c.plant(*this);
+    const std::vector<uint8_t> planted = ReadAll(c.planted);
+    EXPECT_FALSE(recording.CaptureFrame());
+    EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+    recording.Finish();
+    EXPECT_EQ(ReadAll(c.planted), planted);
+    EXPECT_EQ(ReadAll("Lesson.flm"), lesson);
+    EXPECT_EQ(film::filmState.framesWritten, 2);
+  }
+  // The film renamed away is whole: its two frames and their count.
+  EXPECT_EQ(std::filesystem::file_size(Path("Keep.flm")), 128u + 2 * 34880u);
+  EXPECT_EQ(Word(ReadAll("Keep.flm"), 2), 2);
+}
+
+// A recording cut short by the end of the program (its object destroyed on the way out) still
+// writes the number of its complete frames.
+TEST_F(FilmFileTest, ARecordingEndedMidwayWritesItsCount) {
+  {
+    film::Recording recording;
+    ASSERT_TRUE(recording.Create(film::filmState, {80, 2, false, 15, 210}));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(recording.CaptureFrame());
+  }
+  const std::vector<uint8_t> file = ReadAll("Test.flm");
+  ASSERT_EQ(file.size(), 128u + 3 * 34880u);
+  EXPECT_EQ(Word(file, 2), 3);
+  // One that got no frame is erased, as at a normal end.
+  film::filmState.filmName = "Leer";
+  { ASSERT_TRUE(film::Recording().Create(film::filmState, {80, 2, false, 15, 210})); }
+  EXPECT_FALSE(std::filesystem::exists(Path("Leer.flm")));
+}
+
+TEST_F(FilmFileTest, TheScreenUnderThePlayerIsKeptInMemory) {
   PaintPlanes();
   std::vector<std::vector<uint8_t>> before;
   for (int p = 0; p < 4; ++p) before.push_back(PlaneBytes(p));
-  ASSERT_TRUE(film::SaveScreen(film::scratchFileName));
-  const std::vector<uint8_t> file = ReadAll("Zwischen.tfx");
-  ASSERT_EQ(file.size(), 160000u);
-  for (int p = 0; p < 4; ++p)
-    EXPECT_TRUE(std::equal(before[p].begin(), before[p].end(), file.begin() + p * 40000)) << p;
+  film::SavedScreen screen;
+  screen.Save();
   platform::ClearDevice();
-  ASSERT_TRUE(film::RestoreScreen(film::scratchFileName));
+  screen.Restore();
   for (int p = 0; p < 4; ++p) EXPECT_EQ(PlaneBytes(p), before[p]) << p;
   EXPECT_EQ(platform::Display().MapMask(), 0x0F);
-}
-
-TEST_F(FilmFileTest, ScratchFileDoesNotFollowALinkPlantedUnderItsName) {
-  const std::filesystem::path outside = dir_.string() + "-outside";
-  { std::ofstream(outside) << "keep me"; }
-  std::filesystem::create_symlink(outside, Path("Zwischen.tfx"));
-  PaintPlanes();
-  ASSERT_TRUE(film::SaveScreen(film::scratchFileName));
-  EXPECT_FALSE(std::filesystem::is_symlink(Path("Zwischen.tfx")));
-  EXPECT_EQ(std::filesystem::file_size(Path("Zwischen.tfx")), 160000u);
-  std::ifstream in(outside);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "keep me");
-  std::filesystem::remove(outside);
-}
-
-TEST_F(FilmFileTest, ScratchFileIsCreatedAfreshAndNeverWritesIntoAnotherName) {
-  const std::vector<uint8_t> other = NumberedFilm(1, 1);
-  WriteAll("Other.flm", other);
-  std::filesystem::create_hard_link(Path("Other.flm"), Path("Zwischen.tfx"));
-  PaintPlanes();
-  ASSERT_TRUE(film::SaveScreen(film::scratchFileName));
-  EXPECT_EQ(ReadAll("Other.flm"), other);
-  EXPECT_EQ(std::filesystem::file_size(Path("Zwischen.tfx")), 160000u);
-  EXPECT_EQ(std::filesystem::hard_link_count(Path("Other.flm")), 1u);
-  // A scratch file left from before is replaced the same way.
-  ASSERT_TRUE(film::SaveScreen(film::scratchFileName));
-  EXPECT_EQ(std::filesystem::file_size(Path("Zwischen.tfx")), 160000u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST_F(FilmFileTest, MissingFilesGiveTheMessageAndChangeNothing) {
   PaintPlanes();
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   int16_t frames = 5;
-  film::filmName = "Fehlt";
-  EXPECT_FALSE(Load(frames));
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
-  film::lastMessage.clear();
-  EXPECT_FALSE(film::RestoreScreen("Fehlt.tfx"));
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
-  film::lastMessage.clear();
-  film::ReadSeparateFrame("Fehlt", 1);
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
+  film::filmState.filmName = "Fehlt";
+  EXPECT_FALSE(LoadCurrent(frames));
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  // A frame file of an old film that has gone is reported to the caller.
+  WriteAll("Alt.flm", Header(5, 2));
+  WriteAll("Alt.1", std::vector<uint8_t>(33280, 1));
+  film::filmState.filmName = "Alt";
+  ASSERT_TRUE(LoadCurrent(frames));
+  EXPECT_EQ(loaded_->file.ShowFrame(2), film::FrameRead::Unopened);
   EXPECT_EQ(PlaneBytes(1), plane1);
 }
 
@@ -338,7 +387,7 @@ TEST_F(FilmFileTest, DeleteFileIfPresentErasesFilesOnly) {
   film::DeleteFileIfPresent("Nie.flm");
   EXPECT_FALSE(std::filesystem::exists(Path("Weg.flm")));
   EXPECT_TRUE(std::filesystem::is_directory(Path("Ordner.flm")));
-  EXPECT_TRUE(film::lastMessage.empty());
+  EXPECT_TRUE(film::filmState.lastMessage.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "film/film_player.h"
 #include "film_fixture.h"
 #include "machine/console.h"
+#include "platform/cp437.h"
 #include "graphics/graph.h"
 #include "machine/mouse_driver.h"
 
@@ -20,11 +21,11 @@ class PlayerTest : public FilmTest {
   // A numbered film of frames frames, loaded for the player.
   void LoadNumbered(uint16_t frames) {
     WriteAll("Test.flm", NumberedFilm(frames, frames));
-    int16_t count, spare, kind, elevation, azimuth;
-    bool mono;
-    ASSERT_TRUE(film::LoadFilm("Test", count, spare, kind, mono, elevation, azimuth));
-    ASSERT_EQ(count, frames);
+    loaded_ = Load();
+    ASSERT_TRUE(loaded_);
+    ASSERT_EQ(loaded_->frameCount, frames);
   }
+  void Play(uint16_t frames) { film::player.Play(film::filmState, loaded_->file, frames); }
   // Records the frame on the screen when the script gets there.
   void Observe(int afterPolls = 300) {
     script_.Do([this] { seen_.push_back(ShownFrameMark()); }, afterPolls);
@@ -32,11 +33,12 @@ class PlayerTest : public FilmTest {
   // Prepares the glyph images for calling the player's steps one by one.
   static void PrepareGlyph() {
     const uint32_t s = platform::ImageSize(0, 0, 14, 14);
-    film::glyphImage.assign(s, 0);
-    film::backgroundImage.assign(s, 0);
-    film::BuildPointerGlyph();
+    film::player.glyphImage.assign(s, 0);
+    film::player.backgroundImage.assign(s, 0);
+    film::player.BuildPointerGlyph();
   }
   std::vector<int> seen_;
+  std::optional<film::LoadedFilm> loaded_;
 };
 
 TEST_F(PlayerTest, StartsInTheSpeedFieldAndRestsAtFrameOne) {
@@ -45,10 +47,10 @@ TEST_F(PlayerTest, StartsInTheSpeedFieldAndRestsAtFrameOne) {
   int pointerRow = -1;
   script_.Do([&] {
     seen_.push_back(ShownFrameMark());
-    glyph = film::glyphX;
+    glyph = film::player.glyphX;
     pointerRow = platform::CurrentPointer().y;
   }, 5000);
-  film::PlayFilm("Test", 3);
+  Play(3);
   EXPECT_EQ(seen_, std::vector<int>{1});
   EXPECT_EQ(glyph, platform::GetMaxX() - 40);
   EXPECT_EQ(pointerRow, 1);  // confined to the top row
@@ -72,7 +74,7 @@ TEST_F(PlayerTest, StepsWrapAroundAtBothEnds) {
   script_.Click();
   Observe();
   script_.Key(platform::key::Esc);
-  film::PlayFilm("Test", 3);
+  Play(3);
   EXPECT_EQ(seen_, (std::vector<int>{3, 1, 2, 1, 3, 1, 2, 3, 3}));
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(script_.escAnswers, 0);
@@ -81,8 +83,8 @@ TEST_F(PlayerTest, StepsWrapAroundAtBothEnds) {
 TEST_F(PlayerTest, EscMovesThePointerToColumnTenAndEndsThePlayer) {
   LoadNumbered(2);
   script_.Buttons(1);  // the film runs
-  script_.Add({0, [] { return film::currentFrame == 2; }, [] { platform::PushKey(27); }});
-  film::PlayFilm("Test", 2);
+  script_.Add({0, [] { return film::player.currentFrame == 2; }, [] { platform::PushKey(27); }});
+  Play(2);
   EXPECT_EQ(platform::CurrentPointer().x, 10);
   EXPECT_EQ(script_.escAnswers, 0);
   platform::FeedPointerButtons(0);
@@ -90,14 +92,14 @@ TEST_F(PlayerTest, EscMovesThePointerToColumnTenAndEndsThePlayer) {
   platform::FeedPointerPosition(639, 479);
   EXPECT_EQ(platform::CurrentPointer().x, platform::GetMaxX() - 15);
   EXPECT_EQ(platform::CurrentPointer().y, platform::GetMaxY() - 30);
-  EXPECT_TRUE(film::glyphImage.empty());
+  EXPECT_TRUE(film::player.glyphImage.empty());
 }
 
 TEST_F(PlayerTest, ClickInTheEndFieldEndsThePlayer) {
   LoadNumbered(2);
   script_.Move(20, 1);
   script_.Buttons(1);
-  film::PlayFilm("Test", 2);
+  Play(2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(script_.escAnswers, 0);
 }
@@ -105,14 +107,36 @@ TEST_F(PlayerTest, ClickInTheEndFieldEndsThePlayer) {
 TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
   LoadNumbered(3);
   script_.Buttons(1);
-  auto atFrame = [](uint16_t n) { return [n] { return film::currentFrame == n; }; };
+  auto atFrame = [](uint16_t n) { return [n] { return film::player.currentFrame == n; }; };
   for (uint16_t n : {3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
   script_.Buttons(0, 0);
   Observe(3000);
   Observe(3000);
   script_.Key(platform::key::Esc);
-  film::PlayFilm("Test", 3);
+  Play(3);
   EXPECT_EQ(seen_, (std::vector<int>{3, 1, 2, 3, 1, 2, 1, 1}));
+}
+
+// The keyboard alone loops a film: the space bar starts the endless run from frame 1, a second
+// press lets the pass end at frame 1, where the film rests; Enter plays one pass.
+TEST_F(PlayerTest, SpaceBarRunsTheFilmEndlesslyAndStopsItAtFrameOne) {
+  LoadNumbered(3);
+  auto atFrame = [](uint16_t n) { return [n] { return film::player.currentFrame == n; }; };
+  auto note = [this] { seen_.push_back(ShownFrameMark()); };
+  script_.Key(' ', 3000);
+  for (uint16_t n : {2, 3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), note});
+  script_.Key(' ', 0);
+  // The pass ends and the film rests at frame 1.
+  Observe(3000);
+  Observe(3000);
+  script_.Key(platform::key::Enter, 0);
+  for (uint16_t n : {2, 3}) script_.Add({0, atFrame(n), note});
+  Observe(3000);
+  Observe(3000);
+  script_.Key(platform::key::Esc);
+  Play(3);
+  EXPECT_EQ(seen_, (std::vector<int>{2, 3, 1, 2, 3, 1, 2, 1, 1, 2, 3, 1, 1}));
+  EXPECT_TRUE(script_.ScriptDone());
 }
 
 TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
@@ -122,7 +146,7 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   // comes with the pointer poll of the next pass, so that both are seen together. The button
   // is up again before the next round would ask for it.
   script_.Key('x', 3000);
-  script_.Add({0, [] { return film::lastKey == 'x'; }, nullptr});
+  script_.Add({0, [] { return film::player.lastKey == 'x'; }, nullptr});
   script_.Do([] {
     platform::FeedPointerPosition(600, 1);
     platform::FeedPointerButtons(1);
@@ -130,12 +154,12 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   script_.Buttons(0, 4);
   uint16_t highest = 0;
   script_.Add({0, testing_support::ScriptBackend::Settled([&] {
-                 highest = std::max(highest, film::currentFrame);
-                 return film::currentFrame == 1;
+                 highest = std::max(highest, film::player.currentFrame);
+                 return film::player.currentFrame == 1;
                }, 2000),
                nullptr});
   script_.Key(platform::key::Esc);
-  film::PlayFilm("Test", 3);
+  Play(3);
   EXPECT_EQ(highest, 3);
   EXPECT_EQ(script_.escAnswers, 0);
 }
@@ -149,7 +173,7 @@ TEST_F(PlayerTest, EveryFrameOfARunningFilmIsPresented) {
   int polls = 0;
   script_.Add({0, [&] { return presented.size() >= 10 || ++polls > 20000; },
                [] { platform::PushKey(27); }});
-  film::PlayFilm("Test", 3);
+  Play(3);
   ASSERT_GE(presented.size(), 10u);
   for (std::size_t i = 0; i < presented.size(); ++i)
     EXPECT_EQ(presented[i], static_cast<int>(i % 3) + 1) << i;
@@ -165,7 +189,7 @@ TEST_F(PlayerTest, FilmOfOneFrameRestsOnIt) {
   script_.Key(platform::key::Enter);
   Observe();
   script_.Key(platform::key::Esc);
-  film::PlayFilm("Test", 1);
+  Play(1);
   EXPECT_EQ(seen_, (std::vector<int>{1, 1, 1}));
 }
 
@@ -174,13 +198,13 @@ TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
   struct Case { int16_t v; uint64_t ms; } cases[] = {
       {0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
   for (const auto& c : cases) {
-    film::glyphX = static_cast<int16_t>(560 - c.v);
-    platform::FeedPointerPosition(film::glyphX, 1);
+    film::player.glyphX = static_cast<int16_t>(560 - c.v);
+    platform::FeedPointerPosition(film::player.glyphX, 1);
     const uint64_t start = platform::NowMs();
     if (c.v < 150)
-      film::FastWait(c.v, "Test", 1);
+      film::player.FastWait(c.v);
     else
-      film::SlowWait(c.v, "Test", 1);
+      film::player.SlowWait(c.v);
     EXPECT_EQ(platform::NowMs() - start, c.ms) << c.v;
   }
 }
@@ -190,12 +214,12 @@ TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight)
   struct Case { int16_t move; uint64_t ms; int16_t glyphAfter; } cases[] = {
       {5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
   for (const auto& c : cases) {
-    film::glyphX = 313;
+    film::player.glyphX = 313;
     platform::FeedPointerPosition(313 + c.move, 1);
     const uint64_t start = platform::NowMs();
-    film::SlowWait(247, "Test", 1);
+    film::player.SlowWait(247);
     EXPECT_EQ(platform::NowMs() - start, c.ms) << c.move;
-    EXPECT_EQ(film::glyphX, c.glyphAfter) << c.move;
+    EXPECT_EQ(film::player.glyphX, c.glyphAfter) << c.move;
   }
 }
 
@@ -204,10 +228,10 @@ TEST_F(PlayerTest, ArrowKeysMoveThePointerByFivePixels) {
   struct Case { uint8_t key; int16_t x; } cases[] = {
       {platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
   for (const auto& c : cases) {
-    film::pointerX = 100;
+    film::player.pointerX = 100;
     platform::PushExtendedKey(c.key);
-    film::HandlePlayerKey("Test", 1);
-    EXPECT_EQ(film::pointerX, c.x);
+    film::player.HandleKey();
+    EXPECT_EQ(film::player.pointerX, c.x);
     EXPECT_EQ(platform::CurrentPointer().x, c.x);
   }
 }
@@ -215,17 +239,20 @@ TEST_F(PlayerTest, ArrowKeysMoveThePointerByFivePixels) {
 TEST_F(PlayerTest, TooLittleMemoryGivesTheMessageAndNoPlayer) {
   LoadNumbered(2);
   platform::SetMaxAvail(100);
-  film::PlayFilm("Test", 2);
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
-  EXPECT_TRUE(film::glyphImage.empty());
+  Play(2);
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_TRUE(film::player.glyphImage.empty());
   EXPECT_EQ(ShownFrameMark(), 0);  // no frame was shown
 }
 
 TEST_F(PlayerTest, PanelTextsPutTheSeparatorsNextToTheFieldEdges) {
-  EXPECT_EQ(film::panelLabels.size(), 77u);
-  EXPECT_EQ(film::panelHint.size(), 79u);
+  EXPECT_EQ(film::player.panelLabels.size(), 77u);
+  // The hint names the space bar and fits the 79 columns of its line.
+  EXPECT_EQ(platform::Utf8(film::player.panelHint),
+            "ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
+  EXPECT_LE(film::player.panelHint.size(), 79u);
   // Character i of the labels covers x = 1 + 8i .. 8 + 8i.
-  for (int x : {57, 169, 257, 313}) EXPECT_EQ(static_cast<uint8_t>(film::panelLabels[(x - 1) / 8]), 179) << x;
+  for (int x : {57, 169, 257, 313}) EXPECT_EQ(static_cast<uint8_t>(film::player.panelLabels[(x - 1) / 8]), 179) << x;
 }
 
 TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
@@ -247,10 +274,10 @@ TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
     int16_t driver = platform::Detect, mode = 0;
     platform::InitGraph(driver, mode, "");
     ASSERT_EQ(platform::GraphResult(), platform::grOk);
-    film::SetUpPanel(c.mono);
-    EXPECT_EQ((std::array<uint16_t, 5>{film::hintColour, film::panelFrameColour,
-                                       film::panelTextColour, film::panelFillColour,
-                                       film::glyphColour}),
+    film::player.SetUpPanel(c.mono);
+    EXPECT_EQ((std::array<uint16_t, 5>{film::player.hintColour, film::player.panelFrameColour,
+                                       film::player.panelTextColour, film::player.panelFillColour,
+                                       film::player.glyphColour}),
               c.colours)
         << static_cast<int>(c.adapter) << " mono " << c.mono;
   }

@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "machine/display.h"
-#include "graphics/graph.h"
-#include "graphics/test_graph_fixture.h"
 
 namespace {
 
 using namespace platform;
-using orvtest::GraphTest;
 
 TEST(DisplayMemoryTest, PlanesHoldOneColourBitEachLeftmostPixelInTheTopBit) {
   DisplayMemory d(640, 480);
@@ -107,44 +104,6 @@ TEST(PaletteTest, EgaColoursAndPowerOnRegisters) {
   for (const auto& [value, rgb] : colours) EXPECT_EQ(EgaColourRgb(value), rgb) << int(value);
   const PaletteRegisters expected = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63, 0};
   EXPECT_EQ(DefaultPalette(), expected);
-}
-
-TEST_F(GraphTest, RenderShowsPixelsThroughThePaletteRegisters) {
-  PutPixel(0, 0, 6);
-  PutPixel(1, 0, 15);
-  std::vector<uint32_t> rgb;
-  RenderRgb(rgb);
-  ASSERT_EQ(rgb.size(), 32u * 24u);
-  EXPECT_EQ(rgb[0], 0xAA5500u);
-  EXPECT_EQ(rgb[1], 0xFFFFFFu);
-  EXPECT_EQ(rgb[2], 0x000000u);
-
-  PaletteRegisters pal;
-  GetAllPalette(pal);
-  EXPECT_EQ(pal, DefaultPalette());
-  pal[6] = 4;   // brown becomes red
-  pal[0] = 1;   // and the background blue
-  const uint64_t g = Display().Generation();
-  SetAllPalette(pal);
-  EXPECT_GT(Display().Generation(), g) << "a palette change must reach the screen";
-  PaletteRegisters back;
-  GetAllPalette(back);
-  EXPECT_EQ(back, pal);
-  RenderRgb(rgb);
-  EXPECT_EQ(rgb[0], 0xAA0000u);
-  EXPECT_EQ(rgb[2], 0x0000AAu);
-}
-
-TEST_F(GraphTest, TwoColourScreensShowWhiteOnBlack) {
-  Start(16, 8, true);
-  PutPixel(2, 0, 1);
-  PaletteRegisters pal = DefaultPalette();
-  pal[1] = 4;
-  SetAllPalette(pal);
-  std::vector<uint32_t> rgb;
-  RenderRgb(rgb);
-  EXPECT_EQ(rgb[2], 0xFFFFFFu);
-  EXPECT_EQ(rgb[3], 0x000000u);
 }
 
 }  // namespace

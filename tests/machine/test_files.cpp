@@ -142,17 +142,6 @@ TEST_F(FilesTest, ExactLookupsAndReadingOnlyOpenWhatTheyMay) {
   EXPECT_TRUE(fs::exists(root / "ABC.FLM"));
 }
 
-TEST_F(FilesTest, CreateTruncatesTheFileOfThatNameInAnotherCase) {
-  Put("TEST.FLM", "old content");
-  FileHandle h = 0;
-  ASSERT_EQ(FileCreate("test.flm", h), dosOk);
-  std::size_t done = 0;
-  ASSERT_EQ(FileWrite(h, "new", 3, done), dosOk);
-  FileClose(h);
-  EXPECT_EQ(Listing(), std::vector<std::string>{"TEST.FLM"});
-  EXPECT_EQ(Get(root / "TEST.FLM"), "new");
-}
-
 TEST_F(FilesTest, CreateNewRefusesAnExistingNameInAnyCase) {
   Put("Test.flm", "keep");
   FileHandle h = 0;
@@ -163,6 +152,64 @@ TEST_F(FilesTest, CreateNewRefusesAnExistingNameInAnyCase) {
   ASSERT_EQ(FileCreateNew("fresh.flm", h), dosOk);
   FileClose(h);
   EXPECT_FALSE(fs::exists(root / "nowhere"));
+}
+
+// A file kept open knows whether its name still holds it: not after the name was erased,
+// renamed away, or given to a link or another file.
+TEST_F(FilesTest, AnOpenFileTellsWhetherItsNameStillHoldsIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool named;
+  } cases[] = {
+      {"untouched", [] {}, true},
+      {"erased", [&] { fs::remove(root / "Test.flm"); }, false},
+      {"renamed away", [&] { fs::rename(root / "Test.flm", root / "Keep.flm"); }, false},
+      {"a link to it put in its place",
+       [&] {
+         fs::rename(root / "Test.flm", root / "Keep.flm");
+         fs::create_symlink(root / "Keep.flm", root / "Test.flm");
+       },
+       false},
+      {"another file put in its place",
+       [&] {
+         Put("other", "other");
+         fs::rename(root / "other", root / "Test.flm");
+       },
+       false},
+      {"a second name given to it", [&] { fs::create_hard_link(root / "Test.flm", root / "b"); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"Test.flm", "Keep.flm", "b"}) fs::remove(root / name);
+    FileHandle h = 0;
+    ASSERT_EQ(FileCreateNew("Test.flm", h), dosOk);
+    c.change();
+    EXPECT_EQ(FileIsNamed(h, "Test.flm"), c.named);
+    EXPECT_FALSE(FileIsNamed(h, "TEST.FLM"));
+    FileClose(h);
+  }
+}
+
+TEST_F(FilesTest, TruncateCutsTheOpenFileBack) {
+  FileHandle h = 0;
+  ASSERT_EQ(FileCreateNew("film.flm", h), dosOk);
+  std::size_t done = 0;
+  ASSERT_EQ(FileWrite(h, "0123456789", 10, done), dosOk);
+  EXPECT_EQ(FileTruncate(h, 4), dosOk);
+  FileClose(h);
+  EXPECT_EQ(Get(root / "film.flm"), "0123");
+  EXPECT_EQ(FileTruncate(h, 0), dosInvalidHandle);
+}
+
+// Names looked up as names: every spelling in any letter case, wildcards as plain characters.
+TEST_F(FilesTest, EntriesNamedFindsEverySpellingAndNoPattern) {
+  for (const char* name : {"Test.flm", "TEST.flm", "test.FLM", "Tast.flm", "*.flm"}) Put(name, "x");
+  EXPECT_EQ(EntriesNamed("test.flm"), (std::vector<std::string>{"TEST.flm", "Test.flm", "test.FLM"}));
+  EXPECT_EQ(EntriesNamed("*.flm"), std::vector<std::string>{"*.flm"});
+  EXPECT_TRUE(EntriesNamed("T?st.flm").empty());
+  EXPECT_TRUE(EntriesNamed("../Test.flm").empty());
 }
 
 TEST_F(FilesTest, CreateNewRefusesARivalThatAppearsAfterTheNameWasChecked) {
@@ -190,37 +237,11 @@ TEST_F(FilesTest, CreateNewRefusesARivalThatAppearsAfterTheNameWasChecked) {
   EXPECT_EQ(Get(root / "Test.flm"), "precious");  // the link, untouched
 }
 
-TEST_F(FilesTest, CreateReplacesAPlantedLinkInsteadOfWritingThroughIt) {
-  const fs::path outside = root / "outside";
-  fs::create_directory(outside);
-  std::ofstream(outside / "precious", std::ios::binary) << "precious";
-  fs::create_symlink(outside / "precious", root / "Zwischen.tfx");
-  fs::create_symlink(outside / "missing", root / "dangling.tfx");
-  fs::create_hard_link(outside / "precious", root / "Other.flm");
-
-  for (const char* name : {"zwischen.TFX", "dangling.tfx", "other.FLM"}) {
-    FileHandle h = 0;
-    ASSERT_EQ(FileCreate(name, h), dosOk) << name;
-    std::size_t done = 0;
-    ASSERT_EQ(FileWrite(h, "planes", 6, done), dosOk);
-    FileClose(h);
-  }
-  EXPECT_EQ(Get(outside / "precious"), "precious");
-  EXPECT_FALSE(fs::exists(outside / "missing"));
-  EXPECT_FALSE(fs::is_symlink(root / "Zwischen.tfx"));
-  EXPECT_EQ(Get(root / "Zwischen.tfx"), "planes");
-  EXPECT_EQ(Get(root / "dangling.tfx"), "planes");
-  EXPECT_EQ(Get(root / "Other.flm"), "planes");
-  EXPECT_EQ(fs::hard_link_count(outside / "precious"), 1u);
-  EXPECT_EQ(Listing(),
-            (std::vector<std::string>{"Other.flm", "Zwischen.tfx", "dangling.tfx", "outside"}));
-}
-
 TEST_F(FilesTest, DirectoriesAreNeitherOpenedNorCreatedNorErased) {
   fs::create_directory(root / "Films");
   FileHandle h = 0;
   EXPECT_NE(FileOpen("films", h), dosOk);
-  EXPECT_NE(FileCreate("FILMS", h), dosOk);
+  EXPECT_NE(FileCreateNew("FILMS", h), dosOk);
   EXPECT_NE(FileErase("films"), dosOk);
   EXPECT_TRUE(IsDirectory("FILMS"));
   EXPECT_TRUE(fs::is_directory(root / "Films"));
@@ -232,7 +253,6 @@ TEST_F(FilesTest, NamesOutsideTheWorkingDirectoryAreRefused) {
   FileHandle h = 0;
   for (const char* name : {"sub/a.flm", "sub\\a.flm", "../a.flm", "..", "", "/etc/passwd"}) {
     EXPECT_NE(FileOpen(name, h), dosOk) << name;
-    EXPECT_NE(FileCreate(name, h), dosOk) << name;
     EXPECT_NE(FileCreateNew(name, h), dosOk) << name;
     EXPECT_NE(FileErase(name), dosOk) << name;
     SearchRec rec;
@@ -268,7 +288,7 @@ TEST_F(FilesTest, ReadsStopAtTheEndAndSeeksGoAnywhere) {
 TEST_F(FilesTest, AFullDiskWritesTheBytesBeforeTheLimitAndSaysSo) {
   SetFileSizeLimit(100);
   FileHandle h = 0;
-  ASSERT_EQ(FileCreate("film.flm", h), dosOk);
+  ASSERT_EQ(FileCreateNew("film.flm", h), dosOk);
   const std::string block(64, 'p');
   std::size_t done = 0;
   EXPECT_EQ(FileWrite(h, block.data(), block.size(), done), dosOk);
@@ -287,7 +307,7 @@ TEST_F(FilesTest, HandlesAreCheckedAndLimited) {
   EXPECT_EQ(FileRead(99, &c, 1, done), dosInvalidHandle);
   EXPECT_EQ(FileClose(-1), dosInvalidHandle);
   FileHandle h = 0;
-  ASSERT_EQ(FileCreate("a", h), dosOk);
+  ASSERT_EQ(FileCreateNew("a", h), dosOk);
   EXPECT_EQ(FileClose(h), dosOk);
   EXPECT_EQ(FileClose(h), dosInvalidHandle);
   EXPECT_EQ(FileWrite(h, "x", 1, done), dosInvalidHandle);

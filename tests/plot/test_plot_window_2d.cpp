@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "drawing_area_fixture.h"
+#include "graphics/headless_screen_test.h"
 #include "machine/backend.h"
 #include "graphics/graph.h"
 #include "plot/plot_window_2d.h"

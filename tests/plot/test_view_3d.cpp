@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing_area_fixture.h"
+#include "graphics/headless_screen_test.h"
 #include "machine/backend.h"
 #include "graphics/graph.h"
 #include "plot/view_3d.h"

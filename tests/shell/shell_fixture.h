@@ -42,8 +42,9 @@ inline void FreshRun() {
   shell::pointX = shell::pointY = 0;
   shell::titleRounds = 0;
   ui::ResetMouseForTests();
-  film::ResetFilmStateForTests();
-  film::ResetPlayerForTests();
+  film::filmState.Reset();
+  film::player.Reset();
+  platform::TakeEscLatch();
   platform::exitProc = nullptr;
   platform::ResetMaxAvail();
   platform::FlushKeyboardBuffer();

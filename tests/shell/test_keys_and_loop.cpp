@@ -278,3 +278,54 @@ TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// "+" and "-" step the picture whenever no menu is open, also while the pointer rests on the
+// bar after a command put it there; without a mouse the bar is entered by ESC alone.
+TEST_F(LoopTest, PlusAndMinusStepWhileThePointerRestsOnTheBar) {
+  struct Case {
+    const char* what;
+    bool mouse;
+    int16_t title, entry;  // the command that leaves the pointer on the bar
+  };
+  const Case cases[] = {{"Mono / Color with a mouse", true, 2, 1},
+                        {"+ Zeitschritt with a mouse", true, 6, 1},
+                        {"Mono / Color without a mouse", false, 2, 1},
+                        {"+ Zeitschritt without a mouse", false, 6, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    platform::SetMouseDriverInstalled(c.mouse);
+    StartProgram();
+    Choose(c.title, c.entry);
+    ui::ReadMouse();
+    ASSERT_LT(ui::mouseY, 18);
+    const platform::real before = state::sim.simTime;
+    for (uint8_t key : {'+', '+', '-'}) {
+      platform::PushKey(key);
+      shell::MainLoopPass();
+    }
+    EXPECT_NEAR(static_cast<double>(state::sim.simTime - before),
+                static_cast<double>(state::sim.timeStep), 1e-20);
+    EXPECT_EQ(shell::menuBar.result, 0);
+    EXPECT_EQ(platform::KeysWaiting(), 0);
+    if (!c.mouse) {
+      // Without a mouse the pointer stays where the command put it, visible, until ESC takes
+      // the bar; ESC there brings it back to where it stood before ESC was first pressed.
+      EXPECT_TRUE(platform::CurrentPointer().visible);
+      platform::PushKey(platform::key::Esc);
+      backend.events.push_back(uitest::Idle(10));
+      backend.events.push_back(uitest::Key(platform::key::Esc));
+      shell::MainLoopPass();
+      EXPECT_TRUE(backend.events.empty());
+      ui::ReadMouse();
+      EXPECT_GE(ui::mouseY, 18);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,9 +1,11 @@
 // The help text: the info file as the help screen shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "ui/help_screen.h"
@@ -28,6 +30,25 @@ TEST(HelpText, IsTheInfoFileInTheScreensCharacterSetAndFitsTheScreen) {
     shown += platform::Utf8(line) + "\n";
   }
   EXPECT_EQ(shown, file);
+}
+
+}  // namespace
+
+namespace {
+
+// The keys a teacher needs first are on the first page (43 rows of the 640 × 480 screen), one
+// line each in one block, so that a key is added to it in one place.
+TEST(HelpText, TheFirstPageNamesTheKeysMostNeeded) {
+  const std::vector<std::string>& lines = ui::HelpLines();
+  ASSERT_GE(lines.size(), 43u);
+  std::vector<std::string> firstPage(lines.begin(), lines.begin() + 43);
+  auto heading = std::find(firstPage.begin(), firstPage.end(), "Die wichtigsten Tasten:");
+  ASSERT_NE(heading, firstPage.end());
+  for (const char* key : {"  +  ", "  -  ", "  ESC  ", "  Enter  ", "  F1  "}) {
+    EXPECT_TRUE(std::any_of(heading, firstPage.end(),
+                            [&](const std::string& line) { return line.rfind(key, 0) == 0; }))
+        << key;
+  }
 }
 
 }  // namespace

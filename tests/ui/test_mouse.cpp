@@ -83,15 +83,37 @@ TEST_F(UiTest, ClearInputWaitsForTheReleaseAndDropsKeys) {
   EXPECT_FALSE(platform::KeyPressed());
 }
 
+// Without a driver the keyboard's pointer is seen: the backends draw it in the driver's place,
+// and it is hidden and shown as the driver's pointer is, by the program's calls and by the
+// driver functions 2 and 1.
+TEST_F(UiTest, WithoutADriverTheKeyboardsPointerIsShownAndHiddenAsTheMousePointer) {
+  Start(platform::Adapter::Vga, false);
+  ASSERT_FALSE(ui::mousePresent);
+  const platform::PointerState start = platform::CurrentPointer();
+  EXPECT_TRUE(start.visible);
+  EXPECT_EQ(start.x, 320);
+  EXPECT_EQ(start.y, 240);
+  ui::HideMouse();
+  EXPECT_FALSE(platform::CurrentPointer().visible);
+  ui::ShowMouse();
+  EXPECT_TRUE(platform::CurrentPointer().visible);
+  ui::MouseCall(2);
+  ui::MouseCall(2);
+  ui::MouseCall(1);
+  EXPECT_FALSE(platform::CurrentPointer().visible);
+  ui::MouseCall(1);
+  EXPECT_TRUE(platform::CurrentPointer().visible);
+  ui::SetMousePos(100, 50);
+  EXPECT_EQ(platform::CurrentPointer().x, 100);
+  EXPECT_EQ(platform::CurrentPointer().y, 50);
+}
+
 TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
   Start(platform::Adapter::Vga, false);
   EXPECT_FALSE(ui::mousePresent);
-  EXPECT_FALSE(ui::mouseVisible);
   platform::FeedPointerPosition(300, 200);
   platform::FeedPointerButtons(1);
   backend.polls = 0;
-  ui::ShowMouse();
-  EXPECT_FALSE(ui::mouseVisible);
   // The pointer starts in the middle of the screen, below the menu bar, and never presses.
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseButtons, 0);
@@ -118,6 +140,9 @@ TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
     EXPECT_EQ(ui::mouseY, c.wantY) << c.x << ", " << c.y;
     EXPECT_EQ(x, static_cast<int16_t>(c.wantX));
     EXPECT_EQ(y, static_cast<int16_t>(c.wantY));
+    // The backends show the keyboard's pointer where it is.
+    EXPECT_EQ(platform::CurrentPointer().x, c.wantX);
+    EXPECT_EQ(platform::CurrentPointer().y, c.wantY);
   }
   // Out of the bar again: back where the pointer stood before it went up.
   ui::SetMousePos(40, 12);

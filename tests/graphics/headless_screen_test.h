@@ -1,9 +1,9 @@
 #pragma once
-// Tests on a headless screen: plain graphics, or the drawing area as the program's start-up
-// leaves it; with pixel counts and the check that a drawing put the line style back.
+// Tests on a headless screen of plain graphics, with pixel counts and the check that a drawing
+// put the line style back.
 #include <gtest/gtest.h>
 
-#include "headless_screen.h"
+#include "graphics/headless_graphics.h"
 
 namespace testing_support {
 
@@ -38,19 +38,6 @@ class HeadlessScreenTest : public ::testing::Test {
   }
 
   platform::NullBackend backend_;
-};
-
-// The settings, the screen areas and colours, the plot window and the 3-D view at range 1 on
-// a 640 x 480 screen, the drawing area selected and cleared.
-class DrawingAreaTest : public HeadlessScreenTest {
- protected:
-  void SetUp() override { StartScreen(640, 480, 1); }
-
-  // Starts a screen of width x height pixels at the given view range.
-  void StartScreen(int width, int height, int16_t range) {
-    ASSERT_TRUE(StartDrawingArea(backend_, width, height, range));
-  }
-  static void SetRange(int16_t code) { SetDrawingRange(code); }
 };
 
 }  // namespace testing_support

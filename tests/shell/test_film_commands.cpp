@@ -10,7 +10,7 @@
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
-#include "film_fixture.h"
+#include "film/film_fixture.h"
 #include "machine/display.h"
 #include "machine/files.h"
 #include "shell/menus.h"
@@ -42,6 +42,10 @@ class FilmCommandTest : public FilmTest {
   std::function<bool()> FramesOnDisk(uint64_t n) const {
     return [this, n] { return FileSize("Test.flm") >= 128 + n * kFrameBytes; };
   }
+  // True while the picture of frame n of a recording is drawn.
+  static std::function<bool()> TracingFrame(int n) {
+    return [n] { return film::frameIndex == n && film::filmState.framesWritten == n - 1; };
+  }
   std::size_t FilesInDirectory() const {
     auto entries = std::filesystem::directory_iterator(dir_);
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
@@ -69,7 +73,7 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
   const shell::real step = state::sim.timeStep;
-  film::RecordFilm();
+  film::RecordFilm(film::filmState, film::player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(Word(file, 2), 10);
@@ -93,7 +97,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
   field::RedrawStep();
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm();
+  film::RecordFilm(film::filmState, film::player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
   EXPECT_EQ(Word(file, 102), 2);
@@ -111,7 +115,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
     shown.assign(now.begin() + 1760, now.begin() + 1760 + kFrameBytes);
   });
   script_.Key(platform::key::Esc);
-  film::ShowFilm();
+  film::ShowFilm(film::filmState, film::player);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(shown, firstFrame);
 }
@@ -133,6 +137,25 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
          s.Buttons(0, 100);
        },
        2},
+      // The input is emptied before every traced line: a key or a click made while a picture
+      // is drawn is gone when the recording looks, and still it stops at the next frame.
+      {"ESC while the picture of frame 4 is traced",
+       [](testing_support::ScriptBackend& s) {
+         s.Add({0, TracingFrame(4), [] { platform::PushKey(platform::key::Esc); }});
+       },
+       4},
+      {"a short right click while the picture of frame 4 is traced",
+       [](testing_support::ScriptBackend& s) {
+         s.Add({0, TracingFrame(4), [] { platform::FeedPointerButtons(2); }});
+         s.Buttons(0, 1);
+       },
+       4},
+      {"the right button held over the picture of frame 4",
+       [](testing_support::ScriptBackend& s) {
+         s.Add({0, TracingFrame(4), [] { platform::FeedPointerButtons(2); }});
+         s.Buttons(0, 2000);
+       },
+       4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,28 +164,70 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
     script_.autoAnswer = false;
     AcceptNameAndLength(2);
     c.stop(script_);
-    film::RecordFilm();
+    film::RecordFilm(film::filmState, film::player);
     const std::vector<uint8_t> file = ReadAll("Test.flm");
     EXPECT_EQ(file.size(), 128 + c.frames * kFrameBytes);
     EXPECT_EQ(Word(file, 2), c.frames);
-    EXPECT_EQ(film::framesWritten, c.frames);
+    EXPECT_EQ(film::filmState.framesWritten, c.frames);
   }
+}
+
+// Another program puts a link to a film of its own at the name between two frames: the next
+// frame ends the recording with the message, and the other film is not touched.
+TEST_F(FilmCommandTest, ALinkPlantedDuringTheRecordingEndsItAndIsNotFollowed) {
+  const std::vector<uint8_t> lesson = NumberedFilm(3, 3);
+  std::filesystem::create_directory(Path("other"));
+  WriteAll("other/Lesson.flm", lesson);
+  script_.autoAnswer = false;
+  AcceptNameAndLength(2);
+  script_.Add({0, FramesOnDisk(3), [this] {
+                 std::filesystem::create_symlink("other/Lesson.flm", Path("planted"));
+                 std::filesystem::rename(Path("planted"), Path("Test.flm"));
+               }});
+  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+               [] { platform::PushKey(' '); }});
+  film::RecordFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::filmState.framesWritten, 3);
+  EXPECT_EQ(ReadAll("other/Lesson.flm"), lesson);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("Test.flm")));
+}
+
+// Two programs showing films in one folder, and twin names of the scratch file the DOS version
+// parked its screen in: the screen under the player is the program's own and comes back.
+TEST_F(FilmCommandTest, TheScreenUnderThePlayerIsTheProgramsOwn) {
+  WriteAll("Test.flm", NumberedFilm(2, 2));
+  const std::vector<uint8_t> otherScreen(160000, 0x5A);
+  WriteAll("ZWISCHEN.TFX", otherScreen);
+  WriteAll("zwischen.tfx", otherScreen);
+  const auto before = ScreenAboveStatusLine();
+  script_.Key(platform::key::Enter);  // the film
+  // Meanwhile a second program parks its own screen there.
+  script_.Do([&] { WriteAll("Zwischen.tfx", otherScreen); }, 2000);
+  script_.Key(platform::key::Esc);
+  film::ShowFilm(film::filmState, film::player);
+  EXPECT_TRUE(script_.ScriptDone());
+  EXPECT_EQ(film::filmState.lastMessage, "");
+  EXPECT_EQ(film::player.currentFrame, 1);
+  EXPECT_EQ(ScreenAboveStatusLine(), before);
+  for (const char* name : {"ZWISCHEN.TFX", "zwischen.tfx", "Zwischen.tfx"})
+    EXPECT_EQ(ReadAll(name), otherScreen) << name;
 }
 
 TEST_F(FilmCommandTest, FullDiskEndsTheRecordingAndKeepsAPlayableFilm) {
   script_.autoAnswer = false;
   platform::SetFileSizeLimit(128 + 4 * kFrameBytes + 10);
   AcceptNameAndLength(1);
-  script_.Add({0, script_.Settled([] { return !film::lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm();
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::framesWritten, 4);
+  film::RecordFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::filmState.framesWritten, 4);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   EXPECT_EQ(Word(file, 2), 4);
   platform::SetFileSizeLimit(std::nullopt);
-  ASSERT_TRUE(film::LoadCurrentFilm());
-  EXPECT_EQ(film::filmFrameCount, 4);
+  ASSERT_TRUE(film::LoadCurrentFilm(film::filmState).has_value());
+  EXPECT_EQ(film::filmState.filmFrameCount, 4);
 }
 
 TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
@@ -190,11 +255,11 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
     script_ = testing_support::ScriptBackend();
     c.answer(script_);
     state::sim.timeStep = 3.2e-8L;
-    film::RecordFilm();
+    film::RecordFilm(film::filmState, film::player);
     EXPECT_EQ(state::sim.timeStep, 3.2e-8L);
-    EXPECT_FALSE(film::filmOk);
+    EXPECT_FALSE(film::filmState.filmOk);
     EXPECT_EQ(FilesInDirectory(), 0u);
-    EXPECT_EQ(film::lastMessage, c.message);
+    EXPECT_EQ(film::filmState.lastMessage, c.message);
   }
 }
 
@@ -202,9 +267,9 @@ TEST_F(FilmCommandTest, ExistingNameIsRefusedWithTheMessage) {
   const std::vector<uint8_t> old = NumberedFilm(1, 1);
   WriteAll("TEST.FLM", old);
   script_.Key(platform::key::Enter);
-  film::RecordFilm();
-  EXPECT_EQ(film::lastMessage, film::FileExistsText());
-  EXPECT_FALSE(film::filmOk);
+  film::RecordFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
+  EXPECT_FALSE(film::filmState.filmOk);
   EXPECT_EQ(ReadAll("TEST.FLM"), old);
   EXPECT_EQ(FilesInDirectory(), 1u);
 }
@@ -214,11 +279,11 @@ TEST_F(FilmCommandTest, FilmAppearingAfterTheNameWasAcceptedIsNotOverwritten) {
   script_.Key(platform::key::Enter);
   script_.Do([&] { WriteAll("test.flm", other); }, 300);  // while the length menu is open
   script_.Key(platform::key::Enter, 100);
-  film::RecordFilm();
-  EXPECT_EQ(film::lastMessage, film::FileExistsText());
+  film::RecordFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
   EXPECT_EQ(ReadAll("test.flm"), other);
   EXPECT_EQ(FilesInDirectory(), 1u);
-  EXPECT_EQ(film::framesWritten, 0);
+  EXPECT_EQ(film::filmState.framesWritten, 0);
 }
 
 TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
@@ -227,14 +292,14 @@ TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
   std::string headingWhileOpen;
   script_.Do([&] { headingWhileOpen = film::filmListMenu.titles[1]; });
   script_.Key(platform::key::Enter, 10);
-  EXPECT_TRUE(film::ChooseFilm(film::DeleteHeading()));
-  EXPECT_EQ(film::filmName, "ABC");
+  EXPECT_TRUE(film::ChooseFilm(film::filmState, film::DeleteHeading()));
+  EXPECT_EQ(film::filmState.filmName, "ABC");
   EXPECT_EQ(headingWhileOpen, film::DeleteHeading());
   EXPECT_EQ(film::filmListMenu.titles[1], film::LoadHeading());
 
   script_ = testing_support::ScriptBackend();
   script_.Key(platform::key::Esc);
-  EXPECT_FALSE(film::ChooseFilm(film::LoadHeading()));
+  EXPECT_FALSE(film::ChooseFilm(film::filmState, film::LoadHeading()));
 }
 
 TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
@@ -254,7 +319,7 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
     WriteAll("Neu.flm", NumberedFilm(1, 1));
     script_ = testing_support::ScriptBackend();
     script_.Key(platform::key::Enter);
-    film::DeleteFilm();
+    film::DeleteFilm(film::filmState);
     EXPECT_FALSE(std::filesystem::exists(Path("Alt.flm")));
     for (const auto& f : c.frameFiles) EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
     EXPECT_TRUE(std::filesystem::exists(Path("Alt.4")));
@@ -273,12 +338,12 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   script_.Key('+', 2000);
   script_.Do([this] { seen_ = ShownFrameMark(); });
   script_.Key(platform::key::Esc);
-  film::ShowFilm();
+  film::ShowFilm(film::filmState, film::player);
   EXPECT_EQ(seen_, 2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
   EXPECT_EQ(state::sim.filmViewKind, 2);
-  EXPECT_EQ(film::filmFrameCount, 3);
+  EXPECT_EQ(film::filmState.filmFrameCount, 3);
 }
 
 TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
@@ -286,9 +351,9 @@ TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   ui::HighlightTitle(ui::menuBar, 5);
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
-  film::ShowFilm();
-  EXPECT_EQ(film::lastMessage, film::DamagedFilmText());
-  EXPECT_TRUE(film::glyphImage.empty());
+  film::ShowFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText());
+  EXPECT_TRUE(film::player.glyphImage.empty());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
 }
 
@@ -303,16 +368,18 @@ struct ListedFilm {
 struct TwinCase {
   const char* what;
   std::vector<ListedFilm> films;
-  std::vector<std::string> rows;  // the list as the user sees it
+  std::vector<std::string> rows;  // the entries of the list's rows, in their order
 };
 
 const TwinCase kTwinCases[] = {
-    {"a second dot", {{"Test.flm"}, {"Test.bak.flm"}}, {"Test.flm"}},
-    {"names longer than eight characters",
+    {"a second dot", {{"Test.flm"}, {"Test.bak.flm"}}, {"Test.bak.flm", "Test.flm"}},
+    {"names longer than a row, cut alike",
      {{"Versuch12345.flm"}, {"Versuch123456.flm"}, {"Kurz.flm"}},
-     {"Kurz.flm"}},
-    {"a long name without a twin", {{"Langername.flm"}}, {}},
-    {"a backslash", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
+     {"Kurz.flm", "Versuch12345.flm", "Versuch123456.flm"}},
+    {"a long name without a twin", {{"Langername.flm"}}, {"Langername.flm"}},
+    {"characters the name dialog does not take", {{"x-y.flm"}, {"sp ace.flm"}},
+     {"sp ace.flm", "x-y.flm"}},
+    {"a backslash, which no file name here holds", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
     {"the extension in capitals", {{"Test.FLM"}, {"Test.flm"}}, {"Test.FLM", "Test.flm"}},
     {"names in other letter case", {{"TEST.flm"}, {"Test.flm"}}, {"TEST.flm", "Test.flm"}},
     {"old films in other letter case",
@@ -322,6 +389,11 @@ const TwinCase kTwinCases[] = {
      {{"ALT.flm", 5}, {"Alt.flm", 5, 0}},
      {"ALT.flm", "Alt.flm"}},
 };
+
+// A row shows a name of up to 12 characters whole, a longer one as its first 11 and "~".
+std::string RowText(const std::string& entry) {
+  return entry.size() <= 12 ? entry : entry.substr(0, 11) + "~";
+}
 
 void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.what; }
 
@@ -378,14 +450,17 @@ class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterf
   }
 };
 
-// Each row names exactly one film, and showing or deleting it acts on that film alone.
+// Each row stands for exactly one film entry, and showing or deleting it acts on that entry alone,
+// also where two long names are cut to the same row text.
 TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
   const TwinCase& c = GetParam();
   std::vector<std::string> rows;
   WriteFilms();
   ChooseRow(0, rows);
-  EXPECT_FALSE(film::ChooseFilm(film::LoadHeading()));
-  ASSERT_EQ(rows, c.rows);
+  EXPECT_FALSE(film::ChooseFilm(film::filmState, film::LoadHeading()));
+  std::vector<std::string> shown;
+  for (const std::string& entry : c.rows) shown.push_back(RowText(entry));
+  ASSERT_EQ(rows, shown);
 
   for (std::size_t r = 1; r <= c.rows.size(); ++r) {
     const std::string& entry = c.rows[r - 1];
@@ -399,15 +474,15 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     int seen = -1;
     script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
     script_.Key(platform::key::Esc);
-    film::ShowFilm();
+    film::ShowFilm(film::filmState, film::player);
     if (c.films[chosen].frameFiles > 0)
       EXPECT_EQ(seen, Mark(chosen)) << "shown";
     else
-      EXPECT_EQ(film::lastMessage, film::DamagedFilmText()) << "shown";
+      EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText()) << "shown";
     EXPECT_EQ(Remaining(), before);
 
     ChooseRow(r, rows);
-    film::DeleteFilm();
+    film::DeleteFilm(film::filmState);
     std::set<std::string> expected(before.begin(), before.end());
     for (const std::string& f : files[chosen]) expected.erase(f);
     EXPECT_EQ(Remaining(), std::vector<std::string>(expected.begin(), expected.end())) << "deleted";
@@ -428,7 +503,7 @@ TEST_F(FilmCommandTest, DeletingAnOldFilmThatClaimsEveryFrameLooksAtTheFolderOnc
     WriteAll(f, std::vector<uint8_t>(10, 1));
   script_.Key(platform::key::Enter);
   const uint64_t reads = platform::DirectoryReads();
-  film::DeleteFilm();
+  film::DeleteFilm(film::filmState);
   EXPECT_LE(platform::DirectoryReads() - reads, 3u);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) left.push_back(e.path().filename());
@@ -440,12 +515,12 @@ TEST_F(FilmCommandTest, RecordingStoresMaskElevenWhateverFilmWasShownBefore) {
   std::vector<uint8_t> shown = NumberedFilm(1, 1);
   std::fill(shown.begin() + 89, shown.begin() + 93, 1);
   WriteAll("Blau.flm", shown);
-  film::filmName = "Blau";
-  ASSERT_TRUE(film::LoadCurrentFilm());
-  ASSERT_EQ(film::planeMasks[0], 1);
+  film::filmState.filmName = "Blau";
+  ASSERT_TRUE(film::LoadCurrentFilm(film::filmState).has_value());
+  ASSERT_EQ(film::filmState.geometry.planeMasks[0], 1);
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm();
+  film::RecordFilm(film::filmState, film::player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 89, file.begin() + 93),
@@ -456,10 +531,10 @@ TEST_F(FilmCommandTest, FilmWithoutAnyFrameIsRemoved) {
   script_.autoAnswer = false;
   platform::SetFileSizeLimit(128 + 100);
   AcceptNameAndLength(1);
-  script_.Add({0, script_.Settled([] { return !film::lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm();
-  EXPECT_EQ(film::lastMessage, film::StorageErrorText());
+  film::RecordFilm(film::filmState, film::player);
+  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
   EXPECT_EQ(FilesInDirectory(), 0u);
 }
 
@@ -474,9 +549,9 @@ TEST_F(FilmCommandTest, NameDialogTakesEightCharactersAFileNameCanHold) {
     for (int i = 0; i < 4; ++i) script_.Key(platform::key::Backspace, 50);
     for (const char* k = c.typed; *k; ++k) script_.Key(static_cast<uint8_t>(*k), 50);
     script_.Key(platform::key::Enter, 50);
-    film::AskFilmName();
-    EXPECT_TRUE(film::filmOk) << c.typed;
-    EXPECT_EQ(film::filmName + film::filmExtension, c.file);
+    film::AskFilmName(film::filmState);
+    EXPECT_TRUE(film::filmState.filmOk) << c.typed;
+    EXPECT_EQ(film::filmState.filmName + film::filmState.filmExtension, c.file);
   }
 }
 
@@ -494,10 +569,10 @@ TEST_F(FilmCommandTest, TheProgramsPaletteComesBackAfterShowingAndDeleting) {
     if (show) {
       script_.Do([&] { platform::GetAllPalette(during); }, 2000);
       script_.Key(platform::key::Esc);
-      film::ShowFilm();
+      film::ShowFilm(film::filmState, film::player);
       EXPECT_EQ(during[0], 63);  // the film was shown in its own colours
     } else {
-      film::DeleteFilm();
+      film::DeleteFilm(film::filmState);
       EXPECT_FALSE(std::filesystem::exists(Path("Weiss.flm")));
     }
     platform::GetAllPalette(after);
@@ -515,10 +590,10 @@ TEST_F(FilmCommandTest, WriteProtectedFilmIsShown) {
   script_.Key(platform::key::Enter);
   script_.Do([&seen] { seen = ShownFrameMark(); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm();
+  film::ShowFilm(film::filmState, film::player);
   EXPECT_EQ(seen, 1);
-  EXPECT_EQ(film::lastMessage, "");
-  EXPECT_EQ(film::filmFrameCount, 2);
+  EXPECT_EQ(film::filmState.lastMessage, "");
+  EXPECT_EQ(film::filmState.filmFrameCount, 2);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // graphics on the null backend, the settings, screen areas and colours, and the one plot
 // window and 3-D view on the drawing area.
 #include "field/picture.h"
-#include "machine/backend.h"
 #include "graphics/graph.h"
+#include "graphics/headless_graphics.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -12,20 +12,6 @@
 #include "ui/screen.h"
 
 namespace testing_support {
-
-// Starts graphics on backend with a width x height screen (the VGA for 640 x 480). Returns
-// false when the graphics did not start.
-inline bool StartHeadlessGraphics(platform::NullBackend& backend, int width, int height) {
-  platform::CloseGraph();
-  platform::SetBackend(&backend);
-  if (width == 640 && height == 480)
-    platform::SetAdapter(platform::Adapter::Vga);
-  else
-    platform::SetCustomAdapter(width, height);
-  int16_t driver = platform::Detect, mode = 0;
-  platform::InitGraph(driver, mode, "");
-  return platform::GraphResult() == platform::grOk;
-}
 
 // Makes code the view range and rescales the plot window and the 3-D view, as the range menu
 // does. The half plane starts at the dipole and spans as many metres as the whole plane.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "film_fixture.h"
+#include "film/film_fixture.h"
 #include "machine/files.h"
 #include "backends/options.h"
 #include "shell/tools.h"

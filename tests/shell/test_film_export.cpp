@@ -17,7 +17,7 @@
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
-#include "film_fixture.h"
+#include "film/film_fixture.h"
 #include "machine/display.h"
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
@@ -61,11 +61,11 @@ class FilmExportTest : public FilmTest {
     field::DrawPicture();
     state::sim.filmViewKind = 1;
     script_.autoAnswer = false;
-    film::filmName = "Test";
-    film::filmOk = true;
-    film::framesWritten = 0;
-    film::RecordFrames(1);
-    ASSERT_EQ(film::framesWritten, 10);
+    film::filmState.filmName = "Test";
+    film::filmState.filmOk = true;
+    film::filmState.framesWritten = 0;
+    film::RecordFrames(film::filmState, film::player, 1);
+    ASSERT_EQ(film::filmState.framesWritten, 10);
     script_ = ScriptBackend();
   }
 
@@ -76,7 +76,7 @@ class FilmExportTest : public FilmTest {
     std::vector<uint16_t> numbers;
     const auto take = [&] {
       shown.push_back(BandOnScreen());
-      numbers.push_back(film::currentFrame);
+      numbers.push_back(film::player.currentFrame);
     };
     script_.Key(platform::key::Enter);  // the first film of the list
     script_.Do(take, 2000);
@@ -85,7 +85,7 @@ class FilmExportTest : public FilmTest {
       script_.Do(take);
     }
     script_.Key(platform::key::Esc);
-    film::ShowFilm();
+    film::ShowFilm(film::filmState, film::player);
     std::vector<uint16_t> expected;
     for (uint16_t n = 1; n <= frames; ++n) expected.push_back(n);
     EXPECT_EQ(numbers, expected);
@@ -135,6 +135,88 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 2 * kBandRows);
     EXPECT_EQ(rgb, Enlarged(shown[n - 1], 640, 2)) << "PNG frame " << n;
+  }
+}
+
+// The tools find a film as the program does: the entry of exactly that name, else the one entry
+// of that name in another letter case; "*" and "?" are characters like others.
+TEST_F(FilmExportTest, TheToolsFindTheFilmOfExactlyThatName) {
+  struct Case {
+    const char* name;
+    const char* exported;  // the film taken, or nullptr for an error
+    const char* message;   // a part of the error
+  } cases[] = {
+      {"Test", "Test", nullptr},
+      {"TEST", "TEST", nullptr},
+      {"Test.flm", "Test", nullptr},
+      {"TEST.FLM", "TEST", nullptr},
+      {"test", nullptr, "'TEST.flm' and 'Test.flm'"},
+      {"Solo", "SOLO", nullptr},
+      {"*", nullptr, "there is no film '*'"},
+      {"?est", nullptr, "there is no film '?est'"},
+      {"T*", nullptr, "there is no film 'T*'"},
+  };
+  WriteAll("Test.flm", NumberedFilm(1, 1));
+  WriteAll("TEST.flm", NumberedFilm(2, 2));
+  WriteAll("SOLO.flm", NumberedFilm(3, 3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    film::ExportedFilm exported;
+    std::string error;
+    const bool opened = film::OpenFilmForExport(c.name, exported, error);
+    EXPECT_EQ(opened, c.exported != nullptr) << error;
+    if (c.exported) {
+      EXPECT_EQ(exported.name, c.exported);
+    }
+    if (c.message) {
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+  }
+}
+
+// The film is read through the handle it was opened with: erased in the middle of an export,
+// it is still exported whole; a frame file of an old film that goes is named in the error.
+TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
+  WriteAll("Test.flm", NumberedFilm(3, 3));
+  film::ExportedFilm exported;
+  std::string error;
+  ASSERT_TRUE(film::OpenFilmForExport("Test", exported, error)) << error;
+  std::filesystem::remove(Path("Test.flm"));
+  ASSERT_TRUE(film::ExportGif(exported, Path("Test.gif").string(), {}, error)) << error;
+  EXPECT_EQ(gifdecoding::Decode(Path("Test.gif").string()).frames.size(), 3u);
+
+  WriteAll("Alt.flm", Header(5, 2));
+  for (uint8_t n = 1; n <= 2; ++n) WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, n));
+  film::ExportedFilm old;
+  ASSERT_TRUE(film::OpenFilmForExport("Alt", old, error)) << error;
+  std::filesystem::remove(Path("Alt.2"));
+  EXPECT_FALSE(film::ExportGif(old, Path("Alt.gif").string(), {}, error));
+  EXPECT_EQ(error, "frame 2 of the film 'Alt' cannot be read: its file Alt.2 cannot be opened");
+  EXPECT_EQ(film::filmState.lastMessage, "");
+  EXPECT_FALSE(std::filesystem::exists(Path("Alt.gif")));
+}
+
+TEST(ExportedFramesText, SaysWhyThereAreFewerFramesThanTheHeaderGives) {
+  struct Case {
+    uint16_t frames, complete, promised;
+    const char* text;
+  } cases[] = {
+      {10, 10, 10, "10 frames"},
+      {1, 1, 1, "1 frame"},
+      {3, 3, 256, "3 frames (the complete ones of the 256 its header gives)"},
+      {32767, 65535, 65535,
+       "32767 frames (the first 32767 of its 65535 complete ones: a film is shown with at most "
+       "32767)"},
+      {32767, 40000, 65535,
+       "32767 frames (the first 32767 of its 40000 complete ones: a film is shown with at most "
+       "32767)"},
+  };
+  for (const Case& c : cases) {
+    film::ExportedFilm exported;
+    exported.frames = c.frames;
+    exported.complete = c.complete;
+    exported.promised = c.promised;
+    EXPECT_EQ(film::ExportedFramesText(exported), c.text);
   }
 }
 
@@ -189,12 +271,12 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    film::lastMessage.clear();
+    film::filmState.lastMessage.clear();
     c.make(*this);
     film::ExportedFilm exported;
     std::string error;
     const bool opened = film::OpenFilmForExport(c.name, exported, error);
-    EXPECT_EQ(film::lastMessage, "");
+    EXPECT_EQ(film::filmState.lastMessage, "");
     if (c.message) {
       EXPECT_FALSE(opened);
       EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -209,7 +291,7 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     EXPECT_FALSE(decoded.loops);
     std::vector<uint8_t> indices;
     for (uint16_t n = 1; n <= c.frames; ++n) {
-      film::ReadExportFrame(exported, n, indices);
+      ASSERT_TRUE(film::ReadExportFrame(exported, n, indices, error)) << error;
       EXPECT_EQ(ShownFrameMark(), n);
     }
   }
@@ -227,10 +309,10 @@ TEST_F(FilmExportTest, RecordingShowsItsProgressInTheTitleAndClearsItAtTheEnd) {
   backend.autoAnswer = false;
   platform::SetBackend(&backend);
   field::DrawPicture();
-  film::filmName = "Test";
-  film::filmOk = true;
-  film::framesWritten = 0;
-  film::RecordFrames(2);
+  film::filmState.filmName = "Test";
+  film::filmState.filmOk = true;
+  film::filmState.framesWritten = 0;
+  film::RecordFrames(film::filmState, film::player, 2);
   std::vector<std::string> expected;
   for (int n = 1; n <= 20; ++n) expected.push_back("Aufnahme " + std::to_string(n) + " / 20");
   expected.emplace_back("");
