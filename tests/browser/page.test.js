@@ -1,7 +1,7 @@
 // The browser build in the system's Chromium: the page loads from a local server and shows the
 // working screen as the desktop program does (start points equal, field lines within a pixel),
 // "+" steps the picture, ESC and Enter open the Datei menu, our pointer is where the mouse is
-// and shows where the program put it until the mouse moves (menu bar, film player), "Bild als
+// and goes on from where the program put it (menu bar, film player), "Bild als
 // SVG" saves the picture with the lines added by a click as an SVG file, a film
 // recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
 // desktop film can be uploaded; the film list counts the pictures a film holds, while it is
