@@ -23,12 +23,12 @@ void BM_AgainstMinimal(benchmark::State& state, bool spatial) {
   testing_support::StartDrawingArea(backend, 640, 480, range);
   testing_support::SetDisplay(spatial, false, false);
   field::DrawPicture();
-  const auto step = state::sim.timeStep;
+  const auto step = state::settings.timeStep;
   const minimal::View view{k * step, range, spatial, false};
   using Clock = std::chrono::steady_clock;
   Clock::duration program{}, reference{};
   for (auto _ : state) {
-    state::sim.simTime = (k - 1) * step;
+    state::settings.simTime = (k - 1) * step;
     const auto t0 = Clock::now();
     field::NextStep();
     const auto t1 = Clock::now();

@@ -61,11 +61,11 @@ void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   testing_support::SetDisplay(spatial, false, false);
   testing_support::SetHalfPlane(half);
   field::DrawPicture();
-  const real step = state::sim.timeStep;
+  const real step = state::settings.timeStep;
   uint64_t evaluations = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    state::sim.simTime = (k - 1) * step;
+    state::settings.simTime = (k - 1) * step;
     const uint64_t before = field::FieldEvaluations();
     field::NextStep();
     evaluations += field::FieldEvaluations() - before;

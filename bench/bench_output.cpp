@@ -65,7 +65,7 @@ void RecordFilm() {
   std::error_code ignored;
   fs::remove(WorkDir() / "Bench.flm", ignored);
   field::DrawPicture();
-  state::sim.filmViewKind = film::viewKind2D;
+  state::filmWords.filmViewKind = film::viewKind2D;
   film::filmState.filmName = "Bench";
   film::filmState.filmOk = true;
   film::filmState.framesWritten = 0;

@@ -44,11 +44,11 @@ int main() {
         testing_support::StartDrawingArea(backend, 640, 480, range);
         testing_support::SetDisplay(spatial, false, false);
         field::DrawPicture();
-        const real step = state::sim.timeStep;
+        const real step = state::settings.timeStep;
         const int pictures = range == 1 ? 60 : 15;
         double best = 1e30;
         for (int i = 0; i < pictures; ++i) {
-          state::sim.simTime = (k - 1) * step;
+          state::settings.simTime = (k - 1) * step;
           const auto start = Clock::now();
           field::NextStep();
           const double ms = Milliseconds(start, Clock::now());

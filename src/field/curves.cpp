@@ -29,11 +29,11 @@ int32_t Scaled(int32_t k, real value) { return static_cast<int32_t>(platform::Ro
 
 real AxisE(int32_t x) {
   real magnitude, ex, ey;
-  DipoleField(state::sim.simTime, x, 0, magnitude, ex, ey);
+  DipoleField(state::settings.simTime, x, 0, magnitude, ex, ey);
   return ey;
 }
 
-real AxisB(int32_t x) { return MagneticField(state::sim.simTime, x, 0); }
+real AxisB(int32_t x) { return MagneticField(state::settings.simTime, x, 0); }
 
 // Dashed and solid arrows tell the two directions of the magnetic field through the plane apart.
 uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::SolidLn; }
@@ -44,7 +44,7 @@ uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::So
 class CurveRun {
  public:
   CurveRun(CurveTrace& trace, int32_t scale, uint16_t colour)
-      : trace_(trace), scale_(scale), x_(state::sim.curveStart) {
+      : trace_(trace), scale_(scale), x_(state::View().curveStart) {
     ui::SelectArea(1);
     trace_ = CurveTrace{};
     trace_.scale = scale;
@@ -59,7 +59,7 @@ class CurveRun {
     const real first = field(x_);
     moveTo(x_, Scaled(scale_, first), scale_ * first);
     trace_.firstX = static_cast<int16_t>(x_);
-    for (; x_ <= state::sim.curveEnd + wavelength; ++x_) {
+    for (; x_ <= state::View().curveEnd + wavelength; ++x_) {
       const real f = field(x_);
       const int32_t value = Scaled(scale_, f);
       lineTo(x_, value, scale_ * f);
@@ -73,7 +73,7 @@ class CurveRun {
   // radius.
   template <typename Field, typename Move, typename Line, typename Arrow>
   void Spatial(Field field, Move moveTo, Line lineTo, Arrow arrow) {
-    const int32_t radius = state::sim.xHalfRange;
+    const int32_t radius = state::View().xHalfRange;
     real f;
     do {
       f = field(x_);
@@ -94,7 +94,7 @@ class CurveRun {
 
  private:
   bool PassesArrow(int32_t at) {
-    if (at != state::sim.curveStart + spacing_ + 2 * k_ * spacing_) return false;
+    if (at != state::View().curveStart + spacing_ + 2 * k_ * spacing_) return false;
     ++k_;
     if (trace_.arrowPositions++ == 0) trace_.firstArrowX = static_cast<int16_t>(at);
     trace_.lastArrowX = static_cast<int16_t>(at);
@@ -103,7 +103,7 @@ class CurveRun {
 
   CurveTrace& trace_;
   int32_t scale_;
-  int32_t spacing_ = state::sim.lineSpacing;
+  int32_t spacing_ = state::settings.lineSpacing;
   int32_t k_ = 0;
   int32_t x_;
 };
@@ -120,16 +120,15 @@ uint16_t CurveArrowThickness(int16_t rangeCode) {
 }
 
 void DrawECurve() {
-  const auto& sim = state::sim;
   const auto& w = plot::plotWindow;
-  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
-  CurveRun run(eCurveTrace, CurveScaleE(sim.rangeCode), ui::colours.curveEColour);
+  const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
+  CurveRun run(eCurveTrace, CurveScaleE(state::settings.rangeCode), ui::colours.curveEColour);
   // The axis from the right edge to the dipole, and a vertical axis above the dipole.
-  w.MoveTo(sim.curveEnd, 0);
+  w.MoveTo(state::View().curveEnd, 0);
   w.LineTo(0, 0);
-  w.LineTo(0, 300 * sim.rangeCode);
+  w.LineTo(0, 300 * state::settings.rangeCode);
   // The label keeps its height in the half plane, where the axis reaches twice as far.
-  w.TextAt(10, sim.xHalfRange - 150, platform::Cp437("E"));
+  w.TextAt(10, state::View().xHalfRange - 150, platform::Cp437("E"));
   run.Plane(
       AxisE, [&](int32_t x, int32_t y, real exact) { w.MoveTo(x, y, exact); },
       [&](int32_t x, int32_t y, real exact) { w.LineTo(x, y, exact); },
@@ -139,16 +138,15 @@ void DrawECurve() {
 }
 
 void DrawBCurve() {
-  const auto& sim = state::sim;
   const auto& w = plot::plotWindow;
-  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
-  CurveRun run(bCurveTrace, CurveScaleB(sim.rangeCode), ui::colours.curveBColour);
+  const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
+  CurveRun run(bCurveTrace, CurveScaleB(state::settings.rangeCode), ui::colours.curveBColour);
   // The receding depth axis, dashed.
   platform::SetLineStyle(platform::DashedLn, 0, platform::NormWidth);
   w.MoveTo(0, 0);
-  w.ObliqueLineTo(0, 100 * sim.rangeCode);
+  w.ObliqueLineTo(0, 100 * state::settings.rangeCode);
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
-  w.TextAt(50, 100 * sim.rangeCode, platform::Cp437("H"));
+  w.TextAt(50, 100 * state::settings.rangeCode, platform::Cp437("H"));
   run.Plane(
       AxisB, [&](int32_t x, int32_t y, real exact) { w.ObliqueMoveTo(x, y, exact); },
       [&](int32_t x, int32_t y, real exact) { w.ObliqueLineTo(x, y, exact); },
@@ -158,14 +156,13 @@ void DrawBCurve() {
 }
 
 void DrawECurve3D() {
-  const auto& sim = state::sim;
   const auto& v = plot::view3d;
-  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
-  CurveRun run(eCurve3DTrace, CurveScale3D(sim.rangeCode), ui::colours.curveEColour);
+  const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
+  CurveRun run(eCurve3DTrace, CurveScale3D(state::settings.rangeCode), ui::colours.curveEColour);
   // The curve lies in the field plane, the plane of the view's y and z axes.
-  v.MoveTo(0, sim.curveEnd, 0);
+  v.MoveTo(0, state::View().curveEnd, 0);
   v.LineTo(0, 0, 0);
-  v.TextAt(0, 15, 150 * sim.rangeCode, platform::Cp437("E"));
+  v.TextAt(0, 15, 150 * state::settings.rangeCode, platform::Cp437("E"));
   run.Spatial(
       AxisE, [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, v.ProjectExact(0, x, exact)); },
       [&](int32_t x, int32_t z, real exact) { v.LineTo(0, x, z, v.ProjectExact(0, x, exact)); },
@@ -176,18 +173,17 @@ void DrawECurve3D() {
 }
 
 void DrawBCurve3D() {
-  const auto& sim = state::sim;
   const auto& v = plot::view3d;
-  const uint16_t thickness = CurveArrowThickness(sim.rangeCode);
-  CurveRun run(bCurve3DTrace, CurveScale3D(sim.rangeCode), ui::colours.curveBColour);
+  const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
+  CurveRun run(bCurve3DTrace, CurveScale3D(state::settings.rangeCode), ui::colours.curveBColour);
   // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the
   // other.
-  v.MoveTo(sim.curveEnd, 0, 0);
+  v.MoveTo(state::View().curveEnd, 0, 0);
   v.LineTo(0, 0, 0);
   platform::SetLineStyle(platform::DashedLn, 0, platform::NormWidth);
-  v.LineTo(-350 * sim.rangeCode, 0, 0);
+  v.LineTo(-350 * state::settings.rangeCode, 0, 0);
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
-  v.TextAt(-300 * sim.rangeCode, -30, 0, platform::Cp437("H"));
+  v.TextAt(-300 * state::settings.rangeCode, -30, 0, platform::Cp437("H"));
   // The curve shows -b, the magnetic component along the x axis of the view.
   run.Spatial(
       AxisB,

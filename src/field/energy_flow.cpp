@@ -50,7 +50,7 @@ void Stroke(int16_t column, int16_t row, int sx, int sy) {
 }  // namespace
 
 int16_t FlowClass(real m) {
-  const auto& level = state::sim.flowLevel;
+  const auto& level = state::View().flowLevel;
   if (m > level[0]) return 6;
   if (m > level[1]) return 5;
   if (m > level[2]) return 4;
@@ -60,10 +60,9 @@ int16_t FlowClass(real m) {
 }
 
 void DrawEnergyFlow() {
-  const auto& sim = state::sim;
-  const int32_t stepX = sim.cursorStepX, stepY = sim.cursorStepY;
-  const int32_t nx = sim.screenMaxX / ((sim.mirrorLines ? 4 : 2) * stepX);
-  const int32_t ny = sim.screenMaxY / (4 * stepY);
+  const int32_t stepX = state::settings.cursorStepX, stepY = state::settings.cursorStepY;
+  const int32_t nx = state::screen.screenMaxX / ((state::settings.mirrorLines ? 4 : 2) * stepX);
+  const int32_t ny = state::screen.screenMaxY / (4 * stepY);
   flowPointsComputed = 0;
   flowMarksPerClass.fill(0);
   ui::SelectArea(1);
@@ -83,7 +82,7 @@ void FlowMarkAt(int16_t column, int16_t row) {
   const real x = w.ToWorldX(column);
   const real y = w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
   real sx, sDown, m;
-  EnergyFlow(state::sim.simTime, x, y, sx, sDown, m);
+  EnergyFlow(state::settings.simTime, x, y, sx, sDown, m);
 
   const int16_t cls = FlowClass(m);
   ui::colours.flowColour = ClassColour(cls);
@@ -93,7 +92,7 @@ void FlowMarkAt(int16_t column, int16_t row) {
   lastFlowRow = row;
   if (m < smallestFlow) return;
   flowDx = sx * 0.8L / m;
-  flowDy = sDown * 0.8L / m * static_cast<real>(state::sim.aspectRatio);
+  flowDy = sDown * 0.8L / m * static_cast<real>(state::screen.aspectRatio);
   DrawFlowMark(column, row, cls, static_cast<int16_t>(ui::colours.flowColour));
   ++flowMarksPerClass[cls];
 }
@@ -106,12 +105,12 @@ void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
   const auto mirroredRow = static_cast<int16_t>(2 * cy - row);
   // With the curves shown, the right half of the picture belongs to them; in the half plane,
   // which has no left half, they have the upper half and the marks keep to the lower one.
-  const bool upperHalf = !state::sim.showCurves || state::sim.mirrorLines;
+  const bool upperHalf = !state::settings.showCurves || state::settings.mirrorLines;
   if (upperHalf) ClassMark(column, row, cls);
   ClassMark(column, mirroredRow, cls);
   if (upperHalf) Stroke(column, row, 1, 1);
   Stroke(column, mirroredRow, 1, -1);
-  if (!state::sim.showCurves && state::sim.mirrorLines) {
+  if (!state::settings.showCurves && state::settings.mirrorLines) {
     const auto mirroredColumn = static_cast<int16_t>(2 * cx - column);
     ClassMark(mirroredColumn, row, cls);
     ClassMark(mirroredColumn, mirroredRow, cls);

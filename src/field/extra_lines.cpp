@@ -24,10 +24,9 @@ constexpr int32_t maxCrossingSteps = 2048;
 // the drawing area.
 template <typename F>
 void ForEachGridPoint(F f) {
-  const auto& sim = state::sim;
-  const int32_t stepX = 2 * sim.cursorStepX, stepY = 2 * sim.cursorStepY;
-  const int32_t columns = sim.screenMaxX / stepX;
-  const int32_t rows = sim.screenMaxY / stepY - 2;
+  const int32_t stepX = 2 * state::settings.cursorStepX, stepY = 2 * state::settings.cursorStepY;
+  const int32_t columns = state::screen.screenMaxX / stepX;
+  const int32_t rows = state::screen.screenMaxY / stepY - 2;
   for (int32_t j = 1; j <= rows; ++j)
     for (int32_t i = 1; i <= columns; ++i)
       f(static_cast<int16_t>(i * stepX - 1), static_cast<int16_t>(j * stepY + 2));
@@ -36,11 +35,11 @@ void ForEachGridPoint(F f) {
 }  // namespace
 
 real FindAxisCrossing(int16_t a, int16_t b) {
-  const auto& sim = state::sim;
-  const int16_t axis = sim.axisY;
+  const int16_t axis = state::settings.axisY;
   if (b == axis) return std::fabs(real(a));
+  const TraceParameters p = CurrentTraceParameters();
   real m, ex, ey;
-  DipoleField(sim.simTime, a, b, m, ex, ey);
+  DipoleField(p.instant, a, b, m, ex, ey);
   // Following dir times the field heads towards the axis.
   int16_t dir = ((ey > 0 && b > axis) || (ey < 0 && b < axis)) ? -1 : 1;
   for (int attempt = 0; attempt < 2; ++attempt, dir = static_cast<int16_t>(-dir)) {
@@ -48,7 +47,7 @@ real FindAxisCrossing(int16_t a, int16_t b) {
     int32_t count = 1;
     bool crossed = false, ended = false;
     do {
-      TraceStep(x, y, dir);
+      TraceStep(p, x, y, dir);
       ++count;
       ended = count > maxCrossingSteps || x * x + y * y < 25;
       crossed = (b < axis && y > axis) || (b > axis && y < axis);
@@ -69,11 +68,10 @@ void AddLineThrough(real x, real y) {
 }
 
 void AddLineFromAxis(real s) {
-  auto& sim = state::sim;
   ui::HideMouse();
   HideGrid();
   ui::SelectArea(1);
-  if (const FieldLine* line = AddLine(s, sim.axisY)) line->Draw();
+  if (const FieldLine* line = AddLine(s, state::settings.axisY)) line->Draw();
   ShowGrid();
   ui::ShowMouse();
   TellPicture();
@@ -92,7 +90,7 @@ void DeleteLastLine() {
 }
 
 void ShowGrid() {
-  if (!state::sim.gridVisible) return;
+  if (!state::settings.gridVisible) return;
   const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
   ui::SelectArea(1);
   ui::HideMouse();
@@ -102,7 +100,7 @@ void ShowGrid() {
 }
 
 void HideGrid() {
-  if (state::sim.gridVisible) return;
+  if (state::settings.gridVisible) return;
   ui::HideMouse();
   const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
   ui::SelectArea(1);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <numeric>
 #include <thread>
 
 #include "field/dipole_field.h"
-#include "field/dipole_field_formulas.h"
 #include "field/tracing_threads.h"
 #include "machine/console.h"
 #include "graphics/vector_target.h"
@@ -19,48 +19,16 @@
 namespace field {
 
 PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
-real turnCos = 1, turnSin = 0;
+// The second copy of a 3-D line stands on the wall turned by 20 degrees.
+constexpr real wallTurn = 0.3490658503988659L;
+const real turnCos = std::cos(wallTurn);
+const real turnSin = -std::sin(wallTurn);
 LineList lines;
 
 namespace {
 
 // A line needs more than this many bytes of free memory.
 constexpr int32_t lineMemoryReserve = 20000;
-
-// The screen points of one world point, stored at index n of the buffers. Each tracing thread
-// has buffers of its own; the line's copy of them is published to the shared buffers when the
-// line is added.
-struct PointStore {
-  PointBuffer& traced;
-  PointBuffer& mirrored;
-  PointBuffer& turned;
-  PointBuffer& turnedMirrored;
-  int n = 0;
-  bool in3D = false;
-  real radius2 = 0;
-  std::vector<FieldLine::WorldPoint>* world = nullptr;
-
-  bool Full() const { return n >= pointBufferSize; }
-
-  void Store(real x, real y) {
-    if (!in3D) {
-      const auto& w = plot::plotWindow;
-      traced[n] = {w.ToScreenX(x), w.ToScreenY(y)};
-    } else {
-      const auto& v = plot::view3d;
-      const real tx = x * turnCos, ty = x * turnSin;
-      v.ProjectMirrored(0, x, y, traced[n], mirrored[n]);
-      v.ProjectMirrored(tx, ty, y, turned[n], turnedMirrored[n]);
-    }
-    world->push_back({x, y});
-    ++n;
-  }
-
-  // In 3-D only the points inside the sphere are kept.
-  void StoreInside(real x, real y) {
-    if (!in3D || x * x + y * y < radius2) Store(x, y);
-  }
-};
 
 // Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
 // whether the tracing threads may still be working on them. Each line's state is 0 while it is
@@ -109,97 +77,46 @@ void Polyline(const platform::PointType* points, uint16_t count,
 
 }  // namespace
 
-namespace {
-
-// One Runge-Kutta step at the instant t, the field taken through the inline formulas. Counts
-// nothing; the caller counts four evaluations a step.
-[[gnu::always_inline]] inline void Step(real t, real weakFieldLimit, real weakFieldStep, real& x, real& y, int16_t dir) {
-  real ex, ey;
-  const real r2 = x * x + y * y;
-  // On the dipole itself the field gives no direction: the point stays where it is.
-  if (r2 == 0) return;
-  formulas::Field(t, x, y, r2, ex, ey);
-  const real m = std::sqrt(ex * ex + ey * ey);
-  if (m == 0) return;
-  const real h = (m > weakFieldLimit ? strongFieldStep : weakFieldStep) / m * dir;
-  const real k1x = h * ex, k1y = h * ey;
-  // Only the step's start is checked: a stage would meet the dipole exactly only by a
-  // coincidence of rounding.
-  real sx = x + k1x / 2, sy = y + k1y / 2;
-  formulas::Field(t, sx, sy, sx * sx + sy * sy, ex, ey);
-  const real k2x = h * ex, k2y = h * ey;
-  sx = x + k2x / 2;
-  sy = y + k2y / 2;
-  formulas::Field(t, sx, sy, sx * sx + sy * sy, ex, ey);
-  const real k3x = h * ex, k3y = h * ey;
-  sx = x + k3x;
-  sy = y + k3y;
-  formulas::Field(t, sx, sy, sx * sx + sy * sy, ex, ey);
-  const real k4x = h * ex, k4y = h * ey;
-  x = x + (k1x + 2 * k2x + 2 * k3x + k4x) / 6;
-  y = y + (k1y + 2 * k2y + 2 * k3y + k4y) / 6;
+TraceSnapshot TakeTraceSnapshot() {
+  TraceSnapshot s;
+  s.trace = CurrentTraceParameters();
+  s.in3D = state::settings.show3D;
+  s.window = plot::plotWindow;
+  s.view = plot::view3d;
+  s.angles = plot::CurrentViewAngles();
+  s.turnCos = turnCos;
+  s.turnSin = turnSin;
+  return s;
 }
 
-}  // namespace
-
-void TraceStep(real& x, real& y, int16_t dir) {
-  const auto& sim = state::sim;
-  Step(sim.simTime, sim.weakFieldLimit, real(sim.weakFieldStep), x, y, dir);
-  CountFieldEvaluations(4);
-}
-
-TracedLine TraceLine(real startX, real startY) {
-  const auto& sim = state::sim;
-  real m, ex, ey;
-  DipoleField(sim.simTime, startX, startY, m, ex, ey);
-  // On the x axis the field is vertical: the first step always goes downwards.
-  const int16_t dir = ey < 0 ? 1 : -1;
-
+TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
+  TracedPath path = TracePath(snapshot.trace, startX, startY);
+  const std::size_t n = path.points.size();
   TracedLine line;
-  thread_local PointBuffer traced, mirrored, turned, turnedMirrored;
-  PointStore store{traced, mirrored, turned, turnedMirrored};
-  store.world = &line.world;
-  store.in3D = sim.show3D;
-  store.radius2 = real(sim.xHalfRange) * real(sim.xHalfRange);
-  if (!store.in3D || startX < sim.xHalfRange) store.Store(startX, startY);
-
-  real x = startX, y = startY;
-  int32_t j = 0;
-  const real t = sim.simTime, weakLimit = sim.weakFieldLimit, weakStep = sim.weakFieldStep;
-  // The first six steps are taken without any end test.
-  for (int k = 0; k < 6; ++k) {
-    Step(t, weakLimit, weakStep, x, y, dir);
-    ++j;
-    store.StoreInside(x, y);
-  }
-  bool done = false;
-  while (!done) {
-    for (int16_t k = 0; !done && k < sim.rangeCode; ++k) {
-      Step(t, weakLimit, weakStep, x, y, dir);
-      ++j;
-      done = j >= maxTraceSteps || x * x + y * y < 25 || y > 0.5L;
-    }
-    store.StoreInside(x, y);
-    // A line that fills the point buffers ends there.
-    if (store.Full()) done = true;
-  }
-
   line.startX = startX;
   line.startY = startY;
-  line.simTime = sim.simTime;
-  line.storedCount = static_cast<uint16_t>(store.n);
-  line.sense = ((x > startX && dir == 1) || (x < startX && dir == -1)) ? 0 : 1;
-  line.traced3D = store.in3D;
-  const int n = store.n;
-  line.points.assign(traced.begin(), traced.begin() + n);
-  if (line.traced3D) {
-    line.points.insert(line.points.end(), mirrored.begin(), mirrored.begin() + n);
-    line.points.insert(line.points.end(), turnedMirrored.begin(), turnedMirrored.begin() + n);
-    line.turned.assign(turned.begin(), turned.begin() + n);
+  line.simTime = snapshot.trace.instant;
+  line.storedCount = static_cast<uint16_t>(n);
+  line.sense = path.sense;
+  line.traced3D = snapshot.in3D;
+  // The screen points: in the plane the traced half; in 3-D the projections of (0, x, y),
+  // (0, x, -y), (x turnCos, x turnSin, -y) and, kept apart, (x turnCos, x turnSin, y).
+  if (!line.traced3D) {
+    const auto& w = snapshot.window;
+    line.points.reserve(n);
+    for (const WorldPoint& p : path.points) line.points.push_back({w.ToScreenX(p.x), w.ToScreenY(p.y)});
+  } else {
+    const auto& v = snapshot.view;
+    line.points.resize(3 * n);
+    line.turned.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const WorldPoint& p = path.points[i];
+      v.ProjectMirrored(0, p.x, p.y, snapshot.angles, line.points[i], line.points[n + i]);
+      v.ProjectMirrored(p.x * snapshot.turnCos, p.x * snapshot.turnSin, p.y, snapshot.angles,
+                        line.turned[i], line.points[2 * n + i]);
+    }
   }
-  // The start's evaluation and four a step.
-  CountFieldEvaluations(4 * static_cast<uint64_t>(j));
-  HandOverFieldEvaluations();
+  line.world = std::move(path.points);
   return line;
 }
 
@@ -215,10 +132,11 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   std::stable_sort(order.begin(), order.end(),
                    [](std::size_t a, std::size_t b) { return lastLengths[a] > lastLengths[b]; });
   tracingAhead = true;
-  StartOnTracingThreads(count, [starts = std::move(starts), order = std::move(order), startY](int k) {
+  StartOnTracingThreads(count, [snapshot = TakeTraceSnapshot(), starts = std::move(starts),
+                                order = std::move(order), startY](int k) {
     const std::size_t i = order[static_cast<std::size_t>(k)];
     try {
-      tracedAhead[i] = TraceLine(starts[i], startY);
+      tracedAhead[i] = TraceLine(snapshot, starts[i], startY);
       aheadState[i].store(1, std::memory_order_release);
     } catch (...) {
       aheadState[i].store(2, std::memory_order_release);
@@ -241,7 +159,6 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 }
 
 void FieldLine::Trace() {
-  const auto& sim = state::sim;
   TracedLine line;
   // Each line traced ahead is drawn as soon as it and those before it are done; a failed one
   // ends the tracing ahead, and its exception reaches the caller here.
@@ -251,13 +168,13 @@ void FieldLine::Trace() {
   // traced ahead are taken in order or not at all.
   if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
       tracedAhead[nextTracedAhead].startY == startY &&
-      tracedAhead[nextTracedAhead].simTime == sim.simTime &&
-      tracedAhead[nextTracedAhead].traced3D == sim.show3D) {
+      tracedAhead[nextTracedAhead].simTime == state::settings.simTime &&
+      tracedAhead[nextTracedAhead].traced3D == state::settings.show3D) {
     lastLengths[nextTracedAhead] = tracedAhead[nextTracedAhead].storedCount;
     line = std::move(tracedAhead[nextTracedAhead++]);
   } else {
     DropLinesTracedAhead();
-    line = TraceLine(startX, startY);
+    line = TraceLine(TakeTraceSnapshot(), startX, startY);
   }
 
   storedCount = line.storedCount;
@@ -279,7 +196,6 @@ void FieldLine::Trace() {
 }
 
 void FieldLine::Draw() const {
-  const auto& sim = state::sim;
   const auto& w = plot::plotWindow;
   const int32_t y0 = 2 * int32_t{w.ToScreenY(0)};
   const int32_t x0 = 2 * int32_t{w.ToScreenX(0)};
@@ -300,11 +216,11 @@ void FieldLine::Draw() const {
 
   if (traced3D) {
     const auto& v = plot::view3d;
-    if (!sim.showCurves) {
+    if (!state::settings.showCurves) {
       exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
       Polyline(traced + n, n, exact);
     }
-    if (sim.mirrorLines) {
+    if (state::settings.mirrorLines) {
       exactCopy([&](const WorldPoint& p) {
         return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y);
       });
@@ -325,12 +241,12 @@ void FieldLine::Draw() const {
   };
   // Beside the curves the lines keep the left-hand side of the picture; the half plane has
   // none, and there the curves get the upper half and the lines the lower one.
-  if (!sim.showCurves || !sim.mirrorLines) {
+  if (!state::settings.showCurves || !state::settings.mirrorLines) {
     exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
     Polyline(traced, n, exact);
   }
-  if (!sim.showCurves) mirror(false, true);
-  if (sim.mirrorLines) {
+  if (!state::settings.showCurves) mirror(false, true);
+  if (state::settings.mirrorLines) {
     mirror(true, true);
     mirror(true, false);
   }

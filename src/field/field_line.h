@@ -7,18 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "field/tracing.h"
 #include "graphics/graph.h"
 #include "platform/real.h"
+#include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
 
 namespace field {
 
 using platform::real;
-
-// Step length in metres of the tracing in fields stronger than weakFieldLimit.
-inline constexpr real strongFieldStep = 0.5L;
-// Steps after which a line ends, and the room of the point buffers.
-inline constexpr int32_t maxTraceSteps = 16384;
-inline constexpr int pointBufferSize = 2049;
 
 using PointBuffer = std::array<platform::PointType, pointBufferSize>;
 
@@ -27,8 +24,8 @@ using PointBuffer = std::array<platform::PointType, pointBufferSize>;
 // (0, x, -y), (x turnCos, x turnSin, y) and (x turnCos, x turnSin, -y).
 extern PointBuffer tracedPoints, mirroredPoints, turnedPoints, turnedMirroredPoints;
 
-// Cosine and sine of the turn that places the second copy of a 3-D line (set by InitFieldModule).
-extern real turnCos, turnSin;
+// Cosine and sine of the turn that places the second copy of a 3-D line.
+extern const real turnCos, turnSin;
 
 struct FieldLine {
   real startX = 0;
@@ -59,9 +56,7 @@ struct FieldLine {
 
   // The world points of the stored screen points, before any rounding: the positions a vector
   // picture draws the copies of the line through.
-  struct WorldPoint {
-    real x, y;
-  };
+  using WorldPoint = field::WorldPoint;
   std::vector<WorldPoint> worldPoints;
 };
 
@@ -78,14 +73,29 @@ struct TracedLine {
   std::vector<FieldLine::WorldPoint> world;
 };
 
-// Traces the line from (startX, startY) at simTime; safe to call from several threads at once.
-TracedLine TraceLine(real startX, real startY);
+// Everything the tracing of a line for the picture reads, taken at one moment: the tracing's
+// parameters, the mapping of the plane and the 3-D view with its angles, the turn of the second
+// 3-D copy. The tracing threads read nothing else.
+struct TraceSnapshot {
+  TraceParameters trace;
+  bool in3D = false;
+  plot::PlotWindow2D window;
+  plot::View3D view;
+  plot::ViewAngles angles;
+  real turnCos = 1, turnSin = 0;
+};
 
-// Starts tracing the lines from the given start points on the tracing threads. The FieldLines
-// created next from these start points, in this order, take the traced lines instead of tracing
-// them again; anything else drops them. The calling thread may draw meanwhile, but must not
-// change what the tracing reads (the instant, the view, the range) before the first of these
-// lines is taken or the lines are dropped, which both wait for the tracing threads.
+// The snapshot of the present settings, plot window and 3-D view.
+TraceSnapshot TakeTraceSnapshot();
+
+// Traces the line from (startX, startY) as the snapshot says; safe to call from several threads
+// at once.
+TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY);
+
+// Starts tracing the lines from the given start points on the tracing threads, from a snapshot
+// taken now. The FieldLines created next from these start points, in this order and at the same
+// instant and view, take the traced lines instead of tracing them again; anything else drops
+// them. Taking the first of them, or dropping them, waits for the tracing threads.
 void StartTracingLinesAhead(const real* startXs, int count, real startY);
 void DropLinesTracedAhead();
 
@@ -124,8 +134,5 @@ extern LineList lines;
 // Appends a line traced from (x, y) to the list and returns it, unless the list is full or free
 // memory is short (then nullptr). Does not draw.
 FieldLine* AddLine(real x, real y);
-
-// One Runge-Kutta step from (x, y) along the field (dir = +1) or against it (dir = -1).
-void TraceStep(real& x, real& y, int16_t dir);
 
 }  // namespace field

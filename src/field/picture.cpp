@@ -11,6 +11,7 @@
 #include "field/start_points.h"
 #include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
+#include "plot/view_3d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -19,8 +20,6 @@ namespace field {
 
 namespace {
 
-// The turn of the second 3-D wall, 20 degrees, in radians.
-constexpr real wallTurn = 0.3490658503988659L;
 // The dipole mark: a circle of 5 pixels in colour 15 in every colour scheme.
 constexpr int16_t dipoleRadius = 5;
 constexpr uint16_t dipoleColour = 15;
@@ -29,7 +28,6 @@ constexpr uint16_t dipoleColour = 15;
 // and draws the whole 3-D frame; later ones repaint only walls and floor in 3-D and show the
 // energy flow.
 void ComposePicture(bool first) {
-  const auto& sim = state::sim;
   ui::HideMouse();
   ui::SelectArea(1);
 
@@ -41,42 +39,42 @@ void ComposePicture(bool first) {
   BuildRingRadii();
   std::size_t starts = 0;
   while (starts < startPoints.size() && startPoints[starts] != endMark) ++starts;
-  StartTracingLinesAhead(startPoints.data(), static_cast<int>(starts), sim.axisY);
+  StartTracingLinesAhead(startPoints.data(), static_cast<int>(starts), state::settings.axisY);
 
-  if (sim.show3D) {
+  if (state::settings.show3D) {
     if (first) {
       platform::ClearViewPort();
       DrawFrame3D();
     } else {
       RepaintWalls3D();
     }
-    if (sim.showCurves) {
+    if (state::settings.showCurves) {
       DrawECurve3D();
       DrawBCurve3D();
     }
   } else {
     platform::ClearViewPort();
     DrawDipole(plot::plotWindow.ToScreenX(0), plot::plotWindow.ToScreenY(0), dipoleRadius);
-    if (sim.showCurves) {
+    if (state::settings.showCurves) {
       DrawECurve();
       DrawBCurve();
     }
   }
-  if (!first && sim.showEnergyFlow) DrawEnergyFlow();
+  if (!first && state::settings.showEnergyFlow) DrawEnergyFlow();
   RefreshGridAsFindExtrema();
   ui::HideMouse();
 
   for (std::size_t i = 0; i < startPoints.size() && startPoints[i] != endMark; ++i) {
-    const FieldLine* line = AddLine(startPoints[i], sim.axisY);
+    const FieldLine* line = AddLine(startPoints[i], state::settings.axisY);
     if (!line) continue;
     // While the energy flow is shown the field lines are dotted.
-    if (sim.showEnergyFlow) platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
+    if (state::settings.showEnergyFlow) platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
     line->Draw();
     platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
   }
   DropLinesTracedAhead();
 
-  if (!sim.showCurves) DrawRings();
+  if (!state::settings.showCurves) DrawRings();
   ui::ShowMouse();
   ShowInstant();
 }
@@ -84,12 +82,10 @@ void ComposePicture(bool first) {
 }  // namespace
 
 void InitFieldModule() {
-  state::sim.gridVisible = true;
+  state::settings.gridVisible = true;
   // No grid point is on the screen before the first picture.
   gridDrawn = 0;
-  turnSin = -std::sin(wallTurn);
-  turnCos = std::cos(wallTurn);
-  state::SelectViewRange(state::sim.rangeCode);
+  state::SelectViewRange(state::settings.rangeCode);
 }
 
 void DrawDipole(int16_t column, int16_t row, int16_t radius) {
@@ -103,26 +99,43 @@ void DrawDipole(int16_t column, int16_t row, int16_t radius) {
 
 void ReleaseAllLines() { lines.Clear(); }
 
+void ResetPictureState() {
+  DropLinesTracedAhead();
+  ReleaseAllLines();
+  gridDrawn = 0;
+  tracedPoints = mirroredPoints = turnedPoints = turnedMirroredPoints = PointBuffer{};
+  extrema = {};
+  extremaCount = 0;
+  startPoints = PointTable{endMark};
+  ringRadii = PointTable{endMark};
+  ringsDrawn = 0;
+  ringDrawings = 0;
+  eCurveTrace = bCurveTrace = eCurve3DTrace = bCurve3DTrace = CurveTrace{};
+  flowDx = flowDy = 0;
+  flowPointsComputed = 0;
+  flowMarksPerClass = {};
+  lastFlowClass = lastFlowColumn = lastFlowRow = 0;
+  plot::plotWindow = plot::PlotWindow2D{};
+  plot::view3d = plot::View3D{};
+}
+
 void DrawPicture() { ComposePicture(true); }
 
 void NextStep() {
-  auto& sim = state::sim;
   ReleaseAllLines();
-  sim.simTime = sim.simTime + sim.timeStep;
-  if (sim.simTime >= state::kPeriod) sim.simTime = sim.simTime - state::kPeriod;
+  state::settings.simTime = state::settings.simTime + state::settings.timeStep;
+  if (state::settings.simTime >= state::kPeriod) state::settings.simTime = state::settings.simTime - state::kPeriod;
   ComposePicture(false);
 }
 
 void PreviousStep() {
-  auto& sim = state::sim;
-  sim.simTime = sim.simTime - 2 * sim.timeStep;
-  if (sim.simTime < 0) sim.simTime = sim.simTime + state::kPeriod;
+  state::settings.simTime = state::settings.simTime - 2 * state::settings.timeStep;
+  if (state::settings.simTime < 0) state::settings.simTime = state::settings.simTime + state::kPeriod;
   NextStep();
 }
 
 void RedrawStep() {
-  auto& sim = state::sim;
-  sim.simTime = sim.simTime - sim.timeStep;
+  state::settings.simTime = state::settings.simTime - state::settings.timeStep;
   NextStep();
 }
 

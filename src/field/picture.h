@@ -18,6 +18,10 @@ void PreviousStep();
 void RedrawStep();
 // Releases every line of the list without erasing it (the list becomes empty).
 void ReleaseAllLines();
+// The state of a fresh start for the field and the picture: no lines (none traced ahead either),
+// no start points, rings or maxima, no grid on the screen, the curves and the counts of the
+// energy flow and the rings cleared, and the plot window and 3-D view not set up.
+void ResetPictureState();
 
 void AddLineThrough(real x, real y);
 // Adds and draws the line that crosses the x axis at distance s from the dipole, as a line

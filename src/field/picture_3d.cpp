@@ -20,7 +20,7 @@ constexpr int16_t firstWallTurn = 0;
 constexpr int16_t secondWallTurn = -250;
 constexpr int16_t floorFrom = -20, floorTo = 90;
 
-platform::real Radius() { return state::sim.xHalfRange; }
+platform::real Radius() { return state::View().xHalfRange; }
 
 // The surfaces the lines and rings lie on, filled with the current fill style.
 void FillWalls() {
@@ -66,7 +66,7 @@ void SceneryAsAfter2D() {
 }
 
 void DrawRings() {
-  if (!state::sim.show3D) return;
+  if (!state::settings.show3D) return;
   ++ringDrawings;
   ringsDrawn = 0;
   platform::SetColor(ui::colours.curveBColour);
@@ -79,7 +79,7 @@ void DrawRings() {
 
 void ClearOutside3D() {
   const auto& v = plot::view3d;
-  const int32_t n = state::sim.rangeCode;
+  const int32_t n = state::settings.rangeCode;
   const platform::real r = Radius();
   v.SelectViewport();
   platform::SetColor(0);

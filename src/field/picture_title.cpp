@@ -69,15 +69,14 @@ std::string PictureText(platform::real simTime, platform::real timeStep, int16_t
 }
 
 void TellPicture() {
-  const auto& sim = state::sim;
-  platform::CurrentBackend().SetPictureText(PictureText(sim.simTime, sim.timeStep, sim.rangeCode,
-                                                        static_cast<int>(lines.size())));
+  const auto& s = state::settings;
+  platform::CurrentBackend().SetPictureText(
+      PictureText(s.simTime, s.timeStep, s.rangeCode, static_cast<int>(lines.size())));
 }
 
 void ShowInstant() {
-  const auto& sim = state::sim;
-  platform::CurrentBackend().SetTitleState(InstantTitle(sim.simTime, sim.timeStep, sim.rangeCode));
-  ui::ShowBarLabel(ui::menuBar, InstantLabels(sim.simTime, sim.timeStep));
+  platform::CurrentBackend().SetTitleState(InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
+  ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
   TellPicture();
 }
 

@@ -27,9 +27,9 @@ constexpr int32_t maxSamples = 331;
 // The radiation term on the axis (every sample lies at least 10 m from the dipole), through the
 // inline formulas; the caller counts the evaluations.
 inline real AxisRadiation(real x) {
-  const real y = state::sim.axisY;
+  const real y = state::settings.axisY;
   real ex, ey;
-  return formulas::Field(state::sim.simTime, x, y, x * x + y * y, ex, ey);
+  return formulas::Field(state::settings.simTime, x, y, x * x + y * y, ex, ey);
 }
 
 // The position of the greatest (or, for a minimum, the smallest) radiation term within one
@@ -119,14 +119,13 @@ void RefreshGridAsFindExtrema() {
 }
 
 void SearchExtrema() {
-  const auto& sim = state::sim;
-  int32_t a = sim.curveStart;
+  int32_t a = state::View().curveStart;
   // The distance the wave has travelled, less a quarter wavelength: in the far field this lies
   // midway between two extrema.
-  int32_t b = static_cast<int32_t>(platform::Round(sim.simTime * c - quarterWave));
+  int32_t b = static_cast<int32_t>(platform::Round(state::settings.simTime * c - quarterWave));
   if (b < a) b += halfWave;
   extremaCount = 0;
-  const int32_t limit = sim.curveEnd + wavelength;
+  const int32_t limit = state::View().curveEnd + wavelength;
 
   // The search intervals, each sampled from its start in steps of one metre.
   struct Interval {
@@ -153,7 +152,7 @@ void SearchExtrema() {
 }
 
 void BuildStartPoints() {
-  const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
+  const int16_t s = state::settings.lineSpacing, groupSize = state::settings.linesPerGroup;
   const int room = tableRoom * state::PlaneReach();
   FillFromExtrema(startPoints, [&](real z, int& m) {
     for (int j = groupSize - 1; j >= 0 && m < room; --j)
@@ -162,7 +161,7 @@ void BuildStartPoints() {
 }
 
 void BuildRingRadii() {
-  const int16_t s = state::sim.lineSpacing, groupSize = state::sim.linesPerGroup;
+  const int16_t s = state::settings.lineSpacing, groupSize = state::settings.linesPerGroup;
   const int room = tableRoom * state::PlaneReach();
   FillFromExtrema(ringRadii, [&](real z, int& m) {
     // Pairs on both sides of the extremum, spaced with the square of j; one pair at least.

@@ -44,12 +44,11 @@ bool ChooseFilm(FilmState& state, const std::string& heading) {
 }
 
 void TakeOverSettings(const FilmSettings& settings) {
-  state::SimState& sim = state::sim;
-  sim.filmSpareWord = settings.spareWord;
-  sim.filmViewKind = settings.viewKind;
-  sim.monoDisplay = settings.mono;
-  sim.viewElevation = settings.elevation;
-  sim.viewAzimuth = settings.azimuth;
+  state::filmWords.filmSpareWord = settings.spareWord;
+  state::filmWords.filmViewKind = settings.viewKind;
+  state::settings.monoDisplay = settings.mono;
+  state::settings.viewElevation = settings.elevation;
+  state::settings.viewAzimuth = settings.azimuth;
 }
 
 std::optional<LoadedFilm> LoadCurrentFilm(FilmState& state) {
@@ -77,7 +76,7 @@ void ShowFilm(FilmState& state, Player& player) {
     if (loaded->frameCount > 0) {
       ui::SelectArea(4);
       ui::DrawScreenFrames();
-      if (state::sim.filmViewKind == viewKind3D) field::DrawFrame3D();
+      if (state::filmWords.filmViewKind == viewKind3D) field::DrawFrame3D();
       player.Play(state, loaded->file, static_cast<uint16_t>(loaded->frameCount));
     } else {
       FilmMessage(state, 100, DamagedFilmText());
@@ -86,7 +85,7 @@ void ShowFilm(FilmState& state, Player& player) {
   screen.Restore();
   platform::SetAllPalette(palette);
   ui::HighlightTitle(ui::menuBar, 5);
-  state::sim.filmViewKind = state::sim.show3D ? viewKind3D : viewKind2D;
+  state::filmWords.filmViewKind = state::settings.show3D ? viewKind3D : viewKind2D;
 }
 
 void DeleteFilm(FilmState& state) {

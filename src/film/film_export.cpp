@@ -97,7 +97,7 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
   }
   ui::SelectArea(4);
   ui::DrawScreenFrames();
-  if (state::sim.filmViewKind == viewKind3D) field::DrawFrame3D();
+  if (state::filmWords.filmViewKind == viewKind3D) field::DrawFrame3D();
   player.DrawControlPanel(player.panelLabels);
 
   const platform::DisplayMemory& display = platform::Display();

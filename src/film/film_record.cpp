@@ -86,16 +86,15 @@ void ForgetStopKeys() {
 }  // namespace
 
 void RecordFrames(FilmState& state, Player& player, int16_t k) {
-  state::SimState& sim = state::sim;
   if (k <= 0)
     state.filmOk = false;
   else
-    sim.timeStep = state::kPeriod / k / 10;
+    state::settings.timeStep = state::kPeriod / k / 10;
   ui::HideMouse();
   if (!state.filmOk) return;
   Recording recording;
-  if (recording.Create(state, {sim.filmSpareWord, sim.filmViewKind, sim.monoDisplay,
-                               sim.viewElevation, sim.viewAzimuth})) {
+  if (recording.Create(state, {state::filmWords.filmSpareWord, state::filmWords.filmViewKind, state::settings.monoDisplay,
+                               state::settings.viewElevation, state::settings.viewAzimuth})) {
     ForgetStopKeys();
     film::frameIndex = 1;
     state.filmOk = recording.CaptureFrame();
@@ -124,12 +123,11 @@ void RecordFrames(FilmState& state, Player& player, int16_t k) {
 }
 
 void RecordFilm(FilmState& state, Player& player) {
-  state::SimState& sim = state::sim;
-  film::savedTimeStep = sim.timeStep;
+  film::savedTimeStep = state::settings.timeStep;
   film::frameIndex = 0;
   AskFilmName(state);
   if (state.filmOk) {
-    sim.filmViewKind = sim.show3D ? viewKind3D : viewKind2D;
+    state::filmWords.filmViewKind = state::settings.show3D ? viewKind3D : viewKind2D;
     ui::PullDownMenu& lengths = film::filmLengthMenu;
     lengths.result = 0;
     ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
@@ -140,7 +138,7 @@ void RecordFilm(FilmState& state, Player& player) {
     RecordFrames(state, player, lengths.result);
     ui::ShowStatus(ui::helpStatusText);
   }
-  sim.timeStep = film::savedTimeStep;
+  state::settings.timeStep = film::savedTimeStep;
 }
 
 }  // namespace film

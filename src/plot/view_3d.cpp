@@ -10,7 +10,6 @@
 
 namespace plot {
 
-int32_t horizontalDivisor = 0, depthDivisor = 0, tiltDivisor = 0;
 View3D view3d;
 
 namespace {
@@ -21,10 +20,8 @@ constexpr int32_t startHorizontalDivisor = 16884, startDepthDivisor = 15000,
 
 }  // namespace
 
-void InitProjectionDivisors() {
-  horizontalDivisor = startHorizontalDivisor;
-  depthDivisor = startDepthDivisor;
-  tiltDivisor = startTiltDivisor;
+ViewAngles CurrentViewAngles() {
+  return {state::settings.viewAzimuth, state::settings.viewElevation};
 }
 
 namespace {
@@ -44,8 +41,9 @@ namespace {
   v = static_cast<int32_t>((t * sb + iz * cb) / tilt);
 }
 
-void Turn(int64_t ix, int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb, int64_t cb,
-          int32_t& h, int32_t& d, int32_t& v) {
+void Turn(int32_t horizontalDivisor, int32_t depthDivisor, int32_t tiltDivisor, int64_t ix,
+          int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb, int64_t cb, int32_t& h,
+          int32_t& d, int32_t& v) {
   if (horizontalDivisor == startHorizontalDivisor && depthDivisor == startDepthDivisor &&
       tiltDivisor == startTiltDivisor) {
     TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb,
@@ -139,7 +137,8 @@ void View3D::ScaleToFixed(real x, real y, real z, int32_t& ix, int32_t& iy, int3
 
 void View3D::Rotate(int32_t ix, int32_t iy, int32_t iz, int16_t A, int16_t B, int32_t& h,
                     int32_t& d, int32_t& v) const {
-  Turn(ix, iy, iz, SinDeg(A), CosDeg(A), SinDeg(B), CosDeg(B), h, d, v);
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, SinDeg(A), CosDeg(A), SinDeg(B),
+       CosDeg(B), h, d, v);
 }
 
 int16_t View3D::PerspectiveX(int32_t h, int32_t d, int32_t v) const {
@@ -155,27 +154,32 @@ int16_t View3D::PerspectiveY(int32_t h, int32_t d, int32_t v) const {
 void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   int32_t ix, iy, iz, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
-  Rotate(ix, iy, iz, state::sim.viewAzimuth, state::sim.viewElevation, h, d, v);
+  Rotate(ix, iy, iz, state::settings.viewAzimuth, state::settings.viewElevation, h, d, v);
   sx = PerspectiveX(h, d, v);
   sy = PerspectiveY(h, d, v);
 }
 
 void View3D::ProjectMirrored(real x, real y, real z, platform::PointType& upper,
                              platform::PointType& lower) const {
+  ProjectMirrored(x, y, z, CurrentViewAngles(), upper, lower);
+}
+
+void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles,
+                             platform::PointType& upper, platform::PointType& lower) const {
   int32_t ix, iy, iz, izMirrored, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
   izMirrored = static_cast<int32_t>(platform::Round((-z + shiftZ) * scaleZ));
-  const int16_t A = state::sim.viewAzimuth, B = state::sim.viewElevation;
+  const int16_t A = angles.azimuth, B = angles.elevation;
   const int64_t sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
-  Turn(ix, iy, iz, sa, ca, sb, cb, h, d, v);
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sa, ca, sb, cb, h, d, v);
   upper = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
-  Turn(ix, iy, izMirrored, sa, ca, sb, cb, h, d, v);
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, izMirrored, sa, ca, sb, cb, h, d, v);
   lower = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
 }
 
 platform::ExactPoint View3D::ProjectExact(real x, real y, real z) const {
   const real ix = (x + shiftX) * scaleX, iy = (y + shiftY) * scaleY, iz = (z + shiftZ) * scaleZ;
-  const int16_t A = state::sim.viewAzimuth, B = state::sim.viewElevation;
+  const int16_t A = state::settings.viewAzimuth, B = state::settings.viewElevation;
   const real sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
   const real h = (ix * sa - iy * ca) / horizontalDivisor;
   const real t = (ix * ca + iy * sa) / depthDivisor;

@@ -12,10 +12,16 @@ namespace plot {
 
 using platform::real;
 
-// Divisors of the projection, set by InitProjectionDivisors.
-extern int32_t horizontalDivisor, depthDivisor, tiltDivisor;
 inline constexpr int32_t unitsPerPixel = 100;
-void InitProjectionDivisors();
+
+// The angles of the view in whole degrees: about the vertical axis, and of the eye above the
+// floor.
+struct ViewAngles {
+  int16_t azimuth = 210;
+  int16_t elevation = 15;
+};
+// The angles the settings give.
+ViewAngles CurrentViewAngles();
 
 struct View3D {
   uint16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -23,6 +29,8 @@ struct View3D {
   real scaleX = 1, scaleY = 1, scaleZ = 1, shiftX = 0, shiftY = 0, shiftZ = 0;
   std::array<int16_t, 361> sinTable{};
   int32_t centreX = 0, eyeDistance = 0, centreY = 0;
+  // The divisors of the turn.
+  int32_t horizontalDivisor = 16884, depthDivisor = 15000, tiltDivisor = 16384;
 
   void Init(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, int32_t eye, real xMin,
             real xMax, real yMin, real yMax, real zMin, real zMax);
@@ -40,6 +48,9 @@ struct View3D {
   void Project(real x, real y, real z, int16_t& sx, int16_t& sy) const;
   // The screen points of (x, y, z) and of its mirror image (x, y, -z), as Project gives them.
   void ProjectMirrored(real x, real y, real z, platform::PointType& upper,
+                       platform::PointType& lower) const;
+  // The same at the given angles instead of those of the settings.
+  void ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
                        platform::PointType& lower) const;
   // The same projection without any rounding (the sines of the table, no whole hundredths of a
   // pixel), for vector pictures.

@@ -8,10 +8,7 @@
 
 namespace shell {
 
-int16_t graphDriver = 0;
-int16_t graphMode = 0;
-int16_t graphError = 0;
-platform::ExitProcedure savedExitHandler = nullptr;
+GraphicsStart graphicsStart;
 
 namespace {
 
@@ -30,38 +27,38 @@ void RegisterDrivers() {
 }
 
 void GraphicsExitHandler() {
-  platform::exitProc = savedExitHandler;
+  platform::exitProc = graphicsStart.savedExitHandler;
   platform::RestoreCrtMode();
   platform::CloseGraph();
 }
 
 void StartGraphics(int16_t driver, int16_t mode) {
-  savedExitHandler = platform::exitProc;
+  graphicsStart.savedExitHandler = platform::exitProc;
   platform::exitProc = GraphicsExitHandler;
-  graphDriver = driver;
-  graphMode = mode;
-  platform::InitGraph(graphDriver, graphMode, "");
-  graphError = platform::GraphResult();
-  if (graphError != platform::grOk) {
-    platform::WriteLine("Graphics error: " + platform::GraphErrorMsg(graphError));
-    if (graphError == platform::grFileNotFound) {
+  graphicsStart.graphDriver = driver;
+  graphicsStart.graphMode = mode;
+  platform::InitGraph(graphicsStart.graphDriver, graphicsStart.graphMode, "");
+  graphicsStart.graphError = platform::GraphResult();
+  if (graphicsStart.graphError != platform::grOk) {
+    platform::WriteLine("Graphics error: " + platform::GraphErrorMsg(graphicsStart.graphError));
+    if (graphicsStart.graphError == platform::grFileNotFound) {
       platform::WriteLine(platform::Cp437("Falscher BGI-Pfad."));
       platform::WriteLine(platform::Cp437("BGI-Dateien ins aktuelle Verzeichnis legen!"));
     }
     platform::Halt(1);
   }
-  sim.screenMaxX = platform::GetMaxX();
-  sim.screenMaxY = platform::GetMaxY();
+  screen.screenMaxX = platform::GetMaxX();
+  screen.screenMaxY = platform::GetMaxY();
   uint16_t xasp = 0, yasp = 0;
   platform::GetAspectRatio(xasp, yasp);
-  sim.aspectRatio = static_cast<double>(xasp) / static_cast<double>(yasp);
+  screen.aspectRatio = static_cast<double>(xasp) / static_cast<double>(yasp);
 }
 
 void StartGraphicsAuto() {
   StartGraphics(platform::Detect, 0);
-  platform::SetGraphMode(graphMode);
+  platform::SetGraphMode(graphicsStart.graphMode);
   // The BIOS keeps the number of the current video mode here; the Hercules card reports 6.
-  if (graphDriver == platform::HercMono) platform::SetBiosVideoModeByte(6);
+  if (graphicsStart.graphDriver == platform::HercMono) platform::SetBiosVideoModeByte(6);
 }
 
 }  // namespace shell

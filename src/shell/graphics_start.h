@@ -8,10 +8,16 @@
 
 namespace shell {
 
-extern int16_t graphDriver;  // 0 asks for detection, 7 is the Hercules monochrome driver
-extern int16_t graphMode;
-extern int16_t graphError;   // result of the initialisation, 0 = success
-extern platform::ExitProcedure savedExitHandler;
+// The graphics driver and mode of the run, and the exit handler the graphics start-up replaced.
+struct GraphicsStart {
+  int16_t graphDriver = 0;  // 0 asks for detection, 7 is the Hercules monochrome driver
+  int16_t graphMode = 0;
+  int16_t graphError = 0;  // result of the initialisation, 0 = success
+  platform::ExitProcedure savedExitHandler = nullptr;
+
+  void Reset() { *this = GraphicsStart{}; }
+};
+extern GraphicsStart graphicsStart;
 
 // Registers the EGA/VGA driver, then the Hercules driver; a failure ends the program (exit 1).
 void RegisterDrivers();

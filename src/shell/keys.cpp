@@ -25,16 +25,16 @@ void MovePointer(uint8_t second) {
   const uint16_t x = ui::mouseX, y = ui::mouseY;
   switch (second) {
     case platform::key::Left:
-      ui::SetMousePos(StepBack(x, sim.cursorStepX), y);
+      ui::SetMousePos(StepBack(x, settings.cursorStepX), y);
       break;
     case platform::key::Right:
-      ui::SetMousePos(static_cast<uint16_t>(x + sim.cursorStepX), y);
+      ui::SetMousePos(static_cast<uint16_t>(x + settings.cursorStepX), y);
       break;
     case platform::key::Up:
-      ui::SetMousePos(x, StepBack(y, sim.cursorStepY));
+      ui::SetMousePos(x, StepBack(y, settings.cursorStepY));
       break;
     case platform::key::Down:
-      ui::SetMousePos(x, static_cast<uint16_t>(y + sim.cursorStepY));
+      ui::SetMousePos(x, static_cast<uint16_t>(y + settings.cursorStepY));
       break;
     default:
       break;
@@ -51,7 +51,7 @@ int16_t SnapToLattice(uint16_t v, int16_t cursorStep) {
 void AddLineAtPoint() {
   ui::HideMouse();
   ui::ShowStatus("");
-  if (!sim.show3D) field::AddLineThrough(plotWindow.ToWorldX(pointX), plotWindow.ToWorldY(pointY));
+  if (!settings.show3D) field::AddLineThrough(plotWindow.ToWorldX(loop.pointX), plotWindow.ToWorldY(loop.pointY));
   ui::ShowMouse();
 }
 
@@ -71,13 +71,13 @@ bool HandleKey() {
   if (c == platform::key::Esc || c == platform::key::Enter || c == '+' || c == '-') StopRunning();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
   if (c == '+') {
-    sim.uiState = LoopState::stepForward;
+    loop.uiState = LoopState::stepForward;
   } else if (c == '-') {
-    sim.uiState = LoopState::stepBack;
+    loop.uiState = LoopState::stepBack;
   } else {
-    if (sim.uiState == LoopState::active && c == platform::key::Enter) {
-      pointX = static_cast<int16_t>(ui::mouseX);
-      pointY = static_cast<int16_t>(ui::mouseY);
+    if (loop.uiState == LoopState::active && c == platform::key::Enter) {
+      loop.pointX = static_cast<int16_t>(ui::mouseX);
+      loop.pointY = static_cast<int16_t>(ui::mouseY);
       AddLineAtPoint();
     }
     if (c == 0) MovePointer(platform::ReadKey());

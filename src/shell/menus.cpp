@@ -37,7 +37,7 @@ constexpr int16_t kFirstStepsEntry = 4, kLastStepsEntry = 10;
 constexpr int16_t kInitialStepsEntry = 5;
 // The vertical pointer step before the aspect of the mode is applied; the product is formed in
 // the extended real, as at start-up.
-constexpr real kInitialCursorStep = 10;
+constexpr real kInitialCursorStep = Settings{}.cursorStepY;
 
 // The time steps of the entries " 10 Schritte pro Periode" to " 70 Schritte pro Periode".
 const std::array<real, 7> kStepsTable{9.6e-8L, 4.8e-8L, 3.2e-8L, 2.4e-8L, 1.92e-8L, 1.6e-8L,
@@ -200,22 +200,22 @@ struct DrawingRanges {
 };
 
 DrawingRanges CurrentRanges() {
-  const real aspect = sim.aspectRatio;
-  const real xMin = sim.mirrorLines ? -sim.xHalfRange + 1 : 0;
+  const real aspect = screen.aspectRatio;
+  const real xMin = settings.mirrorLines ? -state::View().xHalfRange + 1 : 0;
   return {xMin,
-          xMin + 2 * sim.xHalfRange - 1,
-          (19 - sim.yHalfRange) / aspect,
-          (sim.yHalfRange - 18) / aspect,
-          -sim.xHalfRange / sim.view3dXLowDiv,
-          sim.xHalfRange * sim.view3dXHighMul,
-          -sim.yHalfRange * sim.view3dZLowMul / aspect,
-          sim.yHalfRange * sim.view3dZHighMul / aspect};
+          xMin + 2 * state::View().xHalfRange - 1,
+          (19 - state::View().yHalfRange) / aspect,
+          (state::View().yHalfRange - 18) / aspect,
+          -state::View().xHalfRange / state::view3dXLowDiv,
+          state::View().xHalfRange * state::view3dXHighMul,
+          -state::View().yHalfRange * state::view3dZLowMul / aspect,
+          state::View().yHalfRange * state::view3dZHighMul / aspect};
 }
 
 // --- Commands -----------------------------------------------------------------------------
 
 void ToggleColourSet() {
-  sim.monoDisplay = !sim.monoDisplay;
+  settings.monoDisplay = !settings.monoDisplay;
   ApplyColourSet();
   RedrawAll();
   // The redraw has taken the highlight off the Service title; it is put back so that closing
@@ -225,41 +225,38 @@ void ToggleColourSet() {
 }
 
 void ToggleGrid() {
-  if (sim.gridVisible) {
-    sim.gridVisible = false;
+  if (settings.gridVisible) {
+    settings.gridVisible = false;
     field::HideGrid();
   } else {
-    sim.gridVisible = true;
+    settings.gridVisible = true;
     field::ShowGrid();
   }
   field::RedrawStep();
 }
 
 void SwitchFlowOff() {
-  sim.showEnergyFlow = false;
+  settings.HideEnergyFlow();
   SetSwitchEntry(5, kFlowOn, true);
-  sim.linesPerGroup = 6;
-  sim.lineSpacing = 12;
 }
 
 void Switch3DOff() {
-  sim.show3D = false;
+  settings.show3D = false;
   field::ShowGrid();
   SetSwitchEntry(1, k3D, true);
   BuildServiceMenu2D();
 }
 
 void Toggle3D() {
-  if (sim.show3D) {
+  if (settings.show3D) {
     Switch3DOff();
   } else {
-    if (!sim.mirrorLines) SetHalfPlane(false);
-    sim.show3D = true;
-    sim.gridVisible = false;
+    if (!settings.mirrorLines) SetHalfPlane(false);
+    settings.Show3D();
     ui::SelectArea(1);
     platform::ClearViewPort();
     SetSwitchEntry(1, k2D, true);
-    SwitchFlowOff();
+    SetSwitchEntry(5, kFlowOn, true);
     BuildServiceMenu3D();
     field::DrawFrame3D();
   }
@@ -267,30 +264,27 @@ void Toggle3D() {
 }
 
 void ToggleCurves() {
-  sim.showCurves = !sim.showCurves;
-  SetSwitchEntry(3, sim.showCurves ? kCurvesOff : kCurvesOn, true);
+  settings.showCurves = !settings.showCurves;
+  SetSwitchEntry(3, settings.showCurves ? kCurvesOff : kCurvesOn, true);
   field::RedrawStep();
 }
 
 void ToggleEnergyFlow() {
-  if (sim.showEnergyFlow) {
+  if (settings.showEnergyFlow) {
     SwitchFlowOff();
   } else {
-    sim.showEnergyFlow = true;
+    settings.ShowEnergyFlow();
     SetSwitchEntry(5, kFlowOff, true);
-    sim.show3D = false;
     SetSwitchEntry(1, k3D, true);
     BuildServiceMenu2D();
-    sim.linesPerGroup = 1;
-    sim.lineSpacing = 36;
   }
   field::RedrawStep();
 }
 
 // From the 3-D picture the entry leads to the half plane.
 void ToggleHalfPlane() {
-  if (sim.show3D) Switch3DOff();
-  SetHalfPlane(sim.mirrorLines);
+  if (settings.show3D) Switch3DOff();
+  SetHalfPlane(settings.mirrorLines);
   field::RedrawStep();
 }
 
@@ -329,7 +323,7 @@ void RunFileMenu() {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = LoopState::idle;
+  loop.uiState = LoopState::idle;
   ui::WaitButtonsUp();
 }
 
@@ -374,7 +368,7 @@ void RunStepsCommand(int16_t entry) {
     }
     ui::SetMousePos(static_cast<uint16_t>(Left(6) + 30), 10);
   } else if (entry >= kFirstStepsEntry && entry <= kLastStepsEntry) {
-    sim.timeStep = TimeStepOfEntry(entry);
+    settings.timeStep = TimeStepOfEntry(entry);
     stepsMenuItem = entry;
     field::ShowInstant();
   }
@@ -390,10 +384,10 @@ void RunPullDownTitle(int16_t title) {
       RunServiceCommand(serviceMenu.result);
       break;
     case 3:
-      rangeMenu.marks[1] = static_cast<uint8_t>(sim.rangeCode);
+      rangeMenu.marks[1] = static_cast<uint8_t>(settings.rangeCode);
       OpenFresh(rangeMenu, true);
       ui::HideMouse();
-      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 && rangeMenu.result != sim.rangeCode) {
+      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 && rangeMenu.result != settings.rangeCode) {
         ChooseViewRange(rangeMenu.result);
       }
       break;
@@ -417,7 +411,7 @@ void RunPullDownTitle(int16_t title) {
       break;
   }
   ui::ShowMouse();
-  sim.uiState = LoopState::idle;
+  loop.uiState = LoopState::idle;
   ui::ClearInput();
   ui::HighlightTitle(menuBar, title);
 }
@@ -425,9 +419,9 @@ void RunPullDownTitle(int16_t title) {
 }  // namespace
 
 void SetHalfPlane(bool half) {
-  sim.mirrorLines = !half;
+  settings.mirrorLines = !half;
   SetSwitchEntry(7, half ? kWholePlane : kHalfPlane, true);
-  SelectViewRange(sim.rangeCode);
+  SelectViewRange(settings.rangeCode);
   RangeDrawingWindows();
 }
 
@@ -463,20 +457,20 @@ void BuildMenus() {
   BuildFilmLengthMenu();
   BuildRangeMenu();
   BuildStepsMenu();
-  if (const int16_t entry = StepsEntryFor(sim.timeStep); entry != 0) stepsMenuItem = entry;
+  if (const int16_t entry = StepsEntryFor(settings.timeStep); entry != 0) stepsMenuItem = entry;
   BuildViewMenu();
   BuildFilmMenu();
   BuildFilmListMenu();
-  if (sim.show3D) {
+  if (settings.show3D) {
     SetSwitchEntry(1, k2D, false);
     BuildServiceMenu3D();
   } else {
     SetSwitchEntry(1, k3D, false);
     BuildServiceMenu2D();
   }
-  SetSwitchEntry(3, sim.showCurves ? kCurvesOff : kCurvesOn, false);
-  SetSwitchEntry(5, sim.showEnergyFlow ? kFlowOff : kFlowOn, false);
-  SetSwitchEntry(7, sim.mirrorLines ? kHalfPlane : kWholePlane, false);
+  SetSwitchEntry(3, settings.showCurves ? kCurvesOff : kCurvesOn, false);
+  SetSwitchEntry(5, settings.showEnergyFlow ? kFlowOff : kFlowOn, false);
+  SetSwitchEntry(7, settings.mirrorLines ? kHalfPlane : kWholePlane, false);
 }
 
 void RunMenu(int16_t title) {
@@ -508,17 +502,16 @@ void ResetToInitialSettings() {
   ui::SelectArea(1);
   platform::ClearViewPort();
   field::ReleaseAllLines();
-  sim.simTime = 0.0L;
-  sim.timeStep = 4.8e-8L;
-  sim.linesPerGroup = 6;
-  sim.lineSpacing = 12;
-  sim.axisY = 0;
-  sim.mirrorLines = true;
-  sim.show3D = false;
-  sim.showCurves = false;
-  sim.showEnergyFlow = false;
-  SelectViewRange(1);
-  sim.cursorStepY = static_cast<int16_t>(platform::Round(kInitialCursorStep * sim.aspectRatio));
+  // The settings of the start; the colour set, the horizontal pointer step and the view of the
+  // last film stay, and the grid comes back once the picture is drawn.
+  const Settings kept = settings;
+  settings.Reset();
+  settings.monoDisplay = kept.monoDisplay;
+  settings.gridVisible = kept.gridVisible;
+  settings.cursorStepX = kept.cursorStepX;
+  settings.viewElevation = kept.viewElevation;
+  settings.viewAzimuth = kept.viewAzimuth;
+  settings.cursorStepY = static_cast<int16_t>(platform::Round(kInitialCursorStep * screen.aspectRatio));
   SetSwitchEntry(1, k3D, true);
   SetSwitchEntry(3, kCurvesOn, true);
   SetSwitchEntry(5, kFlowOn, true);
@@ -529,31 +522,31 @@ void ResetToInitialSettings() {
   ui::SelectArea(1);
   field::DrawDipole(plotWindow.ToScreenX(0), plotWindow.ToScreenY(0), kDipoleRadius);
   field::DrawPicture();
-  sim.gridVisible = true;
+  settings.gridVisible = true;
   field::ShowGrid();
   ui::ShowMouse();
 }
 
 void ApplyColourSet() {
-  film::player.SetUpPanel(sim.monoDisplay);
+  film::player.SetUpPanel(settings.monoDisplay);
   ui::SetColourScheme();
 }
 
 void RedrawScreenFrame() {
   ui::HideMouse();
-  platform::SetViewPort(0, 0, sim.screenMaxX, sim.screenMaxY, true);
+  platform::SetViewPort(0, 0, screen.screenMaxX, screen.screenMaxY, true);
   platform::ClearViewPort();
   ui::ShowStatus(ui::helpStatusText);
   BuildMenus();
   ui::DrawScreenFrames();
   ui::DrawMenuBar(menuBar);
-  if (sim.show3D) field::DrawFrame3D();
+  if (settings.show3D) field::DrawFrame3D();
 }
 
 void RedrawAll() {
   RedrawScreenFrame();
   field::RedrawStep();
-  sim.uiState = LoopState::idle;
+  loop.uiState = LoopState::idle;
   ui::ShowMouse();
 }
 

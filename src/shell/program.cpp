@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "field/extra_lines.h"
 #include "field/picture.h"
+#include "film/film_file.h"
 #include "lang/catalogue.h"
 #include "film/film_player.h"
 #include "machine/backend.h"
@@ -65,23 +67,22 @@ void StopProgram() {
 }
 
 void StartUp() {
-  plot::InitProjectionDivisors();
   plot::InitObliqueAxis();
-  if (platform::StartsInHalfPlane()) sim.mirrorLines = false;
+  if (platform::StartsInHalfPlane()) settings.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();
   RegisterDrivers();
   StartGraphicsAuto();
-  commandArg = platform::ParamStr1().substr(0, kArgumentCapacity);
-  if (commandArg.empty()) ShowTitleScreen();
+  loop.commandArg = platform::ParamStr1().substr(0, kArgumentCapacity);
+  if (loop.commandArg.empty()) ShowTitleScreen();
   // The key that ended the title screen belongs to the main loop; the first picture's tracing
   // empties the keyboard buffer before every line, so the key is kept aside until then.
   std::vector<uint8_t> titleKeys;
   while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
   film::player.SetUpPanel(false);
-  sim.cursorStepY =
-      static_cast<int16_t>(platform::Round(static_cast<real>(sim.cursorStepY) * sim.aspectRatio));
+  settings.cursorStepY =
+      static_cast<int16_t>(platform::Round(static_cast<real>(settings.cursorStepY) * screen.aspectRatio));
   BuildMenus();
   InitDrawingWindows();
   ui::DrawMenuBar(menuBar);
@@ -90,7 +91,7 @@ void StartUp() {
   ui::InstallHelpKey();
   field::DrawPicture();
   for (const uint8_t code : titleKeys) platform::PushKey(code);
-  sim.uiState = LoopState::active;
+  loop.uiState = LoopState::active;
 }
 
 void MainLoopPass() {
@@ -99,9 +100,9 @@ void MainLoopPass() {
   // Without a mouse the bar is entered by ESC alone: a command, the player or Mono / Color may
   // leave the keyboard's pointer up there, and "+" and "-" must still reach the picture.
   const bool stepAsked =
-      sim.uiState == LoopState::stepForward || sim.uiState == LoopState::stepBack;
+      loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack;
   if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
-    sim.uiState = ui::TrackMenuBar(menuBar);
+    loop.uiState = ui::TrackMenuBar(menuBar);
   }
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
     // A menu stops the running picture before it opens.
@@ -112,36 +113,54 @@ void MainLoopPass() {
   }
   menuBar.result = 0;
   ui::ReadMouse();
-  if (sim.uiState == LoopState::leftBar) {
+  if (loop.uiState == LoopState::leftBar) {
     ui::ShowStatus(ui::helpStatusText);
-    sim.uiState = LoopState::active;
+    loop.uiState = LoopState::active;
   }
-  if (sim.uiState == LoopState::stepForward) {
+  if (loop.uiState == LoopState::stepForward) {
     field::NextStep();
-    sim.uiState = LoopState::active;
+    loop.uiState = LoopState::active;
   }
-  if (sim.uiState == LoopState::stepBack) {
+  if (loop.uiState == LoopState::stepBack) {
     field::PreviousStep();
-    sim.uiState = LoopState::active;
+    loop.uiState = LoopState::active;
   }
   const uint16_t buttons = ui::mouseButtons;
   // A click stops the running picture, and then acts on the step it stopped at.
   if (IsClick(buttons)) StopRunning();
-  if ((sim.uiState == LoopState::idle || sim.uiState == LoopState::chosen) && IsClick(buttons)) {
-    sim.uiState = LoopState::active;
+  if ((loop.uiState == LoopState::idle || loop.uiState == LoopState::chosen) && IsClick(buttons)) {
+    loop.uiState = LoopState::active;
   }
-  if (sim.uiState == LoopState::active && IsClick(buttons)) {
+  if (loop.uiState == LoopState::active && IsClick(buttons)) {
     if (buttons == 1) {
-      pointX = static_cast<int16_t>(ui::mouseX);
-      pointY = static_cast<int16_t>(ui::mouseY);
+      loop.pointX = static_cast<int16_t>(ui::mouseX);
+      loop.pointY = static_cast<int16_t>(ui::mouseY);
     } else {
-      pointX = SnapToLattice(ui::mouseX, sim.cursorStepX);
-      pointY = SnapToLattice(ui::mouseY, sim.cursorStepY);
+      loop.pointX = SnapToLattice(ui::mouseX, settings.cursorStepX);
+      loop.pointY = SnapToLattice(ui::mouseY, settings.cursorStepY);
     }
     AddLineAtPoint();
     ui::WaitButtonsUp();
   }
   if (Running()) RunningFrame();
+}
+
+void ResetProgramState() {
+  field::ResetPictureState();
+  state::ResetState();
+  ResetMenusForTests();
+  runningPicture.Reset();
+  graphicsStart.Reset();
+  titleRounds = 0;
+  ui::ResetMouseForTests();
+  film::filmState.Reset();
+  film::player.Reset();
+  platform::TakeEscLatch();
+  platform::exitProc = nullptr;
+  platform::ResetMaxAvail();
+  platform::FlushKeyboardBuffer();
+  platform::SetMouseDriverInstalled(true);
+  platform::SetStartsInHalfPlane(false);
 }
 
 void ProgramMain() {

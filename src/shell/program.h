@@ -23,6 +23,11 @@ void MainLoopPass();
 // exit code 0. Closing the window and the end of a headless script end the program the same way.
 [[noreturn]] void StopProgram();
 
+// Puts the state of the whole program back to that of a fresh start: the settings and the other
+// records of the state, the line list and the picture's tables, the menus, the pointer, the
+// films, the graphics start-up and the emulated machine's exit handler, free memory and keyboard.
+void ResetProgramState();
+
 // Adds the sections of the state dump (settings, shell, menus and those of the other
 // subsystems) once per run.
 void RegisterDumpSections();

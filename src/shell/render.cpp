@@ -27,39 +27,32 @@ int16_t StepsEntry(int16_t stepsPerPeriod) { return static_cast<int16_t>(3 + ste
 bool MakeSettings(const PictureRequest& request) {
   // The steps per period only change the time step; the next step uses it.
   stepsMenuItem = StepsEntry(request.stepsPerPeriod);
-  sim.timeStep = TimeStepOfEntry(stepsMenuItem);
+  settings.timeStep = TimeStepOfEntry(stepsMenuItem);
   bool changed = false;
-  if (request.range != sim.rangeCode) {
+  if (request.range != settings.rangeCode) {
     SelectViewRange(request.range);
     RangeDrawingWindows();
     changed = true;
   }
   if (request.view3D) {
-    sim.show3D = true;
-    sim.gridVisible = false;
-    sim.showEnergyFlow = false;
-    sim.linesPerGroup = 6;
-    sim.lineSpacing = 12;
+    settings.Show3D();
     changed = true;
   }
   if (request.flow) {
-    sim.showEnergyFlow = true;
-    sim.show3D = false;
-    sim.linesPerGroup = 1;
-    sim.lineSpacing = 36;
+    settings.ShowEnergyFlow();
     changed = true;
   }
-  if (request.half && sim.mirrorLines) {
-    sim.show3D = false;
+  if (request.half && settings.mirrorLines) {
+    settings.show3D = false;
     SetHalfPlane(true);
     changed = true;
   }
   if (request.curves) {
-    sim.showCurves = true;
+    settings.showCurves = true;
     changed = true;
   }
   if (request.mono) {
-    sim.monoDisplay = true;
+    settings.monoDisplay = true;
     ApplyColourSet();
     changed = true;
   }
@@ -82,26 +75,26 @@ void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
 // The 3-D picture repaints only its walls from one picture to the next, so the scenery is drawn
 // afresh first, as the switch from the 2-D picture leaves it.
 void ComposePictureFrom(real before) {
-  if (sim.show3D) field::SceneryAsAfter2D();
-  sim.simTime = before;
+  if (settings.show3D) field::SceneryAsAfter2D();
+  settings.simTime = before;
   field::NextStep();
 }
 
 void DrawRequestedPicture(const PictureRequest& request) {
   const bool changed = MakeSettings(request);
-  real instant = 0, before = -sim.timeStep;
+  real instant = 0, before = -settings.timeStep;
   if (request.step) {
-    InstantAfterSteps(*request.step, sim.timeStep, instant, before);
+    InstantAfterSteps(*request.step, settings.timeStep, instant, before);
   } else if (request.time) {
     instant = *request.time;
-    before = instant - sim.timeStep;
+    before = instant - settings.timeStep;
   }
   if (!changed && instant == 0) return;
   if (changed) {
     RedrawScreenFrame();
     ui::ShowMouse();
   }
-  sim.simTime = before;
+  settings.simTime = before;
   field::NextStep();
 }
 
@@ -156,7 +149,7 @@ platform::SvgFrame PictureFrame(bool full, bool paper) {
   frame.y2 = r.y2;
   frame.colours = PictureColours(paper);
   char instant[64];
-  std::snprintf(instant, sizeof instant, "%.4g", static_cast<double>(sim.simTime));
+  std::snprintf(instant, sizeof instant, "%.4g", static_cast<double>(settings.simTime));
   frame.title = std::string("ORVANTIS – Strahlung des Hertzschen Dipols, t = ") + instant + " s";
   return frame;
 }
@@ -175,10 +168,10 @@ std::string RedrawnPictureSvg() {
   platform::SvgPicture svg;
   {
     VectorRecording recording(svg);
-    const real instant = sim.simTime;
+    const real instant = settings.simTime;
     RedrawAll();
     // The redrawn picture is that of the same instant.
-    sim.simTime = instant;
+    settings.simTime = instant;
     std::multiset<real> composed;
     field::lines.ForEach([&](const field::FieldLine& line) { composed.insert(line.startX); });
     for (const real s : before) {

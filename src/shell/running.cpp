@@ -61,7 +61,7 @@ void StartRunning() {
   if (runningPicture.running) return;
   runningPicture.running = true;
   platform::BeginFrames();
-  SetOrigin(sim.simTime);
+  SetOrigin(settings.simTime);
   ui::HideMouse();
   ui::ShowStatus(RunningStatusText());
   ui::ShowMouse();
@@ -72,11 +72,11 @@ void StopRunning() {
   runningPicture.running = false;
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
-  const long steps = platform::Round(kPeriod / sim.timeStep);
-  long k = platform::Round(sim.simTime / sim.timeStep);
+  const long steps = platform::Round(kPeriod / settings.timeStep);
+  long k = platform::Round(settings.simTime / settings.timeStep);
   if (k >= steps) k -= steps;
   real instant = 0, before = 0;
-  InstantAfterSteps(static_cast<int32_t>(k), sim.timeStep, instant, before);
+  InstantAfterSteps(static_cast<int32_t>(k), settings.timeStep, instant, before);
   ui::HideMouse();
   ui::ShowStatus(ui::helpStatusText);
   ui::ShowMouse();
@@ -95,7 +95,7 @@ void ChangeTempo(int delta) {
   const int last = static_cast<int>(kTempoSeconds.size()) - 1;
   // "<" makes the period longer, ">" shorter.
   const int tempo = runningPicture.tempo - delta;
-  const real instant = runningPicture.running ? RunningInstant(platform::NowMs()) : sim.simTime;
+  const real instant = runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
   runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();
@@ -109,7 +109,7 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposePictureFrom(instant - sim.timeStep);
+  ComposePictureFrom(instant - settings.timeStep);
   ui::KeepInput(false);
   ++runningPicture.pictures;
   platform::PresentFrame();

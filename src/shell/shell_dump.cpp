@@ -27,18 +27,21 @@ Json ArrayJson(const std::array<T, N>& values) {
   return array;
 }
 
+// The records of the state, under the names and in the order of the one settings record of
+// earlier versions, so that dumps compare across versions.
 void DumpSim(Json& dump) {
-  const SimState& s = sim;
+  const Settings& s = settings;
+  const state::ViewValues v = state::DeriveView(s);
   Json j = Json::object();
   j["simTime"] = s.simTime;
   j["timeStep"] = s.timeStep;
   j["rangeCode"] = s.rangeCode;
-  j["xHalfRange"] = s.xHalfRange;
-  j["yHalfRange"] = s.yHalfRange;
-  j["curveStart"] = s.curveStart;
-  j["curveEnd"] = s.curveEnd;
-  j["flowLevelBase"] = ArrayJson(s.flowLevelBase);
-  j["flowLevel"] = ArrayJson(s.flowLevel);
+  j["xHalfRange"] = v.xHalfRange;
+  j["yHalfRange"] = v.yHalfRange;
+  j["curveStart"] = v.curveStart;
+  j["curveEnd"] = v.curveEnd;
+  j["flowLevelBase"] = ArrayJson(state::flowLevelBase);
+  j["flowLevel"] = ArrayJson(v.flowLevel);
   j["show3D"] = s.show3D;
   j["showCurves"] = s.showCurves;
   j["showEnergyFlow"] = s.showEnergyFlow;
@@ -49,22 +52,22 @@ void DumpSim(Json& dump) {
   j["linesPerGroup"] = s.linesPerGroup;
   j["lineSpacing"] = s.lineSpacing;
   j["axisY"] = s.axisY;
-  j["weakFieldLimit"] = s.weakFieldLimit;
-  j["weakFieldStep"] = s.weakFieldStep;
+  j["weakFieldLimit"] = state::weakFieldLimit;
+  j["weakFieldStep"] = state::weakFieldStep;
   j["cursorStepX"] = s.cursorStepX;
   j["cursorStepY"] = s.cursorStepY;
-  j["view3dXLowDiv"] = s.view3dXLowDiv;
-  j["view3dXHighMul"] = s.view3dXHighMul;
-  j["view3dZLowMul"] = s.view3dZLowMul;
-  j["view3dZHighMul"] = s.view3dZHighMul;
+  j["view3dXLowDiv"] = state::view3dXLowDiv;
+  j["view3dXHighMul"] = state::view3dXHighMul;
+  j["view3dZLowMul"] = state::view3dZLowMul;
+  j["view3dZHighMul"] = state::view3dZHighMul;
   j["viewElevation"] = s.viewElevation;
   j["viewAzimuth"] = s.viewAzimuth;
-  j["filmViewKind"] = s.filmViewKind;
-  j["filmSpareWord"] = s.filmSpareWord;
-  j["uiState"] = static_cast<int16_t>(s.uiState);
-  j["screenMaxX"] = s.screenMaxX;
-  j["screenMaxY"] = s.screenMaxY;
-  j["aspectRatio"] = s.aspectRatio;
+  j["filmViewKind"] = filmWords.filmViewKind;
+  j["filmSpareWord"] = filmWords.filmSpareWord;
+  j["uiState"] = static_cast<int16_t>(loop.uiState);
+  j["screenMaxX"] = screen.screenMaxX;
+  j["screenMaxY"] = screen.screenMaxY;
+  j["aspectRatio"] = screen.aspectRatio;
   dump["sim"] = std::move(j);
 }
 
@@ -101,12 +104,12 @@ Json View3DJson() {
 
 void DumpShell(Json& dump) {
   Json j = Json::object();
-  j["commandArg"] = commandArg;
-  j["pointX"] = pointX;
-  j["pointY"] = pointY;
-  j["graphDriver"] = graphDriver;
-  j["graphMode"] = graphMode;
-  j["graphError"] = graphError;
+  j["commandArg"] = loop.commandArg;
+  j["pointX"] = loop.pointX;
+  j["pointY"] = loop.pointY;
+  j["graphDriver"] = graphicsStart.graphDriver;
+  j["graphMode"] = graphicsStart.graphMode;
+  j["graphError"] = graphicsStart.graphError;
   j["titleRounds"] = titleRounds;
   j["savedTimeStep"] = savedTimeStep;
   j["frameIndex"] = frameIndex;

@@ -1,5 +1,5 @@
 #pragma once
-// The shell's own globals, and the short names by which the shell reads the shared records.
+// The short names by which the shell reads the shared records.
 #include <cstdint>
 #include <string>
 
@@ -9,17 +9,15 @@
 
 namespace shell {
 
-// The shell reads the shared records by their short names.
 using plot::plotWindow;
 using plot::view3d;
+using state::filmWords;
 using state::kPeriod;
-using state::SelectViewRange;
-using state::sim;
-using state::SimState;
-
 using state::LoopState;
-
-extern std::string commandArg;
-extern int16_t pointX, pointY;
+using state::loop;
+using state::screen;
+using state::SelectViewRange;
+using state::settings;
+using state::Settings;
 
 }  // namespace shell

@@ -119,7 +119,7 @@ void ShowTitleScreen() {
   using namespace platform;
   const auto& c = ui::colours;
   ApplyColourSet();
-  const int16_t maxX = sim.screenMaxX, maxY = sim.screenMaxY;
+  const int16_t maxX = screen.screenMaxX, maxY = screen.screenMaxY;
   const int16_t columnTop = R(maxY / 4.0L), columnBottom = static_cast<int16_t>(maxY - 30);
   const int16_t splitX = R(maxX / 2.3L);  // right edge of panel B
   const int16_t panelTopA = R(maxY / 2.3L);

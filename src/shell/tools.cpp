@@ -333,7 +333,7 @@ int WriteAnimation(const ToolRun& run, std::string& error) {
   std::vector<uint8_t> indices(picture.rgb.size());
   for (int k = 0; k < frames; ++k) {
     if (k > 0) {
-      ComposePictureFrom(sim.simTime);
+      ComposePictureFrom(settings.simTime);
       picture = CaptureScreen(false, run.paper);
     }
     // Each colour of the picture is the first entry of the table that holds it.

@@ -2,19 +2,29 @@
 
 namespace state {
 
-SimState sim;
+Settings settings;
+MainLoop loop;
+Screen screen;
+FilmWords filmWords;
 
-void SelectViewRange(int16_t code) {
-  sim.rangeCode = code;
-  sim.xHalfRange = static_cast<int16_t>(320 * code);
-  sim.yHalfRange = static_cast<int16_t>(240 * code);
-  sim.curveStart = static_cast<int16_t>(15 * code);
+ViewValues DeriveView(const Settings& s) {
+  const int16_t code = s.rangeCode;
+  ViewValues v;
+  v.xHalfRange = static_cast<int16_t>(320 * code);
+  v.yHalfRange = static_cast<int16_t>(240 * code);
+  v.curveStart = static_cast<int16_t>(15 * code);
   // In the half plane the picture, and with it the search for the maxima and the curves,
   // reaches twice as far from the dipole.
-  sim.curveEnd = static_cast<int16_t>(sim.mirrorLines ? sim.xHalfRange : 2 * sim.xHalfRange);
-  for (int i = 0; i <= 4; ++i) sim.flowLevel[i] = sim.flowLevelBase[i] / code;
+  v.curveEnd = static_cast<int16_t>(s.mirrorLines ? v.xHalfRange : 2 * v.xHalfRange);
+  for (std::size_t i = 0; i < v.flowLevel.size(); ++i) v.flowLevel[i] = flowLevelBase[i] / code;
+  return v;
 }
 
-void ResetSimStateForTests() { sim = SimState{}; }
+void ResetState() {
+  settings.Reset();
+  loop.Reset();
+  screen.Reset();
+  filmWords.Reset();
+}
 
 }  // namespace state

@@ -104,7 +104,7 @@ void InitScreen() {
 
 void SetColourScheme() {
   const int16_t maxColour = platform::GetMaxColor();
-  if (state::sim.monoDisplay) {
+  if (state::settings.monoDisplay) {
     colours = TwoColourScheme(static_cast<uint16_t>(maxColour));
   } else if (maxColour < 15 || platform::GetGraphMode() == platform::EGAMonoHi) {
     colours = TwoColourScheme(1);

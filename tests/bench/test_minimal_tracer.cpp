@@ -35,12 +35,12 @@ TEST_P(MinimalTracerTest, FindsTheProgramsPointsWithItsEvaluations) {
   testing_support::SetDisplay(c.spatial, false, false);
   testing_support::SetHalfPlane(c.half);
   field::DrawPicture();
-  state::sim.simTime = (c.step - 1) * state::sim.timeStep;
+  state::settings.simTime = (c.step - 1) * state::settings.timeStep;
   const uint64_t before = field::FieldEvaluations();
   field::NextStep();
   const uint64_t programEvaluations = field::FieldEvaluations() - before;
 
-  const minimal::View view{state::sim.simTime, c.range, c.spatial, c.half};
+  const minimal::View view{state::settings.simTime, c.range, c.spatial, c.half};
   const minimal::Picture one = minimal::Trace(view, 1);
   EXPECT_EQ(one.evaluations, programEvaluations);
   ASSERT_EQ(one.lines.size(), field::lines.size());

@@ -70,10 +70,13 @@ class FieldTest : public testing_support::DrawingAreaTest {
   static void ClearLines() {
     field::lines.Clear();
   }
-  // No step moves the point: every step is a weak-field step of length 0.
-  static void FreezeTracing() {
-    state::sim.weakFieldLimit = 1e30L;
-    state::sim.weakFieldStep = 0;
+  // The tracing of the present settings in which no step moves the point: every step is a
+  // weak-field step of length 0.
+  static field::TraceParameters FrozenTracing() {
+    field::TraceParameters p = field::CurrentTraceParameters();
+    p.weakFieldLimit = 1e30L;
+    p.weakFieldStep = 0;
+    return p;
   }
 };
 

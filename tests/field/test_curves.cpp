@@ -16,7 +16,7 @@ class CurvesTest : public testing_support::DrawingAreaTest {
  protected:
   static real AxisE(int32_t x) {
     real m, ex, ey;
-    field::DipoleField(state::sim.simTime, x, 0, m, ex, ey);
+    field::DipoleField(state::settings.simTime, x, 0, m, ex, ey);
     return ey;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(CurvesTest, PlaneCurvesRunOneWavelengthBeyondTheEdgeWithArrowsEveryTwoSpa
   };
   for (const auto& c : cases) {
     SetRange(c.range);
-    state::sim.lineSpacing = c.spacing;
+    state::settings.lineSpacing = c.spacing;
     field::DrawECurve();
     field::DrawBCurve();
     for (const auto* t : {&field::eCurveTrace, &field::bCurveTrace}) {
@@ -86,8 +86,8 @@ TEST_F(CurvesTest, SpatialCurvesStayInsideTheSphere) {
   const int32_t k = field::CurveScale3D(1);
   for (const auto* t : {&field::eCurve3DTrace, &field::bCurve3DTrace}) {
     EXPECT_EQ(t->scale, k);
-    EXPECT_GT(t->firstX, state::sim.curveStart);
-    EXPECT_EQ(t->lastX, state::sim.xHalfRange - 1);
+    EXPECT_GT(t->firstX, state::View().curveStart);
+    EXPECT_EQ(t->lastX, state::View().xHalfRange - 1);
     // The arrow positions passed near the dipole are used up: the positions counted are all
     // those after the first x of the search, 27, 51, ..., 315.
     EXPECT_EQ(t->firstArrowX, 27);
@@ -96,9 +96,9 @@ TEST_F(CurvesTest, SpatialCurvesStayInsideTheSphere) {
   }
   // The E curve starts right after the last value that would rise beyond the radius.
   const int16_t first = field::eCurve3DTrace.firstX;
-  EXPECT_LT(std::fabs(k * AxisE(first - 1)), state::sim.xHalfRange);
-  for (int32_t x = state::sim.curveStart; x < first - 1; ++x)
-    EXPECT_GE(std::fabs(k * AxisE(x)), state::sim.xHalfRange) << x;
+  EXPECT_LT(std::fabs(k * AxisE(first - 1)), state::View().xHalfRange);
+  for (int32_t x = state::View().curveStart; x < first - 1; ++x)
+    EXPECT_GE(std::fabs(k * AxisE(x)), state::View().xHalfRange) << x;
 }
 
 TEST_F(CurvesTest, SpatialECurveEndsByClearingOutsideTheSphere) {

@@ -38,7 +38,7 @@ TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
 }
 
 TEST_F(EnergyFlowTest, AMagnitudeEqualToALevelFallsIntoTheLowerClass) {
-  const auto& level = state::sim.flowLevel;
+  const auto& level = state::View().flowLevel;
   for (int i = 0; i < 5; ++i) {
     const auto upper = static_cast<int16_t>(6 - i);
     EXPECT_EQ(field::FlowClass(level[i]), upper - 1) << i;
@@ -77,7 +77,7 @@ TEST_F(EnergyFlowTest, MarksAreMirroredAboutBothAxesOfTheDipole) {
 }
 
 TEST_F(EnergyFlowTest, WithTheCurvesShownOnlyTheLeftHalfGetsMarks) {
-  state::sim.showCurves = true;
+  state::settings.showCurves = true;
   field::DrawEnergyFlow();
   EXPECT_EQ(field::flowPointsComputed, 15 * 11);
   EXPECT_GT(LitPixels(0, 0, 318, 443), 0);

@@ -24,7 +24,7 @@ class ExtraLinesTest : public field_test::FieldTest {
 
 TEST_F(ExtraLinesTest, AxisCrossingIsADistanceOnTheSameFieldLine) {
   for (real t : {0.0L, 3.1e-7L, 6.2e-7L}) {
-    state::sim.simTime = t;
+    state::settings.simTime = t;
     EXPECT_EQ(field::FindAxisCrossing(120, 0), 120);
     EXPECT_EQ(field::FindAxisCrossing(-120, 0), 120);
     struct { int16_t a, b; } points[] = {{60, 40}, {-150, 90}, {200, -130}, {15, 70}, {-250, -30}};
@@ -88,11 +88,11 @@ TEST_F(ExtraLinesTest, DeletingTheLastLinesTwiceRemovesBothFromTheScreen) {
 
 TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
   const uint16_t c = static_cast<uint16_t>(platform::GetMaxColor());
-  state::sim.gridVisible = false;
+  state::settings.gridVisible = false;
   field::ShowGrid();
   EXPECT_EQ(GridPixels(c), 0) << "switched off: nothing drawn";
 
-  state::sim.gridVisible = true;
+  state::settings.gridVisible = true;
   field::ShowGrid();
   EXPECT_EQ(field::gridDrawn, 1);
   EXPECT_EQ(GridPixels(c), 651);
@@ -104,7 +104,7 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
   EXPECT_EQ(GridPixels(c), 651);
 
   platform::PutPixel(39, 42, 4);  // painted over by something else
-  state::sim.gridVisible = false;
+  state::settings.gridVisible = false;
   field::HideGrid();
   EXPECT_EQ(field::gridDrawn, 0);
   EXPECT_EQ(GridPixels(c), 0);

@@ -25,12 +25,12 @@ class FieldLineTest : public field_test::FieldTest {
 TEST_F(FieldLineTest, FirstStepGoesDownwardsByTheStepLengthOfTheFieldStrength) {
   struct Case { real t, x; } cases[] = {{0, 100}, {0, 20}, {0, 250}, {3.1e-7L, 60}, {6.6e-7L, 140}};
   for (const auto& c : cases) {
-    state::sim.simTime = c.t;
+    state::settings.simTime = c.t;
     real m, ex, ey;
     field::DipoleField(c.t, c.x, 0, m, ex, ey);
     const int16_t dir = ey < 0 ? 1 : -1;
     real x = c.x, y = 0;
-    field::TraceStep(x, y, dir);
+    field::TraceStep(field::CurrentTraceParameters(), x, y, dir);
     const real expected = m > 0.001L ? 0.5L : 2.0L;
     EXPECT_LT(y, 0) << c.x;
     EXPECT_NEAR(std::hypot(x - c.x, y), expected, 0.05L * expected) << c.x;
@@ -70,30 +70,29 @@ TEST_F(FieldLineTest, EndsAfterTheStepLimitOrWhenTheBufferIsFull) {
   FieldLine close(3, 0);
   EXPECT_EQ(close.pointCount, 8);
 
-  FreezeTracing();
+  field::TraceParameters frozen = FrozenTracing();
   struct Case { int16_t range; uint16_t points; } cases[] = {
       {1, 2049},  // the buffers end the line
       {9, 1827},  // 16384 steps: the start, six points, then one per nine steps
   };
   for (const auto& c : cases) {
-    state::sim.rangeCode = c.range;
-    FieldLine line(100, 0);
-    EXPECT_EQ(line.pointCount, c.points) << c.range;
-    EXPECT_EQ(line.sense, 1) << "a line ending at its start's x";
+    frozen.stepsPerPoint = c.range;
+    const field::TracedPath path = field::TracePath(frozen, 100, 0);
+    EXPECT_EQ(path.points.size(), c.points) << c.range;
+    EXPECT_EQ(path.sense, 1) << "a line ending at its start's x";
   }
 }
 
 TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
-  state::sim.show3D = true;
-  FreezeTracing();
+  state::settings.show3D = true;
+  field::TraceSnapshot frozen = field::TakeTraceSnapshot();
+  frozen.trace = FrozenTracing();
   struct Case { real x; uint16_t stored; } cases[] = {{319, 2049}, {320, 0}};
   for (const auto& c : cases) {
-    FieldLine line(c.x, 0);
+    const field::TracedLine line = field::TraceLine(frozen, c.x, 0);
     EXPECT_EQ(line.storedCount, c.stored) << c.x;
-    EXPECT_GE(line.pointCount, 1);
+    EXPECT_EQ(line.points.size(), 3u * c.stored) << c.x;
   }
-  state::sim.weakFieldLimit = 0.001L;
-  state::sim.weakFieldStep = 2;
   FieldLine outside(1000, 0);
   EXPECT_EQ(outside.storedCount, 0);
   EXPECT_EQ(outside.pointCount, 1);
@@ -113,7 +112,7 @@ TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
       const auto& w = plot::plotWindow;
       const real pixel = 1 / w.scaleX;
       for (real t : {0.0L, 2.4e-7L, 5.3e-7L}) {
-        state::sim.simTime = t;
+        state::settings.simTime = t;
         const auto starts = field_test::PictureStartPoints();
         ASSERT_FALSE(starts.empty());
         for (real start : starts) {
@@ -125,7 +124,7 @@ TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
           const int16_t dir = ey < 0 ? 1 : -1;
           real x = start, y = 0, drift = 0;
           for (int j = 1; j <= 2000; ++j) {
-            field::TraceStep(x, y, dir);
+            field::TraceStep(field::CurrentTraceParameters(), x, y, dir);
             if (j > 6 && (x * x + y * y < 25 || y > 0.5L)) break;
             drift = std::max(drift, std::fabs(FluxFunction(t, x, y) - psi0));
           }
@@ -166,7 +165,7 @@ TEST_F(FieldLineTest, DrawsTheFourCopiesInThePlaneAndOnlyTheLeftOnesBesideTheCur
   for (bool curves : {false, true}) {
     SCOPED_TRACE(curves ? "with curves" : "without curves");
     platform::ClearViewPort();
-    state::sim.showCurves = curves;
+    state::settings.showCurves = curves;
     FieldLine line(160, 0);
     line.Draw();
     for (uint16_t i = 0; i < line.pointCount; ++i) {
@@ -186,8 +185,8 @@ TEST_F(FieldLineTest, EraseRemovesExactlyWhatDrawDrew) {
   for (bool spatial : {false, true})
     for (bool curves : {false, true}) {
       SCOPED_TRACE(testing::Message() << "3-D " << spatial << " curves " << curves);
-      state::sim.show3D = spatial;
-      state::sim.showCurves = curves;
+      state::settings.show3D = spatial;
+      state::settings.showCurves = curves;
       platform::ClearViewPort();
       FieldLine line(100, 0);
       line.Draw();
@@ -199,11 +198,11 @@ TEST_F(FieldLineTest, EraseRemovesExactlyWhatDrawDrew) {
 }
 
 TEST_F(FieldLineTest, SpatialCopiesLieOnTheTwoWalls) {
-  state::sim.show3D = true;
+  state::settings.show3D = true;
   for (bool curves : {false, true}) {
     SCOPED_TRACE(curves ? "with curves" : "without curves");
     platform::ClearViewPort();
-    state::sim.showCurves = curves;
+    state::settings.showCurves = curves;
     FieldLine line(100, 0);
     line.Draw();
     const uint16_t n = line.storedCount;

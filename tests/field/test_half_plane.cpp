@@ -41,11 +41,11 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
     SetRange(range);
     const auto whole = field_test::PictureStartPoints();
     testing_support::SetHalfPlane(true);
-    EXPECT_EQ(state::sim.curveEnd, 2 * state::sim.xHalfRange);
+    EXPECT_EQ(state::View().curveEnd, 2 * state::View().xHalfRange);
     const auto half = field_test::PictureStartPoints();
     ASSERT_FALSE(whole.empty());
-    EXPECT_GE(whole.back(), state::sim.xHalfRange);
-    EXPECT_GE(half.back(), 2 * state::sim.xHalfRange);
+    EXPECT_GE(whole.back(), state::View().xHalfRange);
+    EXPECT_GE(half.back(), 2 * state::View().xHalfRange);
     EXPECT_GT(plot::plotWindow.ToScreenX(half.back()), 639);
     // The half plane's start points begin with those of the whole plane.
     ASSERT_GT(half.size(), whole.size());
@@ -98,7 +98,7 @@ TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {
 TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
   testing_support::SetDisplay(false, false, true);
   for (bool curves : {false, true}) {
-    state::sim.showCurves = curves;
+    state::settings.showCurves = curves;
     testing_support::SetHalfPlane(false);
     platform::ClearViewPort();
     field::DrawEnergyFlow();

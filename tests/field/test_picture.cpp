@@ -26,16 +26,16 @@ class PictureTest : public field_test::FieldTest {
 };
 
 TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
-  state::ResetSimStateForTests();
-  state::sim.gridVisible = false;
+  state::ResetState();
+  state::settings.gridVisible = false;
   field::gridDrawn = 1;
   field::InitFieldModule();
-  EXPECT_TRUE(state::sim.gridVisible);
+  EXPECT_TRUE(state::settings.gridVisible);
   EXPECT_EQ(field::gridDrawn, 0);
   EXPECT_NEAR(field::turnCos, std::cos(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_NEAR(field::turnSin, -std::sin(20 * 3.14159265358979323846L / 180), 1e-18L);
-  EXPECT_EQ(state::sim.curveStart, 15);
-  EXPECT_EQ(state::sim.flowLevel[0], state::sim.flowLevelBase[0]);
+  EXPECT_EQ(state::View().curveStart, 15);
+  EXPECT_EQ(state::View().flowLevel[0], state::flowLevelBase[0]);
 }
 
 TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
@@ -47,9 +47,9 @@ TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
       {0, field::RedrawStep, 0},
   };
   for (const auto& c : cases) {
-    state::sim.simTime = c.start;
+    state::settings.simTime = c.start;
     c.step();
-    const real t = state::sim.simTime;
+    const real t = state::settings.simTime;
     // Close to the expected instant, or just below the period when the sum stays short of it.
     const real distance = std::min(std::fabs(t - c.expected), std::fabs(t - c.expected - period));
     EXPECT_LT(distance, 1e-20L) << c.start;
@@ -61,7 +61,7 @@ TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
 
 TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
   field::DrawPicture();
-  EXPECT_EQ(state::sim.simTime, 0);
+  EXPECT_EQ(state::settings.simTime, 0);
   ASSERT_EQ(StartPointCount(), 18u);
   ASSERT_EQ(field::lines.size(), 18u);
   for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(field::lines[i].startX, field::startPoints[i]);
@@ -89,9 +89,9 @@ TEST_F(PictureTest, NextStepReplacesTheLinesOfThePicture) {
 }
 
 TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
-  state::sim.showEnergyFlow = true;
-  state::sim.linesPerGroup = 1;
-  state::sim.lineSpacing = 36;
+  state::settings.showEnergyFlow = true;
+  state::settings.linesPerGroup = 1;
+  state::settings.lineSpacing = 36;
   field::NextStep();
   EXPECT_EQ(field::lines.size(), StartPointCount());
   EXPECT_GT(field_test::LinePixels(), 200);
@@ -112,7 +112,7 @@ TEST_F(PictureTest, SpatialStepsRepaintOnlyWallsAndFloor) {
       {false, field::NextStep, 0},
   };
   for (const auto& c : cases) {
-    state::sim.show3D = c.spatial;
+    state::settings.show3D = c.spatial;
     ui::SelectArea(1);
     ASSERT_EQ(markOutsideTheSphere(), 4);
     c.compose();
@@ -122,9 +122,9 @@ TEST_F(PictureTest, SpatialStepsRepaintOnlyWallsAndFloor) {
 }
 
 TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
-  state::sim.show3D = true;
+  state::settings.show3D = true;
   for (bool curves : {false, true}) {
-    state::sim.showCurves = curves;
+    state::settings.showCurves = curves;
     const int32_t before = field::ringDrawings;
     field::DrawPicture();
     EXPECT_EQ(field::ringDrawings - before, curves ? 0 : 1) << curves;

@@ -23,7 +23,7 @@ class Picture3DTest : public testing_support::DrawingAreaTest {
  protected:
   void SetUp() override {
     DrawingAreaTest::SetUp();
-    state::sim.show3D = true;
+    state::settings.show3D = true;
   }
   // The screen pixel of the floor point at radius r and angle deg.
   static uint16_t FloorPixel(real r, real deg) {
@@ -75,7 +75,7 @@ TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
 }
 
 TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
-  state::sim.show3D = false;
+  state::settings.show3D = false;
   SetRings({100, 200});
   const auto before = field::ringDrawings;
   field::DrawRings();
@@ -115,7 +115,7 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   // The pixels that only the first wall covers: the second wall is filled before it and the
   // two overlap near the axis.
   const auto& v = plot::view3d;
-  const real r = state::sim.xHalfRange;
+  const real r = state::View().xHalfRange;
   PaintArea(0);
   platform::SetColor(1);
   platform::SetFillStyle(platform::SolidFill, 1);
@@ -141,7 +141,7 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   ASSERT_FALSE(field::lines.empty());
   EXPECT_GT(lineColouredPixels(), 0);
   field::ReleaseAllLines();
-  state::sim.showCurves = true;
+  state::settings.showCurves = true;
   const auto ringDrawingsBefore = field::ringDrawings;
   field::DrawPicture();
   EXPECT_EQ(lineColouredPixels(), 0);

@@ -70,8 +70,8 @@ class PictureTitleTest : public field_test::FieldTest {
 };
 
 TEST_F(PictureTitleTest, EveryPictureNamesItsInstantInTheTitle) {
-  state::sim.simTime = 0;
-  state::sim.timeStep = period / 20;
+  state::settings.simTime = 0;
+  state::settings.timeStep = period / 20;
   field::DrawPicture();
   for (int i = 0; i < 3; ++i) field::NextStep();
   field::PreviousStep();

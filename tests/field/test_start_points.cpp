@@ -30,7 +30,7 @@ class StartPointsTest : public field_test::FieldTest {
   }
   static real Radiation(real x) {
     real m, ex, ey;
-    field::DipoleField(state::sim.simTime, x, 0, m, ex, ey);
+    field::DipoleField(state::settings.simTime, x, 0, m, ex, ey);
     return field::radiationTerm;
   }
 };
@@ -73,12 +73,12 @@ TEST_F(StartPointsTest, FindsOneExtremumPerHalfWaveAtTheStart) {
 }
 
 TEST_F(StartPointsTest, ExtremaTravelOutwardsAtTheSpeedOfLight) {
-  const real step = state::sim.timeStep;
+  const real step = state::settings.timeStep;
   for (real t : {0.0L, 3.36e-7L, 7.2e-7L}) {
-    state::sim.simTime = t;
+    state::settings.simTime = t;
     field::FindExtrema();
     const auto before = Extrema();
-    state::sim.simTime = t + step;
+    state::settings.simTime = t + step;
     field::FindExtrema();
     const auto after = Extrema();
     // Match each far extremum with the one about c dt farther out.
@@ -89,7 +89,7 @@ TEST_F(StartPointsTest, ExtremaTravelOutwardsAtTheSpeedOfLight) {
         if (std::fabs(w - z - 3e8L * step) < 1.5L) ++matched;
     }
     EXPECT_GE(matched, 2) << t;
-    for (real z : before) EXPECT_LT(z, state::sim.curveEnd + 288) << t;
+    for (real z : before) EXPECT_LT(z, state::View().curveEnd + 288) << t;
   }
 }
 
@@ -141,8 +141,8 @@ TEST_F(StartPointsTest, GroupsShrinkNearTheDipoleAndWithTheEnergyFlow) {
       {36, 1, 18, {}, {}},
   };
   for (const auto& c : cases) {
-    state::sim.lineSpacing = c.spacing;
-    state::sim.linesPerGroup = c.perGroup;
+    state::settings.lineSpacing = c.spacing;
+    state::settings.linesPerGroup = c.perGroup;
     SetExtrema({c.z});
     field::BuildStartPoints();
     field::BuildRingRadii();

@@ -59,7 +59,7 @@ class TracingThreadsTest : public field_test::FieldTest,
     field::NextStep();
     field::NextStep();
     field::PreviousStep();
-    const real reach = state::sim.xHalfRange;
+    const real reach = state::View().xHalfRange;
     field::AddLineThrough(reach * 0.3L, reach * 0.2L);
     field::AddLineThrough(-reach * 0.55L, -reach * 0.1L);
 

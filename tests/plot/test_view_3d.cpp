@@ -20,8 +20,7 @@ class View3DTest : public testing_support::HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    state::ResetSimStateForTests();
-    plot::InitProjectionDivisors();
+    state::ResetState();
     // The box of range 1 on the drawing area of a 640 x 480 screen.
     view_.Init(0, 18, 639, 461, 1500, -320 / 1.3L, 320 * 1.1L, -320 / 1.3L, 320 * 1.1L,
                -240 * 0.6L, 240 * 1.5L);
@@ -46,9 +45,9 @@ TEST_F(View3DTest, InitTakesTheCentreFromTheScreenSize) {
   EXPECT_EQ(view_.centreX, 339);
   EXPECT_EQ(view_.centreY, 219);
   EXPECT_EQ(view_.eyeDistance, 150000);
-  EXPECT_EQ(plot::horizontalDivisor, 16884);
-  EXPECT_EQ(plot::depthDivisor, 15000);
-  EXPECT_EQ(plot::tiltDivisor, 16384);
+  EXPECT_EQ(view_.horizontalDivisor, 16884);
+  EXPECT_EQ(view_.depthDivisor, 15000);
+  EXPECT_EQ(view_.tiltDivisor, 16384);
 }
 
 TEST_F(View3DTest, ScaleToFixedIsInHundredthsOfAPixel) {
@@ -112,7 +111,7 @@ TEST_F(View3DTest, ProjectAgreesWithTheThreeStages) {
     const real x = p, y = -p / 2, z = p / 3;
     int32_t ix, iy, iz, h, d, v;
     view_.ScaleToFixed(x, y, z, ix, iy, iz);
-    view_.Rotate(ix, iy, iz, state::sim.viewAzimuth, state::sim.viewElevation, h, d, v);
+    view_.Rotate(ix, iy, iz, state::settings.viewAzimuth, state::settings.viewElevation, h, d, v);
     int16_t sx, sy;
     view_.Project(x, y, z, sx, sy);
     EXPECT_EQ(sx, view_.PerspectiveX(h, d, v)) << p;
@@ -142,21 +141,22 @@ TEST_F(View3DTest, TurnAndMirroredProjectionAgreeWithTheSingleSteps) {
           ASSERT_EQ(v, static_cast<int32_t>((t * sb + iz * cb) / 16384)) << ix << " " << iy << " " << iz;
         }
   // Other divisors are obeyed as well.
-  plot::horizontalDivisor = 2 * 16884;
-  plot::tiltDivisor = 8192;
+  view_.horizontalDivisor = 2 * 16884;
+  view_.tiltDivisor = 8192;
   int32_t h, d, v;
   view_.Rotate(1000, 0, 1000, 210, 15, h, d, v);
   EXPECT_EQ(h, -242);
   EXPECT_EQ(d, -2343);
   EXPECT_EQ(v, 1442);
-  plot::InitProjectionDivisors();
+  view_.horizontalDivisor = 16884;
+  view_.tiltDivisor = 16384;
 
   // A point and its mirror image below the floor in one pass; the box is not symmetric in
   // height, so the mirror image has a fixed-point height of its own.
   ASSERT_NE(view_.shiftZ, 0);
   for (const auto& an : angles) {
-    state::sim.viewAzimuth = an.a;
-    state::sim.viewElevation = an.b;
+    state::settings.viewAzimuth = an.a;
+    state::settings.viewElevation = an.b;
     for (real p : {-1e7L, -250.0L, -31.4L, 0.0L, 0.005L, 55.5L, 299.99L, 4e5L}) {
       const real x = p / 4, y = -p, z = p / 3 + 1;
       platform::PointType upper, lower;

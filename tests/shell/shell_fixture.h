@@ -31,25 +31,9 @@ namespace shelltest {
 
 using uitest::Event;
 
-// Back to the state of a fresh run: settings, menus, lines, mouse, films, exit handlers.
+// Back to the state of a fresh run, with the scripted pointer at rest in the middle.
 inline void FreshRun() {
-  field::ReleaseAllLines();
-  field::gridDrawn = 0;
-  state::ResetSimStateForTests();
-  shell::ResetMenusForTests();
-  shell::runningPicture.Reset();
-  shell::commandArg.clear();
-  shell::pointX = shell::pointY = 0;
-  shell::titleRounds = 0;
-  ui::ResetMouseForTests();
-  film::filmState.Reset();
-  film::player.Reset();
-  platform::TakeEscLatch();
-  platform::exitProc = nullptr;
-  platform::ResetMaxAvail();
-  platform::FlushKeyboardBuffer();
-  platform::SetMouseDriverInstalled(true);
-  platform::SetStartsInHalfPlane(false);
+  shell::ResetProgramState();
   platform::FeedPointerButtons(0);
   platform::FeedPointerPosition(320, 240);
 }

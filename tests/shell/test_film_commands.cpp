@@ -72,7 +72,7 @@ class FilmCommandTest : public FilmTest {
 TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  const shell::real step = state::sim.timeStep;
+  const shell::real step = state::settings.timeStep;
   film::RecordFilm(film::filmState, film::player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
@@ -82,9 +82,9 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   EXPECT_EQ(Word(file, 66), 34880);
   EXPECT_EQ(Word(file, 70), 1760);
   EXPECT_EQ(Word(file, 102), 2);  // a 2-D film
-  EXPECT_EQ(state::sim.timeStep, step);
-  EXPECT_EQ(state::sim.filmViewKind, 2);
-  EXPECT_NEAR(static_cast<double>(state::sim.simTime), 9 * 9.6e-8, 1e-15);
+  EXPECT_EQ(state::settings.timeStep, step);
+  EXPECT_EQ(state::filmWords.filmViewKind, film::viewKind2D);
+  EXPECT_NEAR(static_cast<double>(state::settings.simTime), 9 * 9.6e-8, 1e-15);
   EXPECT_EQ(film::frameIndex, 10);
   // The last frame is the picture left on the screen.
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
@@ -101,7 +101,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
   EXPECT_EQ(Word(file, 102), 2);
-  EXPECT_FALSE(state::sim.mirrorLines);
+  EXPECT_FALSE(state::settings.mirrorLines);
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
   // The player starts with the first frame as the film holds it.
@@ -254,9 +254,9 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
     SCOPED_TRACE(c.what);
     script_ = testing_support::ScriptBackend();
     c.answer(script_);
-    state::sim.timeStep = 3.2e-8L;
+    state::settings.timeStep = 3.2e-8L;
     film::RecordFilm(film::filmState, film::player);
-    EXPECT_EQ(state::sim.timeStep, 3.2e-8L);
+    EXPECT_EQ(state::settings.timeStep, 3.2e-8L);
     EXPECT_FALSE(film::filmState.filmOk);
     EXPECT_EQ(FilesInDirectory(), 0u);
     EXPECT_EQ(film::filmState.lastMessage, c.message);
@@ -342,7 +342,7 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   EXPECT_EQ(seen_, 2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
-  EXPECT_EQ(state::sim.filmViewKind, 2);
+  EXPECT_EQ(state::filmWords.filmViewKind, 2);
   EXPECT_EQ(film::filmState.filmFrameCount, 3);
 }
 

@@ -59,7 +59,7 @@ class FilmExportTest : public FilmTest {
   void RecordTenFramesIn3D() {
     testing_support::SetDisplay(true, false, false);
     field::DrawPicture();
-    state::sim.filmViewKind = 1;
+    state::filmWords.filmViewKind = film::viewKind3D;
     script_.autoAnswer = false;
     film::filmState.filmName = "Test";
     film::filmState.filmOk = true;

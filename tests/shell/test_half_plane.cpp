@@ -49,12 +49,12 @@ TEST_F(HalfPlaneMenuTest, EntryNamesTheViewItWillShow) {
   EXPECT_EQ(shell::viewMenu.count, 7);
   ExpectSwitchEntry(false);
   Choose(4, 7);
-  EXPECT_FALSE(shell::sim.mirrorLines);
+  EXPECT_FALSE(state::settings.mirrorLines);
   ExpectSwitchEntry(true);
   Choose(2, 1);  // Mono / Color builds the menus anew
   ExpectSwitchEntry(true);
   Choose(4, 7);
-  EXPECT_TRUE(shell::sim.mirrorLines);
+  EXPECT_TRUE(state::settings.mirrorLines);
   ExpectSwitchEntry(false);
   // The menu box is as wide as before: the new texts fit the widest entry.
   EXPECT_LE(Cp437(kWholeTitle).size(), Cp437("E(t,x,y=0), H(t,x,y=0)").size());
@@ -74,9 +74,9 @@ TEST_F(HalfPlaneMenuTest, DrawingAreaStartsAtTheDipoleAtTheSameScale) {
     EXPECT_EQ(w.scaleX, whole.scaleX);
     EXPECT_EQ(w.scaleY, whole.scaleY);
     EXPECT_EQ(w.offsetY, whole.offsetY);
-    EXPECT_EQ(w.ToScreenX(2 * shell::sim.xHalfRange - 1), 639);
+    EXPECT_EQ(w.ToScreenX(2 * state::View().xHalfRange - 1), 639);
     EXPECT_EQ(w.ToWorldX(0), 0);
-    EXPECT_EQ(shell::sim.curveEnd, 2 * shell::sim.xHalfRange);
+    EXPECT_EQ(state::View().curveEnd, 2 * state::View().xHalfRange);
     EXPECT_EQ(uitest::ScreenPixel(5, 18 + w.ToScreenY(0)), 15);
   }
 }
@@ -88,19 +88,21 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   Choose(6, 9);  // 60 steps per period
   Choose(6, 1);
   Choose(6, 1);
-  const shell::SimState before = shell::sim;
+  const state::Settings before = state::settings;
+  const state::ViewValues beforeView = state::View();
   const std::size_t linesBefore = field::lines.size();
   Choose(4, 7);
-  const shell::SimState& after = shell::sim;
+  const state::Settings& after = state::settings;
+  const state::ViewValues afterView = state::View();
   EXPECT_EQ(after.simTime, before.simTime);
   EXPECT_EQ(after.timeStep, before.timeStep);
   EXPECT_EQ(after.rangeCode, 2);
-  EXPECT_EQ(after.xHalfRange, before.xHalfRange);
-  EXPECT_EQ(after.curveStart, before.curveStart);
+  EXPECT_EQ(afterView.xHalfRange, beforeView.xHalfRange);
+  EXPECT_EQ(afterView.curveStart, beforeView.curveStart);
   EXPECT_TRUE(after.showCurves);
   EXPECT_FALSE(after.show3D);
   EXPECT_EQ(after.gridVisible, before.gridVisible);
-  EXPECT_EQ(after.flowLevel, before.flowLevel);
+  EXPECT_EQ(afterView.flowLevel, beforeView.flowLevel);
   EXPECT_EQ(shell::stepsMenuItem, 9);
   EXPECT_EQ(field::lines.size(), StartPointCount());
   EXPECT_GT(field::lines.size(), linesBefore);
@@ -121,8 +123,8 @@ TEST_F(HalfPlaneMenuTest, WholePlaneComesBackByteForByte) {
   Choose(3, 3);
   Choose(4, 7);
   Choose(1, 1);
-  EXPECT_TRUE(shell::sim.mirrorLines);
-  EXPECT_EQ(shell::sim.curveEnd, 320);
+  EXPECT_TRUE(state::settings.mirrorLines);
+  EXPECT_EQ(state::View().curveEnd, 320);
   ExpectSwitchEntry(false);
   EXPECT_TRUE(uitest::SameScreen(reset, uitest::kAboveStatusLine));
 }
@@ -132,14 +134,14 @@ TEST_F(HalfPlaneMenuTest, WholePlaneComesBackByteForByte) {
 TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
   Choose(4, 7);
   Choose(4, 1);
-  EXPECT_TRUE(shell::sim.show3D);
-  EXPECT_TRUE(shell::sim.mirrorLines);
-  EXPECT_EQ(shell::sim.curveEnd, shell::sim.xHalfRange);
+  EXPECT_TRUE(state::settings.show3D);
+  EXPECT_TRUE(state::settings.mirrorLines);
+  EXPECT_EQ(state::View().curveEnd, state::View().xHalfRange);
   EXPECT_EQ(shell::plotWindow.ToScreenX(0), 319);
   ExpectSwitchEntry(false);
   Choose(4, 7);
-  EXPECT_FALSE(shell::sim.show3D);
-  EXPECT_FALSE(shell::sim.mirrorLines);
+  EXPECT_FALSE(state::settings.show3D);
+  EXPECT_FALSE(state::settings.mirrorLines);
   EXPECT_EQ(shell::serviceMenu.count, 7);
   EXPECT_EQ(shell::viewMenu.titles[1], Cp437(" 3D - Darstellung"));
   ExpectSwitchEntry(true);
@@ -159,10 +161,10 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
     ASSERT_EQ(field::lines.size(), before + 1);
-    EXPECT_EQ(shell::pointX, c.pointX);
-    EXPECT_EQ(shell::pointY, c.pointY);
-    EXPECT_EQ(shell::plotWindow.ToWorldX(shell::pointX), c.worldX);
-    EXPECT_EQ(shell::plotWindow.ToWorldY(shell::pointY), c.worldY);
+    EXPECT_EQ(state::loop.pointX, c.pointX);
+    EXPECT_EQ(state::loop.pointY, c.pointY);
+    EXPECT_EQ(shell::plotWindow.ToWorldX(state::loop.pointX), c.worldX);
+    EXPECT_EQ(shell::plotWindow.ToWorldY(state::loop.pointY), c.worldY);
     EXPECT_EQ(field::lines.back().startX,
               field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
                                       static_cast<int16_t>(c.worldY)));
@@ -175,9 +177,9 @@ TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
   FreshRun();
   platform::SetStartsInHalfPlane(true);
   StartProgram();
-  EXPECT_FALSE(shell::sim.mirrorLines);
+  EXPECT_FALSE(state::settings.mirrorLines);
   EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
-  EXPECT_EQ(shell::sim.curveEnd, 640);
+  EXPECT_EQ(state::View().curveEnd, 640);
   ExpectSwitchEntry(true);
   EXPECT_EQ(field::lines.size(), StartPointCount());
 }

@@ -27,11 +27,11 @@ class LoopTest : public ShellTest {};
 
 TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   StartProgram();
-  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
-  EXPECT_EQ(state::sim.simTime, 0.0L);
+  EXPECT_EQ(state::loop.uiState, state::LoopState::active);
+  EXPECT_EQ(state::settings.simTime, 0.0L);
   EXPECT_FALSE(field::lines.empty());
   EXPECT_TRUE(ui::mousePresent);
-  EXPECT_EQ(shell::commandArg, "x");
+  EXPECT_EQ(state::loop.commandArg, "x");
   EXPECT_EQ(shell::titleRounds, 0);
   // World and screen have the same scale on 640 x 480 with the first view range.
   EXPECT_EQ(plot::plotWindow.xMin, -319);
@@ -45,7 +45,7 @@ TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
   platform::SetParamStr1("");
   shell::StartUp();
   EXPECT_EQ(shell::titleRounds, 16);
-  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
+  EXPECT_EQ(state::loop.uiState, state::LoopState::active);
 }
 
 // The key that ends the title screen is still waiting when the main loop begins, although the
@@ -64,7 +64,7 @@ TEST_F(LoopTest, TheKeyThatEndsTheTitleScreenReachesTheMainLoop) {
     ASSERT_EQ(platform::KeysWaiting(), 1) << int{c.key};
     if (c.steps) {
       shell::MainLoopPass();
-      EXPECT_EQ(shell::sim.simTime, shell::sim.timeStep);
+      EXPECT_EQ(state::settings.simTime, state::settings.timeStep);
     } else {
       shell::HandleKey();
       ui::ReadMouse();
@@ -97,14 +97,14 @@ TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {
     SetUp();
     StartProgram(c.adapter);
     if (c.forcedAspect != 0) {
-      state::sim.aspectRatio = c.forcedAspect;
+      state::screen.aspectRatio = c.forcedAspect;
     } else {
-      EXPECT_EQ(state::sim.cursorStepY, c.step);
+      EXPECT_EQ(state::settings.cursorStepY, c.step);
     }
     shell::ResetToInitialSettings();
     shell::ResetToInitialSettings();
-    EXPECT_EQ(state::sim.cursorStepY, c.step) << state::sim.aspectRatio;
-    EXPECT_EQ(state::sim.cursorStepX, 10);
+    EXPECT_EQ(state::settings.cursorStepY, c.step) << state::screen.aspectRatio;
+    EXPECT_EQ(state::settings.cursorStepX, 10);
   }
 }
 
@@ -163,8 +163,8 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
   platform::PushKey('+');
   platform::PushKey('+');  // typed ahead: dropped
   shell::MainLoopPass();
-  EXPECT_EQ(state::sim.simTime, state::sim.timeStep);
-  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
+  EXPECT_EQ(state::settings.simTime, state::settings.timeStep);
+  EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(platform::KeysWaiting(), 0);
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, 300);
@@ -173,7 +173,7 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
   shell::MainLoopPass();
   platform::PushKey('-');
   shell::MainLoopPass();
-  EXPECT_EQ(state::sim.simTime, state::kPeriod - state::sim.timeStep);
+  EXPECT_EQ(state::settings.simTime, state::kPeriod - state::settings.timeStep);
 }
 
 // Enter acts like a left click at the pointer, but only while the drawing area is active, and
@@ -191,8 +191,8 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     TearDown();
     SetUp();
     StartProgram();
-    state::sim.uiState = c.uiState;
-    state::sim.show3D = c.show3D;
+    state::loop.uiState = c.uiState;
+    state::settings.show3D = c.show3D;
     const std::size_t before = field::lines.size();
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
@@ -200,7 +200,7 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     EXPECT_EQ(field::lines.size(), before + c.added)
         << "uiState " << static_cast<int>(c.uiState);
     if (c.uiState == LoopState::active) {
-      EXPECT_EQ(shell::pointX, 100);
+      EXPECT_EQ(state::loop.pointX, 100);
       EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";
     }
   }
@@ -230,18 +230,18 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     TearDown();
     SetUp();
     StartProgram();
-    state::sim.uiState = c.uiState;
-    state::sim.show3D = c.show3D;
+    state::loop.uiState = c.uiState;
+    state::settings.show3D = c.show3D;
     const std::size_t before = field::lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
     EXPECT_EQ(field::lines.size(), before + c.added);
-    EXPECT_EQ(shell::pointX, c.pointX);
-    EXPECT_EQ(shell::pointY, c.pointY);
+    EXPECT_EQ(state::loop.pointX, c.pointX);
+    EXPECT_EQ(state::loop.pointY, c.pointY);
     if (c.pointX != 0) {
-      EXPECT_EQ(plot::plotWindow.ToWorldX(shell::pointX), c.worldX);
-      EXPECT_EQ(plot::plotWindow.ToWorldY(shell::pointY), c.worldY);
-      EXPECT_EQ(state::sim.uiState, state::LoopState::active);
+      EXPECT_EQ(plot::plotWindow.ToWorldX(state::loop.pointX), c.worldX);
+      EXPECT_EQ(plot::plotWindow.ToWorldY(state::loop.pointY), c.worldY);
+      EXPECT_EQ(state::loop.uiState, state::LoopState::active);
     }
   }
 }
@@ -250,7 +250,7 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
   StartProgram();
   backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
   RunLoop();
-  EXPECT_EQ(state::sim.uiState, state::LoopState::active);
+  EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(ui::menuBar.result, 0);
   // The status line holds the help text again, not the description of "   Service ".
   ui::ShowStatus(ui::helpStatusText);
@@ -271,8 +271,8 @@ TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
                  20);
   RunLoop();
   EXPECT_EQ(field::lines.size(), before + 1);
-  EXPECT_EQ(shell::pointX, x);
-  EXPECT_EQ(shell::pointY, 8);
+  EXPECT_EQ(state::loop.pointX, x);
+  EXPECT_EQ(state::loop.pointY, 8);
   EXPECT_EQ(ui::menuBar.result, 0);
 }
 
@@ -303,13 +303,13 @@ TEST_F(LoopTest, PlusAndMinusStepWhileThePointerRestsOnTheBar) {
     Choose(c.title, c.entry);
     ui::ReadMouse();
     ASSERT_LT(ui::mouseY, 18);
-    const platform::real before = state::sim.simTime;
+    const platform::real before = state::settings.simTime;
     for (uint8_t key : {'+', '+', '-'}) {
       platform::PushKey(key);
       shell::MainLoopPass();
     }
-    EXPECT_NEAR(static_cast<double>(state::sim.simTime - before),
-                static_cast<double>(state::sim.timeStep), 1e-20);
+    EXPECT_NEAR(static_cast<double>(state::settings.simTime - before),
+                static_cast<double>(state::settings.timeStep), 1e-20);
     EXPECT_EQ(shell::menuBar.result, 0);
     EXPECT_EQ(platform::KeysWaiting(), 0);
     if (!c.mouse) {

@@ -166,18 +166,18 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     TearDown();
     SetUp();
     for (int entry : c.entries) Choose(4, entry);
-    EXPECT_EQ(state::sim.show3D, c.show3D);
-    EXPECT_EQ(state::sim.showCurves, c.showCurves);
-    EXPECT_EQ(state::sim.showEnergyFlow, c.showEnergyFlow);
-    EXPECT_EQ(state::sim.linesPerGroup, c.linesPerGroup);
-    EXPECT_EQ(state::sim.lineSpacing, c.lineSpacing);
+    EXPECT_EQ(state::settings.show3D, c.show3D);
+    EXPECT_EQ(state::settings.showCurves, c.showCurves);
+    EXPECT_EQ(state::settings.showEnergyFlow, c.showEnergyFlow);
+    EXPECT_EQ(state::settings.linesPerGroup, c.linesPerGroup);
+    EXPECT_EQ(state::settings.lineSpacing, c.lineSpacing);
     EXPECT_EQ(shell::serviceMenu.count, c.serviceCount);
     EXPECT_EQ(shell::serviceMenu.titles[1],
               Cp437(c.serviceCount == 1 ? "    Mono / Color " : "      Mono / Color "));
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
     ExpectEntry(c.entry5);
-    EXPECT_EQ(state::sim.uiState, state::LoopState::idle);
+    EXPECT_EQ(state::loop.uiState, state::LoopState::idle);
   }
 }
 
@@ -206,12 +206,12 @@ TEST_F(MenuTest, EveryDescriptionFitsTheStatusLine) {
 
 TEST_F(MenuTest, BackFromThreeDimensionsTheGridStaysOff) {
   Choose(4, 1);
-  EXPECT_FALSE(state::sim.gridVisible);
+  EXPECT_FALSE(state::settings.gridVisible);
   Choose(4, 1);
-  EXPECT_FALSE(state::sim.gridVisible);
+  EXPECT_FALSE(state::settings.gridVisible);
   EXPECT_EQ(field::gridDrawn, 0);
   Choose(2, 7);
-  EXPECT_TRUE(state::sim.gridVisible);
+  EXPECT_TRUE(state::settings.gridVisible);
   EXPECT_EQ(field::gridDrawn, 1);
 }
 
@@ -219,7 +219,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
   Choose(4, 5);
   Choose(6, 7);  // " 40 Schritte pro Periode"
   Choose(2, 1);
-  EXPECT_TRUE(state::sim.monoDisplay);
+  EXPECT_TRUE(state::settings.monoDisplay);
   EXPECT_EQ(ui::colours.fieldLineColour1, platform::GetMaxColor());
   ExpectEntry({&shell::viewMenu, 5, "keine Energieströme",
                "Die Richtungen des Poynting-Vektors werden nicht angezeigt."});
@@ -237,24 +237,24 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   const std::size_t lines = field::lines.size();
   EXPECT_EQ(ui::menuBar.label, "t=0/20 T");
   Choose(6, 8);
-  EXPECT_EQ(state::sim.timeStep, 1.92e-8L);
+  EXPECT_EQ(state::settings.timeStep, 1.92e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 8);
   // The bar's right end names the instant in the steps now in force.
   EXPECT_EQ(ui::menuBar.label, "t=0/50 T");
   Choose(6, 5);
   EXPECT_EQ(shell::stepsMenu.previousMark, 8);
-  EXPECT_EQ(state::sim.timeStep, 4.8e-8L);
+  EXPECT_EQ(state::settings.timeStep, 4.8e-8L);
   EXPECT_EQ(shell::stepsMenuItem, 5);
   EXPECT_EQ(field::lines.size(), lines);
-  EXPECT_EQ(state::sim.simTime, 0.0L);
+  EXPECT_EQ(state::settings.simTime, 0.0L);
   Choose(6, 1);
-  EXPECT_EQ(state::sim.simTime, 4.8e-8L);
+  EXPECT_EQ(state::settings.simTime, 4.8e-8L);
   EXPECT_EQ(ui::menuBar.label, "t=1/20 T");
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, ui::menuBar.left[6] + 30);
   EXPECT_EQ(ui::mouseY, 10);
   Choose(6, 10);
-  EXPECT_EQ(state::sim.timeStep, state::kPeriod / 70);
+  EXPECT_EQ(state::settings.timeStep, state::kPeriod / 70);
   EXPECT_EQ(ui::menuBar.label, "t=3,5/70T");
 }
 
@@ -273,7 +273,7 @@ TEST_F(MenuTest, MenuWithoutMemoryRunsNoCommand) {
   shell::fileMenu.result = 3;
   platform::SetMaxAvail(100);
   shell::RunMenu(2);
-  EXPECT_FALSE(state::sim.monoDisplay);
+  EXPECT_FALSE(state::settings.monoDisplay);
   EXPECT_NO_THROW(shell::RunMenu(1));
   ASSERT_GE(backend.tones.size(), 3u);
   EXPECT_EQ(backend.tones[0].hz, 0);

@@ -96,13 +96,13 @@ TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const shell::ScreenPicture window = ThroughTheWindow([&] { c.commands(*this); }, c.plusKeys);
-    const shell::real windowTime = state::sim.simTime;
+    const shell::real windowTime = state::settings.simTime;
     const shell::ScreenPicture file = Requested(c.request);
     EXPECT_EQ(Differing(window, file), 0);
     if (c.request.step) {
-      EXPECT_EQ(state::sim.simTime, windowTime);
+      EXPECT_EQ(state::settings.simTime, windowTime);
     }
-    EXPECT_NEAR(static_cast<double>(state::sim.simTime), static_cast<double>(windowTime), 1e-20);
+    EXPECT_NEAR(static_cast<double>(state::settings.simTime), static_cast<double>(windowTime), 1e-20);
   }
 }
 

@@ -173,15 +173,14 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
-    const auto& sim = shell::sim;
     // The copies drawn of each line in 2-D: the traced line and its mirror image at the axis,
     // both again on the other side of the dipole; beside the curves only the latter two, in
     // the half plane only the former two, or with the curves the traced line alone. In 3-D
     // the two walls, the first not with the curves.
     const int copies =
         c.request.view3D
-            ? (sim.showCurves ? 0 : 1) + (sim.mirrorLines ? 1 : 0)
-            : (sim.mirrorLines ? 2 : 0) + (!sim.showCurves ? 2 : sim.mirrorLines ? 0 : 1);
+            ? (state::settings.showCurves ? 0 : 1) + (state::settings.mirrorLines ? 1 : 0)
+            : (state::settings.mirrorLines ? 2 : 0) + (!state::settings.showCurves ? 2 : state::settings.mirrorLines ? 0 : 1);
     std::multiset<std::size_t> expected, found;
     field::lines.ForEach([&](const field::FieldLine& line) {
       if (line.storedCount > 0 && InPicture(line, pic.png))
@@ -242,7 +241,7 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
-    const real t = shell::sim.simTime;
+    const real t = state::settings.simTime;
     const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
     const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
     const auto& w = shell::plotWindow;
@@ -277,7 +276,7 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
         } else {
           const auto map = wall((x > dipoleX) == turnedOnRight);
           if (first) {
-            a = shell::sim.xHalfRange / 2.0L;
+            a = state::View().xHalfRange / 2.0L;
             b = 10;
           }
           found = Invert(map, x, y, a, b);
@@ -324,7 +323,6 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     if (!c.request.curves) continue;
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
-    const auto& sim = shell::sim;
     const auto& w = shell::plotWindow;
     const auto& v = shell::view3d;
     const uint32_t e = ScreenRgb(ui::colours.curveEColour), b = ScreenRgb(ui::colours.curveBColour);
@@ -339,12 +337,12 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     };
     // The curve's value at a metres along the axis, in metres of the picture.
     auto valueAt = [&](bool isE, int32_t a) {
-      const int16_t range = sim.rangeCode;
+      const int16_t range = state::settings.rangeCode;
       if (!isE)
         return (c.request.view3D ? field::CurveScale3D(range) : field::CurveScaleB(range)) *
-               field::MagneticField(sim.simTime, a, 0);
+               field::MagneticField(state::settings.simTime, a, 0);
       real magnitude, ex, ey;
-      field::DipoleField(sim.simTime, a, 0, magnitude, ex, ey);
+      field::DipoleField(state::settings.simTime, a, 0, magnitude, ex, ey);
       return (c.request.view3D ? field::CurveScale3D(range) : field::CurveScaleE(range)) * ey;
     };
     int vertices[2] = {0, 0};
@@ -369,11 +367,11 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
           }
         run.clear();
       };
-      real a = sim.xHalfRange / 2.0L, value = 0;
+      real a = state::View().xHalfRange / 2.0L, value = 0;
       for (const auto& [x, y] : line.points) {
         if (!Invert(map, x, y, a, value)) {
           take();
-          a = sim.xHalfRange / 2.0L;
+          a = state::View().xHalfRange / 2.0L;
           value = 0;
           continue;
         }
@@ -408,11 +406,11 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   field::AddLineThrough(-30, 150);
   const std::multiset<real> withClicks = starts();
   ASSERT_EQ(withClicks.size(), composed.size() + 2);
-  const real instant = shell::sim.simTime;
+  const real instant = state::settings.simTime;
 
   const std::string svg = shell::RedrawnPictureSvg();
   EXPECT_EQ(starts(), withClicks);
-  EXPECT_EQ(shell::sim.simTime, instant);
+  EXPECT_EQ(state::settings.simTime, instant);
   // Four copies of every line in the picture, the added ones among them.
   const shell::ScreenPicture png = shell::CaptureScreen(false);
   std::size_t inPicture = 0;

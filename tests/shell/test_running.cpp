@@ -75,7 +75,7 @@ TEST_F(RunningTest, TheInstantFollowsTheClockAtEveryTempo) {
     EXPECT_EQ(shell::TempoSeconds(), c.seconds) << c.tempoKeys;
     platform::Delay(static_cast<uint16_t>(c.sleepMs));
     shell::MainLoopPass();
-    EXPECT_EQ(shell::sim.simTime, kPeriod * c.share) << c.tempoKeys;
+    EXPECT_EQ(state::settings.simTime, kPeriod * c.share) << c.tempoKeys;
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(RunningTest, EveryRunningPictureIsThePictureOfItsInstant) {
       shell::MainLoopPass();
     }
     ASSERT_TRUE(shell::Running()) << c.what;
-    const real instant = shell::sim.simTime;
+    const real instant = state::settings.simTime;
     EXPECT_EQ(instant, kPeriod * (real(2250) / real(4000))) << c.what;
     const shell::ScreenPicture running = shell::CaptureScreen(false);
     shell::PictureRequest at = c.request;
@@ -149,11 +149,11 @@ TEST_F(RunningTest, StoppingSnapsToTheNearestStepAndPlusGoesOnFromThere) {
     shell::MainLoopPass();
     Press(' ');
     EXPECT_FALSE(shell::Running());
-    EXPECT_EQ(shell::sim.simTime, Step(c.step, shell::sim.timeStep)) << c.ms;
+    EXPECT_EQ(state::settings.simTime, Step(c.step, state::settings.timeStep)) << c.ms;
     request.step = c.step;
     const shell::ScreenPicture stopped = shell::CaptureScreen(false);
     Press('+');
-    EXPECT_EQ(shell::sim.simTime, Step(c.step + 1, shell::sim.timeStep)) << c.ms;
+    EXPECT_EQ(state::settings.simTime, Step(c.step + 1, state::settings.timeStep)) << c.ms;
     platform::FeedPointerPosition(320, 240);
     EXPECT_EQ(Differing(stopped, Rendered(request, platform::Adapter::Vga)), 0) << c.ms;
   }
@@ -189,7 +189,7 @@ TEST_F(RunningTest, EachStoppingKeyAndClickStopsFirstAndThenActs) {
       RunLoop(1);
     }
     EXPECT_FALSE(shell::Running()) << c.what;
-    EXPECT_EQ(shell::sim.simTime, Step(c.stepAfter, shell::sim.timeStep)) << c.what;
+    EXPECT_EQ(state::settings.simTime, Step(c.stepAfter, state::settings.timeStep)) << c.what;
     // The stopped picture has a line for every start point of its step, and the line the
     // stopping click or Enter has added.
     int16_t starts = 0;
@@ -222,7 +222,7 @@ TEST_F(RunningTest, AMenuStopsTheRunAndLaufHaltStartsItOnlyWhenItStoodStill) {
   backend.events.push_back(uitest::Key(platform::key::Enter));
   RunLoop(1);
   EXPECT_FALSE(shell::Running());
-  EXPECT_EQ(shell::sim.simTime, Step(5, shell::sim.timeStep));
+  EXPECT_EQ(state::settings.simTime, Step(5, state::settings.timeStep));
 }
 
 TEST_F(RunningTest, TheStatusLineNamesTheTempoAndHowToStop) {

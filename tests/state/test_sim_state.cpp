@@ -12,16 +12,16 @@ TEST(SelectViewRange, DerivesEveryRangeField) {
   };
   const Case cases[] = {{1, 320, 240, 15}, {2, 640, 480, 30}, {3, 960, 720, 45}, {4, 1280, 960, 60}};
   for (const Case& c : cases) {
-    state::ResetSimStateForTests();
+    state::ResetState();
     state::SelectViewRange(c.code);
-    EXPECT_EQ(state::sim.rangeCode, c.code);
-    EXPECT_EQ(state::sim.xHalfRange, c.xHalf);
-    EXPECT_EQ(state::sim.yHalfRange, c.yHalf);
-    EXPECT_EQ(state::sim.curveStart, c.curveStart);
-    EXPECT_EQ(state::sim.curveEnd, c.xHalf);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(state::sim.flowLevel[i], state::sim.flowLevelBase[i] / c.code);
+    EXPECT_EQ(state::settings.rangeCode, c.code);
+    EXPECT_EQ(state::View().xHalfRange, c.xHalf);
+    EXPECT_EQ(state::View().yHalfRange, c.yHalf);
+    EXPECT_EQ(state::View().curveStart, c.curveStart);
+    EXPECT_EQ(state::View().curveEnd, c.xHalf);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(state::View().flowLevel[i], state::flowLevelBase[i] / c.code);
   }
-  state::ResetSimStateForTests();
+  state::ResetState();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class ColourSchemeTest : public UiTest, public ::testing::WithParamInterface<Sch
 TEST_P(ColourSchemeTest, PicksTheColumnForTheDisplayAndTheSetting) {
   const SchemeCase& c = GetParam();
   Start(c.adapter);
-  state::sim.monoDisplay = c.mono;
+  state::settings.monoDisplay = c.mono;
   ui::SetColourScheme();
   const auto expected = c.scheme == 0 ? kFullColour : TwoColour(static_cast<uint16_t>(c.scheme));
   EXPECT_EQ(RolesOf(ui::colours), expected);
@@ -65,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, MonoSettingFlipsBackToFullColour) {
-  state::sim.monoDisplay = true;
+  state::settings.monoDisplay = true;
   ui::SetColourScheme();
   EXPECT_EQ(ui::colours.menuFillColour, 15);
   EXPECT_EQ(ui::colours.menuItemColour, 0);
-  state::sim.monoDisplay = false;
+  state::settings.monoDisplay = false;
   ui::SetColourScheme();
   EXPECT_EQ(RolesOf(ui::colours), kFullColour);
 }

@@ -170,9 +170,9 @@ class UiTest : public ::testing::Test {
     platform::FlushKeyboardBuffer();
     platform::FeedPointerButtons(0);
     platform::FeedPointerPosition(0, 0);
-    state::ResetSimStateForTests();
-    state::sim.screenMaxX = platform::GetMaxX();
-    state::sim.screenMaxY = platform::GetMaxY();
+    state::ResetState();
+    state::screen.screenMaxX = platform::GetMaxX();
+    state::screen.screenMaxY = platform::GetMaxY();
     ui::ResetMouseForTests();
     ui::MouseInit();
     platform::FeedPointerPosition(0, 0);
