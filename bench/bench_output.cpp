@@ -82,7 +82,7 @@ void BM_ExportGif100Frames(benchmark::State& state) {
   RecordFilm();
   film::ExportedFilm exported;
   std::string error;
-  if (!film::OpenFilmForExport("Bench", exported, error)) {
+  if (!film::OpenFilmForExport(film::filmState, film::player, "Bench", exported, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

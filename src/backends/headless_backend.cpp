@@ -83,15 +83,20 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 bool IsControl(unsigned char c) { return c < 32 || c == 127; }
 
-// The length of the UTF-8 sequence at the start of text, or 0 when it is none.
+// The length of the UTF-8 sequence at the start of text, or 0 when it is none: overlong forms,
+// UTF-16 surrogates and code points beyond U+10FFFF are none.
 std::size_t Utf8Length(std::string_view text) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = b(0);
   const std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
                                         : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0 || n > text.size() || (n == 2 && lead < 0xC2)) return 0;
+  if (n == 0 || n > text.size() || (n == 2 && lead < 0xC2) || lead > 0xF4) return 0;
   for (std::size_t i = 1; i < n; ++i)
     if ((b(i) & 0xC0) != 0x80) return 0;
+  // The second byte's range after the leads whose shortest or largest forms need it.
+  if ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) >= 0xA0) ||
+      (lead == 0xF0 && b(1) < 0x90) || (lead == 0xF4 && b(1) >= 0x90))
+    return 0;
   return n;
 }
 

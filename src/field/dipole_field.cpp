@@ -14,6 +14,7 @@ namespace {
 // Each thread counts its own evaluations; a tracing thread hands its count over after every
 // line, so that counting costs no shared memory traffic.
 thread_local uint64_t evaluationsHere = 0;
+thread_local uint64_t evaluationsHandedOverHere = 0;
 std::atomic<uint64_t> evaluationsHandedOver{0};
 
 }  // namespace
@@ -26,8 +27,11 @@ uint64_t FieldEvaluations() {
 
 void HandOverFieldEvaluations() {
   evaluationsHandedOver.fetch_add(evaluationsHere, std::memory_order_relaxed);
+  evaluationsHandedOverHere += evaluationsHere;
   evaluationsHere = 0;
 }
+
+uint64_t FieldEvaluationsOnThisThread() { return evaluationsHandedOverHere + evaluationsHere; }
 
 void CountFieldEvaluations(uint64_t n) { evaluationsHere += n; }
 

@@ -27,6 +27,8 @@ extern thread_local real radiationTerm;
 uint64_t FieldEvaluations();
 // Adds the evaluations of the calling thread to the count every thread sees.
 void HandOverFieldEvaluations();
+// The evaluations the calling thread has made since it started, handed over or not.
+uint64_t FieldEvaluationsOnThisThread();
 // Counts n evaluations made on the calling thread through the inline formulas.
 void CountFieldEvaluations(uint64_t n);
 

@@ -37,7 +37,8 @@ std::string InstantText(platform::real simTime, platform::real timeStep) {
     return "t = " + std::to_string(whole) + "/" + std::to_string(steps) + " T";
   }
   // Another step length was chosen on the way: the instant lies between two steps.
-  const long tenths = platform::Round(step * 10);
+  long tenths = platform::Round(step * 10);
+  if (tenths >= steps * 10) tenths -= steps * 10;
   return "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
          std::to_string(steps) + " T";
 }

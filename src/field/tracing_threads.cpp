@@ -13,6 +13,8 @@
 #include <sched.h>
 #endif
 
+#include "field/dipole_field.h"
+
 namespace field {
 
 namespace {
@@ -38,6 +40,9 @@ int HardwareThreads() {
 constexpr int spinPauses = 1024;
 
 inline void Pause() { SpinPause(); }
+
+// The field evaluations this thread has made in jobs of the pool.
+thread_local uint64_t evaluationsInJobs = 0;
 
 constexpr int helperBits = 16;
 constexpr int maxHelpers = (1 << helperBits) - 1;
@@ -116,12 +121,14 @@ class TracingPool {
   }
 
   void RunJob(int i) {
+    const uint64_t before = FieldEvaluationsOnThisThread();
     try {
       job_(i);
     } catch (...) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
     }
+    evaluationsInJobs += FieldEvaluationsOnThisThread() - before;
   }
 
   void Work(int id) {
@@ -191,6 +198,10 @@ void FinishOnTracingThreads() { Pool().Finish(); }
 bool RunOneJobHere() { return Pool().RunOne(); }
 
 void SetTracingThreads(int n) { chosenThreads = std::max(n, 0); }
+
+uint64_t FieldEvaluationsOutsideTracingJobs() {
+  return FieldEvaluationsOnThisThread() - evaluationsInJobs;
+}
 
 int TracingThreads() {
 #ifdef __EMSCRIPTEN__

@@ -1,6 +1,7 @@
 #pragma once
 // The threads that trace the field lines of a picture. They are started once, when a picture
 // first needs them, and wait between pictures; the calling thread works along with them.
+#include <cstdint>
 #include <functional>
 
 namespace field {
@@ -36,5 +37,9 @@ inline void SpinPause() {
 // everything on the calling thread, as the tests do to compare), 0 takes one per core.
 void SetTracingThreads(int n);
 int TracingThreads();
+
+// The field evaluations the calling thread has made since it started outside the jobs of the
+// tracing threads (the lines of a picture are all traced in such jobs).
+uint64_t FieldEvaluationsOutsideTracingJobs();
 
 }  // namespace field

@@ -57,7 +57,8 @@ std::vector<uint32_t> ToRgb(const std::vector<uint8_t>& indices,
 
 }  // namespace
 
-bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string& error) {
+bool OpenFilmForExport(FilmState& state, const Player& player, const std::string& name,
+                       ExportedFilm& film, std::string& error) {
   const std::string stem = EndsWithFlm(name) ? name.substr(0, name.size() - 4) : name;
   if (stem.empty() || stem.find_first_of("/\\") != std::string::npos) {
     error = "'" + name + "' is not a film name: films are NAME.flm in the working directory";
@@ -80,7 +81,6 @@ bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string&
 
   // The show command from here on: the screen cleared, the film's palette and the settings it
   // carries, the frames of the screen, the 3-D background and the panel.
-  FilmState& state = filmState;
   SetCurrentFilm(state, entry);
   ui::HideMouse();
   platform::ClearDevice();

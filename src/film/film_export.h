@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "film/film_file.h"
+#include "film/film_player.h"
 
 namespace film {
 
@@ -29,7 +30,8 @@ struct ExportedFilm {
 // film and the control panel. A film that is missing, ambiguous (two entries in other letter
 // cases, none exact), damaged or without a complete frame gives false and a message (English,
 // for the command line); no message box is shown for it.
-bool OpenFilmForExport(const std::string& name, ExportedFilm& film, std::string& error);
+bool OpenFilmForExport(FilmState& state, const Player& player, const std::string& name,
+                       ExportedFilm& film, std::string& error);
 
 // What was exported, for the tool's report: "100 frames", and why there are fewer than the
 // header gives when there are.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "machine/files.h"
 
@@ -25,7 +26,17 @@ void SplitPath(const std::string& path, std::string& dir, std::string& name) {
 
 std::string Reason(int err) { return std::strerror(err); }
 
+std::function<void(const std::string&, const std::string&)> stepHook;
+
+void Step(const char* step, const std::string& path) {
+  if (stepHook) stepHook(step, path);
+}
+
 }  // namespace
+
+void SetOutputStepHook(std::function<void(const std::string& step, const std::string& path)> hook) {
+  stepHook = std::move(hook);
+}
 
 OutputFile::~OutputFile() { Abandon(); }
 
@@ -96,10 +107,17 @@ bool OutputFile::Commit(std::string& error) {
   }
   int err = failure_;
   // The data reach the disk before the name changes: a full disk shows here at the latest.
-  if (err == 0 && fsync(fd_) != 0) err = errno;
+  if (err == 0) {
+    Step("sync", temp_);
+    if (fsync(fd_) != 0) err = errno;
+  }
   if (close(fd_) != 0 && err == 0) err = errno;
   fd_ = -1;
-  if (err == 0 && rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
+  // The name is replaced in one step: an old file under it stays until the new one is there.
+  if (err == 0) {
+    Step("rename", path_);
+    if (rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
+  }
   if (err != 0) {
     unlink(temp_.c_str());
     temp_.clear();

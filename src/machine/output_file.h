@@ -6,6 +6,7 @@
 // file that cannot be completed (a full disk) leaves no broken file and no temporary one behind.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -36,6 +37,11 @@ class OutputFile {
   uint64_t written_ = 0;
   int failure_ = 0;  // the errno of the first failed write
 };
+
+// Tests: called just before each step by which a complete file is put in place, with the
+// step's name and the path it acts on: "sync" (the temporary file's data are made to reach the
+// disk) and "rename" (it takes the name); nullptr removes it.
+void SetOutputStepHook(std::function<void(const std::string& step, const std::string& path)> hook);
 
 // The whole of bytes as the file path, through an OutputFile.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error);

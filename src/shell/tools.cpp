@@ -372,7 +372,8 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   }
   if (run.mode == animate) return WriteAnimation(run, error);
   film::ExportedFilm exported;
-  if (!film::OpenFilmForExport(run.target, exported, error)) return 2;
+  if (!film::OpenFilmForExport(film::filmState, film::player, run.target, exported, error))
+    return 2;
   const std::string what = film::ExportedFramesText(exported);
   if (run.mode == gif) {
     film::GifSettings settings = run.gif;

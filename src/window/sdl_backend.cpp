@@ -47,6 +47,9 @@ constexpr uint64_t closePollGapUs = 100;
 constexpr uint64_t flickerPresentMs = 250;
 // The motion event that echoes a warp of ours arrives within this time.
 constexpr uint64_t warpEchoMs = 250;
+// The pauses without anything new after which the window tells those who drive it that the
+// program waits (PublishQuiet).
+constexpr int quietPausesShown = 40;
 // How long the title names the file that F12 has written.
 constexpr uint64_t screenshotNoticeMs = 4000;
 
@@ -104,12 +107,21 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
+// SDL's own clock.
+class SdlClock : public WindowClock {
+ public:
+  uint64_t Ms() override { return SDL_GetTicks64(); }
+  uint64_t Us() override {
+    const uint64_t ticks = SDL_GetPerformanceCounter(), perSecond = SDL_GetPerformanceFrequency();
+    return ticks / perSecond * 1000000 + ticks % perSecond * 1000000 / perSecond;
+  }
+  void Delay(uint32_t ms) override { SDL_Delay(ms); }
+};
+
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(const Options& options)
-      : options_(options),
-        fullscreen_(options.fullscreen),
-        closePollTicks_(std::max<uint64_t>(1, SDL_GetPerformanceFrequency() * closePollGapUs / 1000000)) {}
+  SdlBackend(const Options& options, WindowClock* clock)
+      : options_(options), fullscreen_(options.fullscreen), clock_(clock ? *clock : sdlClock_) {}
 
   ~SdlBackend() override {
     if (audio_) SDL_CloseAudioDevice(audio_);
@@ -151,7 +163,9 @@ class SdlBackend : public Backend {
     // whether a window manager will carry it out.
     const bool startFullscreen = fullscreen_;
     fullscreen_ = false;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // The window is shown once its renderer is there: a renderer may replace the first window
+    // by one of its own kind, and a window that came and went would be seen for a moment.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     const ScreenPlacement shown = PlaceScreen(width * scale, 1 << 20, width, height, pixelAspect_);
     {
       const Utf8Titles utf8;
@@ -173,6 +187,7 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+    SDL_ShowWindow(window_);
     if (startFullscreen) ToggleFullscreen();
     // The pointer over the window is the driver's, drawn by us.
     SDL_ShowCursor(SDL_DISABLE);
@@ -189,8 +204,8 @@ class SdlBackend : public Backend {
   void CloseScreen() override { DestroyWindow(); }
 
   void Poll(bool waiting) override {
-    const bool closeToLastPoll = SDL_GetPerformanceCounter() - lastPollEndTicks_ < closePollTicks_;
-    const uint64_t now = SDL_GetTicks64();
+    const bool closeToLastPoll = clock_.Us() - lastPollEndUs_ < closePollGapUs;
+    const uint64_t now = clock_.Ms();
     bool activity = false;
     if (waiting || now != lastPumpMs_) {
       lastPumpMs_ = now;
@@ -210,7 +225,13 @@ class SdlBackend : public Backend {
       seenPointer_ = pointer;
       activity = true;
     }
-    if (activity) lastActivityMs_ = now;
+    if (activity) {
+      lastActivityMs_ = now;
+      if (quietPauses_ != 0) {
+        quietPauses_ = 0;
+        PublishQuiet();
+      }
+    }
     const bool quiet = !activity && now - lastActivityMs_ > idleAfterMs;
     if (PictureOutdated() && (waiting || now - lastPresentMs_ >= presentIntervalMs) &&
         (waiting || !quiet || now - lastPresentMs_ >= flickerPresentMs)) {
@@ -226,10 +247,14 @@ class SdlBackend : public Backend {
       const uint64_t generation = DisplayReady() ? Display().Generation() : 0;
       if (generation == generationAtPause_ && PictureOutdated()) Present();
       generationAtPause_ = generation;
-      SDL_Delay(idlePauseMs);
+      clock_.Delay(idlePauseMs);
       ++counts_.idlePauses;
+      if (quietPauses_ < quietPausesShown) {
+        ++quietPauses_;
+        PublishQuiet();
+      }
     }
-    lastPollEndTicks_ = SDL_GetPerformanceCounter();
+    lastPollEndUs_ = clock_.Us();
   }
 
   WindowPollCounts Counts() const { return counts_; }
@@ -261,21 +286,21 @@ class SdlBackend : public Backend {
     presentedGeneration_ = display.Generation();
     presentedPointer_ = pointer;
     exposed_ = false;
-    lastPresentMs_ = SDL_GetTicks64();
+    lastPresentMs_ = clock_.Ms();
   }
 
   void PresentPicture() override {
     if (!PictureOutdated()) return;
     for (;;) {
-      const uint64_t now = SDL_GetTicks64();
+      const uint64_t now = clock_.Ms();
       if (now - lastPresentMs_ >= presentIntervalMs) break;
       lastPumpMs_ = now;
       PumpEvents(now);
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
+      clock_.Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
     }
     Present();
     // Waiting for the picture is not the idle polling that the poll loop yields for.
-    lastActivityMs_ = SDL_GetTicks64();
+    lastActivityMs_ = clock_.Ms();
     DeliverQuit();
   }
 
@@ -283,29 +308,27 @@ class SdlBackend : public Backend {
     vsyncAsked_ = renderer_ && SDL_RenderSetVSync(renderer_, 1) == 0;
     vsyncHolds_ = false;
     quickPresents_ = 0;
-    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    lastFrameUs_ = clock_.Us();
   }
 
   // A frame of the running picture at the display's refresh: where the renderer's vsync holds,
   // presenting waits for it; elsewhere (Xvfb, drivers that ignore it) the frame waits for the
   // refresh interval's time. Either way the events are taken meanwhile.
   uint64_t PresentFrame() override {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double interval = frequency / RefreshRate();
+    const double interval = 1e6 / RefreshRate();
     if (!vsyncHolds_) {
       for (;;) {
-        const double left = interval - static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_);
+        const double left = interval - static_cast<double>(clock_.Us() - lastFrameUs_);
         if (left <= 0) break;
-        const uint64_t now = SDL_GetTicks64();
+        const uint64_t now = clock_.Ms();
         lastPumpMs_ = now;
         PumpEvents(now);
-        const double leftMs = left * 1000.0 / frequency;
-        if (leftMs >= 1.5) SDL_Delay(1);
+        if (left >= 1500) clock_.Delay(1);
       }
     }
-    const uint64_t before = SDL_GetPerformanceCounter();
+    const uint64_t before = clock_.Us();
     Present();
-    const uint64_t after = SDL_GetPerformanceCounter();
+    const uint64_t after = clock_.Us();
     ++counts_.frames;
     if (vsyncAsked_) {
       // A present that waited a quarter of a frame waited for the refresh; many that return at
@@ -317,8 +340,8 @@ class SdlBackend : public Backend {
         vsyncHolds_ = false;
       }
     }
-    lastFrameTicks_ = after;
-    const uint64_t now = SDL_GetTicks64();
+    lastFrameUs_ = after;
+    const uint64_t now = clock_.Ms();
     lastPumpMs_ = now;
     PumpEvents(now);
     // Showing frames is work, not the idle polling that the poll loop yields for.
@@ -332,21 +355,21 @@ class SdlBackend : public Backend {
     vsyncAsked_ = vsyncHolds_ = false;
   }
 
-  uint64_t NowMs() override { return SDL_GetTicks64(); }
+  uint64_t NowMs() override { return clock_.Ms(); }
 
   void Sleep(uint32_t ms) override {
-    const uint64_t end = SDL_GetTicks64() + ms;
+    const uint64_t end = clock_.Ms() + ms;
     if (PictureOutdated()) Present();
     for (;;) {
-      const uint64_t now = SDL_GetTicks64();
+      const uint64_t now = clock_.Ms();
       lastPumpMs_ = now;
       PumpEvents(now);
       if (PictureOutdated()) Present();
       if (now >= end) break;
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
+      clock_.Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 4)));
     }
     // Waiting on purpose is not the idle polling that the poll loop yields for.
-    lastActivityMs_ = SDL_GetTicks64();
+    lastActivityMs_ = clock_.Ms();
     DeliverQuit();
   }
 
@@ -368,7 +391,7 @@ class SdlBackend : public Backend {
     int wx = ox, wy = oy;
     OutputToWindow(ox, oy, wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
-    warp_ = {true, x, y, SDL_GetTicks64()};
+    warp_ = {true, x, y, clock_.Ms()};
   }
 
   void SetTitleMessage(const std::string& utf8) override {
@@ -421,6 +444,24 @@ class SdlBackend : public Backend {
     return true;
   }
 #endif
+
+  // Programs that drive the window (the window tests) read on it, as _ORVANTIS_QUIET, how often
+  // the program has taken input events and how many pauses of its polling have passed since
+  // anything was new (up to quietPausesShown): a program that has taken the input it was sent
+  // and finished what that brought about shows a higher first number than before and the
+  // largest second one.
+  void PublishQuiet() {
+#ifdef ORV_WITH_X11
+    ::Display* x = nullptr;
+    ::Window xWindow = 0;
+    if (!window_ || !X11Window(x, xWindow)) return;
+    if (quietAtom_ == None) quietAtom_ = XInternAtom(x, "_ORVANTIS_QUIET", False);
+    const long values[2] = {static_cast<long>(pumpsWithEvents_), static_cast<long>(quietPauses_)};
+    XChangeProperty(x, xWindow, quietAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), 2);
+    XFlush(x);
+#endif
+  }
 
   // SDL gives WM_NAME the locale's own encoding ("UTF-8"), which clients of the ICCCM cannot
   // read; it gets Latin-1 (STRING) or, where that is not enough, COMPOUND_TEXT. The window
@@ -492,6 +533,11 @@ class SdlBackend : public Backend {
       if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       Handle(event, now);
       any = true;
+    }
+    if (any) {
+      ++pumpsWithEvents_;
+      quietPauses_ = 0;
+      PublishQuiet();
     }
     return any;
   }
@@ -738,6 +784,8 @@ class SdlBackend : public Backend {
 
   Options options_;
   bool fullscreen_;
+  SdlClock sdlClock_;
+  WindowClock& clock_;
   int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
   bool ownFullscreen_ = false;
   bool videoStarted_ = false, audioStarted_ = false;
@@ -762,15 +810,19 @@ class SdlBackend : public Backend {
   PointerState seenPointer_;
   uint64_t lastActivityMs_ = 0;
   int quietPolls_ = 0;
-  const uint64_t closePollTicks_;
-  uint64_t lastPollEndTicks_ = 0;
+  uint64_t lastPollEndUs_ = 0;
   uint64_t generationAtPause_ = ~uint64_t{0};
+  uint64_t pumpsWithEvents_ = 0;
+  int quietPauses_ = 0;
+#ifdef ORV_WITH_X11
+  Atom quietAtom_ = None;
+#endif
   WindowPollCounts counts_;
   // The running picture's frames: whether the renderer was asked to wait for the refresh and
   // whether it does, and when the last frame was shown.
   bool vsyncAsked_ = false, vsyncHolds_ = false;
   int quickPresents_ = 0;
-  uint64_t lastFrameTicks_ = 0;
+  uint64_t lastFrameUs_ = 0;
 
   // The real pointer: our last warp until its echo arrives, the last screen pixel it was seen
   // at, and the buttons.
@@ -879,7 +931,10 @@ WindowPollCounts PollCounts(const Backend& backend) {
   return window ? window->Counts() : WindowPollCounts{};
 }
 
-std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+namespace {
+
+std::unique_ptr<Backend> StartSdlBackend(const Options& options, std::string& error,
+                                         WindowClock* clock) {
   // The program's own handlers of SIGINT and SIGTERM end it as closing the window does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Sharp pixels at every scale, and a click that brings the window forward counts as well.
@@ -889,7 +944,18 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
     error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SdlBackend>(options);
+  return std::make_unique<SdlBackend>(options, clock);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
+  return StartSdlBackend(options, error, nullptr);
+}
+
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock& clock) {
+  return StartSdlBackend(options, error, &clock);
 }
 
 }  // namespace platform

@@ -12,9 +12,22 @@
 
 namespace platform {
 
+// The time the window backend goes by: SDL's clock, or one that a test moves on itself.
+class WindowClock {
+ public:
+  virtual ~WindowClock() = default;
+  virtual uint64_t Ms() = 0;
+  // The same time in microseconds, finer.
+  virtual uint64_t Us() = 0;
+  virtual void Delay(uint32_t ms) = 0;
+};
+
 // nullptr (with error set) when SDL cannot start at all; a missing display is reported later,
-// by OpenScreen, as the graphics start-up expects.
+// by OpenScreen, as the graphics start-up expects. The backend goes by SDL's clock, or by the
+// clock given, which must outlive it.
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
+std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error,
+                                          WindowClock& clock);
 
 // How often the window backend has paused its polls to give the processor away while the
 // program polled and nothing happened, how often it has shown the picture, and how many of

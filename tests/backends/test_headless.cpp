@@ -126,6 +126,15 @@ TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
       {"fo\0o 1\n"sv, "test.txt:1: unknown command 'fo\\x00o'"},
       {"\x1b[2Jx\n"sv, "test.txt:1: unknown command '\\x1B[2Jx'"},
       {"\xff\xfe\n"sv, "test.txt:1: unknown command '\\xFF\\xFE'"},
+      // Overlong forms (of "/"), UTF-16 surrogates and code points beyond U+10FFFF are no UTF-8.
+      {"\xC0\xAFx\n"sv, "test.txt:1: unknown command '\\xC0\\xAFx'"},
+      {"\xE0\x80\xAFx\n"sv, "test.txt:1: unknown command '\\xE0\\x80\\xAFx'"},
+      {"\xF0\x80\x80\xAFx\n"sv, "test.txt:1: unknown command '\\xF0\\x80\\x80\\xAFx'"},
+      {"\xED\xA0\x80x\n"sv, "test.txt:1: unknown command '\\xED\\xA0\\x80x'"},
+      {"\xF4\x90\x80\x80x\n"sv, "test.txt:1: unknown command '\\xF4\\x90\\x80\\x80x'"},
+      // The largest of each length is UTF-8 and echoed as it is.
+      {"\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBFx\n"sv,
+       "test.txt:1: unknown command '\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBFx'"},
       {"key \x01\n"sv, "test.txt:1: '\\x01' is not a key"},
       {"type a\0b\n"sv, "test.txt:1: type: the text has characters"},
       // The byte-order mark is skipped, so the line is read from its first word.
@@ -196,6 +205,17 @@ TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
   close(savedStdin);
   close(pipeEnds[0]);
   close(pipeEnds[1]);
+  // A script of exactly the largest size is read.
+  {
+    std::ofstream(out / "largest.txt") << std::string(headlessMaxScriptBytes - 1, '#') << '\n';
+    ASSERT_EQ(fs::file_size(out / "largest.txt"), headlessMaxScriptBytes);
+    Options largest;
+    largest.headless = true;
+    largest.script = (out / "largest.txt").string();
+    largest.outDir = out.string();
+    std::string why;
+    EXPECT_NE(CreateHeadlessBackend(largest, why), nullptr) << why;
+  }
 }
 
 TEST_F(HeadlessTest, KeysAndTextArriveAsDosCodes) {

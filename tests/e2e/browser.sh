@@ -1,10 +1,10 @@
 #!/bin/sh
-# The browser build in the system's Chromium (tests/browser/page.test.js, driven by
+# The browser build in the system's Chromium (tests/browser/*.test.js, driven by
 # playwright-core): the page from a local server shows the desktop's pictures, "+" and the
 # Datei menu work, the pointer is where the mouse is, films go between the page and the
 # desktop program and outlast two tabs and a quick close, orvantis.html works alone from disk,
-# touch and links to a picture work. The web build is brought up to date first
-# (scripts/build-web).
+# touch and links to a picture work, the film list counts and names films as the program does.
+# The web build is brought up to date first (scripts/build-web).
 # Usage: browser.sh ORVANTIS-BINARY SOURCE-DIR
 # Skips when Chromium, Node with playwright-core or the web build is missing, except under
 # CI=true, where everything is installed (scripts/install-deps) and a missing piece fails.
@@ -42,4 +42,10 @@ else
     skip "no web build and no emscripten to make one (make web)"
 fi
 
-exec node "$SRC/tests/browser/page.test.js" "$WEB" "$BIN" "$CHROMIUM"
+# Every test file of tests/browser, one after the other on the one web build.
+status=0
+for test in "$SRC"/tests/browser/*.test.js; do
+    echo "# $(basename "$test")"
+    node "$test" "$WEB" "$BIN" "$CHROMIUM" || status=1
+done
+exit $status

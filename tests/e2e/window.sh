@@ -3,7 +3,7 @@
 # typed into it step the picture forward and back, and closing it as a window manager does
 # ends the program with exit code 0.
 # Usage: window.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"
@@ -23,15 +23,10 @@ colours=$(identify -format '%k' first.png)
 focus_window
 # Types key $1 and waits until the picture differs from $2 and has settled; prints the hash.
 type_key() {
-    xdotool key --clearmodifiers "$1"
-    n=0
-    while [ "$n" -lt 120 ]; do
-        sleep 0.5
-        [ "$(shot)" != "$2" ] && break
-        n=$((n + 1))
-    done
-    [ "$n" -lt 120 ] || fail "the picture did not change after key $1"
-    settled 60 || fail "the picture did not settle after key $1"
+    send key --clearmodifiers "$1"
+    now=$(settled 60) || fail "the picture did not settle after key $1"
+    [ "$now" != "$2" ] || fail "the picture did not change after key $1"
+    echo "$now"
 }
 second=$(type_key KP_Add "$before") || exit 1
 again=$(type_key minus "$second") || exit 1

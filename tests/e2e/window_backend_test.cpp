@@ -1,5 +1,7 @@
 // The window backend on SDL's dummy video driver: SDL events go in, DOS keys and the driver's
-// pointer come out; the placement of the screen in the window; the pointer drawn over it.
+// pointer come out; the placement of the screen in the window; the pointer drawn over it. The
+// backend's time is a clock of the test's that moves only when the test or the backend's own
+// pauses move it, so that no case depends on how fast the machine is.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,16 @@ SDL_Event Button(bool down, uint8_t button, int x, int y) {
   return event;
 }
 
+// A clock that stands still until it is moved on; the backend's pauses move it by their length.
+class TestClock : public WindowClock {
+ public:
+  uint64_t Ms() override { return us / 1000; }
+  uint64_t Us() override { return us; }
+  void Delay(uint32_t ms) override { us += uint64_t{ms} * 1000; }
+  void Advance(uint64_t microseconds) { us += microseconds; }
+  uint64_t us = 1000000;
+};
+
 class WindowBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +78,7 @@ class WindowBackendTest : public ::testing::Test {
     Options options;
     options.scale = 2;
     std::string error;
-    backend = CreateSdlBackend(options, error);
+    backend = CreateSdlBackend(options, error, clock);
     ASSERT_TRUE(backend) << error;
     SetBackend(backend.get());
     SetMouseDriverInstalled(true);
@@ -100,6 +112,13 @@ class WindowBackendTest : public ::testing::Test {
       if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
     return nullptr;
   }
+  // A poll of a loop that does nothing else takes this long.
+  void PollAsATightLoop() {
+    clock.Advance(tightPollUs);
+    backend->Poll(false);
+  }
+  static constexpr uint64_t tightPollUs = 20;
+  TestClock clock;
   std::unique_ptr<Backend> backend;
 };
 
@@ -225,7 +244,7 @@ TEST_F(WindowBackendTest, PointerAndButtonsMapThroughTheScale) {
   for (const Case& c : presses) {
     Push(Button(c.down, c.button, 1279, 959));
     Pump();
-    SDL_Delay(35);  // past the shortest press
+    clock.Advance(35000);  // past the shortest press
     const MouseRegs state = Mouse(3);
     EXPECT_EQ(state.bx, c.buttons);
     EXPECT_EQ(state.cx, 639);
@@ -242,7 +261,7 @@ TEST_F(WindowBackendTest, AQuickClickIsSeenByTheNextPoll) {
   Pump();
   EXPECT_EQ(Mouse(3).bx, 1);
   EXPECT_EQ(KeysWaiting(), 0);
-  SDL_Delay(40);
+  clock.Advance(40000);
   Pump();
   EXPECT_EQ(Mouse(3).bx, 0);
   // The key behind the release waited with it and is not lost.
@@ -313,12 +332,8 @@ TEST_F(WindowBackendTest, OnlyLoopsThatDoNothingButPollPause) {
     SetWriteMode(XORPut);
     Line(100, 200, 108, 200);
   };
-  const auto work = [] {
-    // Some half a millisecond of computing, as a step of a picture takes at least.
-    const uint64_t end = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 2000;
-    while (SDL_GetPerformanceCounter() < end) {
-    }
-  };
+  // Some half a millisecond of computing, as a step of a picture takes at least.
+  const auto work = [this] { clock.Advance(500); };
   struct Case {
     const char* loop;
     bool drawsBar;
@@ -341,9 +356,9 @@ TEST_F(WindowBackendTest, OnlyLoopsThatDoNothingButPollPause) {
     while (PollCounts(*backend).idlePauses - pausesBefore < 3 && backend->NowMs() - start < 300) {
       if (c.works) work();
       if (c.drawsBar) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
       if (c.drawsBar) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
     }
     EXPECT_EQ(PollCounts(*backend).idlePauses - pausesBefore >= 3, c.pauses);
   }
@@ -364,9 +379,9 @@ TEST_F(WindowBackendTest, AQuietLoopShowsTheBlinkButNotEveryFlicker) {
     const uint64_t start = backend->NowMs();
     while (counts().idlePauses - before.idlePauses < pauses && backend->NowMs() - start < 3000) {
       if (flicker) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
       if (flicker) bar();
-      backend->Poll(false);
+      PollAsATightLoop();
       if (!flicker && counts().presents != before.presents) break;
     }
   };

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The stop keys of a recording in the window, pressed while a picture is drawn (when the
-# program empties its input before every line): one ESC, and one short click of the right
-# button, end the recording at the next frame. Closing the window and SIGTERM during a
+# program empties its input before every line): one ESC, one short click of the right button
+# and the right button held end the recording at the next frame. Closing the window and SIGTERM during a
 # recording end the program with the count of the complete frames in the film's header. A
 # click of 10 ms ends the title screen.
 # Usage: window_film_stop.sh ORVANTIS-BINARY SOURCE-DIR
@@ -57,13 +57,14 @@ recording_ended() {
     done
     [ "$n" -lt 300 ] || fail "the recording did not end after $1"
 }
-# Checks that the film ended at most a few frames after frame $1 (the title lags behind the
-# frame taken) with its count in the header; $2 names what ended it.
+# Checks that the film ended at most a few frames after frame $1 (the title, read every 20 ms,
+# lags behind the frame taken, and xdotool's key needs a moment to arrive) with its count in
+# the header; $2 names what ended it.
 expect_stopped_after() {
     count=$(header_count)
     [ "$count" -eq "$(frames_on_disk)" ] || fail "$2: the header counts $count frames, the file holds $(frames_on_disk)"
     [ "$count" -lt 100 ] || fail "$2 did not stop the recording: all 100 frames were taken"
-    [ "$count" -le $(($1 + 3)) ] || fail "$2 at frame $1 stopped the recording only at frame $count"
+    [ "$count" -le $(($1 + 4)) ] || fail "$2 at frame $1 stopped the recording only at frame $count"
     echo "  $2 at frame $1: the film holds $count frames"
 }
 close_window() {
@@ -85,6 +86,16 @@ sleep 0.02
 xdotool mouseup 3
 recording_ended "a right click"
 expect_stopped_after "$at" "a short right click"
+close_window
+
+# The right button held for a second and a half: the tracing waits for its release, and the
+# recording ends at that frame.
+start_recording
+xdotool mousemove --window "$win" 320 240 mousedown 3
+sleep 1.5
+xdotool mouseup 3
+recording_ended "the right button held"
+expect_stopped_after "$at" "the right button held"
 close_window
 
 # The window closed during the recording.
@@ -119,5 +130,5 @@ echo "  a click of 10 ms ended the title screen: the first picture after ${elaps
 close_window
 
 grep -q "Graphics error" out.log && fail "graphics error reported"
-echo "PASS: ESC and a short right click stop a recording at the next frame; closing and SIGTERM keep the count; a 10 ms click ends the title screen"
+echo "PASS: ESC, a short right click and the right button held stop a recording at the next frame; closing and SIGTERM keep the count; a 10 ms click ends the title screen"
 exit 0

@@ -4,7 +4,7 @@
 # window back with the same size, place and picture, and a click afterwards draws its field
 # line where the same click draws it in a window that never went full screen.
 # Usage: window_fullscreen.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"
@@ -21,7 +21,7 @@ stop() {
 }
 # A left click in the right half of the drawing area, away from the menu bar and the dipole.
 click() {
-    xdotool mousemove --window "$win" 900 300 click 1
+    send mousemove --window "$win" 900 300 click 1
     settled 60 || fail "the picture did not settle after the click"
 }
 
@@ -33,10 +33,10 @@ display=$(xdotool getdisplaygeometry | tr ' ' x)
 place() {
     xdotool getwindowgeometry "$win" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p; s/.*Geometry: //p' | tr '\n' ' '
 }
-xdotool key --clearmodifiers alt+Return
+send key --clearmodifiers alt+Return
 settled 30 >/dev/null || fail "the picture did not settle in full screen"
 [ "$(place)" = "0,0 $display " ] || fail "full screen covers $(place), not the display $display"
-xdotool key --clearmodifiers alt+Return
+send key --clearmodifiers alt+Return
 after=$(settled 30) || fail "the picture did not settle after full screen"
 [ "$after" = "$before" ] || fail "full screen on and off did not give back the picture"
 [ "$(xdotool getwindowgeometry "$win" | tail -n 2)" = "$geometry" ] ||

@@ -11,18 +11,19 @@ start_window x
 picture=$(settled 60) || fail "the first picture did not settle"
 focus_window
 
-# Each key waits for the screen to answer, so that no key arrives before its menu is open.
+# Each key waits for the program to have done what the key brought about, so that no key
+# arrives before its menu is open.
 press() {
-    xdotool key --clearmodifiers "$1"
-    sleep 1
+    send key --clearmodifiers "$1"
+    waited 30 || fail "the program did not come to rest after $1"
 }
 press Escape
-press Return
+send key --clearmodifiers Return
 menu=$(settled 30) || fail "the screen did not settle after ESC and Enter"
 [ "$menu" != "$picture" ] || fail "ESC and Enter did not open the Datei menu"
 press Down
 press Down
-xdotool key --clearmodifiers Return
+send key --clearmodifiers Return
 
 expect_exit_zero "S T O P"
 echo "PASS: ESC, Enter opened the Datei menu; Down, Down, Enter chose S T O P; exit code 0"

@@ -3,11 +3,10 @@
 # range after every picture ("ORVANTIS – t = 3/20 T – 1 Wellenlänge"), the steps per period in
 # force, and the F12 message after them.
 # Usage: window_title.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"
-command -v xprop >/dev/null 2>&1 || skip "xprop is not installed"
 
 start_window x
 focus_window
@@ -28,29 +27,29 @@ expect_name() {
 
 expect_name "ORVANTIS – t = 0/20 T – 1 Wellenlänge"
 for step in 1 2 3; do
-    xdotool key --clearmodifiers plus
+    send key --clearmodifiers plus
     expect_name "ORVANTIS – t = $step/20 T – 1 Wellenlänge"
 done
 # The F12 message comes after the instant.
-xdotool key --clearmodifiers F12
+send key --clearmodifiers F12
 expect_name "ORVANTIS – t = 3/20 T – 1 Wellenlänge – Bild gespeichert: ORV0001.png"
 expect_name "ORVANTIS – t = 3/20 T – 1 Wellenlänge"
 
+# Each key waits for the program to have done what the key brought about.
+press() {
+    send key --clearmodifiers "$1"
+    waited 30 || fail "the program did not come to rest after $1"
+}
+
 # Rechnung (the sixth title) by keyboard: " 10 Schritte pro Periode" is entry 4. Three steps of
 # a twentieth are one and a half of a tenth.
-xdotool key --clearmodifiers Escape
-sleep 0.5
-for k in Right Right Right Right Right Return Down Down Down Return; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.3
+for k in Escape Right Right Right Right Right Return Down Down Down Return; do
+    press "$k"
 done
 expect_name "ORVANTIS – t = 1,5/10 T – 1 Wellenlänge"
-xdotool key --clearmodifiers Escape
-sleep 0.5
 # Bildbereich (the third title), " 2  Wellenlängen" (entry 2): the picture is drawn again.
-for k in Right Right Return Down Return; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.3
+for k in Escape Right Right Return Down Return; do
+    press "$k"
 done
 expect_name "ORVANTIS – t = 1,5/10 T – 2 Wellenlängen"
 grep -q "Graphics error" out.log && fail "graphics error reported"

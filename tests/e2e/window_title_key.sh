@@ -20,20 +20,14 @@ close_window() {
 
 # Without a first argument: "+" at once, while the title screen runs for four seconds.
 open_window
-xdotool key --clearmodifiers KP_Add
-sleep 1
+send key --clearmodifiers KP_Add
 titled=$(settled 60) || fail "the picture did not settle after the title screen"
 close_window
 
 # With a first argument: the first picture, then "+".
 open_window x
 first=$(settled 60) || fail "the first picture did not settle"
-xdotool key --clearmodifiers KP_Add
-n=0
-while [ "$(shot)" = "$first" ] && [ "$n" -lt 120 ]; do
-    sleep 0.5
-    n=$((n + 1))
-done
+send key --clearmodifiers KP_Add
 stepped=$(settled 60) || fail "the picture did not settle after '+'"
 close_window
 

@@ -3,7 +3,7 @@
 # ORVnnnn.png of the working directory, overwrites nothing, names the file in the window title
 # for a few seconds and leaves the picture in the window as it was.
 # Usage: tools_window_f12.sh ORVANTIS-BINARY SOURCE-DIR
-# A private Xvfb server is used when xvfb-run is there, else the display in DISPLAY.
+# A private Xvfb server is used when Xvfb is there, else the display in DISPLAY.
 BIN=$1
 
 . "$(dirname "$0")/lib/window_common.sh"
@@ -17,7 +17,7 @@ focus_window
 
 # Presses F12 and waits (up to 10 s) for the file $1.
 press_f12() {
-    xdotool key --clearmodifiers F12
+    send key --clearmodifiers F12
     n=0
     while [ ! -s "$1" ] && [ "$n" -lt 20 ]; do
         sleep 0.5

@@ -34,6 +34,12 @@ TEST(InstantTitle, NamesTheStepsOfThePeriodAndTheRange) {
       {period * (1 - 1e-15L), 20, 1, "t = 0/20 T – 1 Wellenlänge"},
       // Three steps of 1/20, then 30 steps per period chosen: between two steps.
       {3 * period / 20, 30, 1, "t = 4,5/30 T – 1 Wellenlänge"},
+      // The tenths are rounded: one step of 1/70 is 0.57 of a step of 1/40, and 139/140 of the
+      // period is 19.86 steps of 1/20.
+      {period / 70, 40, 1, "t = 0,6/40 T – 1 Wellenlänge"},
+      {139 * period / 140, 20, 1, "t = 19,9/20 T – 1 Wellenlänge"},
+      // Rounded up to the period, the instant is the start again.
+      {399 * period / 400, 20, 1, "t = 0,0/20 T – 1 Wellenlänge"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(InstantTitle(c.time, period / c.steps, c.range), c.expected) << c.expected;

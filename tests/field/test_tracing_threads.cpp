@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "field/dipole_field.h"
 #include "field/extra_lines.h"
 #include "field/field_dump.h"
 #include "field/picture.h"
@@ -103,6 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
              (c.curves ? "Curves" : "") + (c.flow ? "Flow" : "") + (c.half ? "Half" : "");
     });
 
+// The lines of a picture come from the jobs of the tracing threads, which the calling thread
+// takes part in: outside them it evaluates the field only for the search of the start points.
+class PictureLinesTest : public field_test::FieldTest {
+ protected:
+  void TearDown() override {
+    field::SetTracingThreads(0);
+    FieldTest::TearDown();
+  }
+};
+
+TEST_F(PictureLinesTest, AreTracedInTheJobsOfTheTracingThreads) {
+  const auto outside = [] { return field::FieldEvaluationsOutsideTracingJobs(); };
+  for (int threads : {1, 4})
+    for (bool show3D : {false, true}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, " << (show3D ? "3-D" : "plane"));
+      field::SetTracingThreads(threads);
+      ClearLines();
+      StartScreen(640, 480, 2);
+      testing_support::SetDisplay(show3D, false, false);
+      const uint64_t searchBefore = outside();
+      field::SearchExtrema();
+      const uint64_t search = outside() - searchBefore;
+      const uint64_t allBefore = field::FieldEvaluations(), outsideBefore = outside();
+      field::DrawPicture();
+      ASSERT_GT(field::lines.size(), 2u);
+      EXPECT_GT(field::FieldEvaluations() - allBefore, 10 * search);
+      EXPECT_EQ(outside() - outsideBefore, search);
+    }
+}
+
 // The pool: every job runs exactly once however the jobs and threads compare, the number of
 // threads can be fixed, and an exception of a job reaches the caller after all jobs have run.
 TEST(TracingThreads, RunEveryJobOnceAndPassOnAnException) {
@@ -139,6 +172,43 @@ TEST(TracingThreads, QuickRoundsOfChangingSizeEachEndWithAllTheirJobs) {
     std::fill(runs.begin(), runs.end(), 0);
     field::RunOnTracingThreads(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
     for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", job " << i;
+  }
+  field::SetTracingThreads(0);
+}
+
+// Finish returns only once the helpers have ended the jobs they took: the jobs on the helper
+// threads sleep a little, and the calling thread takes its first job only when a helper has
+// taken one, so that the helpers are still at work when it runs out of jobs.
+TEST(TracingThreads, FinishWaitsForTheJobsTheHelpersTook) {
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int threads : {2, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    field::SetTracingThreads(threads);
+    for (bool started : {false, true})
+      for (int round = 0; round < 5; ++round) {
+        constexpr int count = 24;
+        std::vector<std::atomic<int>> runs(count);
+        std::atomic<bool> helperAtWork{false};
+        std::atomic<int> onHelpers{0};
+        const auto job = [&](int i) {
+          if (std::this_thread::get_id() == caller) {
+            while (!helperAtWork) std::this_thread::yield();
+          } else {
+            helperAtWork = true;
+            ++onHelpers;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+          }
+          ++runs[static_cast<std::size_t>(i)];
+        };
+        if (started) {
+          field::StartOnTracingThreads(count, job);
+          field::FinishOnTracingThreads();
+        } else {
+          field::RunOnTracingThreads(count, job);
+        }
+        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "job " << i;
+        ASSERT_GE(onHelpers, 1);
+      }
   }
   field::SetTracingThreads(0);
 }

@@ -80,6 +80,26 @@ TEST_F(PlayerTest, StepsWrapAroundAtBothEnds) {
   EXPECT_EQ(script_.escAnswers, 0);
 }
 
+// A step by "+" or "-" drops the keys typed ahead of it: a burst of keys steps one frame.
+TEST_F(PlayerTest, KeysTypedAheadOfAStepAreDropped) {
+  LoadNumbered(6);
+  const auto burst = [](uint8_t key) {
+    return [key] {
+      for (int i = 0; i < 3; ++i) platform::PushKey(key);
+    };
+  };
+  script_.Do(burst('+'));
+  Observe();
+  script_.Do(burst('+'));
+  Observe();
+  script_.Do(burst('-'));
+  Observe();
+  script_.Key(platform::key::Esc);
+  Play(6);
+  EXPECT_EQ(seen_, (std::vector<int>{2, 3, 2}));
+  EXPECT_TRUE(script_.ScriptDone());
+}
+
 TEST_F(PlayerTest, EscMovesThePointerToColumnTenAndEndsThePlayer) {
   LoadNumbered(2);
   script_.Buttons(1);  // the film runs

@@ -33,6 +33,7 @@ class OutputFileTest : public ::testing::Test {
   void TearDown() override {
     SetFileSizeLimit(std::nullopt);
     SetBeforeCreateHook(nullptr);
+    SetOutputStepHook(nullptr);
     fs::remove_all(root);
   }
   static void Put(const fs::path& path, const std::string& content) {
@@ -117,6 +118,31 @@ TEST_F(OutputFileTest, APlantedLinkIsReplacedAndWhatItNamesStaysAsItWas) {
       EXPECT_FALSE(fs::exists(root / "elsewhere" / "new"));
       EXPECT_FALSE(fs::is_symlink(at));
     }
+  }
+}
+
+// The new file's data are made to reach the disk before it takes the name, so that a power
+// cut cannot leave an empty file there; the old file stays under the name until the new one
+// replaces it, so that the name never names nothing.
+TEST_F(OutputFileTest, TheDataReachTheDiskBeforeTheNameAndTheOldFileStaysUntilReplaced) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.kind);
+    const fs::path at = root / w.name;
+    Put(at, "the earlier file");
+    std::vector<std::string> steps;
+    SetOutputStepHook([&](const std::string& step, const std::string& path) {
+      steps.push_back(step);
+      EXPECT_EQ(Get(at), "the earlier file") << "at the step " << step;
+      if (step == "sync") EXPECT_EQ(Get(path).rfind(w.magic, 0), 0u) << path;
+      if (step == "rename") EXPECT_EQ(path, at.string());
+    });
+    std::string error;
+    ASSERT_TRUE(w.write(at.string(), error)) << error;
+    SetOutputStepHook(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename"}));
+    EXPECT_EQ(Get(at).rfind(w.magic, 0), 0u);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"elsewhere", w.name}));
+    fs::remove(at);
   }
 }
 

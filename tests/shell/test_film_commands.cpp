@@ -377,6 +377,10 @@ const TwinCase kTwinCases[] = {
      {{"Versuch12345.flm"}, {"Versuch123456.flm"}, {"Kurz.flm"}},
      {"Kurz.flm", "Versuch12345.flm", "Versuch123456.flm"}},
     {"a long name without a twin", {{"Langername.flm"}}, {"Langername.flm"}},
+    // Twelve characters fill a row and are shown whole; a name of thirteen is cut.
+    {"a name as long as a row and one longer",
+     {{"Abcdefgh.flm"}, {"Abcdefghi.flm"}},
+     {"Abcdefgh.flm", "Abcdefghi.flm"}},
     {"characters the name dialog does not take", {{"x-y.flm"}, {"sp ace.flm"}},
      {"sp ace.flm", "x-y.flm"}},
     {"a backslash, which no file name here holds", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},

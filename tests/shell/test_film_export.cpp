@@ -106,7 +106,7 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
 
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport("tEsT.FLM", exported, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "tEsT.FLM", exported, error)) << error;
   EXPECT_EQ(exported.name, "Test");
   EXPECT_EQ(exported.frames, 10);
   EXPECT_EQ(exported.top, kBandTop);
@@ -163,7 +163,7 @@ TEST_F(FilmExportTest, TheToolsFindTheFilmOfExactlyThatName) {
     SCOPED_TRACE(c.name);
     film::ExportedFilm exported;
     std::string error;
-    const bool opened = film::OpenFilmForExport(c.name, exported, error);
+    const bool opened = film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
     EXPECT_EQ(opened, c.exported != nullptr) << error;
     if (c.exported) {
       EXPECT_EQ(exported.name, c.exported);
@@ -180,7 +180,7 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   WriteAll("Test.flm", NumberedFilm(3, 3));
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport("Test", exported, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Test", exported, error)) << error;
   std::filesystem::remove(Path("Test.flm"));
   ASSERT_TRUE(film::ExportGif(exported, Path("Test.gif").string(), {}, error)) << error;
   EXPECT_EQ(gifdecoding::Decode(Path("Test.gif").string()).frames.size(), 3u);
@@ -188,7 +188,7 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   WriteAll("Alt.flm", Header(5, 2));
   for (uint8_t n = 1; n <= 2; ++n) WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, n));
   film::ExportedFilm old;
-  ASSERT_TRUE(film::OpenFilmForExport("Alt", old, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Alt", old, error)) << error;
   std::filesystem::remove(Path("Alt.2"));
   EXPECT_FALSE(film::ExportGif(old, Path("Alt.gif").string(), {}, error));
   EXPECT_EQ(error, "frame 2 of the film 'Alt' cannot be read: its file Alt.2 cannot be opened");
@@ -275,7 +275,7 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     c.make(*this);
     film::ExportedFilm exported;
     std::string error;
-    const bool opened = film::OpenFilmForExport(c.name, exported, error);
+    const bool opened = film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
     EXPECT_EQ(film::filmState.lastMessage, "");
     if (c.message) {
       EXPECT_FALSE(opened);

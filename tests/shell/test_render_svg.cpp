@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -467,6 +468,48 @@ TEST_F(RenderSvgTest, PaperColoursGiveAWhitePictureWithDarkLines) {
     const std::vector<Polyline> lines = Polylines(pic.svg);
     ASSERT_FALSE(lines.empty());
     for (const Polyline& line : lines) EXPECT_LT(luminance(line.colour), 140) << std::hex << line.colour;
+  }
+}
+
+// On paper the sense drawn light green on the screen is dark blue and the one drawn light cyan
+// a reddish brown, in the PNG and in the SVG alike, as README tells a worksheet's reader.
+TEST_F(RenderSvgTest, PaperColoursOfTheTwoSensesAreBlueForGreenAndBrownForCyan) {
+  const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 255); };
+  const auto count = [](const std::vector<Polyline>& lines, uint32_t colour) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [colour](const Polyline& l) { return l.colour == colour; });
+  };
+  for (const Case& c : {kCases[0], kCases[4]}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Polyline> onScreen = Polylines(Render(c.request).svg);
+    const Picture printed = Render(c.request, true);
+    const std::vector<Polyline> onPaper = Polylines(printed.svg);
+
+    const std::array<uint32_t, 16> screen = platform::ScreenColours();
+    const std::array<uint32_t, 16> paper = platform::PaperColours(false);
+    const uint16_t green = ui::colours.fieldLineColour1, cyan = ui::colours.fieldLineColour2;
+    ASSERT_GT(channel(screen[green], 8), channel(screen[green], 0) + 60) << "green on the screen";
+    ASSERT_GT(channel(screen[cyan], 0), channel(screen[cyan], 16) + 60) << "cyan on the screen";
+    const uint32_t blue = paper[green], brown = paper[cyan];
+    EXPECT_GT(channel(blue, 0), channel(blue, 16) + 60) << std::hex << blue;
+    EXPECT_GT(channel(brown, 16), channel(brown, 0) + 60) << std::hex << brown;
+
+    ASSERT_GT(count(onScreen, screen[green]), 0);
+    ASSERT_GT(count(onScreen, screen[cyan]), 0);
+    EXPECT_EQ(count(onPaper, blue), count(onScreen, screen[green]));
+    EXPECT_EQ(count(onPaper, brown), count(onScreen, screen[cyan]));
+    const platform::DisplayMemory& d = platform::Display();
+    const ui::ScreenArea& area = ui::screenAreas[1];
+    int greenPixels = 0, cyanPixels = 0;
+    for (int y = 0; y < printed.png.height; ++y)
+      for (int x = 0; x < printed.png.width; ++x) {
+        const int index = d.GetPixel(x + area.x1, y + area.y1);
+        const uint32_t rgb = printed.png.rgb[static_cast<std::size_t>(y) * printed.png.width + x];
+        if (index == green) greenPixels += rgb == blue;
+        if (index == cyan) cyanPixels += rgb == brown;
+      }
+    EXPECT_GT(greenPixels, 100);
+    EXPECT_GT(cyanPixels, 100);
   }
 }
 
