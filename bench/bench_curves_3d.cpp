@@ -2,9 +2,9 @@
 // the largest view range; and the curves and the flow grid on their own.
 #include <benchmark/benchmark.h>
 
-#include "field/headless_screen.h"
 #include "field/curves.h"
 #include "field/energy_flow.h"
+#include "field/headless_screen.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
 

@@ -7,12 +7,12 @@
 #include <atomic>
 #include <chrono>
 
-#include "field/headless_screen.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
+#include "field/headless_screen.h"
 #include "field/picture.h"
-#include "field/tracing_threads.h"
 #include "field/start_points.h"
+#include "field/tracing_threads.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   }
   const auto end = std::chrono::steady_clock::now();
   const double perPicture = static_cast<double>(evaluations) / state.iterations();
-  const double ns = std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
+  const double ns =
+      std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
   state.counters["evaluations"] = perPicture;
   state.counters["lines"] = static_cast<double>(field::lines.size());
   state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
@@ -125,7 +126,8 @@ namespace {
 void BM_TracingRound(benchmark::State& state) {
   field::SetTracingThreads(static_cast<int>(state.range(0)));
   std::atomic<int> done{0};
-  for (auto _ : state) field::RunOnTracingThreads(18, [&](int) { done.fetch_add(1, std::memory_order_relaxed); });
+  for (auto _ : state)
+    field::RunOnTracingThreads(18, [&](int) { done.fetch_add(1, std::memory_order_relaxed); });
   benchmark::DoNotOptimize(done.load());
   state.counters["threads"] = field::TracingThreads();
   field::SetTracingThreads(0);
@@ -133,4 +135,10 @@ void BM_TracingRound(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TracingRound)->Arg(1)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TracingRound)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 
 namespace {
 

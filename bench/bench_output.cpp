@@ -1,17 +1,17 @@
 // What the command-line tools spend beside the picture: a picture written as a PNG file, a
 // film of one period in 100 frames recorded, and that film exported as an animated GIF.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "field/headless_screen.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
-#include "machine/files.h"
 #include "formats/png_writer.h"
+#include "machine/files.h"
 #include "shell/render.h"
 
 namespace {
@@ -47,9 +47,10 @@ void BM_RenderPng(benchmark::State& state) {
   std::string error;
   for (auto _ : state) {
     const shell::ScreenPicture picture = shell::CaptureScreen(false);
-    const bool ok = state.range(0)
-                        ? platform::WritePalettePng(path, picture.width, picture.height, picture.rgb, 1, error)
-                        : platform::WriteRgbPng(path, picture.width, picture.height, picture.rgb, 1, error);
+    const bool ok =
+        state.range(0)
+            ? platform::WritePalettePng(path, picture.width, picture.height, picture.rgb, 1, error)
+            : platform::WriteRgbPng(path, picture.width, picture.height, picture.rgb, 1, error);
     if (!ok) state.SkipWithError(error.c_str());
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(path));
@@ -88,7 +89,8 @@ void BM_ExportGif100Frames(benchmark::State& state) {
   }
   const std::string path = (WorkDir() / "Bench.gif").string();
   for (auto _ : state)
-    if (!film::ExportGif(exported, path, film::GifSettings{}, error)) state.SkipWithError(error.c_str());
+    if (!film::ExportGif(exported, path, film::GifSettings{}, error))
+      state.SkipWithError(error.c_str());
   state.counters["frames"] = exported.frames;
   state.counters["bytes"] = static_cast<double>(fs::file_size(path));
   platform::CloseGraph();

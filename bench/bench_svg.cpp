@@ -31,7 +31,9 @@ void SvgOfStep(benchmark::State& state, bool show3D, bool curves, bool flow) {
   platform::CloseGraph();
 }
 
-void BM_SvgStep2DCurvesAndFlowRange4(benchmark::State& state) { SvgOfStep(state, false, true, true); }
+void BM_SvgStep2DCurvesAndFlowRange4(benchmark::State& state) {
+  SvgOfStep(state, false, true, true);
+}
 void BM_SvgStep3DRange4(benchmark::State& state) { SvgOfStep(state, true, false, false); }
 
 }  // namespace

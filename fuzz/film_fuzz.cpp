@@ -9,10 +9,10 @@
 #include <string>
 
 #include "film/film_file.h"
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/files.h"
-#include "graphics/graph.h"
 #include "ui/mouse.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless_backend.h"
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
-#include "graphics/graph.h"
-#include "backends/headless_backend.h"
 #include "machine/mouse_driver.h"
 
 namespace {
@@ -29,8 +29,11 @@ bool FitForTerminal(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 32 || c == 127) return false;
-    const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                                   : (c & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t n = c < 0x80             ? 1
+                          : (c & 0xE0) == 0xC0 ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 0;
     if (n == 0 || i + n > text.size()) return false;
     for (std::size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;

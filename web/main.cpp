@@ -8,15 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "backends/options.h"
+#include "backends/web_backend.h"
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 #include "machine/mouse_driver.h"
-#include "backends/options.h"
-#include "backends/web_backend.h"
 #include "shell/program.h"
 #include "shell/render.h"
+#include "shell/running.h"
 
 // clang-format off
 EM_JS(void, orv_web_ended, (int code, const char* message), {
@@ -30,6 +31,16 @@ EM_JS(int, orv_web_svg_wanted, (), {
 });
 EM_JS(void, orv_web_svg_ready, (const char* svg), {
   if (Module.orvSvgReady) Module.orvSvgReady(UTF8ToString(svg));
+});
+// "Periode als GIF": the page asks for one period of the picture; the program writes it to the
+// file it names and tells the page, with an error message when it could not.
+EM_JS(int, orv_web_gif_wanted, (), {
+  if (!Module.orvGifWanted) return 0;
+  Module.orvGifWanted = false;
+  return 1;
+});
+EM_JS(void, orv_web_gif_ready, (const char* path, const char* error), {
+  if (Module.orvGifReady) Module.orvGifReady(UTF8ToString(path), UTF8ToString(error));
 });
 // One value of the page's picture link: a number, 1 for a switch that is on, or -1 when the
 // link does not give it.
@@ -107,11 +118,26 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     shell::StartUp();
-    if (linked) shell::DrawRequestedPicture(*linked);
+    if (linked) {
+      shell::DrawRequestedPicture(*linked);
+      // "tempo=S" and "run": the picture runs at once, one period in S seconds.
+      if (orv_web_link_value("tempo") > 0)
+        shell::SetTempoSeconds(static_cast<int>(orv_web_link_value("tempo")));
+      if (orv_web_link_value("run") > 0) shell::StartRunning();
+    }
     platform::SetPictureWaitHandler(ServeSvg);
+    // Between two passes of the main loop no menu, dialog or film is open: there the page's
+    // request for a period as GIF is served.
     for (;;) {
       shell::MainLoopPass();
       platform::AtPictureWait();
+      if (orv_web_gif_wanted()) {
+        // Outside the working directory, whose files the page keeps in the browser.
+        const std::string path = "/tmp/Periode.gif";
+        std::string error;
+        shell::WriteScreenPeriodGif(path, error);
+        orv_web_gif_ready(path.c_str(), error.c_str());
+      }
     }
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;

@@ -14,7 +14,8 @@
     endedWith: function (code) { return 'Das Programm ist mit Code ' + code + ' beendet.'; },
     linkWrong: function (parts) {
       return 'Im Link gilt nicht: ' + parts.join(', ') + '. Es gelten range 1 bis 4, ' +
-        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d) und mono.';
+        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d), mono, ' +
+        'run und tempo 1, 2, 4, 8 oder 16.';
     },
     flowWith3d: 'flow mit 3d',
     halfWith3d: 'half mit 3d',
@@ -66,7 +67,7 @@
   var output = document.getElementById('output');
   var notice = document.getElementById('notice');
   var screenW = canvas ? canvas.width : 640, screenH = canvas ? canvas.height : 480;
-  var pixelAspect = 1;  // a screen pixel's width over its height as the original's monitor showed it
+  var pixelAspect = 1;  // a screen pixel's width over its height as the DOS version's monitor showed it
   var context = null, image = null;
   var ended = false;
 
@@ -121,7 +122,8 @@
       else if (name === 'steps' && whole && n >= 10 && n <= 70 && n % 10 === 0) link.steps = n;
       else if (name === 'step' && whole && n <= 100000) link.step = n;
       else if (name === 'time' && value !== null && value.trim() !== '' && n >= 0 && n < period) link.time = n;
-      else if (/^(3d|curves|flow|mono|half)$/.test(name) && (value === null || value === '1')) link[name] = true;
+      else if (/^(3d|curves|flow|mono|half|run)$/.test(name) && (value === null || value === '1')) link[name] = true;
+      else if (name === 'tempo' && whole && [1, 2, 4, 8, 16].indexOf(n) >= 0) link.tempo = n;
       else { wrong.push(part); return; }
       ours++;
     });
@@ -1198,6 +1200,55 @@
     });
   }
 
+  // --- The running picture: "▶ Lauf" / "⏸ Halt" (the space bar), the tempo (< and >) --------------
+  var runKey = document.getElementById('run-key'), runningNow = false;
+  Module.orvRunning = function (on) {
+    runningNow = !!on;
+    if (!runKey) return;
+    runKey.textContent = on ? '⏸ Halt' : '▶ Lauf';
+    runKey.setAttribute('aria-pressed', on ? 'true' : 'false');
+  };
+  var runCodes = {'run-key': 32, 'slower-key': 60, 'faster-key': 62};
+  Object.keys(runCodes).forEach(function (id) {
+    var b = document.getElementById(id);
+    if (!b) return;
+    b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+    b.addEventListener('click', function (e) {
+      startAudio();
+      send(1, runCodes[id]);
+      if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
+    });
+  });
+
+  // "Periode als GIF": one period of the picture, as --animate writes it, made by the program
+  // between two passes of its main loop.
+  var gifWaiters = [];
+  function askForGif() {
+    return new Promise(function (resolve, reject) {
+      gifWaiters.push({resolve: resolve, reject: reject});
+      Module.orvGifWanted = true;
+    });
+  }
+  Module.orvGifReady = function (path, error) {
+    var waiters = gifWaiters, data = null;
+    gifWaiters = [];
+    if (!error) {
+      try { data = FS.readFile(path); FS.unlink(path); } catch (e) { error = String(e); }
+    }
+    waiters.forEach(function (w) { if (error) w.reject(new Error(error)); else w.resolve(data); });
+  };
+  var gifButton = document.getElementById('period-gif');
+  if (gifButton) {
+    gifButton.addEventListener('click', function (e) {
+      setMessage('Die Periode wird berechnet …');
+      askForGif().then(function (data) {
+        saveBlob(new Blob([data], {type: 'image/gif'}), 'ORVANTIS-Periode.gif');
+        setMessage('ORVANTIS-Periode.gif gespeichert');
+      }, function (err) { setMessage('Kein GIF: ' + err.message); });
+      if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
+    });
+  }
+
   // --- What the page, its tests and the console can ask the program ----------------------------
   var requests = [], waiting = [];
   Module.orvTakeRequest = function () {
@@ -1241,7 +1292,8 @@
       var steps = Math.round(period / s.timeStep), k = Math.round(s.simTime / s.timeStep);
       if (s.rangeCode !== 1) parts.push('range=' + s.rangeCode);
       if (steps !== 20) parts.push('steps=' + steps);
-      if (Math.abs(s.simTime - k * s.timeStep) <= 1e-9 * s.timeStep) {
+      var running = d.shell && d.shell.running && d.shell.running.running;
+      if (running || Math.abs(s.simTime - k * s.timeStep) <= 1e-9 * s.timeStep) {
         if (k % steps !== 0) parts.push('step=' + (k % steps));
       } else {
         // The shortest decimal that reads back as the same number: "1e-7", not 9.99…e-8.
@@ -1252,6 +1304,10 @@
       if (s.showEnergyFlow && !s.show3D) parts.push('flow');
       if (s.monoDisplay) parts.push('mono');
       if (!s.mirrorLines && !s.show3D) parts.push('half');
+      // A running picture's link opens running, at its tempo.
+      var run = d.shell && d.shell.running;
+      if (run && run.running) parts.push('run');
+      if (run && run.tempoSeconds !== 4) parts.push('tempo=' + run.tempoSeconds);
       var base = location.href.replace(/#.*$/, '');
       return base + '#' + (parts.length ? parts.join('&') : 'step=0');
     });
@@ -1296,6 +1352,11 @@
     screenshot: screenshot,
     // The picture as an SVG document, drawn anew by the program.
     pictureSvg: askForSvg,
+    // One period as an animated GIF (the bytes), and whether the picture runs.
+    periodGif: askForGif,
+    running: function () { return runningNow; },
+    // The pictures the page has put on its canvas so far.
+    presents: function () { return presents; },
     ended: function () { return ended; }
   };
 

@@ -37,10 +37,22 @@ inline void PhaseSinCos(real phase, real& s, real& co) {
   rc = std::cos(a);
 #endif
   switch (mantissa & 3) {
-    case 0: s = rs; co = rc; break;
-    case 1: s = rc; co = -rs; break;
-    case 2: s = -rs; co = -rc; break;
-    default: s = -rc; co = rs; break;
+    case 0:
+      s = rs;
+      co = rc;
+      break;
+    case 1:
+      s = rc;
+      co = -rs;
+      break;
+    case 2:
+      s = -rs;
+      co = -rc;
+      break;
+    default:
+      s = -rc;
+      co = rs;
+      break;
   }
 }
 
@@ -199,7 +211,8 @@ class Pool {
     uint64_t seen = 0;
     for (;;) {
       uint64_t now = round_.load(std::memory_order_acquire);
-      for (int spin = 0; now == seen && spin < 2000; ++spin) now = round_.load(std::memory_order_acquire);
+      for (int spin = 0; now == seen && spin < 2000; ++spin)
+        now = round_.load(std::memory_order_acquire);
       if (now == seen) {
         round_.wait(seen);
         now = round_.load(std::memory_order_acquire);
@@ -225,7 +238,8 @@ class Pool {
 Picture Trace(const View& view, int threads) {
   static Pool pool;
   Picture picture;
-  const std::vector<real> starts = StartPoints(view.time, view.range, view.halfPlane, picture.evaluations);
+  const std::vector<real> starts =
+      StartPoints(view.time, view.range, view.halfPlane, picture.evaluations);
   picture.lines.resize(starts.size());
   const real sphere = 320 * view.range;
   std::vector<uint64_t> counts(starts.size(), 0);

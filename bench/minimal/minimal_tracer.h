@@ -19,7 +19,8 @@ struct Point {
 struct Line {
   real startX = 0;
   int16_t sense = 0;
-  std::vector<Point> points;  // the points the program stores: start, six steps, then every range-th
+  std::vector<Point>
+      points;  // the points the program stores: start, six steps, then every range-th
 };
 
 struct Picture {

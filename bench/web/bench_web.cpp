@@ -1,13 +1,19 @@
 // The pictures' cost in the browser build: one DipoleField call and NextStep in the plane and in
-// 3-D at the view ranges 1 and 4 and three instants, compiled by Emscripten as the page is (double,
-// one thread) and run in Node's engine, which is the page's. run.sh builds and starts it.
+// 3-D at the view ranges 1 and 4 and three instants, and the pictures per second of the running
+// picture (each one at the instant the clock has reached, 16 ms on), compiled by Emscripten as
+// the page is (double, one thread) and run in Node's engine, which is the page's. run.sh builds
+// and starts it.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-#include "field/headless_screen.h"
 #include "field/dipole_field.h"
+#include "field/headless_screen.h"
 #include "field/picture.h"
+#include "machine/console.h"
+#include "shell/program.h"
+#include "shell/render.h"
+#include "shell/running.h"
 
 namespace {
 
@@ -54,9 +60,38 @@ int main() {
           const double ms = Milliseconds(start, Clock::now());
           if (ms < best) best = ms;
         }
-        std::printf("NextStep%s range %d step %2d  best %.2f ms\n", spatial ? "3D" : "2D", range,
-                    k, best);
+        std::printf("NextStep%s range %d step %2d  best %.2f ms\n", spatial ? "3D" : "2D", range, k,
+                    best);
         platform::CloseGraph();
       }
+  // The running loop of the program, on its own start-up, for two seconds a view.
+  struct View {
+    int16_t range;
+    bool spatial;
+  };
+  for (const View v : {View{1, false}, View{4, false}, View{1, true}, View{4, true}}) {
+    platform::CloseGraph();
+    platform::SetBackend(&backend);
+    platform::SetAdapter(platform::Adapter::Vga);
+    platform::SetParamStr1("x");
+    shell::ResetProgramState();
+    shell::StartUp();
+    shell::PictureRequest request;
+    request.range = v.range;
+    request.view3D = v.spatial;
+    shell::DrawRequestedPicture(request);
+    shell::StartRunning();
+    int pictures = 0;
+    const auto start = Clock::now();
+    while (Milliseconds(start, Clock::now()) < 2000) {
+      platform::Delay(16);
+      shell::RunningFrame();
+      ++pictures;
+    }
+    const double seconds = Milliseconds(start, Clock::now()) / 1000;
+    std::printf("running %s range %d  %.0f pictures per second\n", v.spatial ? "3D" : "2D", v.range,
+                pictures / seconds);
+    shell::StopRunning();
+  }
   return 0;
 }

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
+#include "backends/pointer_overlay.h"
 #include "formats/json.h"
+#include "formats/png_writer.h"
+#include "machine/console.h"
+#include "machine/display.h"
 #include "machine/mouse_driver.h"
 #include "machine/output_file.h"
-#include "formats/png_writer.h"
-#include "backends/pointer_overlay.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -47,15 +47,33 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"enter", key::Enter, false}, {"esc", key::Esc, false},   {"backspace", key::Backspace, false},
-    {"tab", key::Tab, false},     {"space", ' ', false},      {"plus", '+', false},
-    {"minus", '-', false},        {"up", key::Up, true},      {"down", key::Down, true},
-    {"left", key::Left, true},    {"right", key::Right, true}, {"f1", 59, true},
-    {"f2", 60, true},             {"f3", 61, true},           {"f4", 62, true},
-    {"f5", 63, true},             {"f6", 64, true},           {"f7", 65, true},
-    {"f8", 66, true},             {"f9", 67, true},           {"f10", 68, true},
-    {"f11", key::F11, true},      {"f12", key::F12, true},    {"home", key::Home, true},
-    {"end", key::End, true},      {"pageup", key::PageUp, true}, {"pagedown", key::PageDown, true},
+    {"enter", key::Enter, false},
+    {"esc", key::Esc, false},
+    {"backspace", key::Backspace, false},
+    {"tab", key::Tab, false},
+    {"space", ' ', false},
+    {"plus", '+', false},
+    {"minus", '-', false},
+    {"up", key::Up, true},
+    {"down", key::Down, true},
+    {"left", key::Left, true},
+    {"right", key::Right, true},
+    {"f1", 59, true},
+    {"f2", 60, true},
+    {"f3", 61, true},
+    {"f4", 62, true},
+    {"f5", 63, true},
+    {"f6", 64, true},
+    {"f7", 65, true},
+    {"f8", 66, true},
+    {"f9", 67, true},
+    {"f10", 68, true},
+    {"f11", key::F11, true},
+    {"f12", key::F12, true},
+    {"home", key::Home, true},
+    {"end", key::End, true},
+    {"pageup", key::PageUp, true},
+    {"pagedown", key::PageDown, true},
 };
 
 std::string Lower(std::string_view s) {
@@ -88,8 +106,11 @@ bool IsControl(unsigned char c) { return c < 32 || c == 127; }
 std::size_t Utf8Length(std::string_view text) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = b(0);
-  const std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                        : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  const std::size_t n = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 0;
   if (n == 0 || n > text.size() || (n == 2 && lead < 0xC2) || lead > 0xF4) return 0;
   for (std::size_t i = 1; i < n; ++i)
     if ((b(i) & 0xC0) != 0x80) return 0;
@@ -137,8 +158,8 @@ std::optional<uint8_t> OneCharacter(std::string_view utf8) {
 
 // A file name of snap and dump: a plain name inside the --out directory.
 bool PlainFileName(std::string_view name) {
-  return name.find_first_of("/\\") == std::string_view::npos && !HasControl(name) &&
-         name != "." && name != "..";
+  return name.find_first_of("/\\") == std::string_view::npos && !HasControl(name) && name != "." &&
+         name != "..";
 }
 
 class ScriptParser {
@@ -161,7 +182,8 @@ class ScriptParser {
     Command c{};
     c.line = number;
     if (word == "key") {
-      if (args.size() != 1) return Fail("key needs one key: a character or a name like Enter", error);
+      if (args.size() != 1)
+        return Fail("key needs one key: a character or a name like Enter", error);
       if (!KeyCode(args[0], c)) return Fail("'" + Shown(args[0]) + "' is not a key", error);
       c.kind = Command::Key;
     } else if (word == "type") {
@@ -180,22 +202,29 @@ class ScriptParser {
     } else if (word == "move" || word == "click") {
       const bool click = word == "click";
       if (args.size() < 2 || args.size() > (click ? 3u : 2u))
-        return Fail(word + (click ? " needs X Y and maybe left or right" : " needs X and Y"), error);
+        return Fail(word + (click ? " needs X Y and maybe left or right" : " needs X and Y"),
+                    error);
       if (!Number(args[0], -32768, 32767, c.x) || !Number(args[1], -32768, 32767, c.y))
         return Fail(word + ": X and Y must be whole numbers", error);
       c.kind = click ? Command::Click : Command::Move;
       c.buttons = 1;
       if (click && args.size() == 3) {
         const std::string which = Lower(args[2]);
-        if (which == "right") c.buttons = 2;
-        else if (which != "left") return Fail("click: the button is left or right", error);
+        if (which == "right")
+          c.buttons = 2;
+        else if (which != "left")
+          return Fail("click: the button is left or right", error);
       }
     } else if (word == "press") {
       const std::string which = args.size() == 1 ? Lower(args[0]) : "";
-      if (which == "left") c.buttons = 1;
-      else if (which == "right") c.buttons = 2;
-      else if (which == "both") c.buttons = 3;
-      else return Fail("press needs left, right or both", error);
+      if (which == "left")
+        c.buttons = 1;
+      else if (which == "right")
+        c.buttons = 2;
+      else if (which == "both")
+        c.buttons = 3;
+      else
+        return Fail("press needs left, right or both", error);
       c.kind = Command::Press;
     } else if (word == "release") {
       if (!args.empty()) return Fail("release takes nothing after it", error);
@@ -320,8 +349,10 @@ class HeadlessBackend : public Backend {
     const Command& c = commands_[next_++];
     switch (c.kind) {
       case Command::Key:
-        if (c.extended) PushExtendedKey(c.code);
-        else PushKey(c.code);
+        if (c.extended)
+          PushExtendedKey(c.code);
+        else
+          PushKey(c.code);
         break;
       case Command::Move: FeedPointerPosition(c.x, c.y); break;
       case Command::Press: FeedPointerButtons(c.buttons); break;
@@ -394,8 +425,7 @@ class HeadlessBackend : public Backend {
 
 std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
                                                        const std::string& name,
-                                                       const Options& options,
-                                                       std::string& error) {
+                                                       const Options& options, std::string& error) {
   std::vector<Command> commands;
   ScriptParser parser(name, commands);
   // An editor's byte-order mark before the first line is no command.
@@ -492,8 +522,8 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
 std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::string& error) {
   std::string text;
   if (!options.script.empty() && !ReadScript(options.script, text, error)) return nullptr;
-  return CreateHeadlessBackendFromText(text, options.script.empty() ? "(no script)" : options.script,
-                                       options, error);
+  return CreateHeadlessBackendFromText(
+      text, options.script.empty() ? "(no script)" : options.script, options, error);
 }
 
 }  // namespace platform

@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/backend.h"
 #include "backends/options.h"
+#include "machine/backend.h"
 
 namespace platform {
 
@@ -43,8 +43,7 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::stri
 // The same from the script's text; name stands for the file in messages (tests).
 std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
                                                        const std::string& name,
-                                                       const Options& options,
-                                                       std::string& error);
+                                                       const Options& options, std::string& error);
 
 // The polls without a change of display memory after which the program counts as waiting, and
 // the virtual time after which a program that keeps drawing counts as waiting.

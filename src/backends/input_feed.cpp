@@ -3,8 +3,8 @@
 #include <string>
 
 #include "machine/console.h"
-#include "platform/cp437.h"
 #include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 namespace platform {
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#include "backends/headless_backend.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
-#include "platform/cp437.h"
-#include "backends/headless_backend.h"
 #include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -35,9 +35,9 @@ bool ParseWhole(std::string_view text, long long low, long long high, long long&
 // The options that only switch something on.
 bool Options::*FlagOf(std::string_view name) {
   static constexpr std::pair<std::string_view, bool Options::*> flags[] = {
-      {"--headless", &Options::headless}, {"--no-mouse", &Options::noMouse},
+      {"--headless", &Options::headless},     {"--no-mouse", &Options::noMouse},
       {"--fullscreen", &Options::fullscreen}, {"--help", &Options::help},
-      {"--version", &Options::version}, {"--half", &Options::half},
+      {"--version", &Options::version},       {"--half", &Options::half},
   };
   for (const auto& [flagName, member] : flags)
     if (flagName == name) return member;
@@ -91,10 +91,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.*flag = true;
     } else if (name == "--adapter") {
       if (!takeValue("an adapter: vga, ega, egamono or herc")) return false;
-      if (*value == "vga") options.adapter = Adapter::Vga;
-      else if (*value == "ega") options.adapter = Adapter::Ega;
-      else if (*value == "egamono") options.adapter = Adapter::EgaMono;
-      else if (*value == "herc") options.adapter = Adapter::Herc;
+      if (*value == "vga")
+        options.adapter = Adapter::Vga;
+      else if (*value == "ega")
+        options.adapter = Adapter::Ega;
+      else if (*value == "egamono")
+        options.adapter = Adapter::EgaMono;
+      else if (*value == "herc")
+        options.adapter = Adapter::Herc;
       else {
         error = "--adapter must be vga, ega, egamono or herc, not '" + *value + "'";
         return false;
@@ -126,8 +130,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 std::to_string(high) + ", not '" + *value + "'";
         return false;
       }
-      if (memory) options.freeMemory = static_cast<int32_t>(number);
-      else options.scale = static_cast<int>(number);
+      if (memory)
+        options.freeMemory = static_cast<int32_t>(number);
+      else
+        options.scale = static_cast<int>(number);
     } else {
       const LaterOption* later = nullptr;
       for (const LaterOption& o : LaterOptions())

@@ -1,29 +1,29 @@
 #pragma once
 // Our own command-line options (all begin with "--"); the first other argument plays the role
-// of the original's first argument (ParamStr1). Bad options give a message and exit code 2.
+// of the DOS version's first argument (ParamStr1). Bad options give a message and exit code 2.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
 #include "graphics/graph.h"
+#include "machine/backend.h"
 
 namespace platform {
 
 struct Options {
-  Adapter adapter = Adapter::Vga;  // --adapter vga|ega|egamono|herc
-  bool headless = false;           // --headless
-  std::string script;              // --script FILE (headless input)
-  std::string outDir = ".";        // --out DIR (where snap and dump write)
-  bool noMouse = false;            // --no-mouse
+  Adapter adapter = Adapter::Vga;     // --adapter vga|ega|egamono|herc
+  bool headless = false;              // --headless
+  std::string script;                 // --script FILE (headless input)
+  std::string outDir = ".";           // --out DIR (where snap and dump write)
+  bool noMouse = false;               // --no-mouse
   std::optional<int32_t> freeMemory;  // --free-memory BYTES
-  int scale = 0;                   // --window-scale K (0: the largest whole factor up to 2)
-  bool fullscreen = false;         // --fullscreen
-  bool half = false;               // --half: the first picture shows the half plane
-  std::string language;            // --lang de|en (empty: the locale decides)
-  std::string firstArgument;       // the first argument that is not an option
+  int scale = 0;                      // --window-scale K (0: the largest whole factor up to 2)
+  bool fullscreen = false;            // --fullscreen
+  bool half = false;                  // --half: the first picture shows the half plane
+  std::string language;               // --lang de|en (empty: the locale decides)
+  std::string firstArgument;          // the first argument that is not an option
   bool help = false, version = false;
   // Options that later tools (render, export) add are kept here uninterpreted.
   std::vector<std::string> extra;

@@ -8,10 +8,9 @@ namespace {
 
 // 'X' black outline, '.' white inside, the tip at the top-left corner.
 constexpr const char* arrowRows[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",
-    "X....X",      "X.....X",     "X......X",    "X.......X",   "X........X",
-    "X.....XXXXX", "X..X..X",     "X.X X..X",    "XX  X..X",    "X    X..X",
-    "     X..X",   "      XX",
+    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
+    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
+    "X.X X..X", "XX  X..X", "X    X..X", "     X..X",  "      XX",
 };
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "formats/png_writer.h"
+#include "graphics/graph.h"
 #include "machine/display.h"
 #include "machine/files.h"
-#include "graphics/graph.h"
-#include "formats/png_writer.h"
 
 namespace platform {
 

@@ -9,14 +9,14 @@
 #include <deque>
 #include <vector>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
-#include "graphics/graph.h"
-#include "formats/json.h"
-#include "machine/mouse_driver.h"
 #include "backends/input_feed.h"
 #include "backends/pointer_overlay.h"
+#include "formats/json.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 // The page's side of the backend lives in web/page.js (Module.orv...). These are the calls
 // into it; orv_web_yield and orv_web_sleep return only after the browser has had its turn.
@@ -63,6 +63,14 @@ EM_JS(void, orv_web_yield, (), {
     if (Module.orvYield) Module.orvYield(wakeUp); else setTimeout(wakeUp, 0);
   });
 });
+// The running picture: one frame waits for the browser's next animation frame, and the page
+// hears when a run of frames begins and ends (its "Lauf" button).
+EM_JS(void, orv_web_frame, (), {
+  Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
+});
+EM_JS(void, orv_web_running, (int on), {
+  if (Module.orvRunning) Module.orvRunning(on);
+});
 EM_JS(void, orv_web_sleep, (int ms), {
   Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
 });
@@ -108,8 +116,8 @@ enum EventKind : int {
   evMoveTo = 5,    // a, b: the mouse or a finger is over screen pixel (a, b)
   evDown = 6,      // a: button 0 left, 1 right
   evUp = 7,
-  evUpAll = 8,     // the page lost the focus: every button counts as released
-  evTouchAt = 9,   // a, b: a finger or a pen is on screen pixel (a, b), where the pointer goes
+  evUpAll = 8,    // the page lost the focus: every button counts as released
+  evTouchAt = 9,  // a, b: a finger or a pen is on screen pixel (a, b), where the pointer goes
 };
 
 // What the page asks (Module.orvTakeRequest): the state dump as JSON, and the screen through
@@ -138,7 +146,7 @@ class WebBackend : public Backend {
   ~WebBackend() override { Tone(0); }
 
   bool OpenScreen(int width, int height, std::string& error) override {
-    // The pixels of the EGA and Hercules modes were higher than wide on the original's monitor:
+    // The pixels of the EGA and Hercules modes were higher than wide on the DOS version's monitor:
     // the page stretches them by the mode's aspect ratio, as the window does.
     uint16_t xasp = 0, yasp = 0;
     GetAspectRatio(xasp, yasp);
@@ -196,7 +204,7 @@ class WebBackend : public Backend {
         Yield(quiet < 100 ? 1 : quiet < 1000 ? 4 : 10);
       }
     } else if (densePolls_ >= webIdlePolls) {
-      // A loop that only polls, and has just drawn: a poll of the original took its time, and
+      // A loop that only polls, and has just drawn: a poll of the DOS version took its time, and
       // so the loop is paced here too.
       if (PictureOutdated() && now - lastPresentMs_ >= presentIntervalMs) Present();
       densePolls_ = 0;
@@ -230,6 +238,19 @@ class WebBackend : public Backend {
     Present();
     PumpEvents(NowMs());
   }
+
+  void BeginFrames() override { orv_web_running(1); }
+  // Frames of the running picture at the browser's own pace (requestAnimationFrame).
+  uint64_t PresentFrame() override {
+    Present();
+    orv_web_frame();
+    const uint64_t now = NowMs();
+    PumpEvents(now);
+    lastActivityMs_ = now;
+    quietPolls_ = 0;
+    return now;
+  }
+  void EndFrames() override { orv_web_running(0); }
 
   uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
 
@@ -395,19 +416,11 @@ class WebBackend : public Backend {
 
   void Handle(const WebEvent& e, uint64_t now) {
     switch (e.kind) {
-      case evText:
-        TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a)));
-        break;
-      case evPlain:
-        PushKey(static_cast<uint8_t>(e.a));
-        break;
-      case evExtended:
-        PushExtendedKey(static_cast<uint8_t>(e.a));
-        break;
+      case evText: TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a))); break;
+      case evPlain: PushKey(static_cast<uint8_t>(e.a)); break;
+      case evExtended: PushExtendedKey(static_cast<uint8_t>(e.a)); break;
       case evMoveTo:
-      case evTouchAt:
-        MoveHand(e.a, e.b, e.kind == evTouchAt);
-        break;
+      case evTouchAt: MoveHand(e.a, e.b, e.kind == evTouchAt); break;
       case evDown:
         buttons_.Press(e.a, now);
         pressedSincePlaced_ = placed_;
@@ -416,11 +429,8 @@ class WebBackend : public Backend {
         buttons_.Release(e.a);
         if (pressedSincePlaced_) placed_ = pressedSincePlaced_ = false;
         break;
-      case evUpAll:
-        buttons_.ReleaseAll();
-        break;
-      default:
-        break;
+      case evUpAll: buttons_.ReleaseAll(); break;
+      default: break;
     }
   }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/backend.h"
 #include "backends/options.h"
+#include "machine/backend.h"
 
 namespace platform {
 

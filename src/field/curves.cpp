@@ -5,8 +5,8 @@
 
 #include "field/dipole_field.h"
 #include "field/picture_3d.h"
-#include "platform/cp437.h"
 #include "graphics/graph.h"
+#include "platform/cp437.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -164,7 +164,8 @@ void DrawECurve3D() {
   v.LineTo(0, 0, 0);
   v.TextAt(0, 15, 150 * state::settings.rangeCode, platform::Cp437("E"));
   run.Spatial(
-      AxisE, [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, v.ProjectExact(0, x, exact)); },
+      AxisE,
+      [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, v.ProjectExact(0, x, exact)); },
       [&](int32_t x, int32_t z, real exact) { v.LineTo(0, x, z, v.ProjectExact(0, x, exact)); },
       [&](int32_t x, int32_t z, real, real exact) {
         v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn, v.ProjectExact(0, x, exact));

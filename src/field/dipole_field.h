@@ -10,7 +10,7 @@ namespace field {
 
 using platform::real;
 
-// Speed of light (exact in single precision, as the original holds it) and its square.
+// Speed of light (exact in single precision, as the DOS version holds it) and its square.
 inline constexpr float c = 3e8F;
 inline constexpr double cSquared = 9e16;
 // Angular frequency 2 pi / T and the amplitude 100 omega of the rate of change of the moment.

@@ -53,10 +53,22 @@ inline void PhaseSinCos(real phase, real& s, real& c) {
   real rs, rc;
   SmallSinCos(reduced, rs, rc);
   switch (quadrants & 3) {
-    case 0: s = rs; c = rc; break;
-    case 1: s = rc; c = -rs; break;
-    case 2: s = -rs; c = -rc; break;
-    default: s = -rc; c = rs; break;
+    case 0:
+      s = rs;
+      c = rc;
+      break;
+    case 1:
+      s = rc;
+      c = -rs;
+      break;
+    case 2:
+      s = -rs;
+      c = -rc;
+      break;
+    default:
+      s = -rc;
+      c = rs;
+      break;
   }
 #endif
 }

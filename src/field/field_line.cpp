@@ -8,8 +8,8 @@
 
 #include "field/dipole_field.h"
 #include "field/tracing_threads.h"
-#include "machine/console.h"
 #include "graphics/vector_target.h"
+#include "machine/console.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -104,7 +104,8 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
   if (!line.traced3D) {
     const auto& w = snapshot.window;
     line.points.reserve(n);
-    for (const WorldPoint& p : path.points) line.points.push_back({w.ToScreenX(p.x), w.ToScreenY(p.y)});
+    for (const WorldPoint& p : path.points)
+      line.points.push_back({w.ToScreenX(p.x), w.ToScreenY(p.y)});
   } else {
     const auto& v = snapshot.view;
     line.points.resize(3 * n);
@@ -221,9 +222,8 @@ void FieldLine::Draw() const {
       Polyline(traced + n, n, exact);
     }
     if (state::settings.mirrorLines) {
-      exactCopy([&](const WorldPoint& p) {
-        return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y);
-      });
+      exactCopy(
+          [&](const WorldPoint& p) { return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y); });
       Polyline(traced + 2 * n, n, exact);
     }
     return;

@@ -68,7 +68,8 @@ void ComposePicture(bool first) {
     const FieldLine* line = AddLine(startPoints[i], state::settings.axisY);
     if (!line) continue;
     // While the energy flow is shown the field lines are dotted.
-    if (state::settings.showEnergyFlow) platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
+    if (state::settings.showEnergyFlow)
+      platform::SetLineStyle(platform::DottedLn, 0, platform::NormWidth);
     line->Draw();
     platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
   }
@@ -124,13 +125,15 @@ void DrawPicture() { ComposePicture(true); }
 void NextStep() {
   ReleaseAllLines();
   state::settings.simTime = state::settings.simTime + state::settings.timeStep;
-  if (state::settings.simTime >= state::kPeriod) state::settings.simTime = state::settings.simTime - state::kPeriod;
+  if (state::settings.simTime >= state::kPeriod)
+    state::settings.simTime = state::settings.simTime - state::kPeriod;
   ComposePicture(false);
 }
 
 void PreviousStep() {
   state::settings.simTime = state::settings.simTime - 2 * state::settings.timeStep;
-  if (state::settings.simTime < 0) state::settings.simTime = state::settings.simTime + state::kPeriod;
+  if (state::settings.simTime < 0)
+    state::settings.simTime = state::settings.simTime + state::kPeriod;
   NextStep();
 }
 

@@ -1,8 +1,11 @@
 #include "field/picture_3d.h"
 
+#include <cstring>
+
 #include "field/extra_lines.h"
 #include "field/start_points.h"
 #include "graphics/graph.h"
+#include "machine/display.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -57,11 +60,26 @@ void RepaintWalls3D() {
   FillFloor();
 }
 
-void SceneryAsAfter2D() {
+void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
   ui::HideMouse();
   ui::SelectArea(1);
-  platform::ClearViewPort();
-  DrawFrame3D();
+  // The drawing area spans whole rows of the display: its rows of the four planes are kept.
+  platform::DisplayMemory& d = platform::Display();
+  const ui::ScreenArea& a = ui::screenAreas[1];
+  const std::size_t from = std::size_t{a.y1} * d.BytesPerRow();
+  const std::size_t bytes = std::size_t{a.y2 - a.y1 + 1u} * d.BytesPerRow();
+  if (a.x1 != 0 || a.x2 + 1 != d.Width() || from + bytes > d.PlaneBytes()) keep = nullptr;
+  if (keep && keep->size() == 4 * bytes) {
+    for (int p = 0; p < 4; ++p) std::memcpy(d.Plane(p) + from, keep->data() + p * bytes, bytes);
+    d.Touch();
+  } else {
+    platform::ClearViewPort();
+    DrawFrame3D();
+    if (keep) {
+      keep->resize(4 * bytes);
+      for (int p = 0; p < 4; ++p) std::memcpy(keep->data() + p * bytes, d.Plane(p) + from, bytes);
+    }
+  }
   gridDrawn = 1;
 }
 

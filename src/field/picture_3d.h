@@ -1,6 +1,7 @@
 #pragma once
 // The 3-D scenery: the cut-open sphere with its two walls and floor, and the magnetic rings.
 #include <cstdint>
+#include <vector>
 
 namespace field {
 
@@ -10,8 +11,10 @@ void DrawRings();
 void ClearOutside3D();
 // The drawing area with nothing but the 3-D scenery, as the first 3-D picture after the 2-D one
 // finds it: the next picture takes the points of the orientation grid, which the 2-D picture
-// showed, out of it again (where the scenery is white there).
-void SceneryAsAfter2D();
+// showed, out of it again (where the scenery is white there). With keep, the scenery is kept
+// there as well, and a later call with the same keep (on the same settings) puts it back
+// instead of drawing it anew.
+void SceneryAsAfter2D(std::vector<uint8_t>* keep = nullptr);
 
 // The rings of the last DrawRings that lay inside the sphere and were drawn, and how often
 // DrawRings has drawn at all (it draws nothing in 2-D).

@@ -76,7 +76,8 @@ void TellPicture() {
 }
 
 void ShowInstant() {
-  platform::CurrentBackend().SetTitleState(InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
+  platform::CurrentBackend().SetTitleState(
+      InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
   ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
   TellPicture();
 }

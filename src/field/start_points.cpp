@@ -83,7 +83,9 @@ void CollectExtrema(real a, const real* v, int16_t n, std::vector<Candidate>& fo
     for (bool isMaximum : {true, false}) {
       if (!(isMaximum ? maximum : minimum)) continue;
       // Extrema beyond the table's room are ignored.
-      if (extremaCount + found.size() >= static_cast<std::size_t>(extremaRoom * state::PlaneReach())) return;
+      if (extremaCount + found.size() >=
+          static_cast<std::size_t>(extremaRoom * state::PlaneReach()))
+        return;
       found.push_back({a + i, isMaximum});
     }
   }
@@ -142,12 +144,13 @@ void SearchExtrema() {
   for (std::size_t k = 0; k < intervals.size(); ++k) first[k + 1] = first[k] + intervals[k].count;
   std::vector<real> samples(first.back());
   for (std::size_t k = 0; k < intervals.size(); ++k)
-    for (int32_t j = 0; j < intervals[k].count; ++j) samples[first[k] + j] = AxisRadiation(intervals[k].a + j);
+    for (int32_t j = 0; j < intervals[k].count; ++j)
+      samples[first[k] + j] = AxisRadiation(intervals[k].a + j);
   CountFieldEvaluations(samples.size());
   std::vector<Candidate> found;
   for (std::size_t k = 0; k < intervals.size(); ++k)
-    CollectExtrema(intervals[k].a, samples.data() + first[k], static_cast<int16_t>(intervals[k].count),
-                   found);
+    CollectExtrema(intervals[k].a, samples.data() + first[k],
+                   static_cast<int16_t>(intervals[k].count), found);
   AddRefined(found);
 }
 

@@ -21,10 +21,10 @@ inline constexpr int pointBufferSize = 2049;
 
 // What the tracing of a line depends on.
 struct TraceParameters {
-  real instant = 0;            // the time of the picture
-  int16_t stepsPerPoint = 1;   // integration steps between kept points: the view range code
+  real instant = 0;               // the time of the picture
+  int16_t stepsPerPoint = 1;      // integration steps between kept points: the view range code
   bool keepInsideSphere = false;  // 3-D: only the points inside the sphere are kept
-  real sphereRadius = 320;     // the sphere's radius: the half width of the view range
+  real sphereRadius = 320;        // the sphere's radius: the half width of the view range
   real weakFieldLimit = state::weakFieldLimit;
   real weakFieldStep = state::weakFieldStep;
 };

@@ -88,7 +88,8 @@ class TracingPool {
       }
       busy_.store(helpers, std::memory_order_relaxed);
       ++sequence_;
-      round_.store(sequence_ << helperBits | static_cast<uint64_t>(helpers), std::memory_order_release);
+      round_.store(sequence_ << helperBits | static_cast<uint64_t>(helpers),
+                   std::memory_order_release);
     }
     wake_.notify_all();
   }
@@ -141,9 +142,8 @@ class TracingPool {
       }
       if (round == seen) {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] {
-          return stopping_ || round_.load(std::memory_order_relaxed) != seen;
-        });
+        wake_.wait(lock,
+                   [&] { return stopping_ || round_.load(std::memory_order_relaxed) != seen; });
         if (stopping_) return;
         round = round_.load(std::memory_order_relaxed);
       }

@@ -2,8 +2,8 @@
 
 #include "film/film_file.h"
 #include "film/film_player.h"
-#include "platform/cp437.h"
 #include "formats/json.h"
+#include "platform/cp437.h"
 
 namespace film {
 

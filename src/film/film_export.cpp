@@ -8,11 +8,11 @@
 #include "film/film_choose.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
+#include "formats/gif_writer.h"
+#include "formats/png_writer.h"
+#include "graphics/graph.h"
 #include "machine/display.h"
 #include "machine/files.h"
-#include "formats/gif_writer.h"
-#include "graphics/graph.h"
-#include "formats/png_writer.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -104,7 +104,8 @@ bool OpenFilmForExport(FilmState& state, const Player& player, const std::string
   const int bytesPerRow = display.BytesPerRow();
   const FrameGeometry& g = header.geometry;
   const int first = g.bandOffset / bytesPerRow;
-  const int last = std::min((g.bandOffset + g.bytesPerPlane - 1) / bytesPerRow, display.Height() - 1);
+  const int last =
+      std::min((g.bandOffset + g.bytesPerPlane - 1) / bytesPerRow, display.Height() - 1);
   if (first > last) {
     error = "the frames of the film '" + film.name + "' lie below the screen";
     return false;
@@ -169,8 +170,9 @@ bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
     const std::size_t row = static_cast<std::size_t>(y) * bytesPerRow;
     for (int x = 0; x < film.width; x += 8) {
       const std::size_t at = row + (x >> 3);
-      const uint64_t eight = planeBits.spread[planes[0][at]] | planeBits.spread[planes[1][at]] << 1 |
-                             planeBits.spread[planes[2][at]] << 2 | planeBits.spread[planes[3][at]] << 3;
+      const uint64_t eight =
+          planeBits.spread[planes[0][at]] | planeBits.spread[planes[1][at]] << 1 |
+          planeBits.spread[planes[2][at]] << 2 | planeBits.spread[planes[3][at]] << 3;
       const int count = std::min(8, film.width - x);
       if (count == 8) {
         // The byte of pixel k is byte k of the little-endian word.
@@ -188,19 +190,20 @@ bool ExportGif(const ExportedFilm& film, const std::string& path, const GifSetti
                std::string& error) {
   const int delay = std::max(1, static_cast<int>(std::lround(100.0 / settings.fps)));
   platform::GifWriter gif;
-  if (!gif.Open(path, film.width, film.height, film.colours, settings.scale, settings.loop,
-                error))
+  if (!gif.Open(path, film.width, film.height, film.colours, settings.scale, settings.loop, error))
     return false;
   // The frames are read from the film in order, a batch at a time, compressed on the tracing
   // threads, and written in order.
   std::vector<std::vector<uint8_t>> frames(framesAtOnce + 1);
   std::vector<platform::GifWriter::EncodedFrame> encoded(framesAtOnce);
   bool havePrevious = false;
-  for (uint16_t first = 1; first <= film.frames; first = static_cast<uint16_t>(first + framesAtOnce)) {
+  for (uint16_t first = 1; first <= film.frames;
+       first = static_cast<uint16_t>(first + framesAtOnce)) {
     const int count = std::min<int>(framesAtOnce, film.frames - first + 1);
     // frames[0] is the frame before the batch.
     for (int i = 0; i < count; ++i)
-      if (!ReadExportFrame(film, static_cast<uint16_t>(first + i), frames[i + 1], error)) return false;
+      if (!ReadExportFrame(film, static_cast<uint16_t>(first + i), frames[i + 1], error))
+        return false;
     field::RunOnTracingThreads(count, [&](int i) {
       const bool hasBefore = i > 0 || havePrevious;
       encoded[i] = gif.EncodeFrame(hasBefore ? &frames[i] : nullptr, frames[i + 1], delay);
@@ -226,8 +229,8 @@ bool ExportFramePngs(const ExportedFilm& film, const std::string& dir, int scale
     if (!ReadExportFrame(film, n, indices, error)) return false;
     const std::string path =
         dir + (!dir.empty() && dir.back() == '/' ? "" : "/") + FramePngName(film.name, n);
-    if (!platform::WritePalettePng(path, film.width, film.height, ToRgb(indices, film.colours), scale,
-                               error))
+    if (!platform::WritePalettePng(path, film.width, film.height, ToRgb(indices, film.colours),
+                                   scale, error))
       return false;
   }
   return true;

@@ -15,10 +15,10 @@ namespace film {
 // A film put on the screen for export, open until the export ends.
 struct ExportedFilm {
   OpenFilm file;
-  std::string name;        // as stored in the working directory, without ".flm"
-  uint16_t frames = 0;     // the frames exported, the ones the player shows
-  uint16_t complete = 0;   // the complete frames in the file
-  uint16_t promised = 0;   // the frame count of the header
+  std::string name;                    // as stored in the working directory, without ".flm"
+  uint16_t frames = 0;                 // the frames exported, the ones the player shows
+  uint16_t complete = 0;               // the complete frames in the file
+  uint16_t promised = 0;               // the frame count of the header
   int top = 0, width = 0, height = 0;  // the screen rows that the frames cover
   std::array<uint32_t, 16> colours{};  // 0xRRGGBB of the 16 colour indices (the film's palette)
 };
@@ -43,8 +43,8 @@ bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
                      std::string& error);
 
 struct GifSettings {
-  int fps = 10;     // frames per second, 1 to 50
-  int scale = 1;    // pixels per screen pixel
+  int fps = 10;       // frames per second, 1 to 50
+  int scale = 1;      // pixels per screen pixel
   bool loop = false;  // repeat without end, or play once
 };
 // All frames of the film as one animated GIF at path (written over if it exists).

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "machine/display.h"
 #include "graphics/graph.h"
+#include "machine/display.h"
+#include "platform/cp437.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 
@@ -19,9 +19,9 @@ namespace {
 
 // The 16 colours of the header, as red, green, blue bytes.
 constexpr std::array<uint8_t, 48> kColourTriples{
-    0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
-    0,   170, 170, 85,  0,   170, 170, 170, 85,  85,  85,  85,  85,  255, 85,  255,
-    85,  85,  255, 255, 255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+    0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+    0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+    85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255};
 
 // Header bytes 2 and 3 until the count is written: the bytes 0 and 1.
 constexpr uint16_t kCountPlaceholder = 256;
@@ -84,7 +84,8 @@ bool ParseHeader(const std::array<uint8_t, 128>& bytes, FilmHeader& header) {
   h.settings.viewKind = static_cast<int16_t>(Get16(&bytes[102]));
   h.settings.elevation = static_cast<int16_t>(Get16(&bytes[104]));
   h.settings.azimuth = static_cast<int16_t>(Get16(&bytes[106]));
-  h.hasPalette = std::any_of(bytes.begin() + 73, bytes.begin() + 82, [](uint8_t b) { return b != 0; });
+  h.hasPalette =
+      std::any_of(bytes.begin() + 73, bytes.begin() + 82, [](uint8_t b) { return b != 0; });
   // The registers hold 6-bit colours.
   for (std::size_t i = 0; i < h.palette.size(); ++i) h.palette[i] = bytes[72 + i] & 0x3F;
   header = h;
@@ -248,8 +249,8 @@ FrameRead OpenFilm::ReadMultiPlaneFrame(uint16_t n) const {
   FrameRead outcome = FrameRead::Whole;
   for (int i = 0; i < g.planeCount; ++i) {
     const std::size_t wanted = std::min<std::size_t>(g.bytesPerPlane, buffer.size());
-    const std::size_t done = ReadAt(handle_, start + static_cast<uint64_t>(i) * g.bytesPerPlane,
-                                    buffer.data(), wanted);
+    const std::size_t done =
+        ReadAt(handle_, start + static_cast<uint64_t>(i) * g.bytesPerPlane, buffer.data(), wanted);
     PutPlaneBytes(g.bandOffset, g.planeMasks[i], buffer.data(), done);
     if (done < wanted) outcome = FrameRead::Short;
   }
@@ -362,15 +363,17 @@ bool Recording::CaptureFrame() {
   }
   const FrameGeometry& g = state.geometry;
   ui::HideMouse();
-  const uint64_t start = frameDataStart + static_cast<uint64_t>(state.framesWritten) * g.FrameBytes();
+  const uint64_t start =
+      frameDataStart + static_cast<uint64_t>(state.framesWritten) * g.FrameBytes();
   bool written = start + g.FrameBytes() <= UINT32_MAX;
   std::vector<uint8_t> band(g.bytesPerPlane);
   platform::DisplayMemory& display = platform::Display();
   for (int i = 0; written && i < g.planeCount; ++i) {
     display.SelectReadPlane(capturePlanes[i]);
     display.ReadBytes(g.bandOffset, band.data(), band.size());
-    written = WriteAt(handle_, static_cast<uint32_t>(start + static_cast<uint64_t>(i) * g.bytesPerPlane),
-                      band.data(), band.size());
+    written =
+        WriteAt(handle_, static_cast<uint32_t>(start + static_cast<uint64_t>(i) * g.bytesPerPlane),
+                band.data(), band.size());
   }
   if (written) {
     ++state.framesWritten;

@@ -55,16 +55,16 @@ struct FilmSettings {
 
 // --- The film subsystem's state -------------------------------------------------------------
 struct FilmState {
-  std::string filmName = "Test";      // current film without extension (code page 437)
+  std::string filmName = "Test";       // current film without extension (code page 437)
   std::string filmExtension = ".flm";  // its ".flm" as the directory spells it (".FLM" from DOS)
-  int16_t filmFrameCount = 0;         // frames of the film loaded last
-  uint16_t storedFrameCount = 0;      // the frame count as its header gives it
-  int16_t framesWritten = 0;          // frames captured into the film being recorded
-  bool filmOk = false;                // a film name has been accepted
-  uint8_t filmVersion = 5;            // version byte of the header read last
-  FrameGeometry geometry;             // of the film read or recorded last
-  std::string lastMessage;            // the text of the last message shown
-  ui::PopupBox filmMessageBox;        // the box every message of the subsystem is shown in
+  int16_t filmFrameCount = 0;          // frames of the film loaded last
+  uint16_t storedFrameCount = 0;       // the frame count as its header gives it
+  int16_t framesWritten = 0;           // frames captured into the film being recorded
+  bool filmOk = false;                 // a film name has been accepted
+  uint8_t filmVersion = 5;             // version byte of the header read last
+  FrameGeometry geometry;              // of the film read or recorded last
+  std::string lastMessage;             // the text of the last message shown
+  ui::PopupBox filmMessageBox;         // the box every message of the subsystem is shown in
 
   // The current film's file name, NAME.flm as the directory spells it.
   std::string FileName() const { return filmName + filmExtension; }

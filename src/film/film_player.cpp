@@ -112,21 +112,18 @@ FilmOnScreenSpan::FilmOnScreenSpan() { ++filmSpans; }
 FilmOnScreenSpan::~FilmOnScreenSpan() { --filmSpans; }
 
 void Player::SetUpPanel(bool mono) {
-  panelLabels = Cp437(
-      "  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
-  panelHint =
-      Cp437("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
+  panelLabels =
+      Cp437("  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
+  panelHint = Cp437("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
   const uint16_t c = static_cast<uint16_t>(GetMaxColor());
   if (c >= 15 && GetGraphMode() != EGAMonoHi) {
     hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,
     glyphColour = 7;
   } else {
-    hintColour = 1, panelFrameColour = 1, panelTextColour = 0, panelFillColour = 1,
-    glyphColour = 1;
+    hintColour = 1, panelFrameColour = 1, panelTextColour = 0, panelFillColour = 1, glyphColour = 1;
   }
   if (mono) {
-    hintColour = c, panelFrameColour = c, panelTextColour = 0, panelFillColour = c,
-    glyphColour = c;
+    hintColour = c, panelFrameColour = c, panelTextColour = 0, panelFillColour = c, glyphColour = c;
   }
 }
 
@@ -176,9 +173,7 @@ void Player::Attach(FilmState* state, const OpenFilm* film, uint16_t frameCount)
 void Player::HandleKey() {
   lastKey = ReadKey();
   switch (lastKey) {
-    case key::Enter:
-      clickFlag = true;
-      break;
+    case key::Enter: clickFlag = true; break;
     case ' ':
       // The space bar lets the film run endlessly, as a held button does, and stops it at its
       // first frame again; the keyboard alone can thus loop a film.
@@ -200,11 +195,8 @@ void Player::HandleKey() {
       if (lastKey == key::Right) pointerX = static_cast<int16_t>(pointerX + 5);
       ui::SetMousePos(static_cast<uint16_t>(pointerX), static_cast<uint16_t>(glyphY));
       break;
-    case key::Esc:
-      ui::SetMousePos(10, static_cast<uint16_t>(glyphY));
-      break;
-    default:
-      break;
+    case key::Esc: ui::SetMousePos(10, static_cast<uint16_t>(glyphY)); break;
+    default: break;
   }
 }
 

@@ -38,12 +38,12 @@ class Player {
            glyphColour = 7;
 
   // --- A run ---
-  uint16_t currentFrame = 1;       // frame on the screen, 1 .. frame count
+  uint16_t currentFrame = 1;           // frame on the screen, 1 .. frame count
   int16_t pointerX = 0, pointerY = 0;  // pointer as last read, or as set by the arrow keys
-  int16_t glyphX = 0, glyphY = 2;  // where the player's own pointer glyph stands
-  bool clickFlag = false;          // a click in the control field, or Enter, in this round
-  bool endlessRun = false;         // the space bar lets the film run endlessly
-  uint8_t lastKey = ' ';           // last key read by the player (or the record command)
+  int16_t glyphX = 0, glyphY = 2;      // where the player's own pointer glyph stands
+  bool clickFlag = false;              // a click in the control field, or Enter, in this round
+  bool endlessRun = false;             // the space bar lets the film run endlessly
+  uint8_t lastKey = ' ';               // last key read by the player (or the record command)
   std::vector<uint8_t> glyphImage, backgroundImage;
 
   // Sets the panel texts and colours for the display in use (mono: the monochrome setting).

@@ -5,11 +5,11 @@
 #include "film/film_file.h"
 #include "film/film_menus.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
-#include "platform/cp437.h"
 #include "machine/files.h"
-#include "graphics/graph.h"
+#include "platform/cp437.h"
 #include "state/sim_state.h"
 #include "ui/input_dialog.h"
 #include "ui/menu.h"
@@ -93,8 +93,9 @@ void RecordFrames(FilmState& state, Player& player, int16_t k) {
   ui::HideMouse();
   if (!state.filmOk) return;
   Recording recording;
-  if (recording.Create(state, {state::filmWords.filmSpareWord, state::filmWords.filmViewKind, state::settings.monoDisplay,
-                               state::settings.viewElevation, state::settings.viewAzimuth})) {
+  if (recording.Create(state, {state::filmWords.filmSpareWord, state::filmWords.filmViewKind,
+                               state::settings.monoDisplay, state::settings.viewElevation,
+                               state::settings.viewAzimuth})) {
     ForgetStopKeys();
     film::frameIndex = 1;
     state.filmOk = recording.CaptureFrame();

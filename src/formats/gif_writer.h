@@ -23,8 +23,8 @@ class GifWriter {
 
   // Starts the file for path (written over, by replacing the name, if it exists). loop: the
   // film repeats without end; otherwise it plays once.
-  bool Open(const std::string& path, int width, int height,
-            const std::array<uint32_t, 16>& colours, int scale, bool loop, std::string& error);
+  bool Open(const std::string& path, int width, int height, const std::array<uint32_t, 16>& colours,
+            int scale, bool loop, std::string& error);
   // Appends a frame shown for delay hundredths of a second (1 to 65535).
   bool AddFrame(const std::vector<uint8_t>& indices, int delay, std::string& error);
 
@@ -37,8 +37,8 @@ class GifWriter {
     std::vector<uint8_t> bytes;
     std::string error;  // empty when the frame could be compressed
   };
-  EncodedFrame EncodeFrame(const std::vector<uint8_t>* previous, const std::vector<uint8_t>& indices,
-                           int delay) const;
+  EncodedFrame EncodeFrame(const std::vector<uint8_t>* previous,
+                           const std::vector<uint8_t>& indices, int delay) const;
   bool AddEncodedFrame(const EncodedFrame& frame, std::string& error);
   // Finishes the file and puts it in place; false (and nothing left behind) when it could not
   // be written completely.

@@ -71,20 +71,32 @@ void DumpTo(const Json& value, std::string& out, int indent) {
     case Json::value_t::string: DumpString(out, value.get_ref<const std::string&>()); break;
     case Json::value_t::binary: out += "[]"; break;
     case Json::value_t::array: {
-      if (value.empty()) { out += "[]"; break; }
+      if (value.empty()) {
+        out += "[]";
+        break;
+      }
       const bool flat = IsFlat(value);
       out += '[';
       for (std::size_t i = 0; i < value.size(); ++i) {
         if (i) out += flat ? ", " : ",";
-        if (!flat) { out += '\n'; Indent(out, indent + 1); }
+        if (!flat) {
+          out += '\n';
+          Indent(out, indent + 1);
+        }
         DumpTo(value[i], out, indent + 1);
       }
-      if (!flat) { out += '\n'; Indent(out, indent); }
+      if (!flat) {
+        out += '\n';
+        Indent(out, indent);
+      }
       out += ']';
       break;
     }
     case Json::value_t::object: {
-      if (value.empty()) { out += "{}"; break; }
+      if (value.empty()) {
+        out += "{}";
+        break;
+      }
       out += '{';
       bool first = true;
       for (const auto& [key, member] : value.items()) {

@@ -1,9 +1,8 @@
 #pragma once
 // The JSON value and writer of the state dump of the headless backend and the browser page.
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "formats/json_fwd.h"
 

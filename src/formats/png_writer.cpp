@@ -57,7 +57,8 @@ bool WritePng(const std::string& path, std::size_t outWidth, std::size_t outHeig
               std::size_t rowBytes, const PngFormat& format, Row row, std::string& error) {
   OutputFile file;
   if (!file.Open(path, error)) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
@@ -146,8 +147,8 @@ bool WritePalettePng(const std::string& path, int width, int height,
   format.bitDepth = 4;
   format.level = Z_BEST_SPEED;
   for (const uint32_t c : colours)
-    format.palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
-                              static_cast<png_byte>(c)});
+    format.palette.push_back(
+        {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
   const std::size_t outWidth = static_cast<std::size_t>(width) * scale;
   return WritePng(
       path, outWidth, static_cast<std::size_t>(height) * scale, (outWidth + 1) / 2, format,
@@ -219,7 +220,8 @@ bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<ui
   height = static_cast<int>(h);
   rgb.resize(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < rgb.size(); ++i)
-    rgb[i] = (uint32_t(pixels[4 * i]) << 16) | (uint32_t(pixels[4 * i + 1]) << 8) | pixels[4 * i + 2];
+    rgb[i] =
+        (uint32_t(pixels[4 * i]) << 16) | (uint32_t(pixels[4 * i + 1]) << 8) | pixels[4 * i + 2];
   return true;
 }
 

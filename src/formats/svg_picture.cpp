@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/cp437.h"
-#include "machine/display.h"
 #include "graphics/font8x8.h"
+#include "machine/display.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -18,7 +18,9 @@ namespace {
 constexpr real normalStroke = 1;
 constexpr real thickStroke = 3;
 
-real StrokeOf(const VectorPen& pen) { return pen.thickness == ThickWidth ? thickStroke : normalStroke; }
+real StrokeOf(const VectorPen& pen) {
+  return pen.thickness == ThickWidth ? thickStroke : normalStroke;
+}
 
 // Appends the parts to the text one after the other.
 template <typename... Parts>
@@ -90,7 +92,8 @@ std::string StrokeAttributes(const VectorPen& pen, const std::array<uint32_t, 16
     s += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
   } else {
     s += " stroke-linejoin=\"round\" stroke-dasharray=\"";
-    for (std::size_t i = 0; i < dashes.size(); ++i) Append(s, i ? " " : "", std::to_string(dashes[i]));
+    for (std::size_t i = 0; i < dashes.size(); ++i)
+      Append(s, i ? " " : "", std::to_string(dashes[i]));
     s += "\"";
   }
   return s;
@@ -348,8 +351,8 @@ std::string SvgPicture::Svg(const SvgFrame& frame) const {
 
   for (const Element& e : elements_) {
     const Bounds& b = e.bounds;
-    if (b.x2 <= frame.x1 - real(0.5) || b.x1 >= frame.x2 + real(0.5) || b.y2 <= frame.y1 - real(0.5) ||
-        b.y1 >= frame.y2 + real(0.5))
+    if (b.x2 <= frame.x1 - real(0.5) || b.x1 >= frame.x2 + real(0.5) ||
+        b.y2 <= frame.y1 - real(0.5) || b.y1 >= frame.y2 + real(0.5))
       continue;  // outside the picture
     const std::string clip = clipOf(e.pen);
     if (clip != openClip) {
@@ -412,7 +415,8 @@ std::string SvgPicture::Svg(const SvgFrame& frame) const {
          std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
          std::to_string(width) + " " + std::to_string(height) + "\">\n";
   if (!frame.title.empty()) svg += "<title>" + Escaped(frame.title) + "</title>\n";
-  if (!clipDefs.empty() || !fills.defs.empty()) svg += "<defs>\n" + clipDefs + fills.defs + "</defs>\n";
+  if (!clipDefs.empty() || !fills.defs.empty())
+    svg += "<defs>\n" + clipDefs + fills.defs + "</defs>\n";
   svg += "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
          "\" fill=\"" + Colour(colours[0]) + "\"/>\n";
   svg += body;

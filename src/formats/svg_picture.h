@@ -36,7 +36,6 @@ class SvgPicture : public VectorTarget {
   // The SVG document of the frame.
   std::string Svg(const SvgFrame& frame) const;
 
-
  private:
   enum class Kind { Path, Polygon, Box, Ellipse, Pixels, Text };
   struct Bounds {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/backend.h"
-#include "machine/display.h"
 #include "graphics/font8x8.h"
 #include "graphics/graph_internal.h"
+#include "machine/backend.h"
+#include "machine/display.h"
 #include "machine/mouse_driver.h"
 
 namespace platform {
@@ -41,8 +41,12 @@ ModeFacts FactsOf(Adapter a) {
     case Adapter::Herc: return {HercMono, HercMonoHi, 720, 348, 1, 7500, 10000};
     case Adapter::Custom:
       return {customTwoColours ? int16_t(EGA) : int16_t(VGA),
-              customTwoColours ? int16_t(EGAMonoHi) : int16_t(VGAHi), customWidth, customHeight,
-              customTwoColours ? 1 : 15, 10000, 10000};
+              customTwoColours ? int16_t(EGAMonoHi) : int16_t(VGAHi),
+              customWidth,
+              customHeight,
+              customTwoColours ? 1 : 15,
+              10000,
+              10000};
     case Adapter::Vga:
     default: return {VGA, VGAHi, 640, 480, 15, 10000, 10000};
   }
@@ -237,11 +241,13 @@ int16_t GetMaxX() {
 }
 
 int16_t GetMaxY() {
-  return static_cast<int16_t>((g.initialised ? g.height : graph::FactsOf(graph::adapter).height) - 1);
+  return static_cast<int16_t>((g.initialised ? g.height : graph::FactsOf(graph::adapter).height) -
+                              1);
 }
 
 int16_t GetMaxColor() {
-  return static_cast<int16_t>(g.initialised ? g.maxColour : graph::FactsOf(graph::adapter).maxColour);
+  return static_cast<int16_t>(g.initialised ? g.maxColour
+                                            : graph::FactsOf(graph::adapter).maxColour);
 }
 
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
@@ -360,7 +366,8 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
   if (VectorTarget* v = graph::Vector()) v->Text(graph::CurrentPen(), left, top, size, text);
   for (const char ch : text) {
     const unsigned char* glyph = kFont8x8[static_cast<unsigned char>(ch)];
-    if (left <= clip.x2 && left + 8 * size > clip.x1 && top <= clip.y2 && top + 8 * size > clip.y1) {
+    if (left <= clip.x2 && left + 8 * size > clip.x1 && top <= clip.y2 &&
+        top + 8 * size > clip.y1) {
       for (int row = 0; row < 8; ++row) {
         for (int col = 0; col < 8; ++col) {
           if (!(glyph[row] & (0x80 >> col))) continue;

@@ -36,8 +36,17 @@ enum GraphError : int16_t {
 enum LineStyle : uint16_t { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
 enum LineWidth : uint16_t { NormWidth = 1, ThickWidth = 3 };
 enum FillPattern : uint16_t {
-  EmptyFill = 0, SolidFill = 1, LineFill = 2, LtSlashFill = 3, SlashFill = 4, BkSlashFill = 5,
-  LtBkSlashFill = 6, HatchFill = 7, XHatchFill = 8, InterleaveFill = 9, WideDotFill = 10,
+  EmptyFill = 0,
+  SolidFill = 1,
+  LineFill = 2,
+  LtSlashFill = 3,
+  SlashFill = 4,
+  BkSlashFill = 5,
+  LtBkSlashFill = 6,
+  HatchFill = 7,
+  XHatchFill = 8,
+  InterleaveFill = 9,
+  WideDotFill = 10,
   CloseDotFill = 11,
 };
 // The 8 x 8 fill patterns, row by row, the leftmost pixel in the most significant bit. They are
@@ -47,15 +56,28 @@ enum WriteMode : int16_t { CopyPut = 0, XORPut = 1 };
 enum TextFont : uint16_t { DefaultFont = 0 };
 enum TextDirection : uint16_t { HorizDir = 0 };
 
-struct PointType { int16_t x, y; };
+struct PointType {
+  int16_t x, y;
+};
 // A position relative to the viewport before it was rounded to a pixel (whole numbers are pixel
 // centres), for vector pictures (vector_target.h).
-struct ExactPoint { real x, y; };
+struct ExactPoint {
+  real x, y;
+};
 
-struct ViewPortType { int16_t x1, y1, x2, y2; bool clip; };
-struct LineSettingsType { uint16_t lineStyle, pattern, thickness; };
-struct FillSettingsType { uint16_t pattern, colour; };
-struct TextSettingsType { uint16_t font, direction, charSize; };
+struct ViewPortType {
+  int16_t x1, y1, x2, y2;
+  bool clip;
+};
+struct LineSettingsType {
+  uint16_t lineStyle, pattern, thickness;
+};
+struct FillSettingsType {
+  uint16_t pattern, colour;
+};
+struct TextSettingsType {
+  uint16_t font, direction, charSize;
+};
 
 // Which adapter "detection" finds. VGA by default; the command line can choose another so that
 // the reduced colour scheme and the other screen sizes can be seen. Custom gives a screen of

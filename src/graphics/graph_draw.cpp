@@ -48,7 +48,8 @@ Outline::~Outline() {
   pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
   DisplayMemory& d = Display();
   const uint32_t w = static_cast<uint32_t>(g.width);
-  for (const uint32_t p : pixels_) d.XorPixel(static_cast<int>(p % w), static_cast<int>(p / w), colour_);
+  for (const uint32_t p : pixels_)
+    d.XorPixel(static_cast<int>(p % w), static_cast<int>(p / w), colour_);
 }
 
 void Outline::Segment(int x1, int y1, int x2, int y2) {
@@ -271,7 +272,8 @@ void Circle(int16_t x, int16_t y, uint16_t radius, ExactPoint centre) {
     pen.linePattern = 0xFFFF;
     pen.xorMode = false;
     const real rx = radius;
-    const real ry = static_cast<real>((static_cast<long long>(radius) * g.xasp + g.yasp / 2) / g.yasp);
+    const real ry =
+        static_cast<real>((static_cast<long long>(radius) * g.xasp + g.yasp / 2) / g.yasp);
     v->Ellipse(pen, Absolute(centre), rx, ry);
   }
   // Round on screen: the vertical radius is scaled by the pixels' aspect ratio. Circles are
@@ -331,9 +333,7 @@ void Circle(int16_t x, int16_t y, uint16_t radius, ExactPoint centre) {
   }
 }
 
-void DrawPoly(uint16_t numPoints, const PointType* points) {
-  DrawPoly(numPoints, points, nullptr);
-}
+void DrawPoly(uint16_t numPoints, const PointType* points) { DrawPoly(numPoints, points, nullptr); }
 
 void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact) {
   if (!g.initialised || numPoints == 0 || points == nullptr) return;
@@ -343,14 +343,13 @@ void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exa
   }
   g.patternPhase = 0;
   graph::Outline out;
-  if (numPoints == 1) out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
+  if (numPoints == 1)
+    out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
   for (uint16_t i = 1; i < numPoints; ++i)
     out.Segment(AbsX(points[i - 1].x), AbsY(points[i - 1].y), AbsX(points[i].x), AbsY(points[i].y));
 }
 
-void FillPoly(uint16_t numPoints, const PointType* points) {
-  FillPoly(numPoints, points, nullptr);
-}
+void FillPoly(uint16_t numPoints, const PointType* points) { FillPoly(numPoints, points, nullptr); }
 
 void FillPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact) {
   if (!g.initialised || numPoints == 0 || points == nullptr) return;
@@ -391,8 +390,9 @@ void FillPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exa
     crossings.clear();
     const int y = row - g.viewport.y1;
     while (nextEdge < edges.size() && edges[nextEdge].lo <= y) active.push_back(&edges[nextEdge++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->hi <= y; }),
-                 active.end());
+    active.erase(
+        std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->hi <= y; }),
+        active.end());
     for (const Edge* e : active) {
       const PointType& a = e->a;
       const PointType& b = e->b;
@@ -425,8 +425,12 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
   auto seen = [&](int px, int py) -> uint8_t& {
     return visited[static_cast<std::size_t>(py - clip.y1) * w + (px - clip.x1)];
   };
-  auto open = [&](int px, int py) { return !seen(px, py) && graph::ScreenColour(px, py) != borderColour; };
-  struct Seed { int x, y; };
+  auto open = [&](int px, int py) {
+    return !seen(px, py) && graph::ScreenColour(px, py) != borderColour;
+  };
+  struct Seed {
+    int x, y;
+  };
   std::vector<Seed> stack{{sx, sy}};
   while (!stack.empty()) {
     const Seed s = stack.back();

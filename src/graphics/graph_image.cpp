@@ -51,7 +51,8 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
     uint8_t* planes = out + kHeaderBytes + row * 4 * lineBytes;
     for (uint32_t col = 0; col < w; ++col) {
       // Pixels beyond the screen are saved as colour 0.
-      const int c = g.initialised ? d.GetPixel(ax1 + static_cast<int>(col), ay1 + static_cast<int>(row)) : 0;
+      const int c =
+          g.initialised ? d.GetPixel(ax1 + static_cast<int>(col), ay1 + static_cast<int>(row)) : 0;
       const uint8_t bit = static_cast<uint8_t>(0x80 >> (col & 7));
       for (int p = 0; p < 4; ++p)
         if (c & (1 << p)) planes[p * lineBytes + col / 8] |= bit;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/display.h"
 #include "graphics/graph.h"
 #include "graphics/vector_target.h"
+#include "machine/display.h"
 
 namespace platform::graph {
 
@@ -74,7 +74,8 @@ class Outline {
     }
     // The clip rectangle lies within the screen, so the pixel is written straight into the
     // four planes, each bit set or cleared by the colour's mask of that plane.
-    const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + static_cast<unsigned>(x >> 3);
+    const std::size_t at =
+        static_cast<std::size_t>(y) * bytesPerRow_ + static_cast<unsigned>(x >> 3);
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
     for (int p = 0; p < 4; ++p)
       planes_[p][at] = static_cast<uint8_t>((planes_[p][at] & ~bit) | (bit & masks_[p]));

@@ -32,8 +32,8 @@ class VectorTarget {
   // Straight segments through the points, back to the first one when closed. A chained path
   // goes on from the end of the path of the call before (LineTo after LineTo), its line
   // pattern running on.
-  virtual void Path(const VectorPen& pen, const ExactPoint* points, std::size_t count,
-                    bool closed, bool chained) = 0;
+  virtual void Path(const VectorPen& pen, const ExactPoint* points, std::size_t count, bool closed,
+                    bool chained) = 0;
   // A polygon filled with the fill style and outlined in the pen's colour.
   virtual void Polygon(const VectorPen& pen, const ExactPoint* points, std::size_t count) = 0;
   // The pixels x1..x2 of the rows y1..y2 filled with the fill style, without an outline.

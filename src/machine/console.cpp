@@ -110,7 +110,7 @@ void EndFrames() { CurrentBackend().EndFrames(); }
 // --- Text screen and run time ---------------------------------------------------------------
 
 void ClrScr() {
-  // The text screen of the original is the user's terminal here, with the user's own work in
+  // The text screen of the DOS version is the user's terminal here, with the user's own work in
   // it: nothing is cleared.
 }
 

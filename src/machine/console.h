@@ -66,7 +66,9 @@ void WriteErrorLine(std::string_view utf8);
 // program with the code by throwing ProgramHalt, which main catches.
 using ExitProcedure = void (*)();
 extern ExitProcedure exitProc;
-struct ProgramHalt { int code; };
+struct ProgramHalt {
+  int code;
+};
 [[noreturn]] void Halt(int code);
 
 // The first command-line argument that is not an option of ours ("" when none).

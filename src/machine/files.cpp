@@ -46,8 +46,7 @@ bool ValidName(std::string_view name) {
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return Fold(static_cast<unsigned char>(x)) == Fold(static_cast<unsigned char>(y));
          });
 }
@@ -88,8 +87,8 @@ std::vector<std::string> ListDirectory() {
   }
   closedir(dir);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
           return Fold(static_cast<unsigned char>(x)) < Fold(static_cast<unsigned char>(y));
         });
     if (less) return true;
@@ -101,8 +100,7 @@ std::vector<std::string> ListDirectory() {
 
 // The name on disk of the entry that the program's name means: the exact name if it exists,
 // otherwise the first entry equal to it without regard to letter case.
-std::optional<std::string> Resolve(std::string_view name,
-                                   NameMatch match = NameMatch::AnyCase) {
+std::optional<std::string> Resolve(std::string_view name, NameMatch match = NameMatch::AnyCase) {
   CurrentBackend().FilesWanted(name);
   struct stat st;
   const std::string exact(name);
@@ -147,9 +145,7 @@ int Adopt(int fd, FileHandle& handle) {
   return dosTooManyFiles;
 }
 
-bool FreeSlot() {
-  return std::find(openFds.begin(), openFds.end(), -1) != openFds.end();
-}
+bool FreeSlot() { return std::find(openFds.begin(), openFds.end(), -1) != openFds.end(); }
 
 }  // namespace
 
@@ -235,8 +231,7 @@ int FileWrite(FileHandle handle, const void* buffer, std::size_t n, std::size_t&
   if (sizeLimit) {
     const off_t position = lseek(*fd, 0, SEEK_CUR);
     if (position < 0) return dosAccessDenied;
-    const uint64_t room =
-        static_cast<uint64_t>(position) >= *sizeLimit ? 0 : *sizeLimit - position;
+    const uint64_t room = static_cast<uint64_t>(position) >= *sizeLimit ? 0 : *sizeLimit - position;
     allowed = static_cast<std::size_t>(std::min<uint64_t>(n, room));
   }
   const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -315,8 +310,8 @@ int NextMatch(SearchRec& rec) {
     if (S_ISLNK(st.st_mode) && stat(PathOf(entry).c_str(), &target) == 0) st = target;
     rec.name = entry;
     rec.directory = S_ISDIR(st.st_mode);
-    rec.size = rec.directory ? 0
-                             : static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
+    rec.size =
+        rec.directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
     return dosOk;
   }
   return dosNoMoreFiles;

@@ -97,8 +97,7 @@ void MouseInterrupt(MouseRegs& regs) {
     case 8:  // row range
       SetRange(driver.minY, driver.maxY, regs.cx, regs.dx);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -79,7 +79,8 @@ bool OutputFile::Write(const void* data, std::size_t n) {
   if (fd_ < 0 || failure_ != 0) return false;
   std::size_t allowed = n;
   if (const auto limit = FileSizeLimit())
-    allowed = static_cast<std::size_t>(std::min<uint64_t>(n, written_ >= *limit ? 0 : *limit - written_));
+    allowed =
+        static_cast<std::size_t>(std::min<uint64_t>(n, written_ >= *limit ? 0 : *limit - written_));
   const auto* bytes = static_cast<const unsigned char*>(data);
   std::size_t done = 0;
   while (done < allowed) {

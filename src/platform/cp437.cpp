@@ -43,7 +43,7 @@ constexpr char32_t kCp437ToUnicode[256] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
-    // CP437-TABLE-END
+                                                                     // CP437-TABLE-END
 };
 
 // Characters that look alike and have no place of their own in the code page.

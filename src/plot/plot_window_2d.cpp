@@ -104,8 +104,8 @@ void PlotWindow2D::ObliqueLineTo(real x, real y, real yExact) const {
   platform::LineTo(ObliqueX(x, y), ObliqueY(x, y), ObliqueExact(x, yExact));
 }
 
-void PlotWindow2D::VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                 uint16_t thickness, real y2Exact) const {
+void PlotWindow2D::VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
+                                 real y2Exact) const {
   const int16_t g = y2 > y1 ? -2 : 2;
   platform::SetLineStyle(platform::SolidLn, 0, thickness);
   const int16_t sx1 = ToScreenXInt(x1), sx2 = ToScreenXInt(x2);
@@ -123,8 +123,8 @@ void PlotWindow2D::VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
 }
 
-void PlotWindow2D::ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                uint16_t thickness, uint16_t lineStyle, real y2Exact) const {
+void PlotWindow2D::ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
+                                uint16_t lineStyle, real y2Exact) const {
   const int32_t g = y2 > y1 ? -2 : 2;
   const real tipY = std::isnan(y2Exact) ? real(y2) : y2Exact;
   platform::SetLineStyle(lineStyle, 0, thickness);

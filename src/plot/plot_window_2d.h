@@ -61,7 +61,8 @@ struct PlotWindow2D {
   void VerticalArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
                      real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
   void ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
-                    uint16_t lineStyle, real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
+                    uint16_t lineStyle,
+                    real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
 };
 
 // The window of the drawing area, set up by the shell for the present view range.

@@ -46,8 +46,8 @@ void Turn(int32_t horizontalDivisor, int32_t depthDivisor, int32_t tiltDivisor, 
           int32_t& d, int32_t& v) {
   if (horizontalDivisor == startHorizontalDivisor && depthDivisor == startDepthDivisor &&
       tiltDivisor == startTiltDivisor) {
-    TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb,
-           cb, h, d, v);
+    TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb, cb,
+           h, d, v);
   } else {
     TurnBy(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sa, ca, sb, cb, h, d, v);
   }
@@ -164,8 +164,8 @@ void View3D::ProjectMirrored(real x, real y, real z, platform::PointType& upper,
   ProjectMirrored(x, y, z, CurrentViewAngles(), upper, lower);
 }
 
-void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles,
-                             platform::PointType& upper, platform::PointType& lower) const {
+void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
+                             platform::PointType& lower) const {
   int32_t ix, iy, iz, izMirrored, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
   izMirrored = static_cast<int32_t>(platform::Round((-z + shiftZ) * scaleZ));
@@ -303,13 +303,13 @@ int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t 
   return n;
 }
 
-void DrawArc(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg,
-             int16_t param, bool filled) {
+void DrawArc(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t toDeg, int16_t param,
+             bool filled) {
   ArcPointList pts;
   ArcExactList exact;
   const bool vector = platform::VectorPictureActive();
-  const int n = ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts,
-                          vector ? &exact : nullptr);
+  const int n =
+      ArcPoints(view, kind, r, fromDeg, toDeg, param, filled, pts, vector ? &exact : nullptr);
   if (n == 0) return;
   const platform::ExactPoint* exactPoints = vector ? exact.data() : nullptr;
   if (filled)

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
 #include "graphics/graph.h"
+#include "platform/cp437.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -14,7 +14,8 @@ namespace {
 
 void RegisterOne(const unsigned char* driver, const char* name) {
   if (platform::RegisterBGIdriver(driver) < 0) {
-    platform::WriteLine(std::string(name) + ": " + platform::GraphErrorMsg(platform::GraphResult()));
+    platform::WriteLine(std::string(name) + ": " +
+                        platform::GraphErrorMsg(platform::GraphResult()));
     platform::Halt(1);
   }
 }

@@ -24,20 +24,15 @@ void MovePointer(uint8_t second) {
   ui::ReadMouse();
   const uint16_t x = ui::mouseX, y = ui::mouseY;
   switch (second) {
-    case platform::key::Left:
-      ui::SetMousePos(StepBack(x, settings.cursorStepX), y);
-      break;
+    case platform::key::Left: ui::SetMousePos(StepBack(x, settings.cursorStepX), y); break;
     case platform::key::Right:
       ui::SetMousePos(static_cast<uint16_t>(x + settings.cursorStepX), y);
       break;
-    case platform::key::Up:
-      ui::SetMousePos(x, StepBack(y, settings.cursorStepY));
-      break;
+    case platform::key::Up: ui::SetMousePos(x, StepBack(y, settings.cursorStepY)); break;
     case platform::key::Down:
       ui::SetMousePos(x, static_cast<uint16_t>(y + settings.cursorStepY));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -51,7 +46,8 @@ int16_t SnapToLattice(uint16_t v, int16_t cursorStep) {
 void AddLineAtPoint() {
   ui::HideMouse();
   ui::ShowStatus("");
-  if (!settings.show3D) field::AddLineThrough(plotWindow.ToWorldX(loop.pointX), plotWindow.ToWorldY(loop.pointY));
+  if (!settings.show3D)
+    field::AddLineThrough(plotWindow.ToWorldX(loop.pointX), plotWindow.ToWorldY(loop.pointY));
   ui::ShowMouse();
 }
 

@@ -10,9 +10,9 @@
 #include "field/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
-#include "graphics/graph.h"
 #include "shell/program.h"
 #include "shell/running.h"
 #include "shell/shell_state.h"
@@ -40,8 +40,8 @@ constexpr int16_t kInitialStepsEntry = 5;
 constexpr real kInitialCursorStep = Settings{}.cursorStepY;
 
 // The time steps of the entries " 10 Schritte pro Periode" to " 70 Schritte pro Periode".
-const std::array<real, 7> kStepsTable{9.6e-8L, 4.8e-8L, 3.2e-8L, 2.4e-8L, 1.92e-8L, 1.6e-8L,
-                                      kPeriod / 70};
+const std::array<real, 7> kStepsTable{9.6e-8L,  4.8e-8L, 3.2e-8L,     2.4e-8L,
+                                      1.92e-8L, 1.6e-8L, kPeriod / 70};
 
 // The texts of the switching entries of the Anzeige menu: what choosing the entry will do. The
 // magnetic curve is "H" throughout, as its label in the picture; every description fits the 79
@@ -106,18 +106,17 @@ void SetSwitchEntry(std::size_t i, const SwitchTexts& texts, bool padded) {
 
 void BuildBar() {
   const auto& c = ui::colours;
-  ui::InitMenuBar(menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour,
-                  c.menuFrameColour, c.barFillColour,
-                  {Item("   Datei ", " D a t e n v e r w a l t u n g "),
-                   Item("   Service ", " Verschiedene  Einstellungen  vornehmen. "),
-                   Item("   Bildbereich ", " Betrachtungsausschnitt  einstellen."),
-                   Item("   Anzeige  ",
-                        " Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. "),
-                   Item("    Film   ",
-                        "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"),
-                   Item("  Rechnung  ",
-                        "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."),
-                   Item(" ")});
+  ui::InitMenuBar(
+      menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour, c.menuFrameColour,
+      c.barFillColour,
+      {Item("   Datei ", " D a t e n v e r w a l t u n g "),
+       Item("   Service ", " Verschiedene  Einstellungen  vornehmen. "),
+       Item("   Bildbereich ", " Betrachtungsausschnitt  einstellen."),
+       Item("   Anzeige  ", " Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. "),
+       Item("    Film   ",
+            "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"),
+       Item("  Rechnung  ", "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."),
+       Item(" ")});
 }
 
 void BuildFileMenu() {
@@ -155,8 +154,9 @@ void BuildStepsMenu() {
       Item("------------------------", " ")};
   for (int n = 10; n <= 70; n += 10) {
     const std::string number = std::to_string(n);
-    items.push_back({Cp437(" " + number + " Schritte pro Periode"),
-                     Cp437("    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ")});
+    items.push_back(
+        {Cp437(" " + number + " Schritte pro Periode"),
+         Cp437("    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ")});
   }
   InitMenu(stepsMenu, Left(6) - 50, kMenuTop, items);
 }
@@ -170,23 +170,24 @@ void BuildViewMenu() {
 }
 
 void BuildFilmMenu() {
-  InitMenu(filmMenu, Left(5) - 10, kMenuTop,
-           {Item(" Film aufnehmen ",
-                 "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."),
-            Item("---------------"),
-            Item(" Film  zeigen  ",
-                 "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."),
-            Item("---------------"),
-            Item(" Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."),
-            Item("---------------"),
-            Item(" Lauf / Halt   ", "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste.")});
+  InitMenu(
+      filmMenu, Left(5) - 10, kMenuTop,
+      {Item(" Film aufnehmen ", "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."),
+       Item("---------------"),
+       Item(" Film  zeigen  ", "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."),
+       Item("---------------"),
+       Item(" Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."),
+       Item("---------------"),
+       Item(" Lauf / Halt   ",
+            "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste.")});
 }
 
 void BuildFilmListMenu() {
   std::vector<ui::MenuItem> items{Item("^^^  LADEN  ^^^  ")};
   for (int i = 2; i <= 9; ++i) {
-    items.push_back(Item("              ",
-                         "             Auswählen   -   Laden mit Return oder linker Maustaste    "));
+    items.push_back(
+        Item("              ",
+             "             Auswählen   -   Laden mit Return oder linker Maustaste    "));
   }
   items.push_back(Item("vvv         vvv  "));
   InitMenu(filmListMenu, kListCorner, kListCorner, items);
@@ -310,17 +311,13 @@ void RunFileMenu() {
   OpenFresh(fileMenu, false);
   ui::HideMouse();
   switch (fileMenu.result) {
-    case 0:
-      ui::ShowStatus(ui::helpStatusText);
-      break;
+    case 0: ui::ShowStatus(ui::helpStatusText); break;
     case 1:
       ui::ShowStatus(ui::helpStatusText);
       ResetToInitialSettings();
       break;
-    case 3:
-      StopProgram();
-    default:
-      break;
+    case 3: StopProgram();
+    default: break;
   }
   ui::ShowMouse();
   loop.uiState = LoopState::idle;
@@ -387,7 +384,8 @@ void RunPullDownTitle(int16_t title) {
       rangeMenu.marks[1] = static_cast<uint8_t>(settings.rangeCode);
       OpenFresh(rangeMenu, true);
       ui::HideMouse();
-      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 && rangeMenu.result != settings.rangeCode) {
+      if (rangeMenu.result >= 1 && rangeMenu.result <= 4 &&
+          rangeMenu.result != settings.rangeCode) {
         ChooseViewRange(rangeMenu.result);
       }
       break;
@@ -407,8 +405,7 @@ void RunPullDownTitle(int16_t title) {
       ui::HideMouse();
       RunStepsCommand(stepsMenu.result);
       break;
-    default:
-      break;
+    default: break;
   }
   ui::ShowMouse();
   loop.uiState = LoopState::idle;
@@ -511,7 +508,8 @@ void ResetToInitialSettings() {
   settings.cursorStepX = kept.cursorStepX;
   settings.viewElevation = kept.viewElevation;
   settings.viewAzimuth = kept.viewAzimuth;
-  settings.cursorStepY = static_cast<int16_t>(platform::Round(kInitialCursorStep * screen.aspectRatio));
+  settings.cursorStepY =
+      static_cast<int16_t>(platform::Round(kInitialCursorStep * screen.aspectRatio));
   SetSwitchEntry(1, k3D, true);
   SetSwitchEntry(3, kCurvesOn, true);
   SetSwitchEntry(5, kFlowOn, true);

@@ -20,12 +20,12 @@ using film::frameIndex;
 using film::savedTimeStep;
 using ui::menuBar;
 
-extern ui::PullDownMenu fileMenu;        // bar title 1
-extern ui::PullDownMenu serviceMenu;     // bar title 2, in its 2-D or 3-D variant
-extern ui::PullDownMenu rangeMenu;       // bar title 3
-extern ui::PullDownMenu viewMenu;        // bar title 4
-extern ui::PullDownMenu filmMenu;        // bar title 5
-extern ui::PullDownMenu stepsMenu;       // bar title 6
+extern ui::PullDownMenu fileMenu;     // bar title 1
+extern ui::PullDownMenu serviceMenu;  // bar title 2, in its 2-D or 3-D variant
+extern ui::PullDownMenu rangeMenu;    // bar title 3
+extern ui::PullDownMenu viewMenu;     // bar title 4
+extern ui::PullDownMenu filmMenu;     // bar title 5
+extern ui::PullDownMenu stepsMenu;    // bar title 6
 
 // The entry of stepsMenu (4 to 10) that matches timeStep; it carries the check mark.
 extern int16_t stepsMenuItem;

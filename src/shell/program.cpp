@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "backends/options.h"
 #include "field/extra_lines.h"
 #include "field/picture.h"
 #include "film/film_file.h"
-#include "lang/catalogue.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
-#include "graphics/graph.h"
-#include "backends/options.h"
 #include "platform/real.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
@@ -81,8 +81,8 @@ void StartUp() {
   while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
   film::player.SetUpPanel(false);
-  settings.cursorStepY =
-      static_cast<int16_t>(platform::Round(static_cast<real>(settings.cursorStepY) * screen.aspectRatio));
+  settings.cursorStepY = static_cast<int16_t>(
+      platform::Round(static_cast<real>(settings.cursorStepY) * screen.aspectRatio));
   BuildMenus();
   InitDrawingWindows();
   ui::DrawMenuBar(menuBar);

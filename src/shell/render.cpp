@@ -1,15 +1,18 @@
 #include "shell/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
-#include "machine/display.h"
+#include "formats/gif_writer.h"
 #include "graphics/graph.h"
+#include "machine/display.h"
 #include "shell/menus.h"
+#include "shell/running.h"
 #include "shell/shell_state.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
@@ -74,8 +77,8 @@ void InstantAfterSteps(int32_t steps, real step, real& instant, real& before) {
 
 // The 3-D picture repaints only its walls from one picture to the next, so the scenery is drawn
 // afresh first, as the switch from the 2-D picture leaves it.
-void ComposePictureFrom(real before) {
-  if (settings.show3D) field::SceneryAsAfter2D();
+void ComposePictureFrom(real before, std::vector<uint8_t>* scenery) {
+  if (settings.show3D) field::SceneryAsAfter2D(scenery);
   settings.simTime = before;
   field::NextStep();
 }
@@ -160,11 +163,73 @@ VectorRecording::VectorRecording(platform::SvgPicture& picture) {
 
 VectorRecording::~VectorRecording() { platform::SetVectorTarget(nullptr); }
 
+namespace {
+
+// Where the lines on the screen cross the axis.
+std::vector<real> LinesOnScreen() {
+  std::vector<real> at;
+  field::lines.ForEach([&](const field::FieldLine& line) { at.push_back(line.startX); });
+  return at;
+}
+
+// After the picture has been drawn anew: the lines of `before` that it lacks (those a click
+// added) are added again.
+void AddLinesBack(const std::vector<real>& before) {
+  std::multiset<real> composed;
+  field::lines.ForEach([&](const field::FieldLine& line) { composed.insert(line.startX); });
+  for (const real s : before) {
+    const auto it = composed.find(s);
+    if (it != composed.end())
+      composed.erase(it);
+    else
+      field::AddLineFromAxis(s);
+  }
+}
+
+}  // namespace
+
+bool WritePeriodGif(const std::string& path, bool paper, int scale, int fps, PictureSize& size,
+                    std::string& error) {
+  const std::array<uint32_t, 16> colours = PictureColours(paper);
+  const long frames = platform::Round(kPeriod / settings.timeStep);
+  const int delay = std::max(1, static_cast<int>(std::lround(100.0 / fps)));
+  const PictureRect r = PictureArea(false);
+  size = {r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
+  platform::GifWriter gif;
+  if (!gif.Open(path, size.width, size.height, colours, scale, true, error)) return false;
+  std::vector<uint8_t> indices, scenery;
+  real before = -settings.timeStep;
+  for (long k = 0; k < frames; ++k) {
+    ComposePictureFrom(before, &scenery);
+    before = settings.simTime;
+    const ScreenPicture picture = CaptureScreen(false, paper);
+    // Each colour of the picture is the first entry of the table that holds it.
+    indices.resize(picture.rgb.size());
+    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+      uint8_t index = 0;
+      while (index < 15 && colours[index] != picture.rgb[i]) ++index;
+      indices[i] = index;
+    }
+    if (!gif.AddFrame(indices, delay, error)) return false;
+  }
+  return gif.Close(error);
+}
+
+bool WriteScreenPeriodGif(const std::string& path, std::string& error) {
+  StopRunning();
+  const std::vector<real> lines = LinesOnScreen();
+  const real instant = settings.simTime;
+  PictureSize size;
+  const bool written = WritePeriodGif(path, false, 1, 10, size, error);
+  ComposePictureFrom(instant - settings.timeStep);
+  settings.simTime = instant;
+  AddLinesBack(lines);
+  return written;
+}
+
 std::string RedrawnPictureSvg() {
-  // Where the lines on the screen cross the axis, so that the lines added by a click come back
-  // after the picture is drawn anew.
-  std::vector<real> before;
-  field::lines.ForEach([&](const field::FieldLine& line) { before.push_back(line.startX); });
+  // The lines added by a click come back after the picture is drawn anew.
+  const std::vector<real> before = LinesOnScreen();
   platform::SvgPicture svg;
   {
     VectorRecording recording(svg);
@@ -172,15 +237,7 @@ std::string RedrawnPictureSvg() {
     RedrawAll();
     // The redrawn picture is that of the same instant.
     settings.simTime = instant;
-    std::multiset<real> composed;
-    field::lines.ForEach([&](const field::FieldLine& line) { composed.insert(line.startX); });
-    for (const real s : before) {
-      const auto it = composed.find(s);
-      if (it != composed.end())
-        composed.erase(it);
-      else
-        field::AddLineFromAxis(s);
-    }
+    AddLinesBack(before);
   }
   return svg.Svg(PictureFrame(false, false));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/real.h"
 #include "formats/svg_picture.h"
+#include "platform/real.h"
 
 namespace shell {
 
@@ -22,7 +22,7 @@ struct PictureRequest {
   int16_t stepsPerPeriod = 20;  // 10, 20, ... 70, as the entries of the Rechnung menu
   int16_t range = 1;            // 1 to 4, as the entries of the Bildbereich menu
   bool view3D = false, curves = false, flow = false, mono = false;  // flow only in 2-D
-  bool half = false;  // the half plane (2-D only)
+  bool half = false;                                                // the half plane (2-D only)
 };
 
 // Draws, on the program after StartUp, the picture the request asks for. The settings are
@@ -32,8 +32,9 @@ struct PictureRequest {
 void DrawRequestedPicture(const PictureRequest& request);
 
 // The picture of the instant one step after `before`, the step taken as "+" takes it, drawn as
-// the tools draw it: in 3-D on the scenery alone, with nothing of the picture before.
-void ComposePictureFrom(real before);
+// the tools draw it: in 3-D on the scenery alone, with nothing of the picture before. A series
+// of pictures on the same settings keeps the scenery in `scenery` (empty at first).
+void ComposePictureFrom(real before, std::vector<uint8_t>* scenery = nullptr);
 
 // The colours of a picture: the screen's palette, or with paper the paper colours for print.
 std::array<uint32_t, 16> PictureColours(bool paper);
@@ -41,6 +42,21 @@ std::array<uint32_t, 16> PictureColours(bool paper);
 // The instant that `steps` presses of "+" reach from t = 0 at time step `step`, added up as the
 // program adds them; `before` is the instant one press earlier (for 0 steps, 0 − step).
 void InstantAfterSteps(int32_t steps, real step, real& instant, real& before);
+
+// One period on the settings in force as an animated GIF at path that repeats without end:
+// frame k is the picture of step k (as --render --step k draws it), in the screen's colours or
+// with paper the paper colours, each pixel a scale x scale block, fps frames a second. The
+// screen shows the last step's picture afterwards. False with the reason when the file could
+// not be written; size is that of one frame in screen pixels.
+struct PictureSize {
+  int width = 0, height = 0;
+};
+bool WritePeriodGif(const std::string& path, bool paper, int scale, int fps, PictureSize& size,
+                    std::string& error);
+
+// The same of the picture on the screen, which comes back afterwards at its instant with the
+// lines added by a click (the page's "Periode als GIF"); a running picture is stopped first.
+bool WriteScreenPeriodGif(const std::string& path, std::string& error);
 
 // The screen through the palette (0xRRGGBB), without the pointer: the drawing area, or with
 // full the whole screen.

@@ -60,6 +60,7 @@ std::string RunningStatusText() {
 void StartRunning() {
   if (runningPicture.running) return;
   runningPicture.running = true;
+  runningPicture.scenery.clear();
   platform::BeginFrames();
   SetOrigin(settings.simTime);
   ui::HideMouse();
@@ -70,6 +71,7 @@ void StartRunning() {
 void StopRunning() {
   if (!runningPicture.running) return;
   runningPicture.running = false;
+  runningPicture.scenery.clear();
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
   const long steps = platform::Round(kPeriod / settings.timeStep);
@@ -95,13 +97,14 @@ void ChangeTempo(int delta) {
   const int last = static_cast<int>(kTempoSeconds.size()) - 1;
   // "<" makes the period longer, ">" shorter.
   const int tempo = runningPicture.tempo - delta;
-  const real instant = runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
+  const real instant =
+      runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
   runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();
-  ui::ShowStatus(runningPicture.running ? RunningStatusText()
-                                        : TempoText("   Tempo :") +
-                                              platform::Cp437("     Leertaste :  Lauf"));
+  ui::ShowStatus(runningPicture.running
+                     ? RunningStatusText()
+                     : TempoText("   Tempo :") + platform::Cp437("     Leertaste :  Lauf"));
   ui::ShowMouse();
 }
 
@@ -109,7 +112,7 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposePictureFrom(instant - settings.timeStep);
+  ComposePictureFrom(instant - settings.timeStep, &runningPicture.scenery);
   ui::KeepInput(false);
   ++runningPicture.pictures;
   platform::PresentFrame();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/real.h"
 
@@ -26,6 +27,8 @@ struct RunningPicture {
   // A menu title chosen while the picture ran has stopped it; "Lauf / Halt" then leaves it.
   bool stoppedForMenu = false;
   uint64_t pictures = 0;  // pictures composed while running, over the whole run
+  // The 3-D scenery of the run, drawn once; the settings do not change while it runs.
+  std::vector<uint8_t> scenery;
 
   void Reset() { *this = RunningPicture{}; }
 };

@@ -131,10 +131,10 @@ void DumpMenus(Json& dump) {
   bar["left"] = ArrayJson(menuBar.left);
   j["menuBar"] = std::move(bar);
   const std::pair<const char*, const ui::PullDownMenu*> menus[] = {
-      {"fileMenu", &fileMenu},         {"serviceMenu", &serviceMenu},
-      {"rangeMenu", &rangeMenu},       {"viewMenu", &viewMenu},
-      {"filmMenu", &filmMenu},         {"filmLengthMenu", &filmLengthMenu},
-      {"stepsMenu", &stepsMenu},       {"filmListMenu", &filmListMenu},
+      {"fileMenu", &fileMenu},   {"serviceMenu", &serviceMenu},
+      {"rangeMenu", &rangeMenu}, {"viewMenu", &viewMenu},
+      {"filmMenu", &filmMenu},   {"filmLengthMenu", &filmLengthMenu},
+      {"stepsMenu", &stepsMenu}, {"filmListMenu", &filmListMenu},
   };
   for (const auto& [name, menu] : menus) j[name] = ui::MenuToJson(*menu);
   j["stepsMenuItem"] = stepsMenuItem;
@@ -152,7 +152,8 @@ void RegisterDumpSections() {
   platform::RegisterDumpSection(DumpMenus);
   platform::RegisterDumpSection([](Json& dump) { field::DumpState(dump); });
   platform::RegisterDumpSection([](Json& dump) { ui::DumpState(dump); });
-  platform::RegisterDumpSection([](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
+  platform::RegisterDumpSection(
+      [](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
 }
 
 }  // namespace shell

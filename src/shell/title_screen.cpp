@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "machine/console.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "machine/mouse_driver.h"
 #include "platform/real.h"
 #include "shell/menus.h"

@@ -1,27 +1,23 @@
 #include "shell/tools.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "film/film_export.h"
-#include "machine/backend.h"
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/files.h"
-#include "machine/mouse_driver.h"
 #include "backends/offscreen_backend.h"
-#include "machine/output_file.h"
-#include "machine/paths.h"
-#include "formats/gif_writer.h"
+#include "film/film_export.h"
 #include "formats/png_writer.h"
 #include "formats/svg_picture.h"
+#include "machine/backend.h"
+#include "machine/console.h"
+#include "machine/files.h"
+#include "machine/mouse_driver.h"
+#include "machine/output_file.h"
+#include "machine/paths.h"
+#include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
@@ -41,16 +37,23 @@ struct ToolOption {
 };
 
 constexpr ToolOption kToolOptions[] = {
-    {"--render", true, none},       {"--export-gif", true, none},
-    {"--export-frames", true, none}, {"--animate", true, none},
+    {"--render", true, none},
+    {"--export-gif", true, none},
+    {"--export-frames", true, none},
+    {"--animate", true, none},
     {"--time", true, render},
-    {"--step", true, render},       {"--steps-per-period", true, picture},
-    {"--range", true, picture},     {"--3d", false, picture},
-    {"--curves", false, picture},   {"--flow", false, picture},
-    {"--mono", false, picture},     {"--full", false, render},
+    {"--step", true, render},
+    {"--steps-per-period", true, picture},
+    {"--range", true, picture},
+    {"--3d", false, picture},
+    {"--curves", false, picture},
+    {"--flow", false, picture},
+    {"--mono", false, picture},
+    {"--full", false, render},
     {"--print", false, picture},
     {"--scale", true, picture | gif | frames},
-    {"--fps", true, gif | animate}, {"--loop", false, gif},
+    {"--fps", true, gif | animate},
+    {"--loop", false, gif},
 };
 
 // The program's own options that take a value (the tools' are in the table above).
@@ -119,8 +122,7 @@ bool WholeNumber(const std::string& text, long long low, long long high, long lo
 // One tool option with its value; false with error for a value out of its range.
 bool TakeOption(const std::string& name, const std::string& value, ToolRun& run,
                 std::string& error) {
-  const auto number = [&](long long low, long long high, const std::string& what,
-                          long long& out) {
+  const auto number = [&](long long low, long long high, const std::string& what, long long& out) {
     if (WholeNumber(value, low, high, out)) return true;
     error = name + " needs " + what + ", not '" + value + "'";
     return false;
@@ -261,8 +263,9 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         return false;
       }
       if (run.svg && run.scaleGiven) {
-        error = "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
-                "scales by itself";
+        error =
+            "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
+            "scales by itself";
         return false;
       }
       [[fallthrough]];
@@ -305,8 +308,7 @@ bool ReadToolRun(const platform::Options& options, int argc, char** argv, ToolRu
         return false;
       }
       break;
-    case none:
-      break;
+    case none: break;
   }
   return true;
 }
@@ -320,33 +322,11 @@ std::string Size(int width, int height, int scale) {
 // One period as an animated GIF that repeats: frame k is the picture of --render --step k,
 // in the same colours.
 int WriteAnimation(const ToolRun& run, std::string& error) {
-  PictureRequest first = run.picture;
-  first.step = 0;
-  DrawRequestedPicture(first);
-  const std::array<uint32_t, 16> colours = PictureColours(run.paper);
-  const int frames = run.picture.stepsPerPeriod;
-  const int delay = std::max(1, static_cast<int>(std::lround(100.0 / run.gif.fps)));
-  platform::GifWriter gif;
-  ScreenPicture picture = CaptureScreen(false, run.paper);
-  if (!gif.Open(run.target, picture.width, picture.height, colours, run.scale, true, error))
-    return 1;
-  std::vector<uint8_t> indices(picture.rgb.size());
-  for (int k = 0; k < frames; ++k) {
-    if (k > 0) {
-      ComposePictureFrom(settings.simTime);
-      picture = CaptureScreen(false, run.paper);
-    }
-    // Each colour of the picture is the first entry of the table that holds it.
-    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-      uint8_t index = 0;
-      while (index < 15 && colours[index] != picture.rgb[i]) ++index;
-      indices[i] = index;
-    }
-    if (!gif.AddFrame(indices, delay, error)) return 1;
-  }
-  if (!gif.Close(error)) return 1;
-  Report(run.target + ": " + std::to_string(frames) + " frames, one period, " +
-         Size(picture.width, picture.height, run.scale) + ", " + std::to_string(run.gif.fps) +
+  DrawRequestedPicture(run.picture);
+  PictureSize size;
+  if (!WritePeriodGif(run.target, run.paper, run.scale, run.gif.fps, size, error)) return 1;
+  Report(run.target + ": " + std::to_string(run.picture.stepsPerPeriod) + " frames, one period, " +
+         Size(size.width, size.height, run.scale) + ", " + std::to_string(run.gif.fps) +
          " per second, repeating");
   return 0;
 }
@@ -364,8 +344,8 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   if (run.mode == render) {
     DrawRequestedPicture(run.picture);
     const ScreenPicture picture = CaptureScreen(run.full, run.paper);
-    if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb, run.scale,
-                               error))
+    if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb,
+                                   run.scale, error))
       return 1;
     Report(run.target + ": " + Size(picture.width, picture.height, run.scale));
     return 0;

@@ -19,8 +19,7 @@ inline constexpr real kPeriod = 9.6e-7L;
 inline constexpr real weakFieldLimit = 0.001L;
 inline constexpr int16_t weakFieldStep = 2;
 // The bounds of the energy-flow classes in the first view range; range n divides them by n.
-inline constexpr std::array<real, 5> flowLevelBase{6.25e-8L, 4.75e-8L, 3.25e-8L, 1.75e-8L,
-                                                   2.5e-9L};
+inline constexpr std::array<real, 5> flowLevelBase{6.25e-8L, 4.75e-8L, 3.25e-8L, 1.75e-8L, 2.5e-9L};
 // The box of the 3-D view in multiples of the half ranges.
 inline constexpr real view3dXLowDiv = 1.3L;
 inline constexpr real view3dXHighMul = 1.1L;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
-#include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -43,7 +43,8 @@ class HelpView {
     platform::OutTextXY(4, 5, platform::Cp437(Tr(" ORVANTIS  -  Hilfe")));
     const std::string hint =
         platform::Cp437(Tr("Pfeiltasten, Bild auf / Bild ab: blättern      ESC oder F1: zurück"));
-    const int16_t hintX = static_cast<int16_t>(std::max(0, (maxX_ + 1 - 8 * static_cast<int>(hint.size())) / 2));
+    const int16_t hintX =
+        static_cast<int16_t>(std::max(0, (maxX_ + 1 - 8 * static_cast<int>(hint.size())) / 2));
     platform::SetColor(colours.textColour);
     platform::OutTextXY(hintX, static_cast<int16_t>(maxY_ - bandHeight + 6), hint);
     DrawText();
@@ -100,9 +101,9 @@ class HelpView {
     }
 
     const int shownLast = std::min(static_cast<int>(lines.size()), top_ + rows_);
-    const std::string where = platform::Cp437(
-        lang::Fill(Tr("Zeile {} - {} von {} "), {std::to_string(top_ + 1), std::to_string(shownLast),
-                                                  std::to_string(lines.size())}));
+    const std::string where = platform::Cp437(lang::Fill(
+        Tr("Zeile {} - {} von {} "),
+        {std::to_string(top_ + 1), std::to_string(shownLast), std::to_string(lines.size())}));
     platform::SetViewPort(0, 0, maxX_, maxY_, true);
     platform::SetFillStyle(platform::SolidFill, colours.barFillColour);
     const int16_t whereX = static_cast<int16_t>(maxX_ - 8 * 24);

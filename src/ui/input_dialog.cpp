@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "machine/console.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 
@@ -53,7 +53,7 @@ void BlinkCursor(uint16_t x1, uint16_t x2, uint16_t row, uint16_t n) {
   for (;;) {
     ToggleBar(x1, x2, row);
     phase = 1 - phase;
-    // The blink rate follows the speed of the mouse poll, as the original's did.
+    // The blink rate follows the speed of the mouse poll, as the DOS version's did.
     for (uint32_t i = 0; i <= n; ++i) {
       for (uint32_t j = 0; j <= n; ++j) {
         ReadMouse();
@@ -198,10 +198,10 @@ void InputDialog(std::string& result, uint16_t x, uint16_t y, uint16_t foreColou
   ShowMouse();
 
   const auto u = [](int v) { return static_cast<uint16_t>(v); };
-  result = CutText(EditLine(u(fieldX), u(fieldY), backColour, foreColour, maxLen, u(escLeft),
-                            u(escRight), u(okLeft), u(okRight), allowed,
-                            CutText(initial, kTextCapacity)),
-                   kTextCapacity);
+  result = CutText(
+      EditLine(u(fieldX), u(fieldY), backColour, foreColour, maxLen, u(escLeft), u(escRight),
+               u(okLeft), u(okRight), allowed, CutText(initial, kTextCapacity)),
+      kTextCapacity);
 
   HideMouse();
   platform::PutImage(s(x), s(y), saved.data(), platform::CopyPut);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "machine/backend.h"
+#include "graphics/graph.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
-#include "graphics/graph.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -172,8 +172,8 @@ void SaveUnder(PopupBox& box) {
   box.saveFailed = false;
   if (EnoughMemoryFor(box.imageSize)) {
     box.saveBuffer.assign(box.imageSize, 0);
-    platform::GetImage(0, 0, static_cast<int16_t>(box.width),
-                       static_cast<int16_t>(box.y2 - box.y1), box.saveBuffer.data());
+    platform::GetImage(0, 0, static_cast<int16_t>(box.width), static_cast<int16_t>(box.y2 - box.y1),
+                       box.saveBuffer.data());
     return;
   }
   MemoryTones();
@@ -262,8 +262,9 @@ void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlight
   menu.previousMark = 0;
   menu.x2 = static_cast<uint16_t>(menu.x1 + menu.width);
   menu.y2 = static_cast<uint16_t>(menu.y1 + 16 * menu.count + 6);
-  menu.imageSize = platform::ImageSize(static_cast<int16_t>(menu.x1), static_cast<int16_t>(menu.y1),
-                                       static_cast<int16_t>(menu.x2), static_cast<int16_t>(menu.y2));
+  menu.imageSize =
+      platform::ImageSize(static_cast<int16_t>(menu.x1), static_cast<int16_t>(menu.y1),
+                          static_cast<int16_t>(menu.x2), static_cast<int16_t>(menu.y2));
   menu.captionImageSize =
       platform::ImageSize(static_cast<int16_t>(menu.x1), 0, static_cast<int16_t>(menu.x2), 21);
 }
@@ -336,8 +337,7 @@ bool BarKeys(MenuBar& bar, int16_t& i) {
       ReadMouse();
       SetMousePos(mouseX, static_cast<uint16_t>(mouseY + 2));
       return true;
-    default:
-      break;
+    default: break;
   }
   return false;
 }
@@ -422,7 +422,8 @@ void DrawPullDown(PullDownMenu& menu) {
   }
   const std::string mark(1, kCheckMark);
   for (std::size_t k = 1; k <= 3; ++k) {
-    if (menu.marks[k] != 0) platform::OutTextXY(5, static_cast<int16_t>(16 * menu.marks[k] - 8), mark);
+    if (menu.marks[k] != 0)
+      platform::OutTextXY(5, static_cast<int16_t>(16 * menu.marks[k] - 8), mark);
   }
   ShowMouse();
 }

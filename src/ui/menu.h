@@ -30,17 +30,17 @@ struct PopupBox {
   // Bytes of the saved block. Wider than 16 bits so that a block larger than 64 KB is
   // never saved into a buffer that is too small.
   uint32_t imageSize = 0;
-  bool saveFailed = false;             // the last save failed for lack of memory
-  std::vector<uint8_t> saveBuffer;     // the saved block between SaveUnder and RestoreUnder
+  bool saveFailed = false;          // the last save failed for lack of memory
+  std::vector<uint8_t> saveBuffer;  // the saved block between SaveUnder and RestoreUnder
 };
 
 struct MenuBase : PopupBox {
-  uint16_t highlightColour = 0;  // XORed over the current entry
-  uint16_t entryColour = 0;      // entry texts
-  uint8_t count = 0;             // entries in use, 1..10
+  uint16_t highlightColour = 0;                           // XORed over the current entry
+  uint16_t entryColour = 0;                               // entry texts
+  uint8_t count = 0;                                      // entries in use, 1..10
   std::array<std::string, kMaxEntries + 1> titles;        // [1..10], at most 30 characters
   std::array<std::string, kMaxEntries + 1> descriptions;  // [1..10], at most 80 characters
-  int16_t result = 0;            // entry chosen by the last open, 0 = none
+  int16_t result = 0;                                     // entry chosen by the last open, 0 = none
   int16_t descX1 = 0, descY1 = 0, descX2 = 0, descY2 = 0;  // the status line
   uint32_t captionImageSize = 0;  // bytes of a caption strip above the menu (0 for the bar)
   int16_t screenWidth = 0;        // maxX at build time

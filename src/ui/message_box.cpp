@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
-#include "platform/cp437.h"
 #include "machine/files.h"
-#include "graphics/graph.h"
+#include "platform/cp437.h"
 #include "ui/mouse.h"
 
 namespace ui {
@@ -119,13 +119,12 @@ void ScrollListDown(FileListRows& rows, PullDownMenu& menu) {
   SetMouseInMenu(menu, 50, menu.y2 - 20);
 }
 
-void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu,
-              const std::string& prefix, bool (*listed)(std::string_view)) {
+void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const std::string& prefix,
+              bool (*listed)(std::string_view)) {
   FileListRows rows;
   platform::SearchRec rec;
   for (int error = platform::FindFirst(name, rec);
-       error == platform::dosOk && rows.found < kMaxListedFiles;
-       error = platform::FindNext(rec)) {
+       error == platform::dosOk && rows.found < kMaxListedFiles; error = platform::FindNext(rec)) {
     if (listed && !listed(rec.name)) continue;
     const auto row = static_cast<std::size_t>(++rows.found);
     rows.entries[row] = rec.name;

@@ -19,12 +19,12 @@ inline constexpr int16_t kMaxListedFiles = 50;
 
 // The names of one file-list call and the rows they are shown in.
 struct FileListRows {
-  std::array<std::string, kMaxListedFiles + 1> names;  // [1..50], as the rows show them
+  std::array<std::string, kMaxListedFiles + 1> names;    // [1..50], as the rows show them
   std::array<std::string, kMaxListedFiles + 1> entries;  // [1..50], the names on disk
-  int16_t found = 0;     // names found
-  int16_t top = 1;       // index of the name shown in row 2
-  int16_t current = 1;   // current item (1..10)
-  int16_t previous = 1;  // previous item
+  int16_t found = 0;                                     // names found
+  int16_t top = 1;                                       // index of the name shown in row 2
+  int16_t current = 1;                                   // current item (1..10)
+  int16_t previous = 1;                                  // previous item
 };
 
 // On entry name holds the search pattern; on return prefix + the chosen file name (cut to

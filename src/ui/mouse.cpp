@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "machine/console.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #include "ui/screen.h"
 
 #include "machine/backend.h"
+#include "graphics/graph.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
-#include "graphics/graph.h"
 #include "state/sim_state.h"
 
 namespace ui {
@@ -93,8 +93,7 @@ ColourRoles TwoColourScheme(uint16_t fg) {
 }  // namespace
 
 void InitScreen() {
-  helpStatusText =
-      platform::Cp437(
+  helpStatusText = platform::Cp437(
       "   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.   F1 = Hilfe");
   SetColourScheme();
   SetScreenAreas();
@@ -173,7 +172,8 @@ DrawingState SaveDrawingState() {
 }
 
 void RestoreDrawingState(const DrawingState& s) {
-  platform::SetViewPort(s.viewport.x1, s.viewport.y1, s.viewport.x2, s.viewport.y2, s.viewport.clip);
+  platform::SetViewPort(s.viewport.x1, s.viewport.y1, s.viewport.x2, s.viewport.y2,
+                        s.viewport.clip);
   platform::SetLineStyle(s.line.lineStyle, s.line.pattern, s.line.thickness);
   platform::SetFillStyle(s.fill.pattern, s.fill.colour);
   platform::SetTextStyle(s.text.font, s.text.direction, s.text.charSize);

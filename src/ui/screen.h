@@ -9,7 +9,9 @@
 
 namespace ui {
 
-struct ScreenArea { uint16_t x1, y1, x2, y2; };
+struct ScreenArea {
+  uint16_t x1, y1, x2, y2;
+};
 
 // 0 menu bar, 1 drawing area, 2 and 3 unused, 4 status line (absolute pixels, inclusive).
 extern std::array<ScreenArea, 5> screenAreas;
@@ -17,11 +19,11 @@ extern std::array<ScreenArea, 5> screenAreas;
 // The colour roles, recomputed by SetColourScheme.
 struct ColourRoles {
   uint16_t flowColour, textColour, frameColour, barHighlightColour, menuHighlightColour,
-      barTitleColour, menuItemColour, barFillColour, menuFillColour, menuFrameColour,
-      titleColour1, solidFillColour, titleColour2, titleColour3, curveEColour, titleColour4,
-      titleColour5, titleColour6, titleColour7, curveBColour, flowLevelColour0,
-      flowLevelColour1, flowLevelColour2, flowLevelColour3, flowLevelColour4, flowLevelColour5,
-      fieldLineColour1, fieldLineColour2;
+      barTitleColour, menuItemColour, barFillColour, menuFillColour, menuFrameColour, titleColour1,
+      solidFillColour, titleColour2, titleColour3, curveEColour, titleColour4, titleColour5,
+      titleColour6, titleColour7, curveBColour, flowLevelColour0, flowLevelColour1,
+      flowLevelColour2, flowLevelColour3, flowLevelColour4, flowLevelColour5, fieldLineColour1,
+      fieldLineColour2;
 };
 extern ColourRoles colours;
 

@@ -1,7 +1,7 @@
 #include "ui/ui_dump.h"
 
-#include "platform/cp437.h"
 #include "formats/json.h"
+#include "platform/cp437.h"
 #include "ui/mouse.h"
 
 namespace ui {

@@ -15,14 +15,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "machine/console.h"
-#include "platform/cp437.h"
-#include "machine/display.h"
-#include "graphics/graph.h"
-#include "machine/mouse_driver.h"
 #include "backends/input_feed.h"
 #include "backends/pointer_overlay.h"
 #include "backends/screenshot.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -62,14 +62,12 @@ struct ExtendedKey {
 };
 
 const ExtendedKey extendedKeys[] = {
-    {SDLK_UP, key::Up},     {SDLK_DOWN, key::Down},   {SDLK_LEFT, key::Left},
-    {SDLK_RIGHT, key::Right}, {SDLK_HOME, 71},        {SDLK_END, 79},
-    {SDLK_PAGEUP, 73},      {SDLK_PAGEDOWN, 81},      {SDLK_INSERT, 82},
-    {SDLK_DELETE, 83},      {SDLK_F1, 59},            {SDLK_F2, 60},
-    {SDLK_F3, 61},          {SDLK_F4, 62},            {SDLK_F5, 63},
-    {SDLK_F6, 64},          {SDLK_F7, 65},            {SDLK_F8, 66},
-    {SDLK_F9, 67},          {SDLK_F10, 68},           {SDLK_F11, key::F11},
-    {SDLK_F12, key::F12},
+    {SDLK_UP, key::Up},   {SDLK_DOWN, key::Down}, {SDLK_LEFT, key::Left}, {SDLK_RIGHT, key::Right},
+    {SDLK_HOME, 71},      {SDLK_END, 79},         {SDLK_PAGEUP, 73},      {SDLK_PAGEDOWN, 81},
+    {SDLK_INSERT, 82},    {SDLK_DELETE, 83},      {SDLK_F1, 59},          {SDLK_F2, 60},
+    {SDLK_F3, 61},        {SDLK_F4, 62},          {SDLK_F5, 63},          {SDLK_F6, 64},
+    {SDLK_F7, 65},        {SDLK_F8, 66},          {SDLK_F9, 67},          {SDLK_F10, 68},
+    {SDLK_F11, key::F11}, {SDLK_F12, key::F12},
 };
 
 // The keypad without NumLock gives the navigation keys printed on it; with NumLock its digits
@@ -149,7 +147,7 @@ class SdlBackend : public Backend {
     if (window_ && width == screenW_ && height == screenH_) return true;
     DestroyWindow();
 
-    // The mode being opened tells the shape of its pixels on the original's monitor.
+    // The mode being opened tells the shape of its pixels on the DOS version's monitor.
     uint16_t xasp = 1, yasp = 1;
     GetAspectRatio(xasp, yasp);
     pixelAspect_ = xasp > 0 && yasp > 0 ? static_cast<double>(xasp) / yasp : 1.0;
@@ -238,7 +236,7 @@ class SdlBackend : public Backend {
       Present();
     }
     DeliverQuit();
-    // The program polls without pause, as the original did; while nothing happens we yield
+    // The program polls without pause, as the DOS version did; while nothing happens we yield
     // the processor at a steady pace.
     if (!quiet) {
       quietPolls_ = 0;
@@ -296,7 +294,8 @@ class SdlBackend : public Backend {
       if (now - lastPresentMs_ >= presentIntervalMs) break;
       lastPumpMs_ = now;
       PumpEvents(now);
-      clock_.Delay(static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
+      clock_.Delay(
+          static_cast<Uint32>(std::min<uint64_t>(presentIntervalMs - (now - lastPresentMs_), 4)));
     }
     Present();
     // Waiting for the picture is not the idle polling that the poll loop yields for.
@@ -420,7 +419,8 @@ class SdlBackend : public Backend {
   // "ORVANTIS – t = 3/20 T – 1 Wellenlänge", followed by a message; before the first picture
   // the program's subject instead of the instant.
   std::string Title() const {
-    std::string title = titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
+    std::string title =
+        titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
   }
@@ -473,8 +473,7 @@ class SdlBackend : public Backend {
     if (!X11Window(x, xWindow)) return;
     char* list[] = {const_cast<char*>(title.c_str())};
     XTextProperty property{};
-    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &property) < 0)
-      return;
+    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &property) < 0) return;
     XSetWMName(x, xWindow, &property);
     XFree(property.value);
     XFlush(x);
@@ -528,7 +527,8 @@ class SdlBackend : public Backend {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
       // A release that follows its press too closely waits, and the events behind it with it.
-      if (event.type == SDL_MOUSEBUTTONUP && buttons_.ReleaseTooEarly(ButtonBit(event.button.button), now))
+      if (event.type == SDL_MOUSEBUTTONUP &&
+          buttons_.ReleaseTooEarly(ButtonBit(event.button.button), now))
         break;
       if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       Handle(event, now);
@@ -544,9 +544,7 @@ class SdlBackend : public Backend {
 
   void Handle(const SDL_Event& event, uint64_t now) {
     switch (event.type) {
-      case SDL_QUIT:
-        quitPending_ = true;
-        break;
+      case SDL_QUIT: quitPending_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quitPending_ = true;
         exposed_ = true;
@@ -558,12 +556,8 @@ class SdlBackend : public Backend {
         }
         HandleKeyDown(event.key.keysym);
         break;
-      case SDL_TEXTINPUT:
-        HandleText(event.text.text);
-        break;
-      case SDL_MOUSEMOTION:
-        HandleMotion(event.motion.x, event.motion.y, now);
-        break;
+      case SDL_TEXTINPUT: HandleText(event.text.text); break;
+      case SDL_MOUSEMOTION: HandleMotion(event.motion.x, event.motion.y, now); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int bit = ButtonBit(event.button.button);
@@ -576,8 +570,7 @@ class SdlBackend : public Backend {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -643,7 +636,8 @@ class SdlBackend : public Backend {
     suppressedText_ = 0;
     if (suppressed && utf8.size() == 1 && utf8[0] == suppressed) return;
     for (std::size_t i = 0; i < utf8.size();) {
-      const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+      const std::size_t n =
+          std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
       const std::string_view character = utf8.substr(i, n);
       i += n;
       TypeCharacter(character);
@@ -725,8 +719,8 @@ class SdlBackend : public Backend {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
     if (data) XFree(data);
     return status == Success && type == XA_WINDOW && count == 1;
 #else
@@ -920,8 +914,7 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH, double pixelAspect) {
   // Room for a window frame and a title bar besides the doubled screen.
   constexpr int frameW = 16, frameH = 48;
-  return usableW >= 2 * screenW + frameW &&
-                 usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
+  return usableW >= 2 * screenW + frameW && usableH >= ShownHeight(2, screenH, pixelAspect) + frameH
              ? 2
              : 1;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
 #include "backends/options.h"
 #include "backends/pointer_overlay.h"
+#include "machine/backend.h"
 
 namespace platform {
 
@@ -43,7 +43,7 @@ WindowPollCounts PollCounts(const Backend& backend);
 inline constexpr const char* windowTitle = "ORVANTIS – Strahlung des Hertzschen Dipols";
 
 // Where the screen lies in the window's drawing surface, centred with black bars around it.
-// pixelAspect is the width of a screen pixel over its height as the original's monitor showed
+// pixelAspect is the width of a screen pixel over its height as the DOS version's monitor showed
 // it (Xasp / Yasp of the mode: 1 on VGA, 0.775 on EGA, 0.75 on Hercules), so the picture keeps
 // the monitor's shape. Across it is the largest whole multiple of the screen that fits, or, in
 // a window narrower than the screen, the largest picture of that shape; pixels stay sharp.
@@ -64,6 +64,5 @@ void ScreenToWindow(const ScreenPlacement& placed, int screenW, int screenH, int
 // the doubled screen with the window's decorations, else 1.
 int DefaultWindowScale(int usableW, int usableH, int screenW, int screenH,
                        double pixelAspect = 1.0);
-
 
 }  // namespace platform

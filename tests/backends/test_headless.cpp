@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless_backend.h"
+#include "formats/json.h"
+#include "formats/png_writer.h"
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
-#include "backends/headless_backend.h"
-#include "formats/json.h"
 #include "machine/mouse_driver.h"
-#include "formats/png_writer.h"
 
 namespace {
 
@@ -138,7 +138,9 @@ TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
       {"key \x01\n"sv, "test.txt:1: '\\x01' is not a key"},
       {"type a\0b\n"sv, "test.txt:1: type: the text has characters"},
       // The byte-order mark is skipped, so the line is read from its first word.
-      {"\xEF\xBB\xBF" "foo\n"sv, "test.txt:1: unknown command 'foo'"},
+      {"\xEF\xBB\xBF"
+       "foo\n"sv,
+       "test.txt:1: unknown command 'foo'"},
       // Pictures and dumps stay inside --out.
       {"snap ../x.png\n"sv, "test.txt:1: snap: '../x.png' is not a plain file name"},
       {"snap /tmp/x.png\n"sv, "test.txt:1: snap: '/tmp/x.png' is not a plain file name"},
@@ -220,7 +222,8 @@ TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
 
 TEST_F(HeadlessTest, KeysAndTextArriveAsDosCodes) {
   const std::string script =
-      "\xEF\xBB\xBF" "# every kind of key, after the byte-order mark of an editor\n"
+      "\xEF\xBB\xBF"
+      "# every kind of key, after the byte-order mark of an editor\n"
       "key Up\n"
       "  KEY f11\n"
       "type Grüße 1\n"
@@ -238,8 +241,8 @@ TEST_F(HeadlessTest, KeysAndTextArriveAsDosCodes) {
   Run(script, [&] {
     for (;;) keys.push_back(ReadKey());
   });
-  const std::vector<int> expected = {0,   72,  0,   133, 'G', 'r', 0x81, 0xE1, 'e', ' ', '1',
-                                     ' ', '#', 0x84, 27, 8,   9,   '+',  '-',  13,  0,   59};
+  const std::vector<int> expected = {0,   72,  0,    133, 'G', 'r', 0x81, 0xE1, 'e', ' ', '1',
+                                     ' ', '#', 0x84, 27,  8,   9,   '+',  '-',  13,  0,   59};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(quits, 1);
 }
@@ -471,8 +474,11 @@ TEST_F(HeadlessTest, FuzzSeedsAndCrashesReadAndRunSafely) {
   const auto fitForTerminal = [](const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
       const auto c = static_cast<unsigned char>(text[i]);
-      const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                                     : (c & 0xF8) == 0xF0 ? 4 : 0;
+      const std::size_t n = c < 0x80             ? 1
+                            : (c & 0xE0) == 0xC0 ? 2
+                            : (c & 0xF0) == 0xE0 ? 3
+                            : (c & 0xF8) == 0xF0 ? 4
+                                                 : 0;
       if (c < 32 || c == 127 || n == 0 || i + n > text.size()) return false;
       for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;

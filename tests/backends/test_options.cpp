@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/console.h"
-#include "graphics/graph.h"
-#include "machine/mouse_driver.h"
 #include "backends/options.h"
+#include "graphics/graph.h"
+#include "machine/console.h"
+#include "machine/mouse_driver.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST(OptionsTest, GoodCommandLines) {
     std::function<bool(const Options&)> check;
   };
   const Case cases[] = {
-      {{}, [](const Options& o) {
+      {{},
+       [](const Options& o) {
          return o.adapter == Adapter::Vga && !o.headless && o.outDir == "." && !o.freeMemory &&
                 o.scale == 0 && o.firstArgument.empty() && o.extra.empty();
        }},
@@ -52,7 +53,7 @@ TEST(OptionsTest, GoodCommandLines) {
       {{"--lang", "en"}, [](const Options& o) { return o.language == "en"; }},
       {{"--lang=de"}, [](const Options& o) { return o.language == "de"; }},
       // The first argument that is no option is the program's first argument; later ones are
-      // not looked at, as in the original.
+      // not looked at, as in the DOS version.
       {{"x", "--no-mouse", "y"},
        [](const Options& o) { return o.firstArgument == "x" && o.noMouse; }},
       {{"--", "--no-mouse"},
@@ -125,10 +126,10 @@ TEST(OptionsTest, CreateBackendAppliesTheOptions) {
 
   Options options;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless", "--script", (dir / "s.txt").string(), "--out",
-                     (dir / "shots").string(), "--adapter", "herc", "--no-mouse",
-                     "--free-memory", "30000", "skip"},
-                    options, error));
+  ASSERT_TRUE(
+      Parse({"--headless", "--script", (dir / "s.txt").string(), "--out", (dir / "shots").string(),
+             "--adapter", "herc", "--no-mouse", "--free-memory", "30000", "skip"},
+            options, error));
   auto backend = CreateBackend(options, error);
   ASSERT_TRUE(backend) << error;
   EXPECT_EQ(CurrentAdapter(), Adapter::Herc);

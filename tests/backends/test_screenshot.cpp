@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/screenshot.h"
+#include "formats/png_writer.h"
+#include "graphics/test_graph_fixture.h"
 #include "machine/display.h"
 #include "machine/files.h"
-#include "formats/png_writer.h"
-#include "backends/screenshot.h"
-#include "graphics/test_graph_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "../bench/minimal/minimal_tracer.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
-#include "field/tracing_threads.h"
 #include "field/headless_screen.h"
+#include "field/tracing_threads.h"
 
 namespace {
 
@@ -72,8 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Pictures, MinimalTracerTest,
                                            Case{4, 13, true, false}, Case{2, 7, false, true}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            const Case& c = info.param;
-                           return std::string(c.spatial ? "Spatial" : c.half ? "HalfPlane" : "Plane") +
-                                  "Range" + std::to_string(c.range) + "Step" + std::to_string(c.step);
+                           return std::string(c.spatial ? "Spatial"
+                                              : c.half  ? "HalfPlane"
+                                                        : "Plane") +
+                                  "Range" + std::to_string(c.range) + "Step" +
+                                  std::to_string(c.step);
                          });
 
 }  // namespace

@@ -247,7 +247,7 @@ async function keyboardAndReader(browser, url, films, errors) {
 
   // --- 3: Tab and Shift+Tab go through the page's controls in reading order ---------------------
   const order = [];
-  for (let i = 0; i < 10; i++) {
+  for (let i = 0; i < 14; i++) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => {
       const el = document.activeElement;
@@ -258,11 +258,12 @@ async function keyboardAndReader(browser, url, films, errors) {
   }
   const names = order.map((o) => o.name);
   const wanted = ['Plus: ein Zeitschritt vor', 'Minus: ein Zeitschritt zurück', 'Esc', 'Enter', 'Hilfe',
-    'Film hochladen', 'Link zu diesem Bild', 'Bild als SVG', 'Aaa1.flm herunterladen', 'Bbb2.flm herunterladen'];
+    '▶ Lauf', 'langsamer', 'schneller', 'Film hochladen', 'Link zu diesem Bild', 'Bild als SVG',
+    'Periode als GIF', 'Aaa1.flm herunterladen', 'Bbb2.flm herunterladen'];
   check('3: Tab goes from the picture through the keys, the film buttons and the films in reading order',
     wanted.every((n, i) => names[i] === n), names.join(' | '));
-  check('every control shows where the focus is', order.slice(0, 10).every((o) => o.ring), JSON.stringify(order.filter((o) => !o.ring)));
-  for (let i = 0; i < 10; i++) await page.keyboard.press('Shift+Tab');
+  check('every control shows where the focus is', order.every((o) => o.ring), JSON.stringify(order.filter((o) => !o.ring)));
+  for (let i = 0; i < 14; i++) await page.keyboard.press('Shift+Tab');
   const back = await page.evaluate(() => {
     const el = document.activeElement, style = getComputedStyle(el);
     return { id: el.id, ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };

@@ -574,6 +574,56 @@ async function main() {
       /range=9/.test(said) && /flow/.test(said) && /colour=red/.test(said) && /half/.test(said), said);
     await badLink.close();
 
+    // --- The running picture: "▶ Lauf" / "⏸ Halt", the link's run and tempo, the period as GIF --
+    const runner = await context.newPage();
+    runner.on('pageerror', (e) => errors.push(e.message));
+    await runner.goto(url + 'index.html#range=4&run&tempo=2');
+    await runner.waitForFunction(() => window.orvantis && orvantis.running(), null, { timeout: 60000 });
+    const runLabel = () => runner.locator('#run-key').textContent();
+    const ran = await runner.evaluate(() => orvantis.dump());
+    check('a link with run and tempo=2 opens running at 2 s per period, the button saying "⏸ Halt"',
+      ran.shell.running.running && ran.shell.running.tempoSeconds === 2 && (await runLabel()) === '⏸ Halt',
+      JSON.stringify(ran.shell.running));
+    const framesBefore = await runner.evaluate(() => orvantis.presents());
+    const instantBefore = ran.sim.simTime;
+    await runner.waitForTimeout(5000);
+    const framesAfter = await runner.evaluate(() => orvantis.presents());
+    figures.push(`running at range 4: ${framesAfter - framesBefore} pictures presented in 5 s`);
+    const runMoved = await runner.evaluate(() => orvantis.dump());
+    check('the running picture moves on', runMoved.sim.simTime !== instantBefore && framesAfter > framesBefore + 5,
+      `${framesAfter - framesBefore} pictures`);
+    await runner.click('#run-key');
+    await runner.waitForFunction(() => !orvantis.running(), null, { timeout: 30000 });
+    await settle(runner);
+    const halted = await runner.evaluate(() => orvantis.dump());
+    const k = Math.round(halted.sim.simTime / halted.sim.timeStep);
+    check('"⏸ Halt" stops the picture on a step and the button says "▶ Lauf" again',
+      !halted.shell.running.running && (await runLabel()) === '▶ Lauf' &&
+      Math.abs(halted.sim.simTime - k * halted.sim.timeStep) < 1e-6 * halted.sim.timeStep,
+      `${halted.sim.simTime} after ${k} steps`);
+    const haltedLink = await runner.evaluate(() => orvantis.link());
+    check('the link of the stopped picture names its step and tempo, not run',
+      /#range=4&step=\d+&tempo=2$|#range=4&tempo=2$/.test(haltedLink), haltedLink);
+    await runner.click('#faster-key');
+    await runner.click('#run-key');
+    await runner.waitForFunction(() => orvantis.running(), null, { timeout: 30000 });
+    const faster = await runner.evaluate(() => orvantis.dump());
+    check('">" and "▶ Lauf" run the picture at 1 s per period',
+      faster.shell.running.running && faster.shell.running.tempoSeconds === 1, JSON.stringify(faster.shell.running));
+    const gif = await runner.evaluate(async () => {
+      const bytes = await orvantis.periodGif();
+      const text = Array.from(bytes.subarray(0, 2048), (b) => String.fromCharCode(b)).join('');
+      return { head: text.slice(0, 6), loops: text.includes('NETSCAPE2.0'), size: bytes.length, running: orvantis.running() };
+    });
+    check('"Periode als GIF" stops the picture and gives a repeating animated GIF',
+      gif.head === 'GIF89a' && gif.loops && gif.size > 10000 && !gif.running, JSON.stringify(gif));
+    if (process.env.ORV_BROWSER_SHOTS) {
+      await runner.click('#run-key');
+      await runner.waitForTimeout(1500);
+      await runner.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'page_running.png') });
+    }
+    await runner.close();
+
     // --- The layout: the films have a place of their own, in natural order ------------------
     await page.setViewportSize({ width: 800, height: 600 });
     await page.goto(url + 'index.html?arg=x');

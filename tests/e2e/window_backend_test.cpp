@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 #include "machine/mouse_driver.h"
 #include "window/sdl_backend.h"
 
@@ -181,7 +181,8 @@ TEST_F(WindowBackendTest, TextArrivesInTheIbmCharacterSet) {
       {"Ü", {0x9A}},
       {"ab", {'a', 'b'}},
       {"?", {'?'}},
-      {"€", {}},        // not in the IBM set: nothing is typed
+      {"€", {}},  // not in the IBM set:
+                  // nothing is typed
       {"x€y", {'x', 'y'}},
   };
   for (const Case& c : cases) {
@@ -238,8 +239,10 @@ TEST_F(WindowBackendTest, PointerAndButtonsMapThroughTheScale) {
     uint8_t button;
     uint16_t buttons;
   };
-  const Case presses[] = {{true, SDL_BUTTON_LEFT, 1},  {true, SDL_BUTTON_RIGHT, 3},
-                          {true, SDL_BUTTON_MIDDLE, 3}, {false, SDL_BUTTON_LEFT, 2},
+  const Case presses[] = {{true, SDL_BUTTON_LEFT, 1},
+                          {true, SDL_BUTTON_RIGHT, 3},
+                          {true, SDL_BUTTON_MIDDLE, 3},
+                          {false, SDL_BUTTON_LEFT, 2},
                           {false, SDL_BUTTON_RIGHT, 0}};
   for (const Case& c : presses) {
     Push(Button(c.down, c.button, 1279, 959));
@@ -468,7 +471,8 @@ TEST(ScreenPlacement, EveryScreenPixelMapsToTheWindowAndBack) {
     int w, h;
     double pixelAspect;
   };
-  for (const Screen screen : {Screen{640, 480, 1.0}, Screen{640, 350, 0.775}, Screen{720, 348, 0.75}}) {
+  for (const Screen screen :
+       {Screen{640, 480, 1.0}, Screen{640, 350, 0.775}, Screen{720, 348, 0.75}}) {
     for (int factor = 1; factor <= 3; ++factor) {
       const ScreenPlacement placed = PlaceScreen(screen.w * factor + 37, screen.h * factor * 2,
                                                  screen.w, screen.h, screen.pixelAspect);
@@ -505,11 +509,12 @@ TEST(ScreenPlacement, DefaultScaleIsTwoOnlyWhenTheDesktopHasRoom) {
   const Case cases[] = {
       {1920, 1050, 640, 480, 1.0, 2}, {1600, 1200, 640, 480, 1.0, 2},
       {1280, 1024, 640, 480, 1.0, 1},  // no room for the frame
-      {1366, 768, 640, 480, 1.0, 1},   {1600, 1000, 720, 348, 0.75, 2},
+      {1366, 768, 640, 480, 1.0, 1},  {1600, 1000, 720, 348, 0.75, 2},
       {1600, 900, 720, 348, 0.75, 1},  // doubled and at the monitor's shape it is 928 high
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DefaultWindowScale(c.usableW, c.usableH, c.screenW, c.screenH, c.pixelAspect), c.scale)
+    EXPECT_EQ(DefaultWindowScale(c.usableW, c.usableH, c.screenW, c.screenH, c.pixelAspect),
+              c.scale)
         << c.usableW << "x" << c.usableH;
 }
 
@@ -517,10 +522,10 @@ TEST(PointerArrow, DrawnWithItsTipAtThePointAndClippedAtTheEdges) {
   const int w = 40, h = 30;
   std::vector<uint32_t> frame(w * h, 0x123456u);
   DrawPointerArrow(frame, w, h, 5, 5);
-  EXPECT_EQ(frame[5 * w + 5], 0x000000u);       // the tip is the outline
-  EXPECT_EQ(frame[7 * w + 6], 0xFFFFFFu);       // the inside is white
-  EXPECT_EQ(frame[4 * w + 5], 0x123456u);       // nothing above the tip
-  EXPECT_EQ(frame[5 * w + 4], 0x123456u);       // nor left of it
+  EXPECT_EQ(frame[5 * w + 5], 0x000000u);  // the tip is the outline
+  EXPECT_EQ(frame[7 * w + 6], 0xFFFFFFu);  // the inside is white
+  EXPECT_EQ(frame[4 * w + 5], 0x123456u);  // nothing above the tip
+  EXPECT_EQ(frame[5 * w + 4], 0x123456u);  // nor left of it
   // At the corners nothing is written outside the frame (the sanitizer build would see it).
   for (const auto& [x, y] : {std::pair{w - 1, h - 1}, std::pair{-5, -5}, std::pair{w, h}})
     DrawPointerArrow(frame, w, h, x, y);

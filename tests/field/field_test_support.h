@@ -3,12 +3,12 @@
 // function of the dipole field, the pixels of the line colours, and a frozen tracing.
 #include <cmath>
 
-#include "field/drawing_area_fixture.h"
 #include "field/dipole_field.h"
+#include "field/drawing_area_fixture.h"
 #include "field/field_line.h"
 #include "field/start_points.h"
-#include "machine/console.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"
 
@@ -67,9 +67,7 @@ class FieldTest : public testing_support::DrawingAreaTest {
     platform::ResetMaxAvail();
     DrawingAreaTest::TearDown();
   }
-  static void ClearLines() {
-    field::lines.Clear();
-  }
+  static void ClearLines() { field::lines.Clear(); }
   // The tracing of the present settings in which no step moves the point: every step is a
   // weak-field step of length 0.
   static field::TraceParameters FrozenTracing() {

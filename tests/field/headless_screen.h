@@ -18,13 +18,15 @@ namespace testing_support {
 inline void SetDrawingRange(int16_t code) {
   state::SelectViewRange(code);
   const auto& a = ui::screenAreas[1];
-  const plot::real xh = state::View().xHalfRange, yh = state::View().yHalfRange, aspect = state::screen.aspectRatio;
+  const plot::real xh = state::View().xHalfRange, yh = state::View().yHalfRange,
+                   aspect = state::screen.aspectRatio;
   const plot::real xMin = state::settings.mirrorLines ? -xh + 1 : 0;
   plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
-                         (yh - 18) / aspect);
+                        (yh - 18) / aspect);
   plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / state::view3dXLowDiv,
-                     xh * state::view3dXHighMul, -xh / state::view3dXLowDiv, xh * state::view3dXHighMul,
-                     -yh * state::view3dZLowMul / aspect, yh * state::view3dZHighMul / aspect);
+                    xh * state::view3dXHighMul, -xh / state::view3dXLowDiv,
+                    xh * state::view3dXHighMul, -yh * state::view3dZLowMul / aspect,
+                    yh * state::view3dZHighMul / aspect);
 }
 
 // The half plane or the whole plane at the present view range.
@@ -35,8 +37,7 @@ inline void SetHalfPlane(bool half) {
 
 // Starts graphics and the program's settings at the given view range, with the drawing area
 // selected and cleared.
-inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height,
-                             int16_t range) {
+inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height, int16_t range) {
   state::ResetState();
   ui::ResetMouseForTests();
   if (!StartHeadlessGraphics(backend, width, height)) return false;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "field/drawing_area_fixture.h"
 #include "field/curves.h"
 #include "field/dipole_field.h"
+#include "field/drawing_area_fixture.h"
 
 namespace {
 
@@ -22,7 +22,11 @@ class CurvesTest : public testing_support::DrawingAreaTest {
 };
 
 TEST_F(CurvesTest, ScalesDoubleWithTheRangeInIntegers) {
-  struct Case { int16_t range; int32_t e, b, spatial; uint16_t thickness; } cases[] = {
+  struct Case {
+    int16_t range;
+    int32_t e, b, spatial;
+    uint16_t thickness;
+  } cases[] = {
       {1, 200000, 100000, 200000, 3},
       {2, 400000, 200000, 400000, 3},
       {3, 800000, 400000, 800000, 1},

@@ -42,7 +42,9 @@ Field VectorFormula(real t, real x, real y) {
 }
 
 const real sampleTimes[] = {0, 1.3e-7L, 4.8e-7L, 7.7e-7L};
-const struct { real x, y; } samplePoints[] = {
+const struct {
+  real x, y;
+} samplePoints[] = {
     {100, 0}, {7, 3}, {-40, 25}, {150, -90}, {0.5L, 60}, {-310, -200}, {900, 1200}, {12, -700},
 };
 

@@ -20,7 +20,9 @@ class EnergyFlowTest : public testing_support::DrawingAreaTest {
 };
 
 TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
-  struct Case { int16_t column, row, cls; } cases[] = {
+  struct Case {
+    int16_t column, row, cls;
+  } cases[] = {
       {299, 222, 6},  // world (-20, 0), on the axis next to the dipole
       {19, 22, 1},    // world (-300, 200), the far corner
       {299, 122, 3},  // world (-20, 100), above the dipole

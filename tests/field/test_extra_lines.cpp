@@ -27,7 +27,9 @@ TEST_F(ExtraLinesTest, AxisCrossingIsADistanceOnTheSameFieldLine) {
     state::settings.simTime = t;
     EXPECT_EQ(field::FindAxisCrossing(120, 0), 120);
     EXPECT_EQ(field::FindAxisCrossing(-120, 0), 120);
-    struct { int16_t a, b; } points[] = {{60, 40}, {-150, 90}, {200, -130}, {15, 70}, {-250, -30}};
+    struct {
+      int16_t a, b;
+    } points[] = {{60, 40}, {-150, 90}, {200, -130}, {15, 70}, {-250, -30}};
     for (const auto& p : points) {
       SCOPED_TRACE(testing::Message() << "t " << t << " at " << p.a << ", " << p.b);
       const real s = field::FindAxisCrossing(p.a, p.b);

@@ -23,7 +23,9 @@ class FieldLineTest : public field_test::FieldTest {
 };
 
 TEST_F(FieldLineTest, FirstStepGoesDownwardsByTheStepLengthOfTheFieldStrength) {
-  struct Case { real t, x; } cases[] = {{0, 100}, {0, 20}, {0, 250}, {3.1e-7L, 60}, {6.6e-7L, 140}};
+  struct Case {
+    real t, x;
+  } cases[] = {{0, 100}, {0, 20}, {0, 250}, {3.1e-7L, 60}, {6.6e-7L, 140}};
   for (const auto& c : cases) {
     state::settings.simTime = c.t;
     real m, ex, ey;
@@ -37,7 +39,12 @@ TEST_F(FieldLineTest, FirstStepGoesDownwardsByTheStepLengthOfTheFieldStrength) {
     // The first stage follows dir times the field, which on the axis is vertical.
     EXPECT_NEAR(y, dir * ey / m * expected, 0.05L * expected) << c.x;
   }
-  EXPECT_LT(([] { real m, ex, ey; field::DipoleField(0, 100, 0, m, ex, ey); return ey; })(), 0)
+  EXPECT_LT(([] {
+              real m, ex, ey;
+              field::DipoleField(0, 100, 0, m, ex, ey);
+              return ey;
+            })(),
+            0)
       << "from (100, 0) at t = 0 the line is traced along the field";
 }
 
@@ -71,7 +78,10 @@ TEST_F(FieldLineTest, EndsAfterTheStepLimitOrWhenTheBufferIsFull) {
   EXPECT_EQ(close.pointCount, 8);
 
   field::TraceParameters frozen = FrozenTracing();
-  struct Case { int16_t range; uint16_t points; } cases[] = {
+  struct Case {
+    int16_t range;
+    uint16_t points;
+  } cases[] = {
       {1, 2049},  // the buffers end the line
       {9, 1827},  // 16384 steps: the start, six points, then one per nine steps
   };
@@ -87,7 +97,10 @@ TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
   state::settings.show3D = true;
   field::TraceSnapshot frozen = field::TakeTraceSnapshot();
   frozen.trace = FrozenTracing();
-  struct Case { real x; uint16_t stored; } cases[] = {{319, 2049}, {320, 0}};
+  struct Case {
+    real x;
+    uint16_t stored;
+  } cases[] = {{319, 2049}, {320, 0}};
   for (const auto& c : cases) {
     const field::TracedLine line = field::TraceLine(frozen, c.x, 0);
     EXPECT_EQ(line.storedCount, c.stored) << c.x;
@@ -176,8 +189,7 @@ TEST_F(FieldLineTest, DrawsTheFourCopiesInThePlaneAndOnlyTheLeftOnesBesideTheCur
       EXPECT_EQ(Lit(p.x, p.y), !curves) << i;
       EXPECT_EQ(Lit(p.x, y0 - p.y), !curves) << i;
     }
-    EXPECT_EQ(platform::GetPixel(line.Traced()[0].x, line.Traced()[0].y),
-              curves ? 0 : line.color);
+    EXPECT_EQ(platform::GetPixel(line.Traced()[0].x, line.Traced()[0].y), curves ? 0 : line.color);
   }
 }
 
@@ -246,9 +258,13 @@ TEST_F(FieldLineTest, TheListHoldsAtMostNinetyNineLines) {
 }
 
 TEST_F(FieldLineTest, AddLineClearsInputUnlessMemoryIsShort) {
-  struct Case { int32_t freeBytes; int16_t listed; bool added, keysCleared; } cases[] = {
+  struct Case {
+    int32_t freeBytes;
+    int16_t listed;
+    bool added, keysCleared;
+  } cases[] = {
       {20001, 0, true, true},
-      {20000, 0, false, false},  // dropped silently, keys kept
+      {20000, 0, false, false},    // dropped silently, keys kept
       {1 << 20, 99, false, true},  // the full list still clears the input
   };
   for (const auto& c : cases) {

@@ -63,8 +63,10 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
 // The mark of the dipole stays visible at the left edge; lines, grid and energy-flow marks
 // are mirror images at the axis. With the curves the lines keep to the lower half.
 TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {
-  struct Case { const char* name; bool curves, flow; } cases[] = {
-      {"lines", false, false}, {"energy flow", false, true}, {"curves", true, false}};
+  struct Case {
+    const char* name;
+    bool curves, flow;
+  } cases[] = {{"lines", false, false}, {"energy flow", false, true}, {"curves", true, false}};
   testing_support::SetHalfPlane(true);
   const int16_t axis = plot::plotWindow.ToScreenY(0);
   for (const auto& c : cases) {
@@ -128,8 +130,8 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
     ClearLines();
     field::AddLineThrough(x, y);
     ASSERT_EQ(field::lines.size(), 1u);
-    EXPECT_EQ(field::lines[0].startX, field::FindAxisCrossing(static_cast<int16_t>(x),
-                                                                static_cast<int16_t>(y)));
+    EXPECT_EQ(field::lines[0].startX,
+              field::FindAxisCrossing(static_cast<int16_t>(x), static_cast<int16_t>(y)));
     const int16_t column = w.ToScreenX(x), row = w.ToScreenY(y);
     const int16_t mirrored = static_cast<int16_t>(2 * w.ToScreenY(0) - row);
     EXPECT_GT(LitPixelsAround(column, row, 2), 0);

@@ -39,7 +39,11 @@ TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
 }
 
 TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
-  struct Case { real start; void (*step)(); real expected; } cases[] = {
+  struct Case {
+    real start;
+    void (*step)();
+    real expected;
+  } cases[] = {
       {0, field::PreviousStep, period - 4.8e-8L},
       {period - 4.8e-8L, field::NextStep, 0},
       {2.4e-7L, field::NextStep, 2.88e-7L},
@@ -106,7 +110,11 @@ TEST_F(PictureTest, SpatialStepsRepaintOnlyWallsAndFloor) {
     platform::PutPixel(2, 2, 4);
     return platform::GetPixel(2, 2);
   };
-  struct Case { bool spatial; void (*compose)(); uint16_t markAfter; } cases[] = {
+  struct Case {
+    bool spatial;
+    void (*compose)();
+    uint16_t markAfter;
+  } cases[] = {
       {true, field::NextStep, 4},
       {true, field::DrawPicture, 0},
       {false, field::NextStep, 0},

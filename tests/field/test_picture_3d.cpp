@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <ostream>
 #include <string>
-#include <numbers>
 #include <vector>
 
 #include "field/drawing_area_fixture.h"
@@ -92,7 +92,7 @@ TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
   };
   const real c20 = std::cos(20 * std::numbers::pi_v<real> / 180);
   const real s20 = std::sin(20 * std::numbers::pi_v<real> / 180);
-  EXPECT_EQ(wallPixel(0, 150, 120), fill);               // the first wall
+  EXPECT_EQ(wallPixel(0, 150, 120), fill);                 // the first wall
   EXPECT_EQ(wallPixel(150 * c20, -150 * s20, 120), fill);  // the second wall
   EXPECT_EQ(FloorPixel(150, 35), fill);
   // The closed part of the sphere is a wire frame of meridians.
@@ -194,8 +194,8 @@ class PictureGoldenTest : public testing_support::DrawingAreaTest,
     }
     int goldenWidth = 0, goldenHeight = 0;
     std::vector<uint32_t> expected;
-    ASSERT_TRUE(platform::ReadRgbPng(dir + name + ".png", goldenWidth, goldenHeight, expected,
-                                     error))
+    ASSERT_TRUE(
+        platform::ReadRgbPng(dir + name + ".png", goldenWidth, goldenHeight, expected, error))
         << error << " (ORV_UPDATE_GOLDEN=1 writes the golden images)";
     ASSERT_EQ(goldenWidth, width);
     ASSERT_EQ(goldenHeight, height);
@@ -222,13 +222,14 @@ TEST_P(PictureGoldenTest, PictureAtTheStartAndOneStepLater) {
   field::ReleaseAllLines();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureGoldenTest,
-                         ::testing::Values(GoldenCase{"plane_curves", false, true, false},
-                                           GoldenCase{"plane_energy_flow", false, false, true},
-                                           GoldenCase{"spatial", true, false, false},
-                                           GoldenCase{"spatial_curves", true, true, false},
-                                           GoldenCase{"half_plane_range1", false, false, false, 1, true},
-                                           GoldenCase{"half_plane_range4", false, false, false, 4, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureGoldenTest,
+    ::testing::Values(GoldenCase{"plane_curves", false, true, false},
+                      GoldenCase{"plane_energy_flow", false, false, true},
+                      GoldenCase{"spatial", true, false, false},
+                      GoldenCase{"spatial_curves", true, true, false},
+                      GoldenCase{"half_plane_range1", false, false, false, 1, true},
+                      GoldenCase{"half_plane_range4", false, false, false, 4, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

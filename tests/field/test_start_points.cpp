@@ -36,7 +36,10 @@ class StartPointsTest : public field_test::FieldTest {
 };
 
 TEST_F(StartPointsTest, FindsOneExtremumPerHalfWaveAtTheStart) {
-  struct Case { int16_t range; std::size_t extrema, starts; } cases[] = {{1, 3, 18}, {2, 5, 30}};
+  struct Case {
+    int16_t range;
+    std::size_t extrema, starts;
+  } cases[] = {{1, 3, 18}, {2, 5, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);
     SetRange(c.range);
@@ -50,7 +53,8 @@ TEST_F(StartPointsTest, FindsOneExtremumPerHalfWaveAtTheStart) {
       EXPECT_GT(z[k], 72 + 144.0L * k);
       EXPECT_LT(z[k], 216 + 144.0L * k);
       // A refined extremum is one at centimetre resolution, alternately a maximum and a minimum.
-      const real here = Radiation(z[k]), left = Radiation(z[k] - 0.01L), right = Radiation(z[k] + 0.01L);
+      const real here = Radiation(z[k]), left = Radiation(z[k] - 0.01L),
+                 right = Radiation(z[k] + 0.01L);
       const bool maximum = here > 0;
       EXPECT_TRUE(maximum ? (here >= left && here >= right) : (here <= left && here <= right)) << k;
       if (k > 0) {
@@ -94,14 +98,17 @@ TEST_F(StartPointsTest, ExtremaTravelOutwardsAtTheSpeedOfLight) {
 }
 
 TEST_F(StartPointsTest, ScanFindsPeaksAndFlatTopsAwayFromTheEnds) {
-  struct Case { std::vector<real> samples; int16_t found; } cases[] = {
-      {{0, 1, 2, 1}, 0},                 // fewer than four samples inside: index 2 is n - 2
-      {{0, 1, 3, 1, 0}, 1},              // a peak
-      {{3, 2, 1, 2, 3}, 1},              // a trough
-      {{0, 1, 3, 3, 1, 0}, 1},           // a flat top of two equal samples, found once
-      {{5, 4, 3, 2, 1, 0}, 0},           // monotonic
-      {{0, 9, 0, 0, 0}, 0},              // within two samples of the start
-      {{0, 1, 4, 1, 4, 1, 0}, 3},        // peak, trough, peak
+  struct Case {
+    std::vector<real> samples;
+    int16_t found;
+  } cases[] = {
+      {{0, 1, 2, 1}, 0},           // fewer than four samples inside: index 2 is n - 2
+      {{0, 1, 3, 1, 0}, 1},        // a peak
+      {{3, 2, 1, 2, 3}, 1},        // a trough
+      {{0, 1, 3, 3, 1, 0}, 1},     // a flat top of two equal samples, found once
+      {{5, 4, 3, 2, 1, 0}, 0},     // monotonic
+      {{0, 9, 0, 0, 0}, 0},        // within two samples of the start
+      {{0, 1, 4, 1, 4, 1, 0}, 3},  // peak, trough, peak
       {{1, 2, 3}, 0},
   };
   for (const auto& c : cases) {

@@ -16,10 +16,10 @@
 #include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "field_test_support.h"
-#include "machine/display.h"
 #include "formats/json.h"
 #include "formats/svg_picture.h"
 #include "graphics/vector_target.h"
+#include "machine/display.h"
 
 namespace {
 
@@ -70,13 +70,15 @@ class TracingThreadsTest : public field_test::FieldTest,
     Outcome out;
     out.svg = vector.Svg(platform::SvgFrame{});
     const auto& d = platform::Display();
-    for (int p = 0; p < 4; ++p) out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
+    for (int p = 0; p < 4; ++p)
+      out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
     platform::Json dump = platform::Json::object();
     field::DumpState(dump);
     out.dump = platform::DumpJson(dump);
     for (const auto* buffer : {&field::tracedPoints, &field::mirroredPoints, &field::turnedPoints,
                                &field::turnedMirroredPoints})
-      for (const auto& point : *buffer) out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
+      for (const auto& point : *buffer)
+        out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
     return out;
   }
 };
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{3, false, false, true}, PictureCase{4, false, true, true},
                     PictureCase{1, true, false, false}, PictureCase{2, true, true, false},
                     PictureCase{3, true, false, false}, PictureCase{4, true, true, false},
-                    PictureCase{1, false, false, false, true}, PictureCase{4, false, true, true, true}),
+                    PictureCase{1, false, false, false, true},
+                    PictureCase{4, false, true, true, true}),
     [](const testing::TestParamInfo<PictureCase>& info) {
       const PictureCase& c = info.param;
       return std::string(c.show3D ? "Spatial" : "Plane") + "Range" + std::to_string(c.range) +
@@ -171,7 +174,8 @@ TEST(TracingThreads, QuickRoundsOfChangingSizeEachEndWithAllTheirJobs) {
     const int count = sizes[round % 8];
     std::fill(runs.begin(), runs.end(), 0);
     field::RunOnTracingThreads(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
-    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", job " << i;
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", job " << i;
   }
   field::SetTracingThreads(0);
 }
@@ -206,7 +210,8 @@ TEST(TracingThreads, FinishWaitsForTheJobsTheHelpersTook) {
         } else {
           field::RunOnTracingThreads(count, job);
         }
-        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "job " << i;
+        for (int i = 0; i < count; ++i)
+          ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "job " << i;
         ASSERT_GE(onHelpers, 1);
       }
   }
@@ -227,7 +232,8 @@ TEST(TracingThreads, StartedRoundsEndWithAllJobsWhenFinished) {
       volatile int busy = 0;
       for (int k = 0; k < round % 5 * 100; ++k) busy = busy + k;
       field::FinishOnTracingThreads();
-      for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << round << " " << i;
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << round << " " << i;
       // Finishing again does nothing.
       field::FinishOnTracingThreads();
     }

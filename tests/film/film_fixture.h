@@ -113,8 +113,8 @@ class FilmTest : public DrawingAreaTest {
     platform::FeedPointerButtons(0);
     ui::MouseInit();
     dir_ = std::filesystem::temp_directory_path() /
-           ("orv-film-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("orv-film-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     platform::SetFileRoot(dir_.string());
@@ -133,7 +133,6 @@ class FilmTest : public DrawingAreaTest {
     DrawingAreaTest::TearDown();
   }
 
-
  public:
   std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
 
@@ -143,7 +142,8 @@ class FilmTest : public DrawingAreaTest {
   }
   void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   // Loads film name (NAME.flm) as the show command does.
@@ -184,14 +184,13 @@ class FilmTest : public DrawingAreaTest {
   // A film of frames whose bytes are 1, 2, …, frames.
   static std::vector<uint8_t> NumberedFilm(uint16_t frames, uint16_t declared) {
     std::vector<uint8_t> film = Header(7, declared);
-    for (uint16_t n = 1; n <= frames; ++n) AppendFrame(film, film::recordBytes, static_cast<uint8_t>(n));
+    for (uint16_t n = 1; n <= frames; ++n)
+      AppendFrame(film, film::recordBytes, static_cast<uint8_t>(n));
     return film;
   }
 
   // The byte of display plane 1 at the start of the film band: the number of a numbered frame.
-  static int ShownFrameMark() {
-    return platform::Display().Plane(1)[film::recordOffset];
-  }
+  static int ShownFrameMark() { return platform::Display().Plane(1)[film::recordOffset]; }
 
   ScriptBackend script_;
   std::filesystem::path dir_;

@@ -20,7 +20,7 @@ constexpr std::size_t kFrame = film::recordBytes;
 struct DamagedFilm {
   const char* what;
   std::function<void(std::vector<uint8_t>& film)> damage;
-  int frames;  // frames that can be shown, or kMessage
+  int frames;             // frames that can be shown, or kMessage
   bool numbered = false;  // the frames shown are frames 1, 2, … of the film as recorded
 };
 
@@ -66,11 +66,15 @@ const DamagedFilm kDamagedFilms[] = {
     {"band offset beyond the display", Word(70, 40000 - 34880 + 1), kMessage},
     {"band offset at the last place", Word(70, 40000 - 34880), 3},
     {"band offset 65535", Word(70, 65535), kMessage},
-    {"palette all 255", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 72, f.begin() + 89, 255); }, 3, true},
+    {"palette all 255",
+     [](std::vector<uint8_t>& f) { std::fill(f.begin() + 72, f.begin() + 89, 255); }, 3, true},
     {"masks 0", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 89, f.begin() + 93, 0); }, 3},
-    {"masks 255", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 89, f.begin() + 93, 255); }, 3},
-    {"view settings 65535", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 100, f.begin() + 111, 255); }, 3, true},
-    {"tail of the header 255", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 111, f.begin() + 128, 255); }, 3, true},
+    {"masks 255", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 89, f.begin() + 93, 255); },
+     3},
+    {"view settings 65535",
+     [](std::vector<uint8_t>& f) { std::fill(f.begin() + 100, f.begin() + 111, 255); }, 3, true},
+    {"tail of the header 255",
+     [](std::vector<uint8_t>& f) { std::fill(f.begin() + 111, f.begin() + 128, 255); }, 3, true},
     {"empty file", CutAt(0), kMessage},
     {"one byte", CutAt(1), kMessage},
     {"header cut by one byte", CutAt(127), kMessage},
@@ -139,7 +143,8 @@ TEST_F(FilmTest, OldFilmShowsTheFrameFilesUpToTheFirstUnusableOne) {
          std::filesystem::create_directory(t.Path("Test.3"));
        },
        2},
-      {"file 2 short", [](const FilmTest& t) { std::filesystem::resize_file(t.Path("Test.2"), 100); }, 1},
+      {"file 2 short",
+       [](const FilmTest& t) { std::filesystem::resize_file(t.Path("Test.2"), 100); }, 1},
       {"file 1 missing", [](const FilmTest& t) { std::filesystem::remove(t.Path("Test.1")); }, 0},
   };
   for (const auto& c : cases) {

@@ -55,10 +55,10 @@ TEST_F(FilmFileTest, HeaderHoldsEveryFieldOfTheTable) {
   EXPECT_EQ(h[3], 1);  // the count is written when the recording ends
   const uint16_t sizes[] = {0, 0, 639, 479, 640, 480};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Word(h, 4 + 2 * i), sizes[i]) << i;
-  const uint8_t triples[48] = {0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170,
-                               170, 0,   0,   170, 0,   170, 170, 85,  0,   170, 170, 170,
-                               85,  85,  85,  85,  85,  255, 85,  255, 85,  85,  255, 255,
-                               255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+  const uint8_t triples[48] = {0,   0,  0,  0,   0,  170, 0,   170, 0,  0,   170, 170,
+                               170, 0,  0,  170, 0,  170, 170, 85,  0,  170, 170, 170,
+                               85,  85, 85, 85,  85, 255, 85,  255, 85, 85,  255, 255,
+                               255, 85, 85, 255, 85, 255, 255, 255, 85, 255, 255, 255};
   for (int i = 0; i < 48; ++i) EXPECT_EQ(h[16 + i], triples[i]) << i;
   EXPECT_EQ(h[64], 1);
   EXPECT_EQ(h[65], 1);
@@ -124,7 +124,11 @@ TEST_F(FilmFileTest, ReplayedFrameWithMaskElevenLeavesPlaneTwoAsTheScreenHadIt) 
 }
 
 TEST_F(FilmFileTest, HeaderPaletteIsRestoredOnlyWhenBytes73To81AreNotAllZero) {
-  struct Case { const char* what; uint8_t byte72, byte80; bool changes; } cases[] = {
+  struct Case {
+    const char* what;
+    uint8_t byte72, byte80;
+    bool changes;
+  } cases[] = {
       {"all zero", 0, 0, false},
       {"only byte 72 set", 5, 0, false},
       {"byte 80 set", 0, 33, true},
@@ -306,13 +310,14 @@ TEST_F(FilmFileTest, TheRecordingWritesOnlyIntoTheFileItCreated) {
          t.WriteAll("TEST.flm", lesson);
        },
        "TEST.flm"},
-      {"renamed away", [](FilmFileTest& t) {
-         std::filesystem::rename(t.Path("Test.flm"), t.Path("Keep.flm"));
-       }, "Lesson.flm"},
+      {"renamed away",
+       [](FilmFileTest& t) { std::filesystem::rename(t.Path("Test.flm"), t.Path("Keep.flm")); },
+       "Lesson.flm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(entry);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      std::filesystem::remove(entry);
     WriteAll("Lesson.flm", lesson);
     film::filmState.Reset();
     film::Recording recording;

@@ -7,10 +7,10 @@
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film_fixture.h"
-#include "machine/console.h"
-#include "platform/cp437.h"
 #include "graphics/graph.h"
+#include "machine/console.h"
 #include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -45,11 +45,13 @@ TEST_F(PlayerTest, StartsInTheSpeedFieldAndRestsAtFrameOne) {
   LoadNumbered(3);
   int16_t glyph = 0;
   int pointerRow = -1;
-  script_.Do([&] {
-    seen_.push_back(ShownFrameMark());
-    glyph = film::player.glyphX;
-    pointerRow = platform::CurrentPointer().y;
-  }, 5000);
+  script_.Do(
+      [&] {
+        seen_.push_back(ShownFrameMark());
+        glyph = film::player.glyphX;
+        pointerRow = platform::CurrentPointer().y;
+      },
+      5000);
   Play(3);
   EXPECT_EQ(seen_, std::vector<int>{1});
   EXPECT_EQ(glyph, platform::GetMaxX() - 40);
@@ -128,7 +130,8 @@ TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
   LoadNumbered(3);
   script_.Buttons(1);
   auto atFrame = [](uint16_t n) { return [n] { return film::player.currentFrame == n; }; };
-  for (uint16_t n : {3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
+  for (uint16_t n : {3, 1, 2, 3, 1, 2})
+    script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
   script_.Buttons(0, 0);
   Observe(3000);
   Observe(3000);
@@ -167,16 +170,21 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   // is up again before the next round would ask for it.
   script_.Key('x', 3000);
   script_.Add({0, [] { return film::player.lastKey == 'x'; }, nullptr});
-  script_.Do([] {
-    platform::FeedPointerPosition(600, 1);
-    platform::FeedPointerButtons(1);
-  }, 1);
+  script_.Do(
+      [] {
+        platform::FeedPointerPosition(600, 1);
+        platform::FeedPointerButtons(1);
+      },
+      1);
   script_.Buttons(0, 4);
   uint16_t highest = 0;
-  script_.Add({0, testing_support::ScriptBackend::Settled([&] {
-                 highest = std::max(highest, film::player.currentFrame);
-                 return film::player.currentFrame == 1;
-               }, 2000),
+  script_.Add({0,
+               testing_support::ScriptBackend::Settled(
+                   [&] {
+                     highest = std::max(highest, film::player.currentFrame);
+                     return film::player.currentFrame == 1;
+                   },
+                   2000),
                nullptr});
   script_.Key(platform::key::Esc);
   Play(3);
@@ -215,8 +223,10 @@ TEST_F(PlayerTest, FilmOfOneFrameRestsOnIt) {
 
 TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
   PrepareGlyph();
-  struct Case { int16_t v; uint64_t ms; } cases[] = {
-      {0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
+  struct Case {
+    int16_t v;
+    uint64_t ms;
+  } cases[] = {{0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
   for (const auto& c : cases) {
     film::player.glyphX = static_cast<int16_t>(560 - c.v);
     platform::FeedPointerPosition(film::player.glyphX, 1);
@@ -231,8 +241,11 @@ TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
 
 TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight) {
   PrepareGlyph();
-  struct Case { int16_t move; uint64_t ms; int16_t glyphAfter; } cases[] = {
-      {5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
+  struct Case {
+    int16_t move;
+    uint64_t ms;
+    int16_t glyphAfter;
+  } cases[] = {{5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
   for (const auto& c : cases) {
     film::player.glyphX = 313;
     platform::FeedPointerPosition(313 + c.move, 1);
@@ -245,8 +258,10 @@ TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight)
 
 TEST_F(PlayerTest, ArrowKeysMoveThePointerByFivePixels) {
   PrepareGlyph();
-  struct Case { uint8_t key; int16_t x; } cases[] = {
-      {platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
+  struct Case {
+    uint8_t key;
+    int16_t x;
+  } cases[] = {{platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
   for (const auto& c : cases) {
     film::player.pointerX = 100;
     platform::PushExtendedKey(c.key);
@@ -272,7 +287,8 @@ TEST_F(PlayerTest, PanelTextsPutTheSeparatorsNextToTheFieldEdges) {
             "ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
   EXPECT_LE(film::player.panelHint.size(), 79u);
   // Character i of the labels covers x = 1 + 8i .. 8 + 8i.
-  for (int x : {57, 169, 257, 313}) EXPECT_EQ(static_cast<uint8_t>(film::player.panelLabels[(x - 1) / 8]), 179) << x;
+  for (int x : {57, 169, 257, 313})
+    EXPECT_EQ(static_cast<uint8_t>(film::player.panelLabels[(x - 1) / 8]), 179) << x;
 }
 
 TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {

@@ -54,8 +54,8 @@ inline Animation Decode(const std::string& path) {
           std::string(reinterpret_cast<const char*>(b.Bytes), 11) == "NETSCAPE2.0" &&
           e + 1 < image.ExtensionBlockCount) {
         const ExtensionBlock& data = image.ExtensionBlocks[e + 1];
-        a.loops = data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 &&
-                  data.Bytes[2] == 0;
+        a.loops =
+            data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0;
       }
     }
     GraphicsControlBlock control{};
@@ -80,7 +80,8 @@ inline Animation Decode(const std::string& path) {
       for (int y = d.Top; y < d.Top + d.Height; ++y)
         for (int x = d.Left; x < d.Left + d.Width; ++x)
           if (x >= 0 && y >= 0 && x < a.width && y < a.height)
-            canvas[static_cast<std::size_t>(y) * a.width + x] = a.colourTable[gif->SBackGroundColor];
+            canvas[static_cast<std::size_t>(y) * a.width + x] =
+                a.colourTable[gif->SBackGroundColor];
   }
   DGifCloseFile(gif, &code);
   return a;

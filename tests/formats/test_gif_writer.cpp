@@ -1,7 +1,6 @@
 // Animated GIF files: what a viewer decodes from them is exactly the frames given, scaled into
 // blocks, in the given colours, however little or much changes from frame to frame.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -23,8 +22,9 @@ constexpr int kW = 7, kH = 5;
 class GifWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("orv_gif_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("orv_gif_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -61,7 +61,7 @@ TEST_F(GifWriterTest, DecodedFramesAreTheGivenPicturesInBlocks) {
   auto b = a;
   b[2 * kW + 4] = 15;  // one pixel in the middle
   auto c = b;
-  c[0] = 9;            // the first and the last pixel: the whole picture
+  c[0] = 9;  // the first and the last pixel: the whole picture
   c[kW * kH - 1] = 9;
   const auto d = Picture([](int x, int y) { return (x * y) % 16; });
   // A frame like the one before (a, a) must still be a frame of its own.
@@ -161,8 +161,8 @@ TEST_F(GifWriterTest, UnfinishedOrUnwritableFileLeavesNothing) {
 
   platform::GifWriter writer;
   error.clear();
-  EXPECT_FALSE(writer.Open((dir / "missing" / "x.gif").string(), kW, kH, Colours(), 1, false,
-                           error));
+  EXPECT_FALSE(
+      writer.Open((dir / "missing" / "x.gif").string(), kW, kH, Colours(), 1, false, error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 

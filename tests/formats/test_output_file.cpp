@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/files.h"
 #include "formats/gif_writer.h"
-#include "machine/output_file.h"
 #include "formats/png_writer.h"
+#include "machine/files.h"
+#include "machine/output_file.h"
 
 namespace {
 
@@ -197,7 +197,8 @@ TEST_F(OutputFileTest, ARivalAtTheTemporaryNameIsPassedOver) {
 
 TEST_F(OutputFileTest, ANameThatCannotBeWrittenIsNamedInTheMessage) {
   fs::create_directory(root / "taken.png");
-  const std::string cases[] = {(root / "taken.png").string(), (root / "missing" / "a.png").string()};
+  const std::string cases[] = {(root / "taken.png").string(),
+                               (root / "missing" / "a.png").string()};
   for (const std::string& path : cases) {
     std::string error;
     EXPECT_FALSE(Writers()[0].write(path, error));

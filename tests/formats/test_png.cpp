@@ -1,13 +1,12 @@
 // Writing and reading the PNG files of the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "formats/png_writer.h"
 
@@ -18,8 +17,9 @@ namespace fs = std::filesystem;
 class PngTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("orv_png_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("orv_png_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -39,7 +39,8 @@ TEST_F(PngTest, WrittenPixelsReadBackScaledIntoBlocks) {
     ASSERT_EQ(w, 3 * scale);
     ASSERT_EQ(h, 2 * scale);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) EXPECT_EQ(back[y * w + x], rgb[(y / scale) * 3 + x / scale]) << x << "," << y;
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(back[y * w + x], rgb[(y / scale) * 3 + x / scale]) << x << "," << y;
   }
 }
 
@@ -57,8 +58,11 @@ TEST_F(PngTest, PalettePicturesReadBackAsTheirPixels) {
     int width, height, scale;
     uint8_t colourType, depth;
   };
-  const Case cases[] = {{few, 5, 2, 1, 3, 4}, {few, 5, 2, 3, 3, 4}, {few, 1, 10, 2, 3, 4},
-                        {many, 5, 4, 1, 2, 8}, {many, 4, 5, 2, 2, 8}};
+  const Case cases[] = {{few, 5, 2, 1, 3, 4},
+                        {few, 5, 2, 3, 3, 4},
+                        {few, 1, 10, 2, 3, 4},
+                        {many, 5, 4, 1, 2, 8},
+                        {many, 4, 5, 2, 2, 8}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " scale " << c.scale);
@@ -80,7 +84,8 @@ TEST_F(PngTest, PalettePicturesReadBackAsTheirPixels) {
         ASSERT_EQ(back[y * w + x], c.rgb[(y / c.scale) * c.width + x / c.scale]) << x << "," << y;
   }
   std::string error;
-  EXPECT_FALSE(platform::WritePalettePng((dir / "missing" / "x.png").string(), 2, 2, few, 1, error));
+  EXPECT_FALSE(
+      platform::WritePalettePng((dir / "missing" / "x.png").string(), 2, 2, few, 1, error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 

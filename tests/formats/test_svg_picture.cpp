@@ -32,7 +32,8 @@ class SvgPictureTest : public GraphTest {
   }
   static int Count(const std::string& text, const std::string& what) {
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
     return n;
   }
   platform::SvgPicture picture;
@@ -69,7 +70,8 @@ TEST_F(SvgPictureTest, LineStylesBecomeDashesAndThickLinesWideStrokes) {
     const char* expected;
   };
   const Case cases[] = {
-      {platform::DottedLn, platform::NormWidth, "stroke-width=\"1\" stroke-linejoin=\"round\" stroke-dasharray=\"2 2 2 2 2 2 2 2\""},
+      {platform::DottedLn, platform::NormWidth,
+       "stroke-width=\"1\" stroke-linejoin=\"round\" stroke-dasharray=\"2 2 2 2 2 2 2 2\""},
       {platform::DashedLn, platform::NormWidth, "stroke-dasharray=\"5 3 5 3\""},
       {platform::SolidLn, platform::ThickWidth, "stroke-width=\"3\" stroke-linecap=\"round\""},
   };
@@ -95,7 +97,8 @@ TEST_F(SvgPictureTest, ClearingDropsWhatItCoversAndCoversWhatReachesIn) {
   EXPECT_EQ(Count(svg, "<circle"), 0);
   EXPECT_EQ(Count(svg, "<polyline"), 1);
   // The line that reached in is painted over in the background where the clearing was.
-  const std::size_t cover = svg.find("<rect x=\"0\" y=\"0\" width=\"16\" height=\"24\" fill=\"#000000\"/>");
+  const std::size_t cover =
+      svg.find("<rect x=\"0\" y=\"0\" width=\"16\" height=\"24\" fill=\"#000000\"/>");
   ASSERT_NE(cover, std::string::npos) << svg;
   EXPECT_LT(svg.find("<polyline"), cover);
   EXPECT_GT(svg.find("M4 4h1v1h-1z"), cover);

@@ -89,8 +89,9 @@ TEST_F(GraphTest, FailedScreenOpeningIsReportedWithTheBackendsReason) {
 }
 
 TEST_F(GraphTest, ErrorMessagesAreDistinctPerCode) {
-  const int16_t codes[] = {grOk, grNoInitGraph, grNotDetected, grFileNotFound, grInvalidDriver,
-                           grNoLoadMem, grInvalidMode, grError, -77};
+  const int16_t codes[] = {grOk,           grNoInitGraph,   grNotDetected,
+                           grFileNotFound, grInvalidDriver, grNoLoadMem,
+                           grInvalidMode,  grError,         -77};
   std::vector<std::string> seen;
   for (const int16_t code : codes) {
     const std::string m = GraphErrorMsg(code);
@@ -210,7 +211,8 @@ TEST_F(GraphTest, InvalidStylesAndViewportsAreRefusedAndLeaveTheStateAlone) {
   EXPECT_EQ(fs.colour, 2);
 
   SetViewPort(4, 4, 20, 20, true);
-  const int16_t bad[][4] = {{-1, 0, 10, 10}, {0, 0, 32, 10}, {0, 0, 10, 24}, {10, 0, 9, 10}, {0, 10, 10, 9}};
+  const int16_t bad[][4] = {
+      {-1, 0, 10, 10}, {0, 0, 32, 10}, {0, 0, 10, 24}, {10, 0, 9, 10}, {0, 10, 10, 9}};
   for (const auto& b : bad) {
     SetViewPort(b[0], b[1], b[2], b[3], false);
     EXPECT_EQ(GraphResult(), grError);
@@ -241,10 +243,10 @@ TEST_F(GraphTest, ClipOnCutsAtTheViewportClipOffOnlyAtTheScreen) {
     SCOPED_TRACE(clip);
     ClearDevice();
     SetViewPort(10, 10, 19, 19, clip);
-    Line(-20, 5, 40, 5);     // across the viewport and beyond both screen edges
-    PutPixel(-3, -3, 4);     // left of and above the viewport
-    PutPixel(15, 0, 4);      // right of the viewport
-    PutPixel(-11, 0, 4);     // left of the screen
+    Line(-20, 5, 40, 5);  // across the viewport and beyond both screen edges
+    PutPixel(-3, -3, 4);  // left of and above the viewport
+    PutPixel(15, 0, 4);   // right of the viewport
+    PutPixel(-11, 0, 4);  // left of the screen
     EXPECT_EQ(GetPixel(-3, -3), clip ? 0 : 4);
     for (int x = 0; x < 32; ++x) {
       const bool inside = x >= 10 && x <= 19;
@@ -281,8 +283,11 @@ TEST_F(GraphTest, StyledAndThickLinesFollowTheirPatterns) {
     uint16_t style, user;
     uint16_t pattern;
   };
-  const Case cases[] = {{SolidLn, 0, 0xFFFF}, {DottedLn, 0, 0xCCCC}, {CenterLn, 0, 0xFC78},
-                        {DashedLn, 0, 0xF8F8}, {UserBitLn, 0xA5C3, 0xA5C3}};
+  const Case cases[] = {{SolidLn, 0, 0xFFFF},
+                        {DottedLn, 0, 0xCCCC},
+                        {CenterLn, 0, 0xFC78},
+                        {DashedLn, 0, 0xF8F8},
+                        {UserBitLn, 0xA5C3, 0xA5C3}};
   for (const Case& c : cases) {
     for (const uint16_t width : {NormWidth, ThickWidth}) {
       SCOPED_TRACE(testing::Message() << "style " << c.style << " width " << width);
@@ -314,7 +319,8 @@ TEST_F(GraphTest, ClippedPolylinesLightThePixelsOfTheWholeLinesInsideTheViewport
   const int left = 150, top = 120, right = 181, bottom = 141;
   std::mt19937 rng(11);
   auto coordinate = [&](int from, int to) {
-    return static_cast<int16_t>(from + static_cast<int>(rng() % static_cast<unsigned>(to - from + 1)));
+    return static_cast<int16_t>(from +
+                                static_cast<int>(rng() % static_cast<unsigned>(to - from + 1)));
   };
   for (const uint16_t style : {SolidLn, DottedLn, UserBitLn})
     for (const uint16_t width : {NormWidth, ThickWidth}) {
@@ -323,7 +329,8 @@ TEST_F(GraphTest, ClippedPolylinesLightThePixelsOfTheWholeLinesInsideTheViewport
         // Ends from far outside to well inside, all on the screen so that the unclipped
         // drawing walks every pixel; some pieces are single pixels or steep.
         std::vector<PointType> points;
-        for (int k = 0; k < 6; ++k) points.push_back({coordinate(-140, 160), coordinate(-110, 150)});
+        for (int k = 0; k < 6; ++k)
+          points.push_back({coordinate(-140, 160), coordinate(-110, 150)});
         if (round % 5 == 0) points.push_back(points.back());
         std::vector<int> seen[2];
         for (const bool clip : {true, false}) {
@@ -337,7 +344,8 @@ TEST_F(GraphTest, ClippedPolylinesLightThePixelsOfTheWholeLinesInsideTheViewport
           for (int x = 0; x < 400; ++x) {
             const bool inside = x >= left && x <= right && y >= top && y <= bottom;
             const std::size_t at = static_cast<std::size_t>(y) * 400 + x;
-            ASSERT_EQ(seen[1][at], inside ? seen[0][at] : 0) << "round " << round << " at " << x << ", " << y;
+            ASSERT_EQ(seen[1][at], inside ? seen[0][at] : 0)
+                << "round " << round << " at " << x << ", " << y;
           }
       }
     }
@@ -387,7 +395,12 @@ TEST_P(XorOutlineTest, DrawingTwiceRestoresAndOnceInvertsEveryCoveredPixelOnce) 
   const Shape shapes[] = {
       {"line", [] { Line(-4, 2, 35, 19); }, false},
       {"steep line", [] { Line(9, -3, 14, 30); }, false},
-      {"lineto", [] { MoveTo(2, 2); LineTo(25, 20); }, false},
+      {"lineto",
+       [] {
+         MoveTo(2, 2);
+         LineTo(25, 20);
+       },
+       false},
       {"rectangle", [] { Rectangle(4, 4, 26, 17); }, false},
       {"flat rectangle", [] { Rectangle(4, 10, 26, 11); }, false},
       {"point rectangle", [] { Rectangle(7, 7, 7, 7); }, false},
@@ -445,10 +458,9 @@ TEST_F(GraphTest, XorLineInvertsTheColourBits) {
 TEST_F(GraphTest, DrawingAdvancesTheDisplayGeneration) {
   uint64_t g = Display().Generation();
   const std::function<void()> draws[] = {
-      [] { PutPixel(1, 1, 3); },      [] { Line(0, 0, 5, 5); },
-      [] { Bar(2, 2, 6, 6); },        [] { OutTextXY(0, 0, "A"); },
-      [] { ClearViewPort(); },        [] { ClearDevice(); },
-      [] { Circle(10, 10, 4); },      [] { FloodFill(20, 20, 15); },
+      [] { PutPixel(1, 1, 3); },    [] { Line(0, 0, 5, 5); },      [] { Bar(2, 2, 6, 6); },
+      [] { OutTextXY(0, 0, "A"); }, [] { ClearViewPort(); },       [] { ClearDevice(); },
+      [] { Circle(10, 10, 4); },    [] { FloodFill(20, 20, 15); },
   };
   for (const auto& draw : draws) {
     draw();

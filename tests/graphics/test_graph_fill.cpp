@@ -134,7 +134,9 @@ TEST_F(GraphTest, FillPolyFillsEveryRowBetweenItsPairedCrossings) {
   for (int a = -20; a <= 200; a += 3)
     sector.push_back({static_cast<int16_t>(40 + std::lrint(45 * std::cos(a * 0.01745))),
                       static_cast<int16_t>(30 - std::lrint(38 * std::sin(a * 0.01745)))});
-  for (int i = 0; i <= 16; ++i) zigzag.push_back({static_cast<int16_t>(4 + 5 * i), static_cast<int16_t>(i % 2 ? 6 + i : 58 - 2 * i)});
+  for (int i = 0; i <= 16; ++i)
+    zigzag.push_back(
+        {static_cast<int16_t>(4 + 5 * i), static_cast<int16_t>(i % 2 ? 6 + i : 58 - 2 * i)});
   zigzag.push_back({90, 62});
   zigzag.push_back({2, 62});
   for (int i = 0; i < 7; ++i)
@@ -218,7 +220,9 @@ TEST_F(GraphTest, FloodFillOfAnOpenRegionStopsAtTheViewportEdge) {
   FloodFill(9, 5, 4);
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 32; ++x) {
-      const int expected = x == 12 && y >= 6 && y <= 17 ? 4 : (x >= 13 && x <= 23 && y >= 6 && y <= 17) ? 2 : 0;
+      const int expected = x == 12 && y >= 6 && y <= 17                ? 4
+                           : (x >= 13 && x <= 23 && y >= 6 && y <= 17) ? 2
+                                                                       : 0;
       EXPECT_EQ(Px(x, y), expected) << x << "," << y;
     }
   // Without clipping the same fill runs on to the screen's edges but not past the wall.

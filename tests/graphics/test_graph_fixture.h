@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 
 namespace orvtest {
 

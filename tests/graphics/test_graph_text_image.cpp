@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "graphics/font8x8.h"
 #include "graphics/graph.h"
+#include "platform/cp437.h"
 #include "test_graph_fixture.h"
 
 namespace {
@@ -40,7 +40,8 @@ TEST_F(GraphTest, TextIsDrawnFromTheFontTransparentlyAtSizeOneAndThree) {
 
 TEST_F(GraphTest, FontHasTheGlyphsTheProgramUses) {
   // The full block, the root sign used as the menu mark, a frame line and the German letters.
-  for (const int c : {0xDB, 0xFB, 0xB3, 0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1, int('A'), int('0')}) {
+  for (const int c :
+       {0xDB, 0xFB, 0xB3, 0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1, int('A'), int('0')}) {
     int lit = 0;
     for (int row = 0; row < 8; ++row) lit += __builtin_popcount(kFont8x8[c][row]);
     EXPECT_GT(lit, 4) << c;
@@ -81,7 +82,8 @@ TEST_F(GraphTest, TextMeasuresEightPixelsPerCharacterAndSize) {
 }
 
 TEST_F(GraphTest, ImageSizeIsExactlyWhatGetImageWrites) {
-  const int16_t blocks[][4] = {{0, 0, 0, 0}, {3, 2, 10, 9}, {1, 1, 31, 23}, {20, 20, 5, 3}, {0, 0, 14, 14}};
+  const int16_t blocks[][4] = {
+      {0, 0, 0, 0}, {3, 2, 10, 9}, {1, 1, 31, 23}, {20, 20, 5, 3}, {0, 0, 14, 14}};
   for (const auto& b : blocks) {
     const uint32_t size = ImageSize(b[0], b[1], b[2], b[3]);
     const uint32_t w = std::abs(b[2] - b[0]) + 1, h = std::abs(b[3] - b[1]) + 1;
@@ -89,7 +91,8 @@ TEST_F(GraphTest, ImageSizeIsExactlyWhatGetImageWrites) {
     std::vector<uint8_t> buffer(size + 16, 0xA5);
     orvtest::Scramble();
     GetImage(b[0], b[1], b[2], b[3], buffer.data());
-    for (uint32_t i = size; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5) << "wrote past the block";
+    for (uint32_t i = size; i < buffer.size(); ++i)
+      ASSERT_EQ(buffer[i], 0xA5) << "wrote past the block";
   }
 }
 

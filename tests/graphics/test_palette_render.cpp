@@ -25,8 +25,8 @@ TEST_F(GraphTest, RenderShowsPixelsThroughThePaletteRegisters) {
   PaletteRegisters pal;
   GetAllPalette(pal);
   EXPECT_EQ(pal, DefaultPalette());
-  pal[6] = 4;   // brown becomes red
-  pal[0] = 1;   // and the background blue
+  pal[6] = 4;  // brown becomes red
+  pal[0] = 1;  // and the background blue
   const uint64_t g = Display().Generation();
   SetAllPalette(pal);
   EXPECT_GT(Display().Generation(), g) << "a palette change must reach the screen";

@@ -146,7 +146,8 @@ TEST(Catalogue, TheInfoFileOfEachLanguage) {
   EXPECT_EQ(lang::InfoTextIn(german).substr(0, 42), "ORVANTIS - Strahlung des Hertzschen Dipols");
   EXPECT_EQ(lang::InfoTextIn(english).substr(0, 43), "ORVANTIS - Radiation of the Hertzian dipole");
   for (lang::Language l = 0; l < lang::LanguageCount(); ++l) {
-    std::ifstream in(std::string(ORV_SOURCE_DIR "/data/") + lang::InfoFileName(l), std::ios::binary);
+    std::ifstream in(std::string(ORV_SOURCE_DIR "/data/") + lang::InfoFileName(l),
+                     std::ios::binary);
     std::stringstream file;
     file << in.rdbuf();
     EXPECT_EQ(lang::InfoTextIn(l), file.str()) << lang::InfoFileName(l);

@@ -74,7 +74,7 @@ TEST_F(ConsoleTest, F1RunsTheHelpInsteadOfReachingTheProgram) {
   PushExtendedKey(key::Down);  // read by the help
   PushExtendedKey(key::F1);    // closes it
   PushKey('b');
-  PushExtendedKey(key::F1);    // a second help, closed by the F1 a waiting poll brings
+  PushExtendedKey(key::F1);  // a second help, closed by the F1 a waiting poll brings
   PushExtendedKey(key::Up);
   PushExtendedKey(key::F1);
   std::vector<uint8_t> program;

@@ -69,7 +69,8 @@ TEST(DisplayMemoryTest, ReadsTheSelectedPlaneAndWritesThePlanesOfTheMapMask) {
 }
 
 TEST(DisplayMemoryTest, FillSpanMatchesPixelByPixelAcrossByteBorders) {
-  const int spans[][2] = {{0, 0}, {0, 7}, {3, 5}, {7, 8}, {5, 20}, {8, 15}, {1, 38}, {0, 39}, {-5, 50}};
+  const int spans[][2] = {{0, 0},  {0, 7},  {3, 5},  {7, 8},  {5, 20},
+                          {8, 15}, {1, 38}, {0, 39}, {-5, 50}};
   for (const auto& s : spans) {
     SCOPED_TRACE(testing::Message() << s[0] << ".." << s[1]);
     DisplayMemory a(40, 3), b(40, 3);
@@ -85,8 +86,10 @@ TEST(DisplayMemoryTest, EveryChangeOfMemoryAdvancesTheGeneration) {
   DisplayMemory d(32, 8);
   const uint8_t byte = 0xFF;
   const std::function<void()> changes[] = {
-      [&] { d.SetPixel(1, 1, 3); },          [&] { d.XorPixel(1, 1, 3); },
-      [&] { d.FillSpan(0, 9, 2, 5); },       [&] { d.WriteBytes(4, &byte, 1); },
+      [&] { d.SetPixel(1, 1, 3); },
+      [&] { d.XorPixel(1, 1, 3); },
+      [&] { d.FillSpan(0, 9, 2, 5); },
+      [&] { d.WriteBytes(4, &byte, 1); },
       [&] { d.Clear(); },
   };
   uint64_t g = d.Generation();
@@ -99,7 +102,7 @@ TEST(DisplayMemoryTest, EveryChangeOfMemoryAdvancesTheGeneration) {
 
 TEST(PaletteTest, EgaColoursAndPowerOnRegisters) {
   const std::pair<uint8_t, uint32_t> colours[] = {
-      {0, 0x000000}, {1, 0x0000AA}, {2, 0x00AA00}, {4, 0xAA0000}, {7, 0xAAAAAA},
+      {0, 0x000000},  {1, 0x0000AA},  {2, 0x00AA00},  {4, 0xAA0000},  {7, 0xAAAAAA},
       {20, 0xAA5500}, {56, 0x555555}, {57, 0x5555FF}, {62, 0xFFFF55}, {63, 0xFFFFFF}};
   for (const auto& [value, rgb] : colours) EXPECT_EQ(EgaColourRgb(value), rgb) << int(value);
   const PaletteRegisters expected = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63, 0};

@@ -125,7 +125,7 @@ TEST_F(FilesTest, ExactLookupsAndReadingOnlyOpenWhatTheyMay) {
       {"abc.flm", NameMatch::AnyCase, dosOk, dosOk},
       {"abc.flm", NameMatch::Exact, dosFileNotFound, dosFileNotFound},
       {"ABC.FLM", NameMatch::Exact, dosOk, dosOk},
-      {"Nur.flm", NameMatch::AnyCase, dosAccessDenied, dosOk},  // for every user
+      {"Nur.flm", NameMatch::AnyCase, dosAccessDenied, dosOk},             // for every user
       {"Rohr.flm", NameMatch::AnyCase, dosAccessDenied, dosAccessDenied},  // at once
   };
   for (const Case& c : cases) {
@@ -206,7 +206,8 @@ TEST_F(FilesTest, TruncateCutsTheOpenFileBack) {
 // Names looked up as names: every spelling in any letter case, wildcards as plain characters.
 TEST_F(FilesTest, EntriesNamedFindsEverySpellingAndNoPattern) {
   for (const char* name : {"Test.flm", "TEST.flm", "test.FLM", "Tast.flm", "*.flm"}) Put(name, "x");
-  EXPECT_EQ(EntriesNamed("test.flm"), (std::vector<std::string>{"TEST.flm", "Test.flm", "test.FLM"}));
+  EXPECT_EQ(EntriesNamed("test.flm"),
+            (std::vector<std::string>{"TEST.flm", "Test.flm", "test.FLM"}));
   EXPECT_EQ(EntriesNamed("*.flm"), std::vector<std::string>{"*.flm"});
   EXPECT_TRUE(EntriesNamed("T?st.flm").empty());
   EXPECT_TRUE(EntriesNamed("../Test.flm").empty());

@@ -13,10 +13,9 @@ using platform::Utf8;
 
 TEST(Cp437Test, CharactersOfTheProgramTextsHaveTheirCodes) {
   const std::pair<const char*, unsigned char> cases[] = {
-      {"ä", 0x84}, {"ö", 0x94}, {"ü", 0x81}, {"Ä", 0x8E}, {"Ö", 0x99}, {"Ü", 0x9A},
-      {"ß", 0xE1}, {"√", 0xFB}, {"█", 0xDB}, {"│", 0xB3}, {"─", 0xC4}, {"°", 0xF8},
-      {"╔", 0xC9}, {"╝", 0xBC}, {"µ", 0xE6}, {"±", 0xF1}, {"²", 0xFD}, {"é", 0x82},
-      {" ", 0x20}, {"~", 0x7E}, {"A", 0x41},
+      {"ä", 0x84}, {"ö", 0x94}, {"ü", 0x81}, {"Ä", 0x8E}, {"Ö", 0x99}, {"Ü", 0x9A}, {"ß", 0xE1},
+      {"√", 0xFB}, {"█", 0xDB}, {"│", 0xB3}, {"─", 0xC4}, {"°", 0xF8}, {"╔", 0xC9}, {"╝", 0xBC},
+      {"µ", 0xE6}, {"±", 0xF1}, {"²", 0xFD}, {"é", 0x82}, {" ", 0x20}, {"~", 0x7E}, {"A", 0x41},
   };
   for (const auto& [utf8, code] : cases) {
     EXPECT_EQ(Cp437(utf8), std::string(1, static_cast<char>(code))) << utf8;

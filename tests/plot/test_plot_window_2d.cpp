@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "graphics/graph.h"
 #include "graphics/headless_screen_test.h"
 #include "machine/backend.h"
-#include "graphics/graph.h"
 #include "plot/plot_window_2d.h"
 
 namespace {
@@ -32,7 +32,10 @@ TEST_F(PlotWindowTest, ObliqueAxisIsSixtySevenAndAHalfDegrees) {
 TEST_F(PlotWindowTest, MapsTheWorldRangeOntoTheWindowEdges) {
   PlotWindow2D w;
   w.Init(0, 0, 640, 400, -10, 10, -5, 5);
-  struct Case { real world; int16_t column; } xs[] = {{-10, 0}, {0, 320}, {10, 640}, {-5, 160}};
+  struct Case {
+    real world;
+    int16_t column;
+  } xs[] = {{-10, 0}, {0, 320}, {10, 640}, {-5, 160}};
   for (const auto& c : xs) EXPECT_EQ(w.ToScreenX(c.world), c.column) << c.world;
   EXPECT_EQ(w.ToScreenY(w.yMax), 0);
   EXPECT_EQ(w.ToScreenY(w.yMin), 400);
@@ -63,8 +66,10 @@ TEST_F(PlotWindowTest, ConversionsRoundHalvesToEven) {
 
 TEST_F(PlotWindowTest, FarPointsClampTo32766) {
   // One pixel per metre: 100000 m maps to 100319 pixels before the clamp.
-  struct Case { real world; int16_t expected; } cases[] = {
-      {100000, 32766}, {-100000, -32766}, {1e30L, 32766}, {-1e30L, -32766}};
+  struct Case {
+    real world;
+    int16_t expected;
+  } cases[] = {{100000, 32766}, {-100000, -32766}, {1e30L, 32766}, {-1e30L, -32766}};
   for (const auto& c : cases) {
     EXPECT_EQ(window_.ToScreenX(c.world), c.expected) << c.world;
     EXPECT_EQ(window_.ToScreenY(-c.world), c.expected) << c.world;
@@ -76,10 +81,14 @@ TEST_F(PlotWindowTest, FarPointsClampTo32766) {
   EXPECT_EQ(window_.ObliqueX(1e30L, 1e30L), 32767);
   EXPECT_EQ(window_.ObliqueX(-1e30L, -1e30L), -32768);
   // A clamped plain term and a small depth term: their sum is rounded as it is.
-  struct Sum { real x, depth; int16_t expected; } sums[] = {
-      {1e30L, 0, 32766},       {1e30L, 1.0L / plot::obliqueCos, 32767},
-      {-1e30L, 0, -32766},     {-1e30L, -1.0L / plot::obliqueCos, -32767},
-      {-1e30L, -2.0L / plot::obliqueCos, -32768}};
+  struct Sum {
+    real x, depth;
+    int16_t expected;
+  } sums[] = {{1e30L, 0, 32766},
+              {1e30L, 1.0L / plot::obliqueCos, 32767},
+              {-1e30L, 0, -32766},
+              {-1e30L, -1.0L / plot::obliqueCos, -32767},
+              {-1e30L, -2.0L / plot::obliqueCos, -32768}};
   for (const auto& c : sums) EXPECT_EQ(window_.ObliqueX(c.x, c.depth), c.expected) << c.depth;
 }
 

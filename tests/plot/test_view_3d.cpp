@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "graphics/graph.h"
 #include "graphics/headless_screen_test.h"
 #include "machine/backend.h"
-#include "graphics/graph.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 
@@ -22,16 +22,18 @@ class View3DTest : public testing_support::HeadlessScreenTest {
     HeadlessScreenTest::SetUp();
     state::ResetState();
     // The box of range 1 on the drawing area of a 640 x 480 screen.
-    view_.Init(0, 18, 639, 461, 1500, -320 / 1.3L, 320 * 1.1L, -320 / 1.3L, 320 * 1.1L,
-               -240 * 0.6L, 240 * 1.5L);
+    view_.Init(0, 18, 639, 461, 1500, -320 / 1.3L, 320 * 1.1L, -320 / 1.3L, 320 * 1.1L, -240 * 0.6L,
+               240 * 1.5L);
   }
   View3D view_;
 };
 
 TEST_F(View3DTest, SineTableHoldsWholeDegreesScaledBy16384) {
-  struct Case { int index; int16_t value; } cases[] = {
-      {0, 0}, {30, 8192}, {90, 16384}, {180, 0}, {210, -8192}, {270, -16384}, {360, 0},
-      {15, 4240}, {75, 15826}, {300, -14189}};
+  struct Case {
+    int index;
+    int16_t value;
+  } cases[] = {{0, 0},        {30, 8192}, {90, 16384}, {180, 0},    {210, -8192},
+               {270, -16384}, {360, 0},   {15, 4240},  {75, 15826}, {300, -14189}};
   for (const auto& c : cases) EXPECT_EQ(view_.sinTable[c.index], c.value) << c.index;
   for (int i = 0; i <= 180; ++i) EXPECT_EQ(view_.sinTable[180 + i], -view_.sinTable[i]) << i;
   EXPECT_EQ(view_.CosDeg(210), -14189);
@@ -64,7 +66,10 @@ TEST_F(View3DTest, ScaleToFixedIsInHundredthsOfAPixel) {
 }
 
 TEST_F(View3DTest, RotateTruncatesEachQuotientTowardsZero) {
-  struct Case { int32_t ix, iy, iz; int32_t h, d, v; } cases[] = {
+  struct Case {
+    int32_t ix, iy, iz;
+    int32_t h, d, v;
+  } cases[] = {
       // -8192000 / 16884 = -485.2; t = -14189000 / 15000 = -945.9; d, v = -912.8, -244.6
       {1000, 0, 0, -485, -912, -244},
       {-1000, 0, 0, 485, 912, 244},
@@ -94,9 +99,13 @@ TEST_F(View3DTest, PerspectiveShrinksWithDepthAndClampsAtTheScreenLimits) {
   EXPECT_EQ(view_.PerspectiveX(10000, 150000, 0), 339 + 50);  // twice as far, half the offset
   EXPECT_EQ(view_.PerspectiveY(0, 0, 10000), 219 - 100);
   EXPECT_EQ(view_.PerspectiveY(0, 0, -10000), 219 + 100);
-  struct Case { int32_t h, v; int16_t x, y; } clamps[] = {
-      {100000, 100000, 339 + 800, 219 - 600}, {-100000, -100000, 339 - 800, 219 + 600},
-      {80000, 60000, 339 + 800, 219 - 600}, {79900, 59900, 339 + 799, 219 - 599}};
+  struct Case {
+    int32_t h, v;
+    int16_t x, y;
+  } clamps[] = {{100000, 100000, 339 + 800, 219 - 600},
+                {-100000, -100000, 339 - 800, 219 + 600},
+                {80000, 60000, 339 + 800, 219 - 600},
+                {79900, 59900, 339 + 799, 219 - 599}};
   for (const auto& c : clamps) {
     EXPECT_EQ(view_.PerspectiveX(c.h, 0, c.v), c.x) << c.h;
     EXPECT_EQ(view_.PerspectiveY(c.h, 0, c.v), c.y) << c.v;
@@ -125,7 +134,9 @@ TEST_F(View3DTest, ProjectAgreesWithTheThreeStages) {
 
 TEST_F(View3DTest, TurnAndMirroredProjectionAgreeWithTheSingleSteps) {
   // The turn by its formula, far outside the box too, where the products need 64 bits.
-  struct Angles { int16_t a, b; } angles[] = {{210, 15}, {-250, 40}, {0, 0}, {90, -90}, {333, 181}};
+  struct Angles {
+    int16_t a, b;
+  } angles[] = {{210, 15}, {-250, 40}, {0, 0}, {90, -90}, {333, 181}};
   const int32_t coordinates[] = {-2000000000, -131071, -31950, -1, 0, 7, 16884, 22150, 1999999999};
   for (const auto& an : angles)
     for (int32_t ix : coordinates)
@@ -136,9 +147,12 @@ TEST_F(View3DTest, TurnAndMirroredProjectionAgreeWithTheSingleSteps) {
           const int64_t t = (ix * ca + iy * sa) / 15000;
           int32_t h, d, v;
           view_.Rotate(ix, iy, iz, an.a, an.b, h, d, v);
-          ASSERT_EQ(h, static_cast<int32_t>((ix * sa - iy * ca) / 16884)) << ix << " " << iy << " " << iz;
-          ASSERT_EQ(d, static_cast<int32_t>((t * cb - iz * sb) / 16384)) << ix << " " << iy << " " << iz;
-          ASSERT_EQ(v, static_cast<int32_t>((t * sb + iz * cb) / 16384)) << ix << " " << iy << " " << iz;
+          ASSERT_EQ(h, static_cast<int32_t>((ix * sa - iy * ca) / 16884))
+              << ix << " " << iy << " " << iz;
+          ASSERT_EQ(d, static_cast<int32_t>((t * cb - iz * sb) / 16384))
+              << ix << " " << iy << " " << iz;
+          ASSERT_EQ(v, static_cast<int32_t>((t * sb + iz * cb) / 16384))
+              << ix << " " << iy << " " << iz;
         }
   // Other divisors are obeyed as well.
   view_.horizontalDivisor = 2 * 16884;

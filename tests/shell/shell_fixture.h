@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/options.h"
 #include "field/extra_lines.h"
 #include "field/field_line.h"
 #include "field/picture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
+#include "graphics/graph.h"
 #include "machine/console.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 #include "machine/mouse_driver.h"
-#include "backends/options.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"

@@ -61,8 +61,12 @@ TEST_F(AnimateTest, EveryFrameIsThePictureOfItsStepAndThePeriodRepeats) {
     int frames;
   } cases[] = {
       {"the start settings", {}, 20},
-      {"3-D with curves, range 2", {"--steps-per-period", "10", "--3d", "--curves", "--range", "2"}, 10},
-      {"half plane with energy flow, print", {"--steps-per-period", "10", "--half", "--flow", "--print"}, 10},
+      {"3-D with curves, range 2",
+       {"--steps-per-period", "10", "--3d", "--curves", "--range", "2"},
+       10},
+      {"half plane with energy flow, print",
+       {"--steps-per-period", "10", "--half", "--flow", "--print"},
+       10},
       {"mono on EGA", {"--steps-per-period", "10", "--mono", "--adapter", "ega"}, 10},
   };
   for (const Case& c : cases) {

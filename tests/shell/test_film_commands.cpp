@@ -9,8 +9,8 @@
 #include "film/film_choose.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
-#include "film/film_record.h"
 #include "film/film_fixture.h"
+#include "film/film_record.h"
 #include "machine/display.h"
 #include "machine/files.h"
 #include "shell/menus.h"
@@ -248,7 +248,8 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
          s.Key(platform::key::Enter);
        },
        ""},
-      {"name dialog cancelled", [](testing_support::ScriptBackend& s) { s.Key(platform::key::Esc); }, ""},
+      {"name dialog cancelled",
+       [](testing_support::ScriptBackend& s) { s.Key(platform::key::Esc); }, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,14 +382,13 @@ const TwinCase kTwinCases[] = {
     {"a name as long as a row and one longer",
      {{"Abcdefgh.flm"}, {"Abcdefghi.flm"}},
      {"Abcdefgh.flm", "Abcdefghi.flm"}},
-    {"characters the name dialog does not take", {{"x-y.flm"}, {"sp ace.flm"}},
+    {"characters the name dialog does not take",
+     {{"x-y.flm"}, {"sp ace.flm"}},
      {"sp ace.flm", "x-y.flm"}},
     {"a backslash, which no file name here holds", {{"A\\B.flm"}, {"AB.flm"}}, {"AB.flm"}},
     {"the extension in capitals", {{"Test.FLM"}, {"Test.flm"}}, {"Test.FLM", "Test.flm"}},
     {"names in other letter case", {{"TEST.flm"}, {"Test.flm"}}, {"TEST.flm", "Test.flm"}},
-    {"old films in other letter case",
-     {{"ALT.flm", 5}, {"Alt.flm", 5}},
-     {"ALT.flm", "Alt.flm"}},
+    {"old films in other letter case", {{"ALT.flm", 5}, {"Alt.flm", 5}}, {"ALT.flm", "Alt.flm"}},
     {"an old film without frame files beside its twin",
      {{"ALT.flm", 5}, {"Alt.flm", 5, 0}},
      {"ALT.flm", "Alt.flm"}},
@@ -510,7 +510,8 @@ TEST_F(FilmCommandTest, DeletingAnOldFilmThatClaimsEveryFrameLooksAtTheFolderOnc
   film::DeleteFilm(film::filmState);
   EXPECT_LE(platform::DirectoryReads() - reads, 3u);
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(dir_)) left.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"ALT.3", "Alt.01", "Alt.x", "Andere.flm"}));
 }
@@ -543,7 +544,10 @@ TEST_F(FilmCommandTest, FilmWithoutAnyFrameIsRemoved) {
 }
 
 TEST_F(FilmCommandTest, NameDialogTakesEightCharactersAFileNameCanHold) {
-  struct Case { const char* typed; const char* file; } cases[] = {
+  struct Case {
+    const char* typed;
+    const char* file;
+  } cases[] = {
       {"ABCDEFGHI", "ABCDEFGI.flm"},
       {"A\\B", "AB.flm"},
       {"a[]^_`z", "a[]^_`z.flm"},
@@ -588,8 +592,8 @@ TEST_F(FilmCommandTest, TheProgramsPaletteComesBackAfterShowingAndDeleting) {
 TEST_F(FilmCommandTest, WriteProtectedFilmIsShown) {
   WriteAll("Test.flm", NumberedFilm(2, 2));
   std::filesystem::permissions(Path("Test.flm"), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::group_read |
-                                                      std::filesystem::perms::others_read);
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
   int seen = -1;
   script_.Key(platform::key::Enter);
   script_.Do([&seen] { seen = ShownFrameMark(); }, 2000);

@@ -3,7 +3,6 @@
 // player cannot show gives a message for the command line and no message box; the recording
 // shows its progress in the window's title.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,12 +14,12 @@
 #include "film/film_commands.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
+#include "film/film_fixture.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
-#include "film/film_fixture.h"
-#include "machine/display.h"
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
+#include "machine/display.h"
 #include "shell/menus.h"
 #include "state/sim_state.h"
 
@@ -106,7 +105,8 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
 
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "tEsT.FLM", exported, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "tEsT.FLM", exported, error))
+      << error;
   EXPECT_EQ(exported.name, "Test");
   EXPECT_EQ(exported.frames, 10);
   EXPECT_EQ(exported.top, kBandTop);
@@ -130,7 +130,8 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
   for (uint16_t n = 1; n <= 10; ++n) {
     int w = 0, h = 0;
     std::vector<uint32_t> rgb;
-    ASSERT_TRUE(platform::ReadRgbPng(Path(film::FramePngName("Test", n)).string(), w, h, rgb, error))
+    ASSERT_TRUE(
+        platform::ReadRgbPng(Path(film::FramePngName("Test", n)).string(), w, h, rgb, error))
         << error;
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 2 * kBandRows);
@@ -163,7 +164,8 @@ TEST_F(FilmExportTest, TheToolsFindTheFilmOfExactlyThatName) {
     SCOPED_TRACE(c.name);
     film::ExportedFilm exported;
     std::string error;
-    const bool opened = film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
+    const bool opened =
+        film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
     EXPECT_EQ(opened, c.exported != nullptr) << error;
     if (c.exported) {
       EXPECT_EQ(exported.name, c.exported);
@@ -180,13 +182,15 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   WriteAll("Test.flm", NumberedFilm(3, 3));
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Test", exported, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Test", exported, error))
+      << error;
   std::filesystem::remove(Path("Test.flm"));
   ASSERT_TRUE(film::ExportGif(exported, Path("Test.gif").string(), {}, error)) << error;
   EXPECT_EQ(gifdecoding::Decode(Path("Test.gif").string()).frames.size(), 3u);
 
   WriteAll("Alt.flm", Header(5, 2));
-  for (uint8_t n = 1; n <= 2; ++n) WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, n));
+  for (uint8_t n = 1; n <= 2; ++n)
+    WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, n));
   film::ExportedFilm old;
   ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Alt", old, error)) << error;
   std::filesystem::remove(Path("Alt.2"));
@@ -252,14 +256,16 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
        [&](FilmExportTest& t) { t.WriteAll("Test.flm", halfFrame(Header(7, 256))); },
        "no complete frame", 0},
       {"a link to nowhere", "Test",
-       [](FilmExportTest& t) { std::filesystem::create_symlink("Nirgends.flm", t.Path("Test.flm")); },
+       [](FilmExportTest& t) {
+         std::filesystem::create_symlink("Nirgends.flm", t.Path("Test.flm"));
+       },
        "cannot be opened", 0},
       {"a pipe of the film's name", "Test",
        [](FilmExportTest& t) { ASSERT_EQ(::mkfifo(t.Path("Test.flm").c_str(), 0644), 0); },
        "cannot be opened", 0},
       {"a recording cut off after three frames", "test",
-       [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); },
-       nullptr, 3},
+       [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); }, nullptr,
+       3},
       {"a write-protected film", "Test",
        [&](FilmExportTest& t) {
          t.WriteAll("Test.flm", halfFrame(NumberedFilm(3, 256)));
@@ -275,7 +281,8 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     c.make(*this);
     film::ExportedFilm exported;
     std::string error;
-    const bool opened = film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
+    const bool opened =
+        film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
     EXPECT_EQ(film::filmState.lastMessage, "");
     if (c.message) {
       EXPECT_FALSE(opened);

@@ -3,10 +3,10 @@
 // in the picture and the start with --half.
 #include <gtest/gtest.h>
 
+#include "backends/options.h"
 #include "field/field_line.h"
 #include "field/start_points.h"
 #include "platform/cp437.h"
-#include "backends/options.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -151,7 +151,12 @@ TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
 // A left click adds the line through the clicked point of the half plane, a right click the
 // line through the nearest point of the 20-pixel lattice.
 TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
-  struct Case { int x, y; uint16_t buttons; int16_t pointX, pointY; int worldX, worldY; };
+  struct Case {
+    int x, y;
+    uint16_t buttons;
+    int16_t pointX, pointY;
+    int worldX, worldY;
+  };
   const Case cases[] = {{100, 100, 1, 100, 100, 100, 140}, {107, 113, 2, 100, 120, 100, 120}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
@@ -165,9 +170,8 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
     EXPECT_EQ(state::loop.pointY, c.pointY);
     EXPECT_EQ(shell::plotWindow.ToWorldX(state::loop.pointX), c.worldX);
     EXPECT_EQ(shell::plotWindow.ToWorldY(state::loop.pointY), c.worldY);
-    EXPECT_EQ(field::lines.back().startX,
-              field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
-                                      static_cast<int16_t>(c.worldY)));
+    EXPECT_EQ(field::lines.back().startX, field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
+                                                                  static_cast<int16_t>(c.worldY)));
   }
 }
 

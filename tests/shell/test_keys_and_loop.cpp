@@ -85,8 +85,8 @@ TEST_F(LoopTest, VerticalCursorStepFollowsTheAspectRatio) {
     int16_t step;
   };
   const Case cases[] = {{platform::Adapter::Vga, 0, 10},
-                        {platform::Adapter::Herc, 0, 8},   // 7.5
-                        {platform::Adapter::Ega, 0, 8},    // 7.75
+                        {platform::Adapter::Herc, 0, 8},    // 7.5
+                        {platform::Adapter::Ega, 0, 8},     // 7.75
                         {platform::Adapter::Vga, 0.25, 2},  // 2.5
                         {platform::Adapter::Vga, 1.25, 12},
                         // 10 × 0.35 lies just below 3.5 in the extended real; in double it
@@ -185,8 +185,8 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     int added;
   };
   using state::LoopState;
-  const Case cases[] = {{LoopState::active, false, 1}, {LoopState::idle, false, 0},
-                        {LoopState::active, true, 0}};
+  const Case cases[] = {
+      {LoopState::active, false, 1}, {LoopState::idle, false, 0}, {LoopState::active, true, 0}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -197,8 +197,7 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
     shell::HandleKey();
-    EXPECT_EQ(field::lines.size(), before + c.added)
-        << "uiState " << static_cast<int>(c.uiState);
+    EXPECT_EQ(field::lines.size(), before + c.added) << "uiState " << static_cast<int>(c.uiState);
     if (c.uiState == LoopState::active) {
       EXPECT_EQ(state::loop.pointX, 100);
       EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";

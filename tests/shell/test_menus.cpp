@@ -37,6 +37,8 @@ class MenuTest : public ShellTest {
 };
 
 TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
+  // One entry a line, as the menus show them.
+  // clang-format off
   const std::vector<EntryText> table{
     {&ui::menuBar, 1, "   Datei ", " D a t e n v e r w a l t u n g "},
     {&ui::menuBar, 2, "   Service ", " Verschiedene  Einstellungen  vornehmen. "},
@@ -75,19 +77,22 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
     {&shell::stepsMenu, 2, "    - Zeitschritt ", " Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. "},
     {&shell::stepsMenu, 3, "------------------------", " "},
   };
+  // clang-format on
   for (const EntryText& e : table) ExpectEntry(e);
 
   for (int n = 1; n <= 7; ++n) {
     const std::string number = std::to_string(10 * n);
     const std::string text = " " + number + " Schritte pro Periode";
-    const std::string description = "    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ";
+    const std::string description =
+        "    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ";
     ExpectEntry({&shell::stepsMenu, n + 3, text.c_str(), description.c_str()});
   }
-  const char* lengthTexts[] = {"10 Bilder pro Periode", "  20    \" ", "  30    \" ", "  40    \" ",
-                               "  50    \" ", "  60    \" ", "  70    \" ", "  80    \" ",
-                               "  90    \" ", " 100  Bilder   "};
+  const char* lengthTexts[] = {
+      "10 Bilder pro Periode", "  20    \" ", "  30    \" ", "  40    \" ", "  50    \" ",
+      "  60    \" ",           "  70    \" ", "  80    \" ", "  90    \" ", " 100  Bilder   "};
   for (int n = 1; n <= 10; ++n) {
-    ExpectEntry({&film::filmLengthMenu, n, lengthTexts[n - 1], "Zahl   der   Bilder   pro   Periode."});
+    ExpectEntry(
+        {&film::filmLengthMenu, n, lengthTexts[n - 1], "Zahl   der   Bilder   pro   Periode."});
   }
   ExpectEntry({&film::filmListMenu, 1, "^^^  LADEN  ^^^  ", ""});
   for (int n = 2; n <= 9; ++n) {
@@ -109,10 +114,10 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
     int x1, y1, count;
   };
   const Place places[] = {
-      {&shell::fileMenu, left[1] + 2, 19, 3},       {&shell::serviceMenu, left[2] - 15, 19, 7},
-      {&shell::rangeMenu, left[3] - 10, 19, 4},     {&shell::viewMenu, left[4] - 10, 19, 7},
-      {&shell::filmMenu, left[5] - 10, 19, 7},      {&film::filmLengthMenu, left[5] - 10, 37, 10},
-      {&shell::stepsMenu, left[6] - 50, 19, 10},    {&film::filmListMenu, 100, 100, 10},
+      {&shell::fileMenu, left[1] + 2, 19, 3},    {&shell::serviceMenu, left[2] - 15, 19, 7},
+      {&shell::rangeMenu, left[3] - 10, 19, 4},  {&shell::viewMenu, left[4] - 10, 19, 7},
+      {&shell::filmMenu, left[5] - 10, 19, 7},   {&film::filmLengthMenu, left[5] - 10, 37, 10},
+      {&shell::stepsMenu, left[6] - 50, 19, 10}, {&film::filmListMenu, 100, 100, 10},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.menu->x1, p.x1) << p.menu->titles[1];
@@ -128,10 +133,13 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
 TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
   const char* const off3D = " 3D - Darstellung";
   const char* const on3D = " 2D - Darstellung";
-  const char* const padded3D = "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer ).";
-  const char* const padded2D = "       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).";
+  const char* const padded3D =
+      "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer ).";
+  const char* const padded2D =
+      "       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).";
   const char* const flowOn = "Energieströme zeigen";
-  const char* const flowOnText = "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).";
+  const char* const flowOnText =
+      "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).";
   const char* const flowOff = "keine Energieströme";
   const char* const flowOffText = "Die Richtungen des Poynting-Vektors werden nicht angezeigt.";
   struct Case {
@@ -140,23 +148,82 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     int linesPerGroup, lineSpacing, serviceCount;
     EntryText entry1, entry3, entry5;
   };
-  const EntryText curvesAsBuilt{&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
-                                "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
+  const EntryText curvesAsBuilt{
+      &shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
+      "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
   const EntryText flowAsBuilt{&shell::viewMenu, 5, flowOn, flowOnText};
   const Case cases[] = {
-      {{1}, true, false, false, 6, 12, 1, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
-      {{1, 1}, false, false, false, 6, 12, 7, {&shell::viewMenu, 1, off3D, padded3D}, curvesAsBuilt, flowAsBuilt},
-      {{5}, false, false, true, 1, 36, 7, {&shell::viewMenu, 1, off3D, padded3D},
-       curvesAsBuilt, {&shell::viewMenu, 5, flowOff, flowOffText}},
-      {{5, 1}, true, false, false, 6, 12, 1, {&shell::viewMenu, 1, on3D, padded2D}, curvesAsBuilt, flowAsBuilt},
-      {{1, 5}, false, false, true, 1, 36, 7, {&shell::viewMenu, 1, off3D, padded3D}, curvesAsBuilt,
-       {&shell::viewMenu, 5, flowOff, flowOffText}},
-      {{3}, false, true, false, 6, 12, 7,
-       {&shell::viewMenu, 1, off3D, "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
-       {&shell::viewMenu, 3, "kein E- u. H-Diagramm", "               Es  werden  nur  die  E-Linien  gezeigt.       "},
+      {{1},
+       true,
+       false,
+       false,
+       6,
+       12,
+       1,
+       {&shell::viewMenu, 1, on3D, padded2D},
+       curvesAsBuilt,
        flowAsBuilt},
-      {{3, 3}, false, false, false, 6, 12, 7,
-       {&shell::viewMenu, 1, off3D, "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
+      {{1, 1},
+       false,
+       false,
+       false,
+       6,
+       12,
+       7,
+       {&shell::viewMenu, 1, off3D, padded3D},
+       curvesAsBuilt,
+       flowAsBuilt},
+      {{5},
+       false,
+       false,
+       true,
+       1,
+       36,
+       7,
+       {&shell::viewMenu, 1, off3D, padded3D},
+       curvesAsBuilt,
+       {&shell::viewMenu, 5, flowOff, flowOffText}},
+      {{5, 1},
+       true,
+       false,
+       false,
+       6,
+       12,
+       1,
+       {&shell::viewMenu, 1, on3D, padded2D},
+       curvesAsBuilt,
+       flowAsBuilt},
+      {{1, 5},
+       false,
+       false,
+       true,
+       1,
+       36,
+       7,
+       {&shell::viewMenu, 1, off3D, padded3D},
+       curvesAsBuilt,
+       {&shell::viewMenu, 5, flowOff, flowOffText}},
+      {{3},
+       false,
+       true,
+       false,
+       6,
+       12,
+       7,
+       {&shell::viewMenu, 1, off3D,
+        "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
+       {&shell::viewMenu, 3, "kein E- u. H-Diagramm",
+        "               Es  werden  nur  die  E-Linien  gezeigt.       "},
+       flowAsBuilt},
+      {{3, 3},
+       false,
+       false,
+       false,
+       6,
+       12,
+       7,
+       {&shell::viewMenu, 1, off3D,
+        "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
        {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
         "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
        flowAsBuilt},
@@ -186,8 +253,8 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
 TEST_F(MenuTest, EveryDescriptionFitsTheStatusLine) {
   auto expectFit = [](const ui::MenuBase& menu, const char* name) {
     for (std::size_t i = 1; i <= menu.count; ++i) {
-      EXPECT_LE(menu.descriptions[i].size(), 79u) << name << " entry " << i << ": "
-                                                  << platform::Utf8(menu.descriptions[i]);
+      EXPECT_LE(menu.descriptions[i].size(), 79u)
+          << name << " entry " << i << ": " << platform::Utf8(menu.descriptions[i]);
     }
   };
   for (int round = 0; round < 2; ++round) {

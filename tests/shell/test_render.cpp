@@ -83,8 +83,7 @@ TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
       {"monochrome at 6 wavelengths, one step",
        [](RenderTest& t) { t.Choose(3, 4), t.Choose(2, 1); }, 1,
        request([](auto& r) { r.range = 4, r.mono = true, r.step = 1; })},
-      {"3-D", [](RenderTest& t) { t.Choose(4, 1); }, 0,
-       request([](auto& r) { r.view3D = true; })},
+      {"3-D", [](RenderTest& t) { t.Choose(4, 1); }, 0, request([](auto& r) { r.view3D = true; })},
       {"half plane with curves at 6 wavelengths, two steps",
        [](RenderTest& t) { t.Choose(3, 4), t.Choose(4, 3), t.Choose(4, 7); }, 2,
        request([](auto& r) { r.half = true, r.curves = true, r.range = 4, r.step = 2; })},
@@ -102,7 +101,8 @@ TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
     if (c.request.step) {
       EXPECT_EQ(state::settings.simTime, windowTime);
     }
-    EXPECT_NEAR(static_cast<double>(state::settings.simTime), static_cast<double>(windowTime), 1e-20);
+    EXPECT_NEAR(static_cast<double>(state::settings.simTime), static_cast<double>(windowTime),
+                1e-20);
   }
 }
 
@@ -120,7 +120,8 @@ TEST_F(RenderTest, PictureIsTheDrawingAreaOrTheWholeScreen) {
   ASSERT_EQ(area.height, a.y2 - a.y1 + 1);
   for (int y = 0; y < area.height; ++y)
     for (int x = 0; x < area.width; ++x)
-      ASSERT_EQ(area.rgb[y * area.width + x], screen[(y + a.y1) * 640 + x + a.x1]) << x << ", " << y;
+      ASSERT_EQ(area.rgb[y * area.width + x], screen[(y + a.y1) * 640 + x + a.x1])
+          << x << ", " << y;
 }
 
 }  // namespace

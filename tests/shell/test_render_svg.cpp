@@ -15,14 +15,14 @@
 #include "field/curves.h"
 #include "field/dipole_field.h"
 #include "field/field_line.h"
-#include "machine/display.h"
 #include "formats/svg_picture.h"
+#include "machine/display.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
-#include "state/sim_state.h"
 #include "shell_fixture.h"
+#include "state/sim_state.h"
 #include "ui/screen.h"
 
 namespace shelltest {
@@ -35,7 +35,9 @@ struct Polyline {
   std::vector<std::pair<real, real>> points;
 };
 
-uint32_t Hex(const std::string& text) { return static_cast<uint32_t>(std::stoul(text, nullptr, 16)); }
+uint32_t Hex(const std::string& text) {
+  return static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+}
 
 std::vector<Polyline> Polylines(const std::string& svg) {
   std::vector<Polyline> out;
@@ -181,7 +183,9 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
     const int copies =
         c.request.view3D
             ? (state::settings.showCurves ? 0 : 1) + (state::settings.mirrorLines ? 1 : 0)
-            : (state::settings.mirrorLines ? 2 : 0) + (!state::settings.showCurves ? 2 : state::settings.mirrorLines ? 0 : 1);
+            : (state::settings.mirrorLines ? 2 : 0) + (!state::settings.showCurves   ? 2
+                                                       : state::settings.mirrorLines ? 0
+                                                                                     : 1);
     std::multiset<std::size_t> expected, found;
     field::lines.ForEach([&](const field::FieldLine& line) {
       if (line.storedCount > 0 && InPicture(line, pic.png))
@@ -203,7 +207,8 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
 // (a, b) of the field plane to the screen.
 template <typename Map>
 real ContourDistance(real t, real a, real b, real flux0, Map map) {
-  const real ha = 1e-4L * std::max<real>(1, std::fabs(a)), hb = 1e-4L * std::max<real>(1, std::fabs(b));
+  const real ha = 1e-4L * std::max<real>(1, std::fabs(a)),
+             hb = 1e-4L * std::max<real>(1, std::fabs(b));
   const real fa = (Flux(t, a + ha, b) - Flux(t, a - ha, b)) / (2 * ha);
   const real fb = (Flux(t, a, b + hb) - Flux(t, a, b - hb)) / (2 * hb);
   const auto [xa1, ya1] = map(a + ha, b);
@@ -255,13 +260,15 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
     // The two walls of the 3-D picture: the field plane and its copy turned by 20 degrees.
     auto wall = [&](bool turned) {
       return [&, turned](real a, real b) {
-        const platform::ExactPoint p = turned ? v.ProjectExact(a * field::turnCos, a * field::turnSin, b)
-                                              : v.ProjectExact(0, a, b);
+        const platform::ExactPoint p =
+            turned ? v.ProjectExact(a * field::turnCos, a * field::turnSin, b)
+                   : v.ProjectExact(0, a, b);
         return std::pair<real, real>{p.x + 0.5L, p.y + 0.5L};
       };
     };
     const real dipoleX = c.request.view3D ? v.ProjectExact(0, 0, 0).x + 0.5L : 0;
-    const bool turnedOnRight = v.ProjectExact(100 * field::turnCos, 100 * field::turnSin, 0).x + 0.5L > dipoleX;
+    const bool turnedOnRight =
+        v.ProjectExact(100 * field::turnCos, 100 * field::turnSin, 0).x + 0.5L > dipoleX;
     real worst = 0, worstRounded = 0;
     int checked = 0;
     for (const Polyline& line : Polylines(pic.svg)) {
@@ -331,8 +338,9 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     // drawn obliquely in 2-D and across the axis in 3-D. Positions are pixel centres plus one half.
     auto mapOf = [&](bool isE) {
       return [&, isE](real a, real value) {
-        const platform::ExactPoint p = c.request.view3D ? (isE ? v.ProjectExact(0, a, value) : v.ProjectExact(-value, a, 0))
-                                                        : (isE ? w.ToScreenExact(a, value) : w.ObliqueExact(a, value));
+        const platform::ExactPoint p =
+            c.request.view3D ? (isE ? v.ProjectExact(0, a, value) : v.ProjectExact(-value, a, 0))
+                             : (isE ? w.ToScreenExact(a, value) : w.ObliqueExact(a, value));
         return std::pair<real, real>{p.x + 0.5L, p.y + 0.5L};
       };
     };
@@ -390,8 +398,9 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     // Values rounded to whole metres, as for the pixels, would lie visibly farther off.
     EXPECT_GT(worstRounded, 0.02L);
     RecordProperty(c.what, std::to_string(static_cast<double>(worst)) + " (rounded " +
-                               std::to_string(static_cast<double>(worstRounded)) + "), vertices E " +
-                               std::to_string(vertices[1]) + ", B " + std::to_string(vertices[0]));
+                               std::to_string(static_cast<double>(worstRounded)) +
+                               "), vertices E " + std::to_string(vertices[1]) + ", B " +
+                               std::to_string(vertices[0]));
   }
 }
 
@@ -421,7 +430,8 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
   const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
   std::size_t fieldLines = 0;
-  for (const Polyline& line : Polylines(svg)) fieldLines += line.colour == sense1 || line.colour == sense2;
+  for (const Polyline& line : Polylines(svg))
+    fieldLines += line.colour == sense1 || line.colour == sense2;
   EXPECT_EQ(fieldLines, 4 * inPicture);
 }
 
@@ -464,10 +474,12 @@ TEST_F(RenderSvgTest, PaperColoursGiveAWhitePictureWithDarkLines) {
                         luminance(paper[ui::colours.fieldLineColour2])),
               40);
     // The SVG: a white ground and every polyline dark.
-    EXPECT_NE(pic.svg.find("<rect width=\"640\" height=\"444\" fill=\"#ffffff\"/>"), std::string::npos);
+    EXPECT_NE(pic.svg.find("<rect width=\"640\" height=\"444\" fill=\"#ffffff\"/>"),
+              std::string::npos);
     const std::vector<Polyline> lines = Polylines(pic.svg);
     ASSERT_FALSE(lines.empty());
-    for (const Polyline& line : lines) EXPECT_LT(luminance(line.colour), 140) << std::hex << line.colour;
+    for (const Polyline& line : lines)
+      EXPECT_LT(luminance(line.colour), 140) << std::hex << line.colour;
   }
 }
 

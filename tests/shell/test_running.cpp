@@ -62,8 +62,8 @@ TEST_F(RunningTest, TheInstantFollowsTheClockAtEveryTempo) {
     uint32_t sleepMs;
     real share;  // of the period after the sleep
   } cases[] = {
-      {"", 4, 1000, 0.25L},    {">", 2, 500, 0.25L},     {">>", 1, 1250, 0.25L},
-      {"<", 8, 6000, 0.75L},   {"<<", 16, 4000, 0.25L},  {"<<<", 16, 12000, 0.75L},
+      {"", 4, 1000, 0.25L},   {">", 2, 500, 0.25L},    {">>", 1, 1250, 0.25L},
+      {"<", 8, 6000, 0.75L},  {"<<", 16, 4000, 0.25L}, {"<<<", 16, 12000, 0.75L},
       {">>>", 1, 3000, 0.0L},
   };
   for (const Case& c : cases) {
@@ -162,14 +162,17 @@ TEST_F(RunningTest, StoppingSnapsToTheNearestStepAndPlusGoesOnFromThere) {
 TEST_F(RunningTest, EachStoppingKeyAndClickStopsFirstAndThenActs) {
   struct Case {
     const char* what;
-    uint8_t key;      // 0: a click instead
+    uint8_t key;  // 0: a click instead
     uint16_t buttons;
     int32_t stepAfter;  // the run is stopped at step 5
     int16_t linesAdded;
   } cases[] = {
-      {"space", ' ', 0, 5, 0},       {"ESC", platform::key::Esc, 0, 5, 0},
-      {"Enter", platform::key::Enter, 0, 5, 1}, {"+", '+', 0, 6, 0},
-      {"-", '-', 0, 4, 0},           {"left click", 0, 1, 5, 1},
+      {"space", ' ', 0, 5, 0},
+      {"ESC", platform::key::Esc, 0, 5, 0},
+      {"Enter", platform::key::Enter, 0, 5, 1},
+      {"+", '+', 0, 6, 0},
+      {"-", '-', 0, 4, 0},
+      {"left click", 0, 1, 5, 1},
       {"right click", 0, 2, 5, 1},
   };
   for (const Case& c : cases) {

@@ -154,13 +154,13 @@ TEST_F(TitleScreenTest, PanelsFollowTheScreenSize) {
   // On 640 x 350 the column starts at row 87 and panel A spans rows 152 to 273.
   StartGraphics(platform::Adapter::Ega);
   capture.Script({uitest::Call([] {
-    // The first poll comes after the first cycle; the panels are all drawn by then.
-    const uint16_t outline = ui::colours.titleColour7;
-    EXPECT_EQ(uitest::ScreenPixel(100, 152), outline);
-    EXPECT_EQ(uitest::ScreenPixel(350, 273), outline);
-    EXPECT_NE(uitest::ScreenPixel(350, 274), outline);
-    EXPECT_EQ(uitest::ScreenPixel(1, 87 + 10), ui::colours.titleColour5);
-  })},
+                   // The first poll comes after the first cycle; the panels are all drawn by then.
+                   const uint16_t outline = ui::colours.titleColour7;
+                   EXPECT_EQ(uitest::ScreenPixel(100, 152), outline);
+                   EXPECT_EQ(uitest::ScreenPixel(350, 273), outline);
+                   EXPECT_NE(uitest::ScreenPixel(350, 274), outline);
+                   EXPECT_EQ(uitest::ScreenPixel(1, 87 + 10), ui::colours.titleColour5);
+                 })},
                  0);
   shell::ShowTitleScreen();
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/options.h"
 #include "film/film_fixture.h"
 #include "machine/files.h"
-#include "backends/options.h"
 #include "shell/tools.h"
 
 namespace {
@@ -71,10 +71,14 @@ class ToolOutputTest : public FilmTest {
     return {
         {"--render", {"--render", Path("picture.png").string()}, Path("picture.png"), "\x89PNG"},
         {"--export-gif under the film's name", {"--export-gif", "test"}, Path("Test.gif"), "GIF8"},
-        {"--export-gif under a given name", {"--export-gif", "Test", Path("given.gif").string()},
-         Path("given.gif"), "GIF8"},
-        {"--export-frames", {"--export-frames", "Test", Path("frames").string()},
-         Path("frames") / "Test-0001.png", "\x89PNG"},
+        {"--export-gif under a given name",
+         {"--export-gif", "Test", Path("given.gif").string()},
+         Path("given.gif"),
+         "GIF8"},
+        {"--export-frames",
+         {"--export-frames", "Test", Path("frames").string()},
+         Path("frames") / "Test-0001.png",
+         "\x89PNG"},
     };
   }
 };
@@ -100,9 +104,9 @@ TEST_F(ToolOutputTest, AFullDiskKeepsTheEarlierFileAndNamesTheFile) {
     std::string messages;
     EXPECT_EQ(Tool(o.args, messages), 1);
     platform::SetFileSizeLimit(std::nullopt);
-    EXPECT_NE(messages.find("orvantis: cannot write " + o.written.string() +
-                            ": No space left on device"),
-              std::string::npos)
+    EXPECT_NE(
+        messages.find("orvantis: cannot write " + o.written.string() + ": No space left on device"),
+        std::string::npos)
         << messages;
     EXPECT_EQ(Get(o.written), "the earlier file");
     EXPECT_EQ(Listing(o.written.parent_path()), before);

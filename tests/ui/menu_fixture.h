@@ -12,8 +12,10 @@ inline std::vector<ui::MenuItem> BarItems() {
   return {{C("   Datei "), C(" D a t e n v e r w a l t u n g ")},
           {C("   Service "), C(" Verschiedene  Einstellungen  vornehmen. ")},
           {C("   Bildbereich "), C(" Betrachtungsausschnitt  einstellen.")},
-          {C("   Anzeige  "), C(" Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. ")},
-          {C("    Film   "), C("E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n")},
+          {C("   Anzeige  "),
+           C(" Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. ")},
+          {C("    Film   "),
+           C("E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n")},
           {C("  Rechnung  "), C("Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter.")},
           {C(" "), ""}};
 }

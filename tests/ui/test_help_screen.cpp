@@ -106,8 +106,10 @@ TEST_F(UiTest, HelpEndPutsTheLastLineOnTheLastRow) {
   };
   const std::size_t n = lines.size();
   for (int row = 0; row < rows; ++row) {
-    EXPECT_EQ(ink(atEnd, row), drawn(n - rows + static_cast<std::size_t>(row))) << "row " << row << " after End";
-    EXPECT_EQ(ink(atHome, row), drawn(static_cast<std::size_t>(row))) << "row " << row << " after Home";
+    EXPECT_EQ(ink(atEnd, row), drawn(n - rows + static_cast<std::size_t>(row)))
+        << "row " << row << " after End";
+    EXPECT_EQ(ink(atHome, row), drawn(static_cast<std::size_t>(row)))
+        << "row " << row << " after Home";
   }
 }
 
@@ -124,9 +126,9 @@ TEST(HelpText, TheFirstPageNamesTheKeysMostNeeded) {
   auto heading = std::find(firstPage.begin(), firstPage.end(), "Die wichtigsten Tasten:");
   ASSERT_NE(heading, firstPage.end());
   for (const char* key : {"  +  ", "  -  ", "  ESC  ", "  Enter  ", "  F1  "}) {
-    EXPECT_TRUE(std::any_of(heading, firstPage.end(),
-                            [&](const std::string& line) { return line.rfind(key, 0) == 0; }))
-        << key;
+    EXPECT_TRUE(std::any_of(heading, firstPage.end(), [&](const std::string& line) {
+      return line.rfind(key, 0) == 0;
+    })) << key;
   }
 }
 

@@ -18,8 +18,7 @@ class InputDialogTest : public UiTest {
   std::string Ask(std::vector<Event> script, const std::string& initial = "Test") {
     for (const Event& e : script) backend.Script({e}, 20);
     std::string result = "unset";
-    ui::InputDialog(result, 100, 120, 1, 15, C("Bitte Dateinamen angeben"), 8, filmNames,
-                    initial);
+    ui::InputDialog(result, 100, 120, 1, 15, C("Bitte Dateinamen angeben"), 8, filmNames, initial);
     return result;
   }
   // Rows 154..159 of field cell n (1-based), above the cursor bar.
@@ -56,7 +55,12 @@ TEST_F(InputDialogTest, TheFilmPromptGivesA232By60Box) {
 
 TEST_F(InputDialogTest, EditingKeys) {
   const uint8_t bs = platform::key::Backspace, enter = platform::key::Enter;
-  struct Case { const char* name; std::string initial; std::string keys; std::string answer; };
+  struct Case {
+    const char* name;
+    std::string initial;
+    std::string keys;
+    std::string answer;
+  };
   const std::vector<Case> cases{
       {"accept proposal", "Test", {char(enter)}, "Test"},
       {"full field replaces the last", "", "ABCDEFGHI\r", "ABCDEFGI"},
@@ -78,9 +82,9 @@ TEST_F(InputDialogTest, EditingKeys) {
 }
 
 TEST_F(InputDialogTest, ExtendedKeysAreIgnored) {
-  EXPECT_EQ(Ask({Ext(platform::key::Left), Ext(platform::key::F1), Key('X'),
-                 Key(platform::key::Enter)}),
-            "TestX");
+  EXPECT_EQ(
+      Ask({Ext(platform::key::Left), Ext(platform::key::F1), Key('X'), Key(platform::key::Enter)}),
+      "TestX");
 }
 
 TEST_F(InputDialogTest, TheReplacedCharacterShowsInTheLastCell) {
@@ -108,7 +112,11 @@ TEST_F(InputDialogTest, BackspaceBlanksTheCellOnTheScreen) {
 }
 
 TEST_F(InputDialogTest, Buttons) {
-  struct Case { const char* name; std::vector<Event> script; std::string answer; };
+  struct Case {
+    const char* name;
+    std::vector<Event> script;
+    std::string answer;
+  };
   const std::vector<Case> cases{
       {"OK where the pointer starts", {Buttons(1), Buttons(0)}, "Test"},
       {"OK after typing", {Key('1'), Move(290, 160), Buttons(1), Buttons(0)}, "Test1"},
@@ -116,8 +124,9 @@ TEST_F(InputDialogTest, Buttons) {
       {"beside the buttons",
        {Move(200, 140), Buttons(1), Idle(3000), Buttons(0), Key(platform::key::Enter)},
        "Test"},
-      {"just above the OK row", {Move(290, 152), Buttons(1), Buttons(0), Key('x'),
-                                 Key(platform::key::Enter)}, "Testx"},
+      {"just above the OK row",
+       {Move(290, 152), Buttons(1), Buttons(0), Key('x'), Key(platform::key::Enter)},
+       "Testx"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Ask(c.script), c.answer) << c.name;

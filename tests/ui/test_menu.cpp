@@ -1,5 +1,5 @@
-#include "menu_fixture.h"
 #include "formats/json.h"
+#include "menu_fixture.h"
 #include "ui/ui_dump.h"
 
 namespace {
@@ -30,9 +30,9 @@ TEST_F(UiTest, BarHitZonesCoverEveryColumn) {
   ui::MenuBar bar;
   BuildBar(bar);
   // Column -> title; the gap before the last title belongs to it.
-  const std::vector<std::pair<uint16_t, int16_t>> cases{
-      {0, 1}, {72, 1}, {73, 2}, {161, 2}, {162, 3}, {379, 4}, {380, 5},
-      {469, 6}, {565, 6}, {566, 7}, {629, 7}, {639, 7}};
+  const std::vector<std::pair<uint16_t, int16_t>> cases{{0, 1},   {72, 1},  {73, 2},  {161, 2},
+                                                        {162, 3}, {379, 4}, {380, 5}, {469, 6},
+                                                        {565, 6}, {566, 7}, {629, 7}, {639, 7}};
   for (auto [x, title] : cases) {
     int16_t i = 0;
     ui::mouseX = x;
@@ -43,8 +43,8 @@ TEST_F(UiTest, BarHitZonesCoverEveryColumn) {
 
 TEST_F(UiTest, MenuBaseCountsUpToTheFirstEmptyTitleAndCutsTexts) {
   ui::PullDownMenu menu;
-  const std::string longDescription = C(
-      "Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag).");
+  const std::string longDescription =
+      C("Die Richtungen des Pointing-Vektors werden gezeigt (Farbänderung: halber Betrag).");
   ASSERT_EQ(longDescription.size(), 81u);
   BuildPullDown(menu, 50, 19,
                 {{"", "first"}, {std::string(35, 'x'), longDescription}, {"", ""}, {"later", ""}});
@@ -75,12 +75,16 @@ TEST_F(UiTest, PullDownGeometryFollowsItsItems) {
 TEST_F(UiTest, MenuHitTestBandsAndMargins) {
   ui::PullDownMenu menu;
   BuildPullDown(menu, 100, 19, RangeItems());  // x2 = 251, y2 = 89
-  struct Case { uint16_t x, y; int16_t item; bool leaves; };
+  struct Case {
+    uint16_t x, y;
+    int16_t item;
+    bool leaves;
+  };
   const std::vector<Case> cases{
       {150, 21, 9, false}, {150, 22, 1, false}, {150, 36, 1, false}, {150, 37, 9, false},
       {150, 38, 2, false}, {150, 84, 4, false}, {150, 88, 9, false},  // between and below bands
       {99, 88, 9, false},  {98, 88, 9, true},   {252, 88, 9, false}, {253, 88, 9, true},
-      {150, 11, 9, false}, {150, 10, 9, true},   {150, 98, 9, false}, {150, 99, 9, true}};
+      {150, 11, 9, false}, {150, 10, 9, true},  {150, 98, 9, false}, {150, 99, 9, true}};
   for (const Case& c : cases) {
     int16_t i = 9;
     ui::mouseX = c.x;
@@ -121,7 +125,8 @@ TEST_F(UiTest, BarLabelStandsFlushRightAndKeepsTheHighlights) {
   ui::ShowBarLabel(bar, {"t = 3/20 T", "t=3/20 T"});
   EXPECT_EQ(bar.label, "t=3/20 T");
   for (int x = 0; x <= 1 + 565; ++x) {
-    for (int y = 0; y < 18; ++y) ASSERT_EQ(ScreenPixel(x, y), PixelOf(empty, x, y)) << x << "," << y;
+    for (int y = 0; y < 18; ++y)
+      ASSERT_EQ(ScreenPixel(x, y), PixelOf(empty, x, y)) << x << "," << y;
   }
   EXPECT_GT(CountColour(1 + 574, 5, 1 + 637, 12, bar.entryColour), 30);
   EXPECT_EQ(CountColour(1 + 566, 1, 1 + 573, 16, bar.entryColour), 0);
@@ -200,7 +205,11 @@ TEST_F(BarTracking, MovingAcrossShowsEachDescriptionAndLeavingBelowChoosesNothin
 }
 
 TEST_F(BarTracking, ArrowKeysStopAtTheEnds) {
-  struct Case { int x; uint8_t arrow; int16_t title; };
+  struct Case {
+    int x;
+    uint8_t arrow;
+    int16_t title;
+  };
   for (const Case& c : {Case{20, platform::key::Left, 1}, Case{635, platform::key::Right, 7},
                         Case{100, platform::key::Right, 3}, Case{100, platform::key::Left, 1}}) {
     backend.Script({Move(c.x, 5), Idle(5), Ext(c.arrow), Idle(5), Key(platform::key::Enter)});
@@ -239,7 +248,10 @@ class PullDownTest : public UiTest {
 };
 
 TEST_F(PullDownTest, ArrowsAndEnterChooseAndTheScreenComesBack) {
-  struct Case { std::vector<uint8_t> arrows; int16_t item; };
+  struct Case {
+    std::vector<uint8_t> arrows;
+    int16_t item;
+  };
   const std::vector<Case> cases{{{}, 1},
                                 {{platform::key::Down, platform::key::Down}, 3},
                                 {std::vector<uint8_t>(6, platform::key::Down), 4},
@@ -277,8 +289,7 @@ TEST_F(PullDownTest, PointerChoosesAndLeavingCloses) {
 
 TEST_F(PullDownTest, OnlyTheKeepMarkVariantShowsThePresetMark) {
   const auto markPixels = [&](int item) {
-    return CountColour(152 + 5, 19 + 16 * item - 8, 152 + 12, 19 + 16 * item - 1,
-                       menu.entryColour);
+    return CountColour(152 + 5, 19 + 16 * item - 8, 152 + 12, 19 + 16 * item - 1, menu.entryColour);
   };
   for (bool keep : {false, true}) {
     menu.marks[1] = 2;
@@ -290,7 +301,10 @@ TEST_F(PullDownTest, OnlyTheKeepMarkVariantShowsThePresetMark) {
                       unmarked = markPixels(3);
                     }),
                     Key(platform::key::Esc)});
-    if (keep) ui::OpenPullDownKeepMark(menu); else ui::OpenPullDown(menu);
+    if (keep)
+      ui::OpenPullDownKeepMark(menu);
+    else
+      ui::OpenPullDown(menu);
     EXPECT_EQ(unmarked, 0);
     if (keep) {
       EXPECT_GT(marked, 0);
@@ -314,8 +328,8 @@ TEST_F(PullDownTest, MarksTwoAndThreeAreDrawnWhenSet) {
   std::vector<bool> drawn;
   backend.Script({Call([&] {
                     for (int item : {2, 3, 4})
-                      drawn.push_back(CountColour(157, 19 + 16 * item - 8, 164,
-                                                  19 + 16 * item - 1, menu.entryColour) > 0);
+                      drawn.push_back(CountColour(157, 19 + 16 * item - 8, 164, 19 + 16 * item - 1,
+                                                  menu.entryColour) > 0);
                   }),
                   Key(platform::key::Esc)});
   ui::OpenPullDownKeepMark(menu);
@@ -340,7 +354,8 @@ TEST_F(PullDownTest, LackOfMemoryRefusesTheMenuAndKeepsTheResult) {
 
 TEST_F(PullDownTest, CaptionStripComesAndGoes) {
   ui::PullDownMenu lengths;
-  std::vector<ui::MenuItem> items(10, ui::MenuItem{C("  20    \" "), C("Zahl   der   Bilder   pro   Periode.")});
+  std::vector<ui::MenuItem> items(
+      10, ui::MenuItem{C("  20    \" "), C("Zahl   der   Bilder   pro   Periode.")});
   items[9].title = C(" 100  Bilder   ");
   BuildPullDown(lengths, 370, 37, items);
   ui::ShowCaption(C(" Filmlänge "), lengths);

@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "menu_fixture.h"
 #include "machine/files.h"
+#include "menu_fixture.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -71,8 +71,9 @@ class FileListTest : public UiTest {
     platform::SetFileRoot(dir.string());
     std::vector<ui::MenuItem> items{{C("^^^  LADEN  ^^^  "), ""}};
     for (int r = 2; r <= 9; ++r)
-      items.push_back({std::string(14, ' '),
-                       C("             Auswählen   -   Laden mit Return oder linker Maustaste    ")});
+      items.push_back(
+          {std::string(14, ' '),
+           C("             Auswählen   -   Laden mit Return oder linker Maustaste    ")});
     items.push_back({C("vvv         vvv  "), ""});
     BuildPullDown(menu, 100, 100, items);
     PaintPattern();
@@ -109,7 +110,10 @@ std::vector<Event> Then(std::vector<Event> a, const std::vector<Event>& b) {
 
 TEST_F(FileListTest, ScrollsThroughTwelveNamesAndStopsAtBothEnds) {
   MakeFiles(12);
-  struct Case { std::vector<Event> script; std::string name; };
+  struct Case {
+    std::vector<Event> script;
+    std::string name;
+  };
   const uint8_t down = platform::key::Down, up = platform::key::Up;
   const Event enter = Key(platform::key::Enter);
   const std::vector<Case> cases{
@@ -155,9 +159,9 @@ TEST_F(FileListTest, EscapeLeavingAndEmptyRowsGiveAnEmptyName) {
 
 TEST_F(FileListTest, NoMatchOpensEmptyRows) {
   std::string rows;
-  EXPECT_EQ(Choose({Call([&] { rows = menu.titles[2] + menu.titles[9]; }),
-                    Key(platform::key::Enter)}),
-            "");
+  EXPECT_EQ(
+      Choose({Call([&] { rows = menu.titles[2] + menu.titles[9]; }), Key(platform::key::Enter)}),
+      "");
   EXPECT_EQ(rows, "");
 }
 

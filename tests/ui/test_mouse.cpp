@@ -24,7 +24,10 @@ TEST_F(UiTest, ShowAndHideAreNotCounted) {
 
 TEST_F(UiTest, DirectHideShowPairLeavesThePointerAsItWas) {
   for (bool shown : {false, true}) {
-    if (shown) ui::ShowMouse(); else ui::HideMouse();
+    if (shown)
+      ui::ShowMouse();
+    else
+      ui::HideMouse();
     ui::MouseCall(2);
     EXPECT_FALSE(platform::CurrentPointer().visible);
     ui::MouseCall(1);
@@ -130,7 +133,7 @@ TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
   const Case moves[] = {{100, 150, 100, 150},
                         {700, 500, 639, 479},  // clamped to the screen
                         {200, 300, 200, 300},
-                        {10, 10, 10, 10}};     // into the bar, as ESC puts it
+                        {10, 10, 10, 10}};  // into the bar, as ESC puts it
   for (const Case& c : moves) {
     ui::SetMousePos(c.x, c.y);
     int16_t x = 0, y = 0;

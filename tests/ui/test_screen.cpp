@@ -20,8 +20,9 @@ std::array<uint16_t, kRoles> RolesOf(const ui::ColourRoles& c) {
 }
 
 // In the order of ColourRoles.
-constexpr std::array<uint16_t, kRoles> kFullColour{15, 14, 15, 7, 4, 12, 1, 0, 7, 15, 8, 8, 14, 1,
-                                                   15, 13, 14, 12, 11, 6, 14, 7, 6, 2, 14, 15, 10, 11};
+constexpr std::array<uint16_t, kRoles> kFullColour{15, 14, 15, 7, 4,  12, 1,  0,  7,  15,
+                                                   8,  8,  14, 1, 15, 13, 14, 12, 11, 6,
+                                                   14, 7,  6,  2, 14, 15, 10, 11};
 // 1 where a two-colour scheme gives the foreground, 0 where it gives black.
 constexpr std::array<uint16_t, kRoles> kForeground{1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1,
                                                    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -103,16 +104,23 @@ TEST_P(ScreenAreaTest, BandsFollowTheScreenSize) {
   ExpectArea(ui::screenAreas[3], {1, 1, 2, 2});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenAreaTest,
-    ::testing::Values(
-        AreaCase{"vga640x480", platform::Adapter::Vga, {1, 1, 638, 16}, {0, 18, 639, 461},
-                 {1, 463, 638, 478}},
-        AreaCase{"ega640x350", platform::Adapter::Ega, {1, 1, 638, 16}, {0, 18, 639, 331},
-                 {1, 333, 638, 348}},
-        AreaCase{"herc720x348", platform::Adapter::Herc, {1, 1, 718, 16}, {0, 18, 719, 329},
-                 {1, 331, 718, 346}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenAreaTest,
+                         ::testing::Values(AreaCase{"vga640x480",
+                                                    platform::Adapter::Vga,
+                                                    {1, 1, 638, 16},
+                                                    {0, 18, 639, 461},
+                                                    {1, 463, 638, 478}},
+                                           AreaCase{"ega640x350",
+                                                    platform::Adapter::Ega,
+                                                    {1, 1, 638, 16},
+                                                    {0, 18, 639, 331},
+                                                    {1, 333, 638, 348}},
+                                           AreaCase{"herc720x348",
+                                                    platform::Adapter::Herc,
+                                                    {1, 1, 718, 16},
+                                                    {0, 18, 719, 329},
+                                                    {1, 331, 718, 346}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, SelectAreaMakesTheBandTheClippedViewport) {
   ui::SelectArea(1);
@@ -131,8 +139,15 @@ TEST_F(UiTest, InitScreenDrawsFramesAndTheHelpText) {
   EXPECT_EQ(ui::helpStatusText.size(), 79u);
   const int frame = ui::colours.frameColour;
   // The rectangles (0, 0, maxX, 17) and (0, maxY - 17, maxX, maxY).
-  for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 17}, {639, 17}, {320, 17}, {0, 462},
-                      {639, 479}, {320, 462}, {320, 479}}) {
+  for (auto [x, y] : {std::pair{0, 0},
+                      {639, 0},
+                      {0, 17},
+                      {639, 17},
+                      {320, 17},
+                      {0, 462},
+                      {639, 479},
+                      {320, 462},
+                      {320, 479}}) {
     EXPECT_EQ(ScreenPixel(x, y), frame) << x << "," << y;
   }
   EXPECT_EQ(ScreenPixel(320, 8), 0);

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
-#include "graphics/graph.h"
 #include "machine/mouse_driver.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -36,7 +36,10 @@ inline Event Buttons(uint16_t b) { return {Event::Kind::Buttons, b, 0, {}}; }
 inline Event Idle(int polls) { return {Event::Kind::Idle, polls, 0, {}}; }
 inline Event Call(std::function<void()> f) { return {Event::Kind::Call, 0, 0, std::move(f)}; }
 
-struct ToneEvent { uint16_t hz; uint64_t ms; };
+struct ToneEvent {
+  uint16_t hz;
+  uint64_t ms;
+};
 
 class ScriptBackend : public platform::Backend {
  public:
@@ -103,7 +106,8 @@ inline constexpr int kAboveStatusLine = 461;
 
 // Colour of a pixel in a snapshot.
 inline int PixelOf(const Snapshot& s, int x, int y) {
-  const std::size_t offset = static_cast<std::size_t>(y) * platform::Display().BytesPerRow() + x / 8;
+  const std::size_t offset =
+      static_cast<std::size_t>(y) * platform::Display().BytesPerRow() + x / 8;
   const int bit = 7 - x % 8;
   int colour = 0;
   for (int p = 0; p < 4; ++p) colour |= ((s[p][offset] >> bit) & 1) << p;
@@ -121,9 +125,9 @@ inline ::testing::AssertionResult SameScreen(const Snapshot& want, int lastRow =
     for (int x = 0; x < d.Width(); ++x)
       if (PixelOf(now, x, y) != PixelOf(want, x, y) && differing++ == 0) fx = x, fy = y;
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx
-                                       << ", " << fy << "): " << PixelOf(now, fx, fy)
-                                       << " instead of " << PixelOf(want, fx, fy);
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ, the first at (" << fx << ", " << fy
+         << "): " << PixelOf(now, fx, fy) << " instead of " << PixelOf(want, fx, fy);
 }
 
 // Colour of a screen pixel in absolute coordinates, whatever the viewport.
