@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "backends/input_feed.h"

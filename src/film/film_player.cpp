@@ -143,7 +143,8 @@ void Player::DrawControlPanel(const std::string& labels) const {
   Bar(1, 1, static_cast<int16_t>(GetMaxX() - 2), panelHeight);
   SetColor(panelTextColour);
   OutTextXY(1, 5, labels);
-  platform::CurrentBackend().SetStatusText(platform::Utf8(labels) + " – " + platform::Utf8(panelHint));
+  platform::CurrentBackend().SetStatusText(platform::Utf8(labels) + " – " +
+                                           platform::Utf8(panelHint));
 }
 
 void Player::BuildPointerGlyph() {

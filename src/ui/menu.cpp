@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "machine/backend.h"
 #include "graphics/graph.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"

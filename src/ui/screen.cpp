@@ -1,7 +1,7 @@
 #include "ui/screen.h"
 
-#include "machine/backend.h"
 #include "graphics/graph.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
