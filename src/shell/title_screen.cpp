@@ -1,5 +1,6 @@
 #include "shell/title_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -181,8 +182,12 @@ void ShowTitleScreen() {
   SetColor(c.curveEColour);
   OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 50),
             platform::Cp437(lang::Tr("Info-Datei:")));
-  OutTextXY(static_cast<int16_t>(panelLeftC + 110), static_cast<int16_t>(maxY - 50),
-            platform::Cp437(lang::InfoFileName(lang::CurrentLanguage())));
+  // The file's name stands at its column, or further left where a longer name (another
+  // language's) would leave the panel.
+  const std::string infoName = platform::Cp437(lang::InfoFileName(lang::CurrentLanguage()));
+  const int infoX =
+      std::min<int>(panelLeftC + 110, maxX - 20 - 8 * static_cast<int>(infoName.size()));
+  OutTextXY(static_cast<int16_t>(infoX), static_cast<int16_t>(maxY - 50), infoName);
   OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 35),
             platform::Cp437(lang::Tr("F1 = Hilfe")));
 

@@ -1,10 +1,10 @@
-#include "field/picture_title.h"
+#include "picture/picture_title.h"
 
 #include <cmath>
 
-#include "field/field_line.h"
 #include "lang/catalogue.h"
 #include "machine/backend.h"
+#include "picture/field_line.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
 

@@ -1,4 +1,4 @@
-#include "field/field_line.h"
+#include "picture/field_line.h"
 
 #include <algorithm>
 #include <atomic>
