@@ -136,7 +136,7 @@ async function chooseFromList(page, hand, film) {
 }
 
 async function mouseAlone(browser, url, films, errors) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 1000, height: 800 } });
   const page = await open(context, url + 'index.html?arg=x', errors);
   await page.setInputFiles('#film-upload', films);
   await page.waitForSelector('#film-list li[data-film="Bbb2.flm"]', { timeout: 20000 });
@@ -239,7 +239,7 @@ async function seriousViolations(page) {
 }
 
 async function keyboardAndReader(browser, url, films, errors) {
-  const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 1366, height: 768 } });
   const page = await open(context, url + 'index.html?arg=x', errors);
   await page.setInputFiles('#film-upload', films);
   await page.waitForSelector('#film-list li[data-film="Bbb2.flm"]', { timeout: 20000 });
@@ -353,7 +353,7 @@ async function keyboardAndReader(browser, url, films, errors) {
 
 // --- 5: "Bild als SVG" and the link wherever the program is -------------------------------------
 async function pictureEverywhere(browser, url, films, errors) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, acceptDownloads: true });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 1000, height: 800 }, acceptDownloads: true });
   const page = await open(context, url + 'index.html?arg=x', errors);
   await page.setInputFiles('#film-upload', films);
   await page.waitForSelector('#film-list li[data-film="Bbb2.flm"]', { timeout: 20000 });
@@ -398,7 +398,7 @@ async function pictureEverywhere(browser, url, films, errors) {
 
 // --- 6: two tabs record the same name ----------------------------------------------------------
 async function sameNameInTwoTabs(browser, url, errors) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 900, height: 700 } });
   // Each tab keeps what it hands to the store itself.
   await context.addInitScript(() => {
     const put = IDBObjectStore.prototype.put;
@@ -436,7 +436,7 @@ async function sameNameInTwoTabs(browser, url, errors) {
 
 // --- 7, 11: links that do not hold, a store that never answers -----------------------------------
 async function badLinksAndSilence(browser, url, errors) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 900, height: 700 } });
   const cases = [
     { hash: '#%ZZ', said: /%ZZ/ },
     { hash: '#range=2&%E0%A4%A=1', said: /%E0%A4%A/, range: 2 },
@@ -479,7 +479,7 @@ async function badLinksAndSilence(browser, url, errors) {
 
 // --- 8, 9: films read when wanted; a full store ---------------------------------------------------
 async function storeFaults(browser, url, deskFilm, errors) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 900, height: 700 } });
   let page = await open(context, url + 'index.html?arg=x', errors);
   // A large film (30 MB) put into the store as the page keeps films.
   await page.evaluate(async (head) => {
@@ -527,7 +527,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
 
   // The earlier page's store (version 1: a record per file, its bytes in pieces of 64 KB) is
   // put together into whole films once.
-  const earlier = await browser.newContext();
+  const earlier = await browser.newContext({ locale: 'de-DE' });
   const seed = await earlier.newPage();
   await seed.goto(url + 'orvantis.js');
   await seed.evaluate((film) => new Promise((resolve, reject) => {
@@ -549,7 +549,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
   await earlier.close();
 
   // A store that takes one film and refuses the second, as a full one does.
-  const fullContext = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const fullContext = await browser.newContext({ locale: 'de-DE', viewport: { width: 900, height: 700 } });
   await fullContext.addInitScript(() => {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (value, key) {
@@ -590,7 +590,7 @@ async function storeFaults(browser, url, deskFilm, errors) {
 
 // --- 11: uploads with names the program cannot take; the page after "S T O P" ----------------------
 async function uploadsAndStop(browser, url, work, deskFilm, errors) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 900, height: 700 } });
   const page = await open(context, url + 'index.html?arg=x', errors);
   const asked = [];
   page.on('dialog', async (dialog) => { asked.push(`${dialog.message()} [${dialog.defaultValue()}]`); await dialog.accept(dialog.defaultValue()); });
