@@ -4,6 +4,7 @@
 
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
@@ -152,6 +153,7 @@ void ShowStatus(const std::string& text) {
   platform::ClearViewPort();
   platform::SetColor(colours.textColour);
   platform::OutTextXY(1, 4, text);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(text));
 }
 
 namespace {
