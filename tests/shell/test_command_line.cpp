@@ -227,8 +227,9 @@ TEST(CommandLineTest, TheUsageTextsComeFromTheTable) {
   const std::string desktop = UsageText(Audience::Desktop);
   const std::string browser = UsageText(Audience::Browser);
   for (const OptionRow& row : OptionTable()) {
-    const std::string entry = "  " + std::string(row.name) +
-                              (row.placeholder.empty() ? "" : " " + std::string(row.placeholder));
+    const std::string entry = "\n  " + std::string(row.name) +
+                              (row.placeholder.empty() ? "" : " " + std::string(row.placeholder)) +
+                              " ";
     EXPECT_NE(desktop.find(entry), std::string::npos) << row.name;
     EXPECT_EQ(browser.find(entry) != std::string::npos, !row.desktopOnly) << row.name;
   }
