@@ -41,11 +41,18 @@
   }
 
   // --- Options from the address: "?adapter=ega&no-mouse&arg=x" is "--adapter=ega --no-mouse x".
-  var args = [], first = null;
+  var args = [], first = null, language = null;
   new URLSearchParams(location.search).forEach(function (value, name) {
     if (name === 'arg') first = value;
+    else if (name === 'lang') language = value;
     else args.push(value === '' ? '--' + name : '--' + name + '=' + value);
   });
+  // The language: "?lang=en" or "?lang=de", else the browser's (English for "en…", else German).
+  if (language === null) {
+    language = /^en\b/i.test(navigator.language || '') ? 'en' : 'de';
+  }
+  args.push('--lang=' + language);
+  if (language === 'en' || language === 'de') document.documentElement.lang = language;
 
   // --- A link to a picture: "#range=2&steps=30&step=5&3d&curves&flow&half" ------------------
   var period = 9.6e-7;

@@ -9,7 +9,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 [ -f "$OUT/CMakeCache.txt" ] || emcmake cmake -S "$SRC/web" -B "$OUT" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$OUT" -j "${JOBS:-2}" --target orv_field --target orv_shell >/dev/null
 LIBS=""
-for lib in shell film field ui plot state backends formats graphics machine platform; do
+for lib in shell film field ui plot state lang backends formats graphics machine platform; do
     [ -f "$OUT/src/$lib/liborv_$lib.a" ] && LIBS="$LIBS $OUT/src/$lib/liborv_$lib.a"
 done
 em++ -std=c++20 -O2 -fexceptions -I"$SRC/src" -I"$SRC/tests" "$(dirname "$0")/bench_web.cpp" $LIBS $LIBS \

@@ -19,6 +19,7 @@ void MouseButtons::Press(int bit, uint64_t now) {
   if (bit < 0 || bit > 1) return;
   buttons_ = static_cast<uint16_t>(buttons_ | (1u << bit));
   pressedAt_[bit] = now;
+  readsAtPress_[bit] = ButtonReads();
   FeedPointerButtons(buttons_);
 }
 
@@ -34,7 +35,9 @@ void MouseButtons::ReleaseAll() {
 }
 
 bool MouseButtons::ReleaseTooEarly(int bit, uint64_t now) const {
-  return bit >= 0 && bit < 2 && (buttons_ & (1u << bit)) && now - pressedAt_[bit] < shortestPressMs;
+  if (bit < 0 || bit > 1 || !(buttons_ & (1u << bit))) return false;
+  const uint64_t held = now - pressedAt_[bit];
+  return held < shortestPressMs || (ButtonReads() == readsAtPress_[bit] && held < longestHoldMs);
 }
 
 }  // namespace platform

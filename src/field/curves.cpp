@@ -46,10 +46,21 @@ class CurveRun {
   CurveRun(CurveTrace& trace, int32_t scale, uint16_t colour)
       : trace_(trace), scale_(scale), x_(state::View().curveStart) {
     ui::SelectArea(1);
+    // The half plane gives the curves its upper half: they are clipped at the axis, so that
+    // the negative lobes and the forward part do not run over the lines below.
+    if (!state::settings.mirrorLines && !state::settings.show3D) {
+      const ui::ScreenArea& a = ui::screenAreas[1];
+      platform::SetViewPort(static_cast<int16_t>(a.x1), static_cast<int16_t>(a.y1),
+                            static_cast<int16_t>(a.x2),
+                            static_cast<int16_t>(a.y1 + plot::plotWindow.ToScreenY(0)), true);
+    }
     trace_ = CurveTrace{};
     trace_.scale = scale;
     platform::SetColor(colour);
   }
+  ~CurveRun() { ui::SelectArea(1); }
+  CurveRun(const CurveRun&) = delete;
+  CurveRun& operator=(const CurveRun&) = delete;
 
   // The plane variant: from curveStart to one wavelength beyond curveEnd. moveTo and lineTo
   // take the world point (x, value) and the unrounded value, arrow takes (x, value, field

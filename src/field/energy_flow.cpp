@@ -78,9 +78,13 @@ void DrawEnergyFlow() {
 void FlowMarkAt(int16_t column, int16_t row) {
   platform::SetWriteMode(platform::CopyPut);
   const auto& w = plot::plotWindow;
-  // The drawing area starts at screen column 0, so only the row needs the area's offset.
+  // The drawing area starts at screen column 0, so only the row needs the area's offset. A
+  // point on the dipole's row is taken on the axis itself: at the larger ranges the row's world
+  // value lies a metre or so off it, and the mark and its mirror image on the same pixels
+  // would fork into a "V" where the flow on the axis is radial.
   const real x = w.ToWorldX(column);
-  const real y = w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
+  const real y =
+      row == w.ToScreenY(0) ? 0 : w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
   real sx, sDown, m;
   EnergyFlow(state::settings.simTime, x, y, sx, sDown, m);
 

@@ -101,7 +101,9 @@ void HideGrid() {
   ui::HideMouse();
   const auto colour = static_cast<uint16_t>(platform::GetMaxColor());
   ui::SelectArea(1);
-  if (gridDrawn == 1) {
+  // A 3-D picture never shows the grid: the 2-D grid went with the area cleared for it, and
+  // the white at the grid's places is the dipole's axis and the sphere's arcs.
+  if (gridDrawn == 1 && !state::settings.show3D) {
     // Points that something else has painted over in another colour are left alone.
     ForEachGridPoint([&](int16_t column, int16_t row) {
       if (platform::GetPixel(column, row) == colour) platform::PutPixel(column, row, 0);

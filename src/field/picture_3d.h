@@ -10,10 +10,9 @@ void RepaintWalls3D();
 void DrawRings();
 void ClearOutside3D();
 // The drawing area with nothing but the 3-D scenery, as the first 3-D picture after the 2-D one
-// finds it: the next picture takes the points of the orientation grid, which the 2-D picture
-// showed, out of it again (where the scenery is white there). With keep, the scenery is kept
-// there as well, and a later call with the same keep (on the same settings) puts it back
-// instead of drawing it anew.
+// finds it, with the 2-D grid marked as drawn as the program leaves it. With keep, the scenery
+// is kept there as well, and a later call with the same keep (on the same settings) puts it
+// back instead of drawing it anew.
 void SceneryAsAfter2D(std::vector<uint8_t>* keep = nullptr);
 
 // The rings of the last DrawRings that lay inside the sphere and were drawn, and how often

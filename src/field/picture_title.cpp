@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
@@ -12,10 +13,10 @@ namespace {
 
 // The wavelengths of the four entries of the Bildbereich menu.
 std::string RangeName(int16_t rangeCode) {
-  static const char* const names[] = {"1 Wellenlänge", "2 Wellenlängen", "3 Wellenlängen",
-                                      "6 Wellenlängen"};
+  static const char* const names[] = {lang::N_("1 Wellenlänge"), lang::N_("2 Wellenlängen"),
+                                      lang::N_("3 Wellenlängen"), lang::N_("6 Wellenlängen")};
   if (rangeCode < 1 || rangeCode > 4) return {};
-  return names[rangeCode - 1];
+  return std::string(lang::Tr(names[rangeCode - 1]));
 }
 
 std::string WithoutBlanks(std::string text) {
@@ -38,8 +39,9 @@ std::string InstantText(platform::real simTime, platform::real timeStep) {
   // Another step length was chosen on the way: the instant lies between two steps.
   long tenths = platform::Round(step * 10);
   if (tenths >= steps * 10) tenths -= steps * 10;
-  return "t = " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + "/" +
-         std::to_string(steps) + " T";
+  return lang::Fill(
+      lang::Tr("t = {},{}/{} T"),
+      {std::to_string(tenths / 10), std::to_string(tenths % 10), std::to_string(steps)});
 }
 
 std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_t rangeCode) {

@@ -9,6 +9,7 @@
 #include "film/film_player.h"
 #include "film/film_record.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/display.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
@@ -19,8 +20,8 @@
 
 namespace film {
 
-std::string LoadHeading() { return platform::Cp437("^^^  LADEN  ^^^  "); }
-std::string DeleteHeading() { return platform::Cp437("^^  LÖSCHEN  ^^  "); }
+std::string LoadHeading() { return platform::Cp437(lang::Tr("^^^  LADEN  ^^^  ")); }
+std::string DeleteHeading() { return platform::Cp437(lang::Tr("^^  LÖSCHEN  ^^  ")); }
 
 bool IsFilmFileName(std::string_view entry) {
   // Every entry NAME.flm the files can open is a film to the list, whatever characters its name

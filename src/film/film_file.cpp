@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/display.h"
 #include "platform/cp437.h"
 #include "ui/message_box.h"
@@ -94,12 +95,14 @@ bool ParseHeader(const std::array<uint8_t, 128>& bytes, FilmHeader& header) {
 
 }  // namespace
 
-std::string StorageErrorText() { return platform::Cp437("Speicherfehler  -  Taste drücken "); }
+std::string StorageErrorText() {
+  return platform::Cp437(lang::Tr("Speicherfehler  -  Taste drücken "));
+}
 std::string FileExistsText() {
-  return platform::Cp437("Datei existiert bereits - ( löschen oder umbenennen )");
+  return platform::Cp437(lang::Tr("Datei existiert bereits - ( löschen oder umbenennen )"));
 }
 std::string DamagedFilmText() {
-  return platform::Cp437("Filmdatei unvollständig  -  Taste drücken ");
+  return platform::Cp437(lang::Tr("Filmdatei unvollständig  -  Taste drücken "));
 }
 
 void FilmMessage(FilmState& state, int16_t y, const std::string& text) {

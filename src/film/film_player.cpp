@@ -1,6 +1,7 @@
 #include "film/film_player.h"
 
 #include "film/film_file.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
@@ -103,9 +104,11 @@ void Player::Advance() {
 }
 
 void Player::SetUpPanel(bool mono) {
-  panelLabels =
-      Cp437("  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   ");
-  panelHint = Cp437("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
+  // TRANSLATORS: the fields between the bars are the player's zones; keep every bar where it is.
+  panelLabels = Cp437(
+      lang::Tr("  ENDE │ Bild zurück │ Bild vor │ HALT │   langsam   <<       >>   schnell   "));
+  panelHint = Cp437(
+      lang::Tr("ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten"));
   const uint16_t c = static_cast<uint16_t>(GetMaxColor());
   if (c >= 15 && GetGraphMode() != EGAMonoHi) {
     hintColour = 14, panelFrameColour = 15, panelTextColour = 1, panelFillColour = 7,

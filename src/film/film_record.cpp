@@ -6,6 +6,7 @@
 #include "film/film_menus.h"
 #include "film/film_player.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/files.h"
@@ -20,7 +21,7 @@ namespace film {
 
 std::string RecordStatusText() {
   return platform::Cp437(
-      "Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten");
+      lang::Tr("Bilder werden berechnet und aufgenommen - STOP  mit ESC / re Maustaste halten"));
 }
 
 ui::CharSet FilmNameCharacters() {
@@ -37,8 +38,9 @@ void AskFilmName(FilmState& state) {
   state.framesWritten = 0;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), false);
   std::string answer;
-  ui::InputDialog(answer, 100, 120, 1, background, platform::Cp437("Bitte Dateinamen angeben"), 8,
-                  FilmNameCharacters(), "Test");
+  ui::InputDialog(answer, 100, 120, 1, background,
+                  platform::Cp437(lang::Tr("Bitte Dateinamen angeben")), 8, FilmNameCharacters(),
+                  "Test");
   if (answer == ui::EscString()) {
     state.filmOk = false;
     return;
@@ -57,8 +59,8 @@ namespace {
 // The progress of a recording in the window's title ("Aufnahme 12 / 100"); a headless run has
 // no title and shows nothing.
 void ShowRecordingProgress(const FilmState& state, int16_t total) {
-  platform::CurrentBackend().SetTitleMessage("Aufnahme " + std::to_string(state.framesWritten) +
-                                             " / " + std::to_string(total));
+  platform::CurrentBackend().SetTitleMessage(lang::Fill(
+      lang::Tr("Aufnahme {} / {}"), {std::to_string(state.framesWritten), std::to_string(total)}));
 }
 
 // The stop keys of a recording: ESC, or the right button alone. The input is emptied before
@@ -131,7 +133,7 @@ void RecordFilm(FilmState& state, Player& player) {
     state::filmWords.filmViewKind = state::settings.show3D ? viewKind3D : viewKind2D;
     ui::PullDownMenu& lengths = film::filmLengthMenu;
     lengths.result = 0;
-    ui::ShowCaption(platform::Cp437(" Filmlänge "), lengths);
+    ui::ShowCaption(platform::Cp437(lang::Tr(" Filmlänge ")), lengths);
     ui::OpenPullDown(lengths);
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());

@@ -21,6 +21,7 @@ struct DriverState {
   // pointer stood at the last of them.
   std::array<uint16_t, 2> presses{};
   std::array<int, 2> pressX{}, pressY{};
+  uint64_t buttonReads = 0;
 };
 
 DriverState driver;
@@ -72,6 +73,7 @@ void MouseInterrupt(MouseRegs& regs) {
       break;
     case 3:  // position and buttons
       PollBackend(false);
+      ++driver.buttonReads;
       regs.bx = driver.buttons;
       regs.cx = static_cast<uint16_t>(driver.x);
       regs.dx = static_cast<uint16_t>(driver.y);
@@ -84,6 +86,7 @@ void MouseInterrupt(MouseRegs& regs) {
       break;
     case 5: {  // button press information: what the polls before it delivered
       const std::size_t button = regs.bx & 1;
+      ++driver.buttonReads;
       regs.ax = driver.buttons;
       regs.bx = driver.presses[button];
       regs.cx = static_cast<uint16_t>(driver.pressX[button]);
@@ -117,6 +120,8 @@ void FeedPointerPosition(int x, int y) {
   driver.y = y;
   ClampPosition();
 }
+
+uint64_t ButtonReads() { return driver.buttonReads; }
 
 void FeedPointerButtons(uint16_t buttons) {
   // The driver counts every press as it comes, so that a press is not lost to a program that

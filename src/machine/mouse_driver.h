@@ -37,6 +37,8 @@ void SetStandInPointer(int x, int y, bool visible);
 // The physical mouse moved to screen pixel (x, y) (clamped to the driver's ranges).
 void FeedPointerPosition(int x, int y);
 void FeedPointerButtons(uint16_t buttons);
+// How often the program has read the buttons (functions 3 and 5) since the start.
+uint64_t ButtonReads();
 // The screen size the driver clamps to (set by InitGraph).
 void SetPointerScreen(int width, int height);
 

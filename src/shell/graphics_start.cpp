@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
 
@@ -43,8 +44,8 @@ void StartGraphics(int16_t driver, int16_t mode) {
   if (graphicsStart.graphError != platform::grOk) {
     platform::WriteLine("Graphics error: " + platform::GraphErrorMsg(graphicsStart.graphError));
     if (graphicsStart.graphError == platform::grFileNotFound) {
-      platform::WriteLine(platform::Cp437("Falscher BGI-Pfad."));
-      platform::WriteLine(platform::Cp437("BGI-Dateien ins aktuelle Verzeichnis legen!"));
+      platform::WriteLine(platform::Cp437(lang::Tr("Falscher BGI-Pfad.")));
+      platform::WriteLine(platform::Cp437(lang::Tr("BGI-Dateien ins aktuelle Verzeichnis legen!")));
     }
     platform::Halt(1);
   }

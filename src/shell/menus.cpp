@@ -11,6 +11,7 @@
 #include "film/film_commands.h"
 #include "film/film_player.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "shell/program.h"
@@ -26,6 +27,8 @@ int16_t stepsMenuItem = 5;
 
 namespace {
 
+using lang::N_;
+using lang::Tr;
 using platform::Cp437;
 
 constexpr int16_t kMenuTop = 19;
@@ -51,39 +54,41 @@ struct SwitchTexts {
   const char* description;        // as BuildMenus sets it
   const char* paddedDescription;  // as the commands set it when they toggle the switch
 };
-const SwitchTexts k3D{" 3D - Darstellung",
-                      "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer ).",
-                      "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."};
-const SwitchTexts k2D{" 2D - Darstellung",
-                      "Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).",
-                      "       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer )."};
+const SwitchTexts k3D{N_(" 3D - Darstellung"),
+                      N_("Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."),
+                      N_("       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer ).")};
+const SwitchTexts k2D{N_(" 2D - Darstellung"),
+                      N_("Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer )."),
+                      N_("       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).")};
 const SwitchTexts kCurvesOn{
-    "E(t,x,y=0), H(t,x,y=0)",
-    "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt.",
-    "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
-const SwitchTexts kCurvesOff{"kein E- u. H-Diagramm", "Es  werden  nur  die  E-Linien  gezeigt.",
-                             "               Es  werden  nur  die  E-Linien  gezeigt.       "};
+    N_("E(t,x,y=0), H(t,x,y=0)"),
+    N_("Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."),
+    N_("Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt.")};
+const SwitchTexts kCurvesOff{N_("kein E- u. H-Diagramm"),
+                             N_("Es  werden  nur  die  E-Linien  gezeigt."),
+                             N_("               Es  werden  nur  die  E-Linien  gezeigt.       ")};
 const SwitchTexts kFlowOn{
-    "Energieströme zeigen",
-    "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).",
-    "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."};
-const SwitchTexts kFlowOff{"keine Energieströme",
-                           "Die Richtungen des Poynting-Vektors werden nicht angezeigt.",
-                           "Die Richtungen des Poynting-Vektors werden nicht angezeigt."};
+    N_("Energieströme zeigen"),
+    N_("Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."),
+    N_("Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).")};
+const SwitchTexts kFlowOff{N_("keine Energieströme"),
+                           N_("Die Richtungen des Poynting-Vektors werden nicht angezeigt."),
+                           N_("Die Richtungen des Poynting-Vektors werden nicht angezeigt.")};
 const SwitchTexts kHalfPlane{
-    "Halbraum / -ebene",
-    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand).",
-    "Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand)."};
+    N_("Halbraum / -ebene"),
+    N_("Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand)."),
+    N_("Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand).")};
 const SwitchTexts kWholePlane{
-    "ganze Ebene / Raum",
-    "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).",
-    "Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte)."};
+    N_("ganze Ebene / Raum"),
+    N_("Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte)."),
+    N_("Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).")};
 
 const char* const kMonoDescription =
-    " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).";
+    N_(" Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).");
 
+// An entry in the language in force; its texts are German texts of the catalogue.
 ui::MenuItem Item(const char* title, const char* description = "") {
-  return {Cp437(title), Cp437(description)};
+  return {Cp437(Tr(title)), Cp437(Tr(description))};
 }
 
 uint16_t Left(int k) { return static_cast<uint16_t>(menuBar.left[static_cast<std::size_t>(k)]); }
@@ -96,8 +101,8 @@ void InitMenu(ui::PullDownMenu& menu, int x, int y, const std::vector<ui::MenuIt
 
 // Overwrites one entry in place; count, width and position stay as they are.
 void SetEntry(ui::PullDownMenu& menu, std::size_t i, const char* title, const char* description) {
-  menu.titles[i] = ui::CutText(Cp437(title), ui::kTitleCapacity);
-  menu.descriptions[i] = ui::CutText(Cp437(description), ui::kDescriptionCapacity);
+  menu.titles[i] = ui::CutText(Cp437(Tr(title)), ui::kTitleCapacity);
+  menu.descriptions[i] = ui::CutText(Cp437(Tr(description)), ui::kDescriptionCapacity);
 }
 
 void SetSwitchEntry(std::size_t i, const SwitchTexts& texts, bool padded) {
@@ -109,54 +114,57 @@ void BuildBar() {
   ui::InitMenuBar(
       menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour, c.menuFrameColour,
       c.barFillColour,
-      {Item("   Datei ", " D a t e n v e r w a l t u n g "),
-       Item("   Service ", " Verschiedene  Einstellungen  vornehmen. "),
-       Item("   Bildbereich ", " Betrachtungsausschnitt  einstellen."),
-       Item("   Anzeige  ", " Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. "),
-       Item("    Film   ",
-            "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"),
-       Item("  Rechnung  ", "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."),
+      {Item(N_("   Datei "), N_(" D a t e n v e r w a l t u n g ")),
+       Item(N_("   Service "), N_(" Verschiedene  Einstellungen  vornehmen. ")),
+       Item(N_("   Bildbereich "), N_(" Betrachtungsausschnitt  einstellen.")),
+       Item(N_("   Anzeige  "),
+            N_(" Festlegen, welche Darstellung des Dipolfeldes gezeigt werden soll. ")),
+       Item(N_("    Film   "),
+            N_("E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n")),
+       Item(N_("  Rechnung  "), N_("Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter.")),
        Item(" ")});
 }
 
 void BuildFileMenu() {
   InitMenu(fileMenu, Left(1) + 2, kMenuTop,
-           {Item("      N E U   ", "Die  Anfangseinstellungen  werden  wieder  gesetzt."),
+           {Item(N_("      N E U   "), N_("Die  Anfangseinstellungen  werden  wieder  gesetzt.")),
             Item("---------------------- "),
-            Item("     S T O P  ", " B E E N D E T   D A S   P R O G R A M M ")});
+            Item(N_("     S T O P  "), N_(" B E E N D E T   D A S   P R O G R A M M "))});
 }
 
 void BuildFilmLengthMenu() {
-  const char* const description = "Zahl   der   Bilder   pro   Periode.";
-  std::vector<ui::MenuItem> items{Item("10 Bilder pro Periode", description)};
+  const char* const description = N_("Zahl   der   Bilder   pro   Periode.");
+  std::vector<ui::MenuItem> items{Item(N_("10 Bilder pro Periode"), description)};
   for (int n = 20; n <= 90; n += 10) {
     items.push_back(Item(("  " + std::to_string(n) + "    \" ").c_str(), description));
   }
-  items.push_back(Item(" 100  Bilder   ", description));
+  items.push_back(Item(N_(" 100  Bilder   "), description));
   InitMenu(filmLengthMenu, Left(5) - 10, kFilmLengthTop, items);
   filmLengthMenu.result = 0;
 }
 
 void BuildRangeMenu() {
-  InitMenu(rangeMenu, Left(3) - 10, kMenuTop,
-           {Item(" 1  Wellenlänge  ", "   ca.  1  Wellenlänge  füllt  den  Bildausschnitt."),
-            Item(" 2  Wellenlängen", "   ca.  2  Wellenlängen  füllen  den  Bildausschnitt."),
-            Item(" 3  Wellenlängen", "   ca.  3  Wellenlängen  füllen  den  Bildausschnitt."),
-            Item(" 6  Wellenlängen", "   ca.  6  Wellenlängen  füllen  den  Bildausschnitt.")});
+  InitMenu(
+      rangeMenu, Left(3) - 10, kMenuTop,
+      {Item(N_(" 1  Wellenlänge  "), N_("   ca.  1  Wellenlänge  füllt  den  Bildausschnitt.")),
+       Item(N_(" 2  Wellenlängen"), N_("   ca.  2  Wellenlängen  füllen  den  Bildausschnitt.")),
+       Item(N_(" 3  Wellenlängen"), N_("   ca.  3  Wellenlängen  füllen  den  Bildausschnitt.")),
+       Item(N_(" 6  Wellenlängen"), N_("   ca.  6  Wellenlängen  füllen  den  Bildausschnitt."))});
 }
 
 void BuildStepsMenu() {
   std::vector<ui::MenuItem> items{
-      Item("    + Zeitschritt ",
-           " Die Berechnung führt einen Zeitschritt weiter (z.B. 1/20 der Periodendauer)."),
-      Item("    - Zeitschritt ",
-           " Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. "),
+      Item(N_("    + Zeitschritt "),
+           N_(" Die Berechnung führt einen Zeitschritt weiter (z.B. 1/20 der Periodendauer).")),
+      Item(N_("    - Zeitschritt "),
+           N_(" Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. ")),
       Item("------------------------", " ")};
   for (int n = 10; n <= 70; n += 10) {
     const std::string number = std::to_string(n);
     items.push_back(
-        {Cp437(" " + number + " Schritte pro Periode"),
-         Cp437("    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ")});
+        {Cp437(lang::Fill(Tr(" {} Schritte pro Periode"), {number})),
+         Cp437(lang::Fill(Tr("    Pro  Periode  werden  {}  Momentaufnahmen  gezeigt. "),
+                          {number}))});
   }
   InitMenu(stepsMenu, Left(6) - 50, kMenuTop, items);
 }
@@ -172,22 +180,24 @@ void BuildViewMenu() {
 void BuildFilmMenu() {
   InitMenu(
       filmMenu, Left(5) - 10, kMenuTop,
-      {Item(" Film aufnehmen ", "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."),
+      {Item(N_(" Film aufnehmen "),
+            N_("Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen.")),
        Item("---------------"),
-       Item(" Film  zeigen  ", "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."),
+       Item(N_(" Film  zeigen  "),
+            N_("Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden.")),
        Item("---------------"),
-       Item(" Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."),
+       Item(N_(" Film  löschen "), N_("Die  Dateien  zu  einem  Film  werden  gelöscht.")),
        Item("---------------"),
-       Item(" Lauf / Halt   ",
-            "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste.")});
+       Item(N_(" Lauf / Halt   "),
+            N_("Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste."))});
 }
 
 void BuildFilmListMenu() {
-  std::vector<ui::MenuItem> items{Item("^^^  LADEN  ^^^  ")};
+  std::vector<ui::MenuItem> items{Item(N_("^^^  LADEN  ^^^  "))};
   for (int i = 2; i <= 9; ++i) {
     items.push_back(
         Item("              ",
-             "             Auswählen   -   Laden mit Return oder linker Maustaste    "));
+             N_("             Auswählen   -   Laden mit Return oder linker Maustaste    ")));
   }
   items.push_back(Item("vvv         vvv  "));
   InitMenu(filmListMenu, kListCorner, kListCorner, items);
@@ -215,8 +225,9 @@ DrawingRanges CurrentRanges() {
 
 // --- Commands -----------------------------------------------------------------------------
 
-void ToggleColourSet() {
-  settings.monoDisplay = !settings.monoDisplay;
+// The whole screen anew after a change of the colour set or the language, the pointer back on
+// the Service title.
+void RedrawFromService() {
   ApplyColourSet();
   RedrawAll();
   // The redraw has taken the highlight off the Service title; it is put back so that closing
@@ -224,6 +235,29 @@ void ToggleColourSet() {
   ui::HighlightTitle(menuBar, 2);
   ui::SetMousePos(static_cast<uint16_t>(Left(2) + 15), 3);
 }
+
+void ToggleColourSet() {
+  settings.monoDisplay = !settings.monoDisplay;
+  RedrawFromService();
+}
+
+// The texts in the next language: the working screen is drawn again at once in it.
+void SwitchLanguage() {
+  lang::SetLanguage(lang::NextLanguage());
+  ui::SetHelpStatusText();
+  RedrawFromService();
+}
+
+// The Service entry that switches the language names the language it leads to, in that
+// language ("English" while German is shown, "Deutsch" while English is).
+ui::MenuItem LanguageItem(const char* indent) {
+  const std::string_view next = lang::LanguageName(lang::NextLanguage());
+  return {Cp437(indent + std::string(next)),
+          Cp437(lang::Fill(Tr(" Wechselt die Sprache aller Texte:  {} ."), {next}))};
+}
+
+// The number of the language entry in the Service menu's 2-D and 3-D variants.
+constexpr int16_t kLanguageEntry2D = 9, kLanguageEntry3D = 3;
 
 void ToggleGrid() {
   if (settings.gridVisible) {
@@ -325,6 +359,10 @@ void RunFileMenu() {
 }
 
 void RunServiceCommand(int16_t entry) {
+  if (entry == (settings.show3D ? kLanguageEntry3D : kLanguageEntry2D)) {
+    SwitchLanguage();
+    return;
+  }
   switch (entry) {
     case 1: ToggleColourSet(); break;
     case 5: field::DeleteLastLine(); break;
@@ -435,17 +473,22 @@ real TimeStepOfEntry(int16_t entry) {
 }
 
 void BuildServiceMenu2D() {
-  InitMenu(serviceMenu, Left(2) - 15, kMenuTop,
-           {Item("      Mono / Color ", kMonoDescription), Item("-------------------------", " "),
-            Item("   zusätzliche E-Linie  ", "Eine  weitere  E-Linie  kann  erstellt  werden."),
-            Item("-------------------------", " "),
-            Item("  letzte E-Linie löschen", "Die zuletzt erstellte E-Linie wird wieder gelöscht."),
-            Item("-------------------------"),
-            Item("Orientierungspunkte an/aus", "Ein Punktenetz zur Orientierung wird gezeigt.")});
+  InitMenu(
+      serviceMenu, Left(2) - 15, kMenuTop,
+      {Item(N_("      Mono / Color "), kMonoDescription), Item("-------------------------", " "),
+       Item(N_("   zusätzliche E-Linie  "), N_("Eine  weitere  E-Linie  kann  erstellt  werden.")),
+       Item("-------------------------", " "),
+       Item(N_("  letzte E-Linie löschen"),
+            N_("Die zuletzt erstellte E-Linie wird wieder gelöscht.")),
+       Item("-------------------------"),
+       Item(N_("Orientierungspunkte an/aus"), N_("Ein Punktenetz zur Orientierung wird gezeigt.")),
+       Item("-------------------------"), LanguageItem("      ")});
 }
 
 void BuildServiceMenu3D() {
-  InitMenu(serviceMenu, Left(2) - 15, kMenuTop, {Item("    Mono / Color ", kMonoDescription)});
+  InitMenu(serviceMenu, Left(2) - 15, kMenuTop,
+           {Item(N_("    Mono / Color "), kMonoDescription), Item("-----------------"),
+            LanguageItem("    ")});
 }
 
 void BuildMenus() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "field/picture.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "shell/render.h"
@@ -19,8 +20,9 @@ namespace {
 uint64_t PeriodMs() { return static_cast<uint64_t>(TempoSeconds()) * 1000; }
 
 std::string TempoText(const char* what) {
-  return platform::Cp437(std::string(what) + "   eine  Periode  in  " +
-                         std::to_string(TempoSeconds()) + " s");
+  return platform::Cp437(
+      std::string(lang::Tr(what)) +
+      lang::Fill(lang::Tr("   eine  Periode  in  {} s"), {std::to_string(TempoSeconds())}));
 }
 
 // The instant runs on from the picture on the screen at the clock's present time.
@@ -54,13 +56,13 @@ real RunningInstant(uint64_t nowMs) {
 }
 
 std::string RunningStatusText() {
-  return TempoText("   L a u f :") + platform::Cp437("     < >  Tempo     Leertaste :  Halt");
+  return TempoText(lang::N_("   L a u f :")) +
+         platform::Cp437(lang::Tr("     < >  Tempo     Leertaste :  Halt"));
 }
 
 void StartRunning() {
   if (runningPicture.running) return;
   runningPicture.running = true;
-  runningPicture.scenery.clear();
   platform::BeginFrames();
   SetOrigin(settings.simTime);
   ui::HideMouse();
@@ -71,7 +73,6 @@ void StartRunning() {
 void StopRunning() {
   if (!runningPicture.running) return;
   runningPicture.running = false;
-  runningPicture.scenery.clear();
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
   const long steps = platform::Round(kPeriod / settings.timeStep);
@@ -102,9 +103,9 @@ void ChangeTempo(int delta) {
   runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();
-  ui::ShowStatus(runningPicture.running
-                     ? RunningStatusText()
-                     : TempoText("   Tempo :") + platform::Cp437("     Leertaste :  Lauf"));
+  ui::ShowStatus(runningPicture.running ? RunningStatusText()
+                                        : TempoText(lang::N_("   Tempo :")) +
+                                              platform::Cp437(lang::Tr("     Leertaste :  Lauf")));
   ui::ShowMouse();
 }
 
@@ -112,7 +113,7 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposePictureFrom(instant - settings.timeStep, &runningPicture.scenery);
+  ComposePictureFrom(instant - settings.timeStep);
   ui::KeepInput(false);
   ++runningPicture.pictures;
   platform::PresentFrame();

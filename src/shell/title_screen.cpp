@@ -1,11 +1,14 @@
 #include "shell/title_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 #include "platform/real.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
@@ -172,15 +175,21 @@ void ShowTitleScreen() {
   SetTextStyle(DefaultFont, HorizDir, 3);
   OutTextXY(60, 25, "ORVANTIS");
   SetTextStyle(DefaultFont, HorizDir, 1);
-  OutTextXY(60, 55, "Strahlung des Hertzschen Dipols");
+  OutTextXY(60, 55, platform::Cp437(lang::Tr("Strahlung des Hertzschen Dipols")));
 
   // The information file, near the bottom of panel C.
   SetViewPort(0, 0, maxX, maxY, false);
   SetColor(c.curveEColour);
-  OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 50), "Info-Datei:");
-  OutTextXY(static_cast<int16_t>(panelLeftC + 110), static_cast<int16_t>(maxY - 50),
-            "Orvantis.TXT");
-  OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 35), "F1 = Hilfe");
+  OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 50),
+            platform::Cp437(lang::Tr("Info-Datei:")));
+  // The file's name stands at its column, or further left where a longer name (another
+  // language's) would leave the panel.
+  const std::string infoName = platform::Cp437(lang::InfoFileName(lang::CurrentLanguage()));
+  const int infoX =
+      std::min<int>(panelLeftC + 110, maxX - 20 - 8 * static_cast<int>(infoName.size()));
+  OutTextXY(static_cast<int16_t>(infoX), static_cast<int16_t>(maxY - 50), infoName);
+  OutTextXY(static_cast<int16_t>(panelLeftC + 10), static_cast<int16_t>(maxY - 35),
+            platform::Cp437(lang::Tr("F1 = Hilfe")));
 
   RunAnimation(maxX, maxY);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
@@ -122,7 +123,7 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
 }  // namespace
 
 std::string MemoryMessage() {
-  return platform::Cp437("   S p e i c h e r p l a t z   nicht  ausreichend   !");
+  return platform::Cp437(lang::Tr("   S p e i c h e r p l a t z   nicht  ausreichend   !"));
 }
 
 void MemoryTones() {

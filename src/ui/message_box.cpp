@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/files.h"
 #include "platform/cp437.h"
@@ -76,7 +77,7 @@ void MessageBox(uint16_t x, uint16_t y, uint16_t textColour, uint16_t fillColour
   DrawBoxFrame(box);
   platform::SetColor(textColour);
   platform::OutTextXY(20, 20, text);
-  platform::OutTextXY(20, 45, platform::Cp437("Weiter: Taste"));
+  platform::OutTextXY(20, 45, platform::Cp437(lang::Tr("Weiter: Taste")));
   ClearInput();
   do {
     ReadMouse();

@@ -1,6 +1,7 @@
 #include "ui/screen.h"
 
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
@@ -91,9 +92,13 @@ ColourRoles TwoColourScheme(uint16_t fg) {
 
 }  // namespace
 
+void SetHelpStatusText() {
+  helpStatusText = platform::Cp437(lang::Tr(
+      "   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.   F1 = Hilfe"));
+}
+
 void InitScreen() {
-  helpStatusText = platform::Cp437(
-      "   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.   F1 = Hilfe");
+  SetHelpStatusText();
   SetColourScheme();
   SetScreenAreas();
   DrawScreenFrames();

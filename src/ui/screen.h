@@ -31,6 +31,8 @@ extern ColourRoles colours;
 extern std::string helpStatusText;
 
 void InitScreen();
+// helpStatusText in the language in force.
+void SetHelpStatusText();
 void SetColourScheme();
 void SetScreenAreas();
 void SelectArea(int16_t n);

@@ -19,6 +19,7 @@
 #include "backends/pointer_overlay.h"
 #include "backends/screenshot.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
@@ -420,7 +421,7 @@ class SdlBackend : public Backend {
   // the program's subject instead of the instant.
   std::string Title() const {
     std::string title =
-        titleState_.empty() ? std::string(windowTitle) : "ORVANTIS – " + titleState_;
+        titleState_.empty() ? std::string(lang::Tr(windowTitle)) : "ORVANTIS – " + titleState_;
     if (!titleMessage_.empty()) title += " – " + titleMessage_;
     return title;
   }
@@ -626,7 +627,8 @@ class SdlBackend : public Backend {
     std::string error;
     const std::string name = SaveScreenshot(error);
     if (name.empty()) WriteErrorLine("orvantis: the screen was not saved: " + error);
-    notice_ = name.empty() ? std::string("Bild nicht gespeichert") : "Bild gespeichert: " + name;
+    notice_ = name.empty() ? std::string(lang::Tr("Bild nicht gespeichert"))
+                           : lang::Fill(lang::Tr("Bild gespeichert: {}"), {name});
     noticeUntilMs_ = now + screenshotNoticeMs;
     SetTitleMessage(notice_);
   }

@@ -8,6 +8,7 @@
 
 #include "backends/options.h"
 #include "backends/pointer_overlay.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ struct WindowPollCounts {
 WindowPollCounts PollCounts(const Backend& backend);
 
 // The window's base title; a title message follows it after " – ".
-inline constexpr const char* windowTitle = "ORVANTIS – Strahlung des Hertzschen Dipols";
+inline constexpr const char* windowTitle = lang::N_("ORVANTIS – Strahlung des Hertzschen Dipols");
 
 // Where the screen lies in the window's drawing surface, centred with black bars around it.
 // pixelAspect is the width of a screen pixel over its height as the DOS version's monitor showed

@@ -116,7 +116,7 @@ function recordingKeys(name) {
 // adds one through the nearest grid point, a film is named with the device's keyboard; at
 // 1024 x 768 the keys stand beside the picture.
 async function touchScreen(browser, url, startPng) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: 'de-DE' });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -240,7 +240,7 @@ async function touchScreen(browser, url, startPng) {
 async function filmsAcrossRestarts(chromiumPath, url, work, oldFilm) {
   const profile = path.join(work, 'profile');
   const launch = () => chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, args: ['--no-sandbox'], viewport: { width: 1000, height: 800 }
+    executablePath: chromiumPath, args: ['--no-sandbox'], viewport: { width: 1000, height: 800 }, locale: 'de-DE'
   });
   let context = await launch();
   // A film that the earlier page kept in its whole-directory database is taken over.
@@ -315,12 +315,14 @@ async function main() {
   const deskHalf = path.join(work, 'desk-half');
   fs.mkdirSync(deskHalf);
   support.runDesktop(desktop, deskHalf, ['dump half.json', 'snap half.png'], ['--half']);
+  // The working screen in English.
+  support.runDesktop(desktop, deskHalf, ['snap english.png'], ['--lang', 'en']);
   const read = (dir, name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
 
   const { server, url } = await support.serve(path.resolve(webDir));
   const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   try {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, acceptDownloads: true });
+    const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, acceptDownloads: true, locale: 'de-DE' });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -565,6 +567,35 @@ async function main() {
       support.farDifferences(halfLinked.picture, support.readPng(path.join(deskHalf, 'half.png')), halfLinked.skip) === 0 &&
       /#half$/.test(halfCopied), halfCopied);
     await halfLink.close();
+
+    // --- English: by "?lang=en" and by the browser's language; the page's lang attribute -----
+    const englishPng = support.readPng(path.join(deskHalf, 'english.png'));
+    const english = await context.newPage();
+    english.on('pageerror', (e) => errors.push(e.message));
+    await english.goto(url + 'index.html?lang=en&arg=x');
+    await settle(english);
+    const englishShown = await canvasPicture(english);
+    check('"?lang=en" shows the desktop\'s English working screen',
+      support.farDifferences(englishShown.picture, englishPng, englishShown.skip) === 0 &&
+      await english.evaluate(() => document.documentElement.lang) === 'en');
+    await english.close();
+    const englishContext = await browser.newContext({ viewport: { width: 1000, height: 800 }, locale: 'en-GB' });
+    const byBrowser = await englishContext.newPage();
+    byBrowser.on('pageerror', (e) => errors.push(e.message));
+    await byBrowser.goto(url + 'index.html?arg=x');
+    await settle(byBrowser);
+    const byBrowserShown = await canvasPicture(byBrowser);
+    check('an English browser gets the English working screen',
+      support.farDifferences(byBrowserShown.picture, englishPng, byBrowserShown.skip) === 0 &&
+      await byBrowser.evaluate(() => document.documentElement.lang) === 'en');
+    const germanAgain = await englishContext.newPage();
+    await germanAgain.goto(url + 'index.html?lang=de&arg=x');
+    await settle(germanAgain);
+    const germanShown = await canvasPicture(germanAgain);
+    check('"?lang=de" in an English browser gives the German working screen',
+      support.farDifferences(germanShown.picture, startPng, germanShown.skip) === 0 &&
+      await germanAgain.evaluate(() => document.documentElement.lang) === 'de');
+    await englishContext.close();
 
     // --- Opened from disk, where no .wasm can be fetched -------------------------------------
     const disk = await context.newPage();

@@ -49,6 +49,82 @@ for case in "en:LC_ALL=en_US.UTF-8" "en:LANG=en_GB" "en:LC_MESSAGES=en_IE.UTF-8 
     cmp -s locale/help.png "$expected" || fail "the locale $vars does not give the $want help"
 done
 
+# The English screens: the working screen, an open menu, the name dialog of a recording, the
+# film player; the name dialog and the film's recording go on in English to the end.
+cat > screens.txt <<'SCRIPT'
+snap working.png
+move 330 8
+click 330 8
+snap menu.png
+key Esc
+key Esc
+key Right
+key Right
+key Right
+key Right
+key Enter
+key Enter
+snap dialog.png
+key Backspace
+key Backspace
+key Backspace
+key Backspace
+type Eng1
+key Enter
+key Enter
+SCRIPT
+cat > player.txt <<'SCRIPT'
+key Esc
+key Right
+key Right
+key Right
+key Right
+key Enter
+key Down
+key Down
+key Enter
+key Enter
+snap player.png
+key Esc
+SCRIPT
+mkdir -p screens
+(cd screens && "$bin" --lang en --headless --script ../screens.txt --out . x) || fail "the English screens did not run"
+[ -f screens/Eng1.flm ] || fail "the English recording wrote no film"
+(cd screens && "$bin" --lang en --headless --script ../player.txt --out . x) || fail "the English player did not run"
+for shot in working:en_working_screen menu:en_view_menu_open dialog:en_name_dialog player:en_film_player; do
+    python3 "$golden/png_compare.py" "screens/${shot%%:*}.png" "$golden/${shot#*:}.png" ||
+        fail "the English ${shot%%:*} differs from its golden picture"
+done
+
+# The entry of the Service menu switches the working screen to English at once, and back: the
+# screens are those of a program started in the language.
+choose_language() {
+    printf 'move 100 8\nclick 100 8\n'
+    for n in 1 2 3 4 5 6 7 8; do echo "key down"; done
+    echo "key enter"
+    # The pointer stays on the Service title; from the picture the status line is the help's.
+    echo "move 300 300"
+}
+{
+    echo "snap german.png"
+    choose_language
+    echo "snap english.png"
+    echo "dump english.json"
+    choose_language
+    echo "snap back.png"
+} > switch.txt
+mkdir -p switch
+"$bin" --headless --script switch.txt --out switch x || fail "the switching run did not end well"
+cmp -s switch/english.png screens/working.png || fail "the switch to English does not give the English working screen"
+cmp -s switch/back.png switch/german.png || fail "the switch back does not give the German working screen"
+! cmp -s switch/german.png switch/english.png || fail "the switch changed nothing"
+python3 - <<'PY' || fail "the Service menu does not offer the way back in German"
+import json
+d = json.load(open("switch/english.json"))
+entries = [e["text"] for e in d["menus"]["serviceMenu"]["entries"]]
+assert entries[-1] == "      Deutsch", entries
+PY
+
 # A language the program has not: a message naming those it has, exit code 2, nothing run.
 set +e
 "$bin" --lang fr --headless --script script.txt --out . x 2>err.txt

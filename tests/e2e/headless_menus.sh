@@ -84,7 +84,8 @@ PY
 check reset_3d <<'PY'
 b, a = d["before"], d["after"]
 assert (b["sim"]["show3D"], b["sim"]["showCurves"], b["sim"]["showEnergyFlow"]) == (True, True, False)
-assert entries(b, "serviceMenu") == [("    Mono / Color ", " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).")]
+assert entries(b, "serviceMenu")[0] == ("    Mono / Color ", " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).")
+assert entries(b, "serviceMenu")[2] == ("    English", " Wechselt die Sprache aller Texte:  English .")
 assert b["menus"]["stepsMenuItem"] == 8 and b["sim"]["timeStep"] == 1.92e-08
 s = a["sim"]
 assert (s["show3D"], s["showCurves"], s["showEnergyFlow"]) == (False, False, False), s
@@ -93,7 +94,7 @@ assert s["gridVisible"] and a["gridDrawn"] == 1
 view = entries(a, "viewMenu")
 assert view[0] == (" 3D - Darstellung", "       Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."), view[0]
 assert view[2][0] == "E(t,x,y=0), H(t,x,y=0)" and view[4][0] == "Energieströme zeigen", view
-assert a["menus"]["serviceMenu"]["count"] == 7
+assert a["menus"]["serviceMenu"]["count"] == 9
 assert a["menus"]["stepsMenuItem"] == 5
 PY
 compare "$work/reset_3d/start.png" working_screen.png
@@ -128,10 +129,10 @@ PY
 } | run flow_in_3d
 check flow_in_3d <<'PY'
 t, f = d["in3d"], d["flow"]
-assert t["sim"]["show3D"] and not t["sim"]["gridVisible"] and t["menus"]["serviceMenu"]["count"] == 1
+assert t["sim"]["show3D"] and not t["sim"]["gridVisible"] and t["menus"]["serviceMenu"]["count"] == 3
 s = f["sim"]
 assert (s["show3D"], s["showEnergyFlow"], s["linesPerGroup"], s["lineSpacing"]) == (False, True, 1, 36), s
-assert f["menus"]["serviceMenu"]["count"] == 7
+assert f["menus"]["serviceMenu"]["count"] == 9
 view = entries(f, "viewMenu")
 assert view[0][0] == " 3D - Darstellung" and view[4] == ("keine Energieströme", "Die Richtungen des Poynting-Vektors werden nicht angezeigt."), view
 PY

@@ -271,6 +271,34 @@ TEST_F(WindowBackendTest, AQuickClickIsSeenByTheNextPoll) {
   EXPECT_EQ(TakeKeys(), (std::vector<int>{27}));
 }
 
+// A click stays down until the program has read the buttons once, even when its shortest press
+// is long over, as a program held up by a busy machine reads them late; one that never reads
+// them gets the release, and the events behind it, after a second.
+TEST_F(WindowBackendTest, AClickStaysDownUntilTheProgramHasReadIt) {
+  Push(Button(true, SDL_BUTTON_LEFT, 400, 400));
+  Push(Button(false, SDL_BUTTON_LEFT, 400, 400));
+  Push(KeyDown(SDLK_ESCAPE));
+  Pump();
+  clock.Advance(40000);
+  Pump();
+  EXPECT_EQ(CurrentPointer().buttons, 1);
+  EXPECT_EQ(Mouse(3).bx, 1);
+  clock.Advance(1000);
+  Pump();
+  EXPECT_EQ(Mouse(3).bx, 0);
+  EXPECT_EQ(TakeKeys(), (std::vector<int>{27}));
+
+  Push(Button(true, SDL_BUTTON_LEFT, 400, 400));
+  Push(Button(false, SDL_BUTTON_LEFT, 400, 400));
+  Pump();
+  clock.Advance(999000);
+  Pump();
+  EXPECT_EQ(CurrentPointer().buttons, 1);
+  clock.Advance(1000);
+  Pump();
+  EXPECT_EQ(CurrentPointer().buttons, 0);
+}
+
 TEST_F(WindowBackendTest, AWarpIsNotUndoneByMotionReportedAfterIt) {
   Push(Motion(20, 20));
   Pump();

@@ -7,6 +7,8 @@
 #include "field/drawing_area_fixture.h"
 #include "field/energy_flow.h"
 #include "formats/json.h"
+#include "plot/plot_window_2d.h"
+#include "state/sim_state.h"
 
 namespace {
 
@@ -37,6 +39,40 @@ TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
   EXPECT_EQ(field::flowDx, -0.8L);
   EXPECT_EQ(field::flowDy, 0.0L);
   EXPECT_EQ(ui::colours.flowColour, ui::colours.flowLevelColour5);
+}
+
+// A mark on the dipole's row is one radial stroke at every range: the point is taken on the
+// axis, where E x B is radial, so that the mark and its mirror image coincide (at ranges 2 to 4
+// the row lies up to 1.6 m off the axis, and the two copies forked into a "V").
+TEST_F(EnergyFlowTest, AMarkOnTheAxisIsOneRadialStrokeAtEveryRange) {
+  for (int16_t range = 1; range <= 4; ++range) {
+    SCOPED_TRACE(range);
+    SetRange(range);
+    state::settings.simTime = 3 * state::kPeriod / 20;
+    const int16_t cy = plot::plotWindow.ToScreenY(0);
+    ASSERT_EQ(cy, 222);
+    for (int16_t column : {299, 259, 19}) {
+      platform::ClearViewPort();
+      field::FlowMarkAt(column, cy);
+      if (field::flowPointsComputed == 0) continue;
+      EXPECT_EQ(field::flowDy, 0.0L) << column;
+      // Beyond the class circles (radius 4) every lit pixel of the mark lies on the axis row.
+      const int16_t mirrored = static_cast<int16_t>(2 * plot::plotWindow.ToScreenX(0) - column);
+      for (int16_t c : {column, mirrored}) {
+        for (int16_t dx = 5; dx <= 10; ++dx) {
+          for (int16_t dy = -5; dy <= 5; ++dy) {
+            if (dy == 0) continue;
+            EXPECT_EQ(
+                platform::GetPixel(static_cast<int16_t>(c - dx), static_cast<int16_t>(cy + dy)), 0)
+                << c << " " << -dx << "," << dy;
+            EXPECT_EQ(
+                platform::GetPixel(static_cast<int16_t>(c + dx), static_cast<int16_t>(cy + dy)), 0)
+                << c << " " << dx << "," << dy;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(EnergyFlowTest, AMagnitudeEqualToALevelFallsIntoTheLowerClass) {

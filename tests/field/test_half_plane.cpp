@@ -60,6 +60,33 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
   }
 }
 
+// With the curves the half plane's upper half is theirs: at every range and instant no pixel
+// of either curve lies below the axis, and the lines' half is left as it was.
+TEST_F(HalfPlaneTest, TheCurvesStayAboveTheAxis) {
+  testing_support::SetHalfPlane(true);
+  for (int16_t range : {1, 4}) {
+    SetRange(range);
+    const int16_t axis = plot::plotWindow.ToScreenY(0);
+    for (int step : {0, 3, 5, 12}) {
+      SCOPED_TRACE(testing::Message() << "range " << range << ", step " << step);
+      state::settings.simTime = step * state::kPeriod / 20;
+      testing_support::SetDisplay(false, true, false);
+      // The grid's points share the E curve's white.
+      field::HideGrid();
+      state::settings.gridVisible = false;
+      field::DrawPicture();
+      int below = 0;
+      for (int16_t y = static_cast<int16_t>(axis + 1); y <= 443; ++y)
+        for (int16_t x = 10; x <= 639; ++x) {
+          const uint16_t c = platform::GetPixel(x, y);
+          below += c == ui::colours.curveEColour || c == ui::colours.curveBColour;
+        }
+      EXPECT_EQ(below, 0);
+      field::ReleaseAllLines();
+    }
+  }
+}
+
 // The mark of the dipole stays visible at the left edge; lines, grid and energy-flow marks
 // are mirror images at the axis. With the curves the lines keep to the lower half.
 TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {

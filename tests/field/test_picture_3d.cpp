@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "field/drawing_area_fixture.h"
+#include "field/extra_lines.h"
 #include "field/field_line.h"
 #include "field/picture.h"
 #include "field/picture_3d.h"
@@ -146,6 +147,39 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   field::DrawPicture();
   EXPECT_EQ(lineColouredPixels(), 0);
   EXPECT_EQ(field::ringDrawings, ringDrawingsBefore);  // the floor carries no rings then
+  field::ReleaseAllLines();
+}
+
+// The first 3-D picture after a 2-D one with its grid is the 3-D picture itself: taking the
+// grid away leaves the dipole's axis and the sphere's arcs whole, with no hole at every
+// 20th pixel where a grid point was.
+TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
+  auto area = [] {
+    std::vector<uint16_t> pixels;
+    for (int16_t y = 0; y <= 443; ++y)
+      for (int16_t x = 0; x <= 639; ++x) pixels.push_back(platform::GetPixel(x, y));
+    return pixels;
+  };
+  testing_support::SetDisplay(true, false, false);
+  field::gridDrawn = 0;
+  field::DrawPicture();
+  const std::vector<uint16_t> direct = area();
+  field::ReleaseAllLines();
+
+  testing_support::SetDisplay(false, false, false);
+  field::ShowGrid();
+  field::DrawPicture();
+  ASSERT_EQ(field::gridDrawn, 1);
+  // As the Anzeige menu switches to 3-D.
+  state::settings.show3D = true;
+  state::settings.gridVisible = false;
+  platform::ClearViewPort();
+  field::DrawFrame3D();
+  field::RedrawStep();
+  const std::vector<uint16_t> afterPlane = area();
+  int differing = 0;
+  for (std::size_t i = 0; i < direct.size(); ++i) differing += direct[i] != afterPlane[i];
+  EXPECT_EQ(differing, 0);
   field::ReleaseAllLines();
 }
 

@@ -142,7 +142,7 @@ TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
   Choose(4, 7);
   EXPECT_FALSE(state::settings.show3D);
   EXPECT_FALSE(state::settings.mirrorLines);
-  EXPECT_EQ(shell::serviceMenu.count, 7);
+  EXPECT_EQ(shell::serviceMenu.count, 9);
   EXPECT_EQ(shell::viewMenu.titles[1], Cp437(" 3D - Darstellung"));
   ExpectSwitchEntry(true);
   EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);

@@ -114,7 +114,7 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
     int x1, y1, count;
   };
   const Place places[] = {
-      {&shell::fileMenu, left[1] + 2, 19, 3},    {&shell::serviceMenu, left[2] - 15, 19, 7},
+      {&shell::fileMenu, left[1] + 2, 19, 3},    {&shell::serviceMenu, left[2] - 15, 19, 9},
       {&shell::rangeMenu, left[3] - 10, 19, 4},  {&shell::viewMenu, left[4] - 10, 19, 7},
       {&shell::filmMenu, left[5] - 10, 19, 7},   {&film::filmLengthMenu, left[5] - 10, 37, 10},
       {&shell::stepsMenu, left[6] - 50, 19, 10}, {&film::filmListMenu, 100, 100, 10},
@@ -159,7 +159,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        false,
        6,
        12,
-       1,
+       3,
        {&shell::viewMenu, 1, on3D, padded2D},
        curvesAsBuilt,
        flowAsBuilt},
@@ -169,7 +169,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        false,
        6,
        12,
-       7,
+       9,
        {&shell::viewMenu, 1, off3D, padded3D},
        curvesAsBuilt,
        flowAsBuilt},
@@ -179,7 +179,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        true,
        1,
        36,
-       7,
+       9,
        {&shell::viewMenu, 1, off3D, padded3D},
        curvesAsBuilt,
        {&shell::viewMenu, 5, flowOff, flowOffText}},
@@ -189,7 +189,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        false,
        6,
        12,
-       1,
+       3,
        {&shell::viewMenu, 1, on3D, padded2D},
        curvesAsBuilt,
        flowAsBuilt},
@@ -199,7 +199,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        true,
        1,
        36,
-       7,
+       9,
        {&shell::viewMenu, 1, off3D, padded3D},
        curvesAsBuilt,
        {&shell::viewMenu, 5, flowOff, flowOffText}},
@@ -209,7 +209,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        false,
        6,
        12,
-       7,
+       9,
        {&shell::viewMenu, 1, off3D,
         "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
        {&shell::viewMenu, 3, "kein E- u. H-Diagramm",
@@ -221,7 +221,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
        false,
        6,
        12,
-       7,
+       9,
        {&shell::viewMenu, 1, off3D,
         "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
        {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
@@ -240,7 +240,7 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
     EXPECT_EQ(state::settings.lineSpacing, c.lineSpacing);
     EXPECT_EQ(shell::serviceMenu.count, c.serviceCount);
     EXPECT_EQ(shell::serviceMenu.titles[1],
-              Cp437(c.serviceCount == 1 ? "    Mono / Color " : "      Mono / Color "));
+              Cp437(c.serviceCount == 3 ? "    Mono / Color " : "      Mono / Color "));
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
     ExpectEntry(c.entry5);
