@@ -6,10 +6,10 @@
 
 #include <chrono>
 
-#include "field/headless_screen.h"
-#include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "minimal_tracer.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
 
 namespace {
 

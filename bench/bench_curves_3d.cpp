@@ -2,11 +2,11 @@
 // the largest view range; and the curves and the flow grid on their own.
 #include <benchmark/benchmark.h>
 
-#include "field/curves.h"
-#include "field/energy_flow.h"
-#include "field/headless_screen.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
+#include "picture/curves.h"
+#include "picture/energy_flow.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <chrono>
 
 #include "field/dipole_field.h"
-#include "field/field_line.h"
-#include "field/headless_screen.h"
-#include "field/picture.h"
 #include "field/start_points.h"
 #include "field/tracing_threads.h"
+#include "picture/field_line.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
 
 namespace {
 

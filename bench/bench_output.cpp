@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "field/headless_screen.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
 #include "film/film_record.h"
 #include "formats/png_writer.h"
 #include "machine/files.h"
+#include "picture/headless_screen.h"
 #include "shell/render.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // document, in 2-D with the curves and the energy flow and in 3-D, at the largest view range.
 #include <benchmark/benchmark.h>
 
-#include "field/headless_screen.h"
-#include "field/picture.h"
 #include "formats/svg_picture.h"
 #include "graphics/vector_target.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "field/dipole_field.h"
-#include "field/headless_screen.h"
-#include "field/picture.h"
 #include "machine/console.h"
+#include "picture/headless_screen.h"
+#include "picture/picture.h"
 #include "shell/program.h"
 #include "shell/render.h"
 #include "shell/running.h"

@@ -5,10 +5,7 @@
 
 #include "field/dipole_field.h"
 #include "field/dipole_field_formulas.h"
-#include "field/picture.h"
 #include "state/sim_state.h"
-#include "ui/mouse.h"
-#include "ui/screen.h"
 
 namespace field {
 
@@ -105,19 +102,6 @@ void ScanExtrema(real a, const real* v, int16_t n) {
   std::vector<Candidate> found;
   CollectExtrema(a, v, n, found);
   AddRefined(found);
-}
-
-void FindExtrema() {
-  SearchExtrema();
-  RefreshGridAsFindExtrema();
-}
-
-void RefreshGridAsFindExtrema() {
-  ui::HideMouse();
-  HideGrid();
-  ui::SelectArea(1);
-  ShowGrid();
-  ui::ShowMouse();
 }
 
 void SearchExtrema() {

@@ -25,13 +25,9 @@ extern int16_t extremaCount;
 extern PointTable startPoints;
 extern PointTable ringRadii;
 
-// Fills extrema for the instant simTime; the grid is taken away and shown again around the
-// search.
-void FindExtrema();
-// The two halves of FindExtrema: the search alone, which draws nothing and may run before the
-// picture's background is drawn, and what FindExtrema draws around it.
+// Fills extrema for the instant simTime. Draws nothing, so it may run before the picture's
+// background is drawn.
 void SearchExtrema();
-void RefreshGridAsFindExtrema();
 // Looks for extrema among n samples of the radiation term, sample j taken at x = a + j, and
 // appends their refined positions to extrema. Extrema beyond the table's room are ignored.
 void ScanExtrema(real a, const real* samples, int16_t n);

@@ -21,7 +21,7 @@ namespace {
 
 // The processors this process may run on (under taskset or a container's limit fewer than the
 // machine has).
-int HardwareThreads() {
+int CountProcessors() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -33,13 +33,29 @@ int HardwareThreads() {
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
+// Counted once: the set of processors does not change under a running program.
+int HardwareThreads() {
+  static const int n = CountProcessors();
+  return n;
+}
+
 // How often a thread looks for the next round before it sleeps: the rounds of one picture follow
 // each other within a fraction of a millisecond, and waking a sleeping thread costs tens of
-// microseconds. This many pauses take some 20 to 40 microseconds; a thread that has waited so
-// long sleeps until it is woken.
+// microseconds. A waiting thread pauses the processor between looks (some 30 ns a pause here:
+// all looks take some 30 microseconds), then sleeps until it is woken. Only with more threads
+// than processors (a number set on purpose, as the tests do) does it give way to the others at
+// every look, since the thread it waits for may be waiting for a processor.
 constexpr int spinPauses = 1024;
 
-inline void Pause() { SpinPause(); }
+// Set with every round, read by the waiting threads.
+std::atomic<bool> moreThreadsThanProcessors{false};
+
+inline void Pause() {
+  if (moreThreadsThanProcessors.load(std::memory_order_relaxed))
+    std::this_thread::yield();
+  else
+    SpinPause();
+}
 
 // The field evaluations this thread has made in jobs of the pool.
 thread_local uint64_t evaluationsInJobs = 0;
@@ -75,6 +91,7 @@ class TracingPool {
     next_.store(0, std::memory_order_relaxed);
     error_ = nullptr;
     const int helpers = std::min({threads, count, maxHelpers + 1}) - 1;
+    moreThreadsThanProcessors.store(helpers + 1 > HardwareThreads(), std::memory_order_relaxed);
     if (helpers <= 0) {
       // The calling thread runs all jobs itself when it finishes the round.
       busy_.store(0, std::memory_order_relaxed);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "field/picture_3d.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_menus.h"
@@ -11,6 +10,7 @@
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/display.h"
+#include "picture/picture_3d.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"

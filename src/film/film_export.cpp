@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/picture_3d.h"
 #include "field/tracing_threads.h"
 #include "film/film_choose.h"
 #include "film/film_file.h"
@@ -13,6 +12,7 @@
 #include "graphics/graph.h"
 #include "machine/display.h"
 #include "machine/files.h"
+#include "picture/picture_3d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -1,6 +1,5 @@
 #include "film/film_record.h"
 
-#include "field/picture.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_menus.h"
@@ -10,6 +9,7 @@
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/files.h"
+#include "picture/picture.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
 #include "ui/input_dialog.h"

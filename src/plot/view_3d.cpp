@@ -15,8 +15,9 @@ View3D view3d;
 namespace {
 
 // The divisors the program starts with.
-constexpr int32_t startHorizontalDivisor = 16884, startDepthDivisor = 15000,
-                  startTiltDivisor = 16384;
+constexpr int32_t startHorizontalDivisor = 16884;
+constexpr int32_t startDepthDivisor = 15000;
+constexpr int32_t startTiltDivisor = 16384;
 
 }  // namespace
 

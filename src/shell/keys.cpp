@@ -1,7 +1,7 @@
 #include "shell/keys.h"
 
-#include "field/picture.h"
 #include "machine/console.h"
+#include "picture/picture.h"
 #include "platform/real.h"
 #include "shell/running.h"
 #include "shell/shell_state.h"

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "field/extra_lines.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
-#include "field/picture_title.h"
 #include "film/film_commands.h"
 #include "film/film_player.h"
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
+#include "picture/extra_lines.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
+#include "picture/picture_title.h"
 #include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/running.h"

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "backends/options.h"
-#include "field/extra_lines.h"
-#include "field/picture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
+#include "picture/extra_lines.h"
+#include "picture/picture.h"
 #include "platform/real.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <set>
 
-#include "field/field_line.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
 #include "formats/gif_writer.h"
 #include "graphics/graph.h"
 #include "machine/display.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 #include "shell/menus.h"
 #include "shell/running.h"
 #include "shell/shell_state.h"

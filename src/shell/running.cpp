@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "field/picture.h"
 #include "lang/catalogue.h"
 #include "machine/console.h"
+#include "picture/picture.h"
 #include "platform/cp437.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"

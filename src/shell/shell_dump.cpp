@@ -2,10 +2,10 @@
 // the menus, registered together with the sections of the other subsystems.
 #include <string>
 
-#include "field/field_dump.h"
-#include "field/field_line.h"
 #include "film/film_dump.h"
 #include "formats/json.h"
+#include "picture/field_dump.h"
+#include "picture/field_line.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"

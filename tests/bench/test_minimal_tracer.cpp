@@ -6,9 +6,9 @@
 
 #include "../bench/minimal/minimal_tracer.h"
 #include "field/dipole_field.h"
-#include "field/field_line.h"
-#include "field/headless_screen.h"
 #include "field/tracing_threads.h"
+#include "picture/field_line.h"
+#include "picture/headless_screen.h"
 
 namespace {
 

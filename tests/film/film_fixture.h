@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "field/drawing_area_fixture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/files.h"
 #include "machine/mouse_driver.h"
+#include "picture/drawing_area_fixture.h"
 
 namespace testing_support {
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "backends/options.h"
-#include "field/extra_lines.h"
-#include "field/field_line.h"
-#include "field/picture.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "graphics/graph.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
+#include "picture/extra_lines.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
 #include "shell/graphics_start.h"
 #include "shell/menus.h"
 #include "shell/program.h"

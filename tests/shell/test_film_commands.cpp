@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <set>
 
-#include "field/picture.h"
 #include "film/film_choose.h"
 #include "film/film_commands.h"
 #include "film/film_file.h"
@@ -13,6 +12,7 @@
 #include "film/film_record.h"
 #include "machine/display.h"
 #include "machine/files.h"
+#include "picture/picture.h"
 #include "shell/menus.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"

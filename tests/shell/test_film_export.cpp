@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "field/picture.h"
 #include "film/film_commands.h"
 #include "film/film_export.h"
 #include "film/film_file.h"
@@ -20,6 +19,7 @@
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
 #include "machine/display.h"
+#include "picture/picture.h"
 #include "shell/menus.h"
 #include "state/sim_state.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "backends/options.h"
-#include "field/field_line.h"
 #include "field/start_points.h"
+#include "picture/field_line.h"
 #include "platform/cp437.h"
 #include "shell_fixture.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "field/curves.h"
 #include "field/dipole_field.h"
-#include "field/field_line.h"
 #include "formats/svg_picture.h"
 #include "machine/display.h"
+#include "picture/curves.h"
+#include "picture/field_line.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "shell/render.h"

@@ -1,11 +1,11 @@
-#include "field/picture_3d.h"
+#include "picture/picture_3d.h"
 
 #include <cstring>
 
-#include "field/extra_lines.h"
 #include "field/start_points.h"
 #include "graphics/graph.h"
 #include "machine/display.h"
+#include "picture/extra_lines.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"

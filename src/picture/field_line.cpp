@@ -1,4 +1,4 @@
-#include "field/field_line.h"
+#include "picture/field_line.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,20 +32,23 @@ constexpr int32_t lineMemoryReserve = 20000;
 
 // Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
 // whether the tracing threads may still be working on them. Each line's state is 0 while it is
-// traced, 1 once it is done and 2 when its tracing failed.
-std::vector<TracedLine> tracedAhead;
-std::unique_ptr<std::atomic<int>[]> aheadState;
-std::size_t nextTracedAhead = 0;
-bool tracingAhead = false;
-// The points stored by the lines of the picture traced ahead last, by their place in it: the
-// lines that were longest there are handed out first, so that no long line starts last.
-std::vector<uint16_t> lastLengths;
+// traced, 1 once it is done and 2 when its tracing failed. lastLengths: the points stored by
+// the lines of the picture traced ahead last, by their place in it; the lines that were longest
+// there are handed out first, so that no long line starts last.
+struct LinesAhead {
+  std::vector<TracedLine> tracedAhead;
+  std::unique_ptr<std::atomic<int>[]> aheadState;
+  std::size_t nextTracedAhead = 0;
+  bool tracingAhead = false;
+  std::vector<uint16_t> lastLengths;
+};
+LinesAhead ahead;
 
 // Waits until the line traced ahead at place i is done, tracing lines nobody has taken yet
 // meanwhile; false when its tracing failed.
 bool WaitForLineAhead(std::size_t i) {
   for (int idle = 0;;) {
-    const int state = aheadState[i].load(std::memory_order_acquire);
+    const int state = ahead.aheadState[i].load(std::memory_order_acquire);
     if (state != 0) return state == 1;
     if (RunOneJobHere()) continue;
     // The line is being traced on another thread.
@@ -59,13 +62,13 @@ bool WaitForLineAhead(std::size_t i) {
 // Waits until the tracing threads are done with the lines traced ahead. When one of them
 // failed, none is kept.
 void WaitForLinesAhead() {
-  if (!tracingAhead) return;
-  tracingAhead = false;
+  if (!ahead.tracingAhead) return;
+  ahead.tracingAhead = false;
   try {
     FinishOnTracingThreads();
   } catch (...) {
-    tracedAhead.clear();
-    nextTracedAhead = 0;
+    ahead.tracedAhead.clear();
+    ahead.nextTracedAhead = 0;
     throw;
   }
 }
@@ -124,23 +127,24 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
 void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   DropLinesTracedAhead();
   const auto n = static_cast<std::size_t>(count);
-  tracedAhead.resize(n);
-  aheadState = std::make_unique<std::atomic<int>[]>(n);
+  ahead.tracedAhead.resize(n);
+  ahead.aheadState = std::make_unique<std::atomic<int>[]>(n);
   std::vector<real> starts(startXs, startXs + count);
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  lastLengths.resize(n, 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [](std::size_t a, std::size_t b) { return lastLengths[a] > lastLengths[b]; });
-  tracingAhead = true;
+  ahead.lastLengths.resize(n, 0);
+  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+    return ahead.lastLengths[a] > ahead.lastLengths[b];
+  });
+  ahead.tracingAhead = true;
   StartOnTracingThreads(count, [snapshot = TakeTraceSnapshot(), starts = std::move(starts),
                                 order = std::move(order), startY](int k) {
     const std::size_t i = order[static_cast<std::size_t>(k)];
     try {
-      tracedAhead[i] = TraceLine(snapshot, starts[i], startY);
-      aheadState[i].store(1, std::memory_order_release);
+      ahead.tracedAhead[i] = TraceLine(snapshot, starts[i], startY);
+      ahead.aheadState[i].store(1, std::memory_order_release);
     } catch (...) {
-      aheadState[i].store(2, std::memory_order_release);
+      ahead.aheadState[i].store(2, std::memory_order_release);
       throw;
     }
   });
@@ -149,8 +153,8 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
 void DropLinesTracedAhead() {
   // The list may only shrink once no thread writes into it any more.
   WaitForLinesAhead();
-  tracedAhead.clear();
-  nextTracedAhead = 0;
+  ahead.tracedAhead.clear();
+  ahead.nextTracedAhead = 0;
 }
 
 FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
@@ -163,16 +167,18 @@ void FieldLine::Trace() {
   TracedLine line;
   // Each line traced ahead is drawn as soon as it and those before it are done; a failed one
   // ends the tracing ahead, and its exception reaches the caller here.
-  if (!tracingAhead || nextTracedAhead >= tracedAhead.size() || !WaitForLineAhead(nextTracedAhead))
+  if (!ahead.tracingAhead || ahead.nextTracedAhead >= ahead.tracedAhead.size() ||
+      !WaitForLineAhead(ahead.nextTracedAhead))
     WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
-  if (nextTracedAhead < tracedAhead.size() && tracedAhead[nextTracedAhead].startX == startX &&
-      tracedAhead[nextTracedAhead].startY == startY &&
-      tracedAhead[nextTracedAhead].simTime == state::settings.simTime &&
-      tracedAhead[nextTracedAhead].traced3D == state::settings.show3D) {
-    lastLengths[nextTracedAhead] = tracedAhead[nextTracedAhead].storedCount;
-    line = std::move(tracedAhead[nextTracedAhead++]);
+  if (ahead.nextTracedAhead < ahead.tracedAhead.size() &&
+      ahead.tracedAhead[ahead.nextTracedAhead].startX == startX &&
+      ahead.tracedAhead[ahead.nextTracedAhead].startY == startY &&
+      ahead.tracedAhead[ahead.nextTracedAhead].simTime == state::settings.simTime &&
+      ahead.tracedAhead[ahead.nextTracedAhead].traced3D == state::settings.show3D) {
+    ahead.lastLengths[ahead.nextTracedAhead] = ahead.tracedAhead[ahead.nextTracedAhead].storedCount;
+    line = std::move(ahead.tracedAhead[ahead.nextTracedAhead++]);
   } else {
     DropLinesTracedAhead();
     line = TraceLine(TakeTraceSnapshot(), startX, startY);

@@ -2,10 +2,10 @@
 // over twice the distance, each line drawn with its mirror image at the axis.
 #include <gtest/gtest.h>
 
-#include "field/energy_flow.h"
-#include "field/extra_lines.h"
-#include "field/picture.h"
 #include "field_test_support.h"
+#include "picture/energy_flow.h"
+#include "picture/extra_lines.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // grid (AddLineThrough, DeleteLastLine, ShowGrid and HideGrid are declared in picture.h).
 #include <cstdint>
 
-#include "field/picture.h"
+#include "picture/picture.h"
 #include "platform/real.h"
 
 namespace field {

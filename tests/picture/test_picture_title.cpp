@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "field/picture.h"
-#include "field/picture_title.h"
 #include "field_test_support.h"
+#include "picture/picture.h"
+#include "picture/picture_title.h"
 #include "state/sim_state.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "field/dipole_field.h"
-#include "field/extra_lines.h"
-#include "field/field_dump.h"
-#include "field/picture.h"
 #include "field/tracing_threads.h"
 #include "field_test_support.h"
 #include "formats/json.h"
 #include "formats/svg_picture.h"
 #include "graphics/vector_target.h"
 #include "machine/display.h"
+#include "picture/extra_lines.h"
+#include "picture/field_dump.h"
+#include "picture/picture.h"
 
 namespace {
 

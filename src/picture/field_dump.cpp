@@ -1,9 +1,9 @@
-#include "field/field_dump.h"
+#include "picture/field_dump.h"
 
-#include "field/extra_lines.h"
-#include "field/field_line.h"
 #include "field/start_points.h"
 #include "formats/json.h"
+#include "picture/extra_lines.h"
+#include "picture/field_line.h"
 #include "state/sim_state.h"
 
 namespace field {

@@ -1,11 +1,11 @@
-#include "field/curves.h"
+#include "picture/curves.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "field/dipole_field.h"
-#include "field/picture_3d.h"
 #include "graphics/graph.h"
+#include "picture/picture_3d.h"
 #include "platform/cp437.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "field/extra_lines.h"
 #include "field_test_support.h"
+#include "picture/extra_lines.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // A headless screen as the program's start-up leaves it, for the tests and the benchmarks:
 // graphics on the null backend, the settings, screen areas and colours, and the one plot
 // window and 3-D view on the drawing area.
-#include "field/picture.h"
 #include "graphics/graph.h"
 #include "graphics/headless_graphics.h"
+#include "picture/picture.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"

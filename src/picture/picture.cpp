@@ -1,15 +1,15 @@
-#include "field/picture.h"
+#include "picture/picture.h"
 
 #include <cmath>
 
-#include "field/curves.h"
-#include "field/energy_flow.h"
-#include "field/extra_lines.h"
-#include "field/field_line.h"
-#include "field/picture_3d.h"
-#include "field/picture_title.h"
 #include "field/start_points.h"
 #include "graphics/graph.h"
+#include "picture/curves.h"
+#include "picture/energy_flow.h"
+#include "picture/extra_lines.h"
+#include "picture/field_line.h"
+#include "picture/picture_3d.h"
+#include "picture/picture_title.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
@@ -99,6 +99,19 @@ void DrawDipole(int16_t column, int16_t row, int16_t radius) {
 }
 
 void ReleaseAllLines() { lines.Clear(); }
+
+void FindExtrema() {
+  SearchExtrema();
+  RefreshGridAsFindExtrema();
+}
+
+void RefreshGridAsFindExtrema() {
+  ui::HideMouse();
+  HideGrid();
+  ui::SelectArea(1);
+  ShowGrid();
+  ui::ShowMouse();
+}
 
 void ResetPictureState() {
   DropLinesTracedAhead();

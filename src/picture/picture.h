@@ -18,6 +18,12 @@ void PreviousStep();
 void RedrawStep();
 // Releases every line of the list without erasing it (the list becomes empty).
 void ReleaseAllLines();
+// Fills the extrema for the instant simTime (SearchExtrema); the grid is taken away and shown
+// again around the search, as the DOS version did.
+void FindExtrema();
+// What FindExtrema draws around the search.
+void RefreshGridAsFindExtrema();
+
 // The state of a fresh start for the field and the picture: no lines (none traced ahead either),
 // no start points, rings or maxima, no grid on the screen, the curves and the counts of the
 // energy flow and the rings cleared, and the plot window and 3-D view not set up.

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "field/extra_lines.h"
-#include "field/field_dump.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
 #include "field_test_support.h"
 #include "formats/json.h"
+#include "picture/extra_lines.h"
+#include "picture/field_dump.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Tests on the drawing area as the program's start-up leaves it.
 #include <gtest/gtest.h>
 
-#include "field/headless_screen.h"
 #include "graphics/headless_screen_test.h"
+#include "picture/headless_screen.h"
 
 namespace testing_support {
 

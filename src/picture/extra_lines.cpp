@@ -1,11 +1,11 @@
-#include "field/extra_lines.h"
+#include "picture/extra_lines.h"
 
 #include <cmath>
 #include <utility>
 
 #include "field/dipole_field.h"
-#include "field/field_line.h"
 #include "graphics/graph.h"
+#include "picture/field_line.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -4,9 +4,9 @@
 #include <numeric>
 #include <utility>
 
-#include "field/drawing_area_fixture.h"
-#include "field/energy_flow.h"
 #include "formats/json.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/energy_flow.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
 

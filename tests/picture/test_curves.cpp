@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "field/curves.h"
 #include "field/dipole_field.h"
-#include "field/drawing_area_fixture.h"
+#include "picture/curves.h"
+#include "picture/drawing_area_fixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "field/dipole_field.h"
-#include "field/drawing_area_fixture.h"
-#include "field/field_line.h"
 #include "field/start_points.h"
 #include "graphics/graph.h"
 #include "machine/console.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/field_line.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"
 

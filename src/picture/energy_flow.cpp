@@ -1,10 +1,10 @@
-#include "field/energy_flow.h"
+#include "picture/energy_flow.h"
 
-#include "field/curves.h"
 #include "field/dipole_field.h"
-#include "field/picture_3d.h"
 #include "formats/json.h"
 #include "graphics/graph.h"
+#include "picture/curves.h"
+#include "picture/picture_3d.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"

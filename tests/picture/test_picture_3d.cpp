@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "field/drawing_area_fixture.h"
-#include "field/extra_lines.h"
-#include "field/field_line.h"
-#include "field/picture.h"
-#include "field/picture_3d.h"
 #include "field/start_points.h"
 #include "formats/png_writer.h"
+#include "picture/drawing_area_fixture.h"
+#include "picture/extra_lines.h"
+#include "picture/field_line.h"
+#include "picture/picture.h"
+#include "picture/picture_3d.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ class PictureGoldenTest : public testing_support::DrawingAreaTest,
   }
 
   static void Compare(const std::string& name) {
-    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/field/golden/";
+    const std::string dir = std::string(ORV_SOURCE_DIR) + "/tests/picture/golden/";
     int width = 0, height = 0;
     const std::vector<uint32_t> actual = Screen(width, height);
     std::string error;

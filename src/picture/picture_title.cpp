@@ -1,4 +1,4 @@
-#include "field/picture_title.h"
+#include "picture/picture_title.h"
 
 #include <cmath>
 
