@@ -13,6 +13,7 @@
 #include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
+#include "machine/display.h"
 #include "machine/mouse_driver.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -53,6 +54,22 @@ EM_JS(double, orv_web_link_value, (const char* name), {
 // clang-format on
 
 namespace {
+
+// "Bild als SVG" is served wherever the program waits over its picture (see
+// platform::AtPictureWait). The screen is put back as it was, so that an open menu, the menu
+// bar's highlight and what lies under them stay as they are.
+void ServeSvg() {
+  if (!orv_web_svg_wanted()) return;
+  const platform::DisplayMemory shown = platform::Display();
+  platform::PaletteRegisters palette{};
+  platform::GetAllPalette(palette);
+  const std::string svg = shell::RedrawnPictureSvg();
+  const uint64_t generation = platform::Display().Generation();
+  platform::Display() = shown;
+  platform::Display().ContinueGeneration(generation + 1);
+  platform::SetAllPalette(palette);
+  orv_web_svg_ready(svg.c_str());
+}
 
 int Finish(int code, const std::string& message) {
   orv_web_ended(code, message.c_str());
@@ -110,11 +127,12 @@ int main(int argc, char** argv) {
         shell::SetTempoSeconds(static_cast<int>(orv_web_link_value("tempo")));
       if (orv_web_link_value("run") > 0) shell::StartRunning();
     }
+    platform::SetPictureWaitHandler(ServeSvg);
     // Between two passes of the main loop no menu, dialog or film is open: there the page's
-    // request for the picture as SVG is served.
+    // request for a period as GIF is served.
     for (;;) {
       shell::MainLoopPass();
-      if (orv_web_svg_wanted()) orv_web_svg_ready(shell::RedrawnPictureSvg().c_str());
+      platform::AtPictureWait();
       if (orv_web_gif_wanted()) {
         // Outside the working directory, whose files the page keeps in the browser.
         const std::string path = "/tmp/Periode.gif";
@@ -126,6 +144,7 @@ int main(int argc, char** argv) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }
+  platform::SetPictureWaitHandler(nullptr);
   platform::SetQuitHandler(nullptr);
   platform::SetBackend(nullptr);
   backend.reset();

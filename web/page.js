@@ -6,6 +6,60 @@
 (function () {
   'use strict';
 
+  // The page's own texts, all in this one table (the program's come from the program).
+  var texts = {
+    pageTitle: 'ORVANTIS – Strahlung des Hertzschen Dipols',
+    error: function (what) { return 'Fehler: ' + what; },
+    ended: 'Das Programm ist beendet.',
+    endedWith: function (code) { return 'Das Programm ist mit Code ' + code + ' beendet.'; },
+    linkWrong: function (parts) {
+      return 'Im Link gilt nicht: ' + parts.join(', ') + '. Es gelten range 1 bis 4, ' +
+        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d), mono, ' +
+        'run und tempo 1, 2, 4, 8 oder 16.';
+    },
+    flowWith3d: 'flow mit 3d',
+    halfWith3d: 'half mit 3d',
+    noStorage: 'Dieser Browser bewahrt hier keine Filme auf: Filme gehen beim Schließen ' +
+      'der Seite verloren (mit „Herunterladen“ sichern).',
+    storageSilent: 'Der Filmspeicher des Browsers antwortet nicht: Filme bleiben nur bis zum ' +
+      'Schließen der Seite (mit „Herunterladen“ sichern).',
+    notStoredNotice: function (name) {
+      return 'Der Film ' + name + ' konnte nicht im Browser gespeichert werden (Speicher voll?).';
+    },
+    notStoredMark: 'nicht gespeichert',
+    replacedByOtherTab: function (name) {
+      return name + ' wurde in einem anderen Tab später gespeichert; dieser Film gilt jetzt.';
+    },
+    noFilmsYet: 'noch keine',
+    pictures: function (n) { return n + (n === 1 ? ' Bild' : ' Bilder'); },
+    download: 'Herunterladen',
+    downloadName: function (name) { return name + ' herunterladen'; },
+    notAFilm: function (name) { return name + ': kein ORVANTIS-Film'; },
+    askFilmName: function (name, why) {
+      return '„' + name + '“ ' + why + ' Unter welchem Namen soll der Film geladen werden? ' +
+        '(höchstens 8 Zeichen: Buchstaben A–Z ohne Umlaute, Ziffern, [ ] ^ _ `)';
+    },
+    nameTooLong: 'ist für das Programm zu lang.',
+    nameBadLetters: 'enthält Zeichen, die das Programm in Filmnamen nicht kennt.',
+    nameNotFilm: 'ist kein Filmname (NAME.flm).',
+    nameRefused: function (name) { return name + ': nicht geladen (kein gültiger Name)'; },
+    replace: function (name) { return name + ' ist schon da. Ersetzen?'; },
+    loaded: function (names) { return names.join(', ') + ' geladen'; },
+    loadedMany: function (n) { return n + ' Filme geladen'; },
+    saved: function (name) { return name + ' gespeichert'; },
+    svgInFilm: 'Bild als SVG gibt es zum Arbeitsbild, nicht zu einem Film: erst den Film mit ENDE ' +
+      '(oder ESC) beenden.',
+    svgNotNow: 'Bild als SVG geht gerade nicht (ein Dialog oder das Titelbild ist offen): ' +
+      'erst den Dialog beenden, dann noch einmal.',
+    linkInFilm: 'Ein Link gilt dem Arbeitsbild, nicht einem Film: erst den Film mit ENDE ' +
+      '(oder ESC) beenden.',
+    linkCopied: function (url) { return 'Link kopiert: ' + url; },
+    linkToCopy: 'Link zum Kopieren:',
+    menu: 'Menü',
+    noMenu: 'kein Menü offen',
+    picture: 'Bild: '
+  };
+
   var home = '/orvantis';  // the program's working directory
   var scratchName = 'zwischen.tfx';  // the parked screen: the program's own business, not stored
   var canvas = document.getElementById('screen');
@@ -27,7 +81,7 @@
   }
   Module.print = function (text) { console.log(text); say(text); };
   Module.printErr = function (text) { console.warn(text); };
-  Module.onAbort = function (what) { say('Fehler: ' + what); };
+  Module.onAbort = function (what) { say(texts.error(what)); };
 
   function setNotice(text) { if (notice) notice.textContent = text; }
   // A message beside the films that goes again after a while, so that none stays stale.
@@ -56,14 +110,19 @@
 
   // --- A link to a picture: "#range=2&steps=30&step=5&3d&curves&flow&half" ------------------
   var period = 9.6e-7;
+  // A part of the address that cannot be decoded ("%ZZ") is named as it is, not followed.
+  function decoded(text) {
+    try { return decodeURIComponent(text); } catch (e) { return null; }
+  }
   function readLink(hash) {
     var text = hash.replace(/^#/, '');
     if (!text) return null;
-    var link = {given: true}, wrong = [];
-    text.split('&').forEach(function (part) {
-      if (!part) return;
-      var eq = part.indexOf('='), name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
-      var value = eq < 0 ? null : decodeURIComponent(part.slice(eq + 1));
+    var link = {given: true}, wrong = [], ours = 0;
+    var parts = text.split('&').filter(function (part) { return part; });
+    parts.forEach(function (part) {
+      var eq = part.indexOf('='), name = decoded(eq < 0 ? part : part.slice(0, eq));
+      var value = eq < 0 ? null : decoded(part.slice(eq + 1));
+      if (name === null || (eq >= 0 && value === null)) { wrong.push(part); return; }
       var n = value === null ? NaN : Number(value);
       var whole = value !== null && /^[0-9]+$/.test(value);
       if (name === 'range' && whole && n >= 1 && n <= 4) link.range = n;
@@ -72,16 +131,19 @@
       else if (name === 'time' && value !== null && value.trim() !== '' && n >= 0 && n < period) link.time = n;
       else if (/^(3d|curves|flow|mono|half|run)$/.test(name) && (value === null || value === '1')) link[name] = true;
       else if (name === 'tempo' && whole && [1, 2, 4, 8, 16].indexOf(n) >= 0) link.tempo = n;
-      else wrong.push(part);
+      else { wrong.push(part); return; }
+      ours++;
     });
     if (link.step !== undefined && link.time !== undefined) { wrong.push('time'); delete link.time; }
-    if (link['3d'] && link.flow) { wrong.push('flow mit 3d'); delete link.flow; }
-    if (link['3d'] && link.half) { wrong.push('half mit 3d'); delete link.half; }
-    link.wrong = wrong;
-    // An address whose "#" holds nothing of ours (an anchor) is no link to a picture.
-    if (Object.keys(link).length === 2) {
+    if (link['3d'] && link.flow) { wrong.push(texts.flowWith3d); delete link.flow; }
+    if (link['3d'] && link.half) { wrong.push(texts.halfWith3d); delete link.half; }
+    // An address whose "#" holds nothing of ours is no link to a picture; a single word there
+    // ("#top") is an anchor of the page and no mistake either.
+    if (ours === 0) {
       link.given = false;
+      if (parts.length === 1 && /^[A-Za-z][A-Za-z0-9_-]*$/.test(parts[0])) wrong = [];
     }
+    link.wrong = wrong;
     return link;
   }
   var link = readLink(location.hash);
@@ -92,9 +154,7 @@
       if (first === null) first = 'x';
     }
     if (link.wrong.length) {
-      var wrongText = 'Im Link gilt nicht: ' + link.wrong.join(', ') + '. Es gelten range 1 bis 4, ' +
-        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d), mono, ' +
-        'run und tempo 1, 2, 4, 8 oder 16.';
+      var wrongText = texts.linkWrong(link.wrong);
       if (document.readyState === 'loading') {
         document.addEventListener('DOMContentLoaded', function () { setMessage(wrongText); });
       } else {
@@ -114,17 +174,34 @@
 
   // --- Films in IndexedDB -----------------------------------------------------------------
   // The working directory lives in memory. Every file of it (but the scratch file) is kept in
-  // the database "orvantis-films": a record per file with its size in "files", its bytes in
-  // pieces of chunkBytes in "chunks" under [name, index]. A file is stored when the program
-  // closes it, only the pieces written since; storing one file never touches another, and only
-  // the delete command removes one. Tabs tell each other what they stored or removed.
-  var chunkBytes = 65536;
+  // the database "orvantis-films": its bytes in "data" (in pieces of pieceBytes under
+  // [name, index], as the browser takes no value of a few hundred megabytes) and {size, head,
+  // time, tab} in "films", all written in one transaction once the file is whole (a film only when its
+  // recording has ended), so that of two tabs storing the same name the one stored last is
+  // kept whole; storing one file never touches another, and only the delete command removes
+  // one. At start-up only "films" is read: a film's bytes come into memory when the program
+  // looks for it (lists, shows, deletes it) or it is downloaded.
+  // Tabs tell each other what they stored or removed.
   var db = null, storage = 'pending';  // 'pending', 'ok' or 'none'
-  var stored = {};  // name -> {size, chunks} as the database holds it
-  var dirtyNodes = new Map();  // MEMFS node -> Set of chunk indices written since stored
+  var stored = {};  // name -> {size, time, tab} as the database holds it
+  var held = {};  // name -> its record, for files in the database and not yet in memory
+  var dirty = new Set();  // names of files written since they were stored
+  var unsaved = {};  // name -> true for files the database could not take
   var quiet = 0;  // > 0 while the page itself writes files that come from the database
   var channel = null;
   var unsavedSaid = false;
+  var tabId = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  var openTimeoutMs = 4000;
+  var pieceBytes = 8 * 1024 * 1024;
+  function pieces(name) { return IDBKeyRange.bound([name, 0], [name, Infinity]); }
+  // Puts a file's bytes as pieces, after those it had, into the transaction's "data".
+  function putPieces(tx, name, data) {
+    var store = tx.objectStore('data');
+    store.delete(pieces(name));
+    for (var at = 0, k = 0; at < data.length || k === 0; at += pieceBytes, k++) {
+      store.put(data.slice(at, Math.min(data.length, at + pieceBytes)), [name, k]);
+    }
+  }
 
   function storedName(name) { return name.toLowerCase() !== scratchName; }
   function inHome(path) {
@@ -136,66 +213,99 @@
     storage = 'none';
     if (!unsavedSaid) {
       unsavedSaid = true;
-      setNotice(text || 'Dieser Browser bewahrt hier keine Filme auf: Filme gehen beim Schließen ' +
-        'der Seite verloren (mit „Herunterladen“ sichern).');
+      setNotice(text || texts.noStorage);
     }
   }
-  function requestPromise(req) {
+  function transactionDone(tx) {
     return new Promise(function (resolve, reject) {
-      req.onsuccess = function () { resolve(req.result); };
-      req.onerror = function () { reject(req.error); };
+      tx.oncomplete = function () { resolve(); };
+      tx.onerror = tx.onabort = function () { reject(tx.error || new Error('aborted')); };
     });
+  }
+  // The database of the earlier pages (version 1) kept a file in pieces ("files" and "chunks"):
+  // they are put together into one record each when the database is opened the first time.
+  function takePieces(tx) {
+    var files = tx.objectStore('files'), chunks = tx.objectStore('chunks');
+    var films = tx.objectStore('films');
+    var open = 1;  // the files still being put together, and the listing itself
+    var done = function () { if (--open === 0) { files.clear(); chunks.clear(); } };
+    files.openCursor().onsuccess = function (e) {
+      var cursor = e.target.result;
+      if (!cursor) { done(); return; }
+      open++;
+      var name = cursor.key, meta = cursor.value, data = new Uint8Array(meta.size);
+      chunks.openCursor(IDBKeyRange.bound([name, 0], [name, meta.chunks])).onsuccess = function (ev) {
+        var c = ev.target.result;
+        if (c) {
+          var at = c.key[1] * 65536, piece = c.value;
+          if (at < data.length) data.set(piece.subarray(0, Math.min(piece.length, data.length - at)), at);
+          c.continue();
+          return;
+        }
+        films.put(record(data, meta.time || Date.now()), name);
+        putPieces(tx, name, data);
+        done();
+      };
+      cursor.continue();
+    };
   }
   function openDatabase() {
     return new Promise(function (resolve, reject) {
       var req;
-      try { req = indexedDB.open('orvantis-films', 1); } catch (e) { reject(e); return; }
-      var fresh = false;
+      try { req = indexedDB.open('orvantis-films', 2); } catch (e) { reject(e); return; }
+      var fresh = false, settled = false;
+      // A database that never answers (a broken profile, a blocked upgrade) must not hold the
+      // program back: after the time limit the films stay in memory.
+      var timer = setTimeout(function () {
+        settled = true;
+        reject(new Error('timeout'));
+      }, openTimeoutMs);
       req.onupgradeneeded = function (e) {
         fresh = e.oldVersion === 0;
         var d = req.result;
-        if (!d.objectStoreNames.contains('files')) d.createObjectStore('files');
-        if (!d.objectStoreNames.contains('chunks')) d.createObjectStore('chunks');
+        if (!d.objectStoreNames.contains('films')) d.createObjectStore('films');
+        if (!d.objectStoreNames.contains('data')) d.createObjectStore('data');
+        if (e.oldVersion === 1) takePieces(req.transaction);
       };
-      req.onsuccess = function () { resolve({db: req.result, fresh: fresh}); };
-      req.onerror = function () { reject(req.error); };
-      req.onblocked = function () { reject(new Error('blocked')); };
+      req.onsuccess = function () {
+        clearTimeout(timer);
+        if (settled) { req.result.close(); return; }
+        settled = true;
+        resolve({db: req.result, fresh: fresh});
+      };
+      req.onerror = function () { clearTimeout(timer); if (!settled) { settled = true; reject(req.error); } };
+      req.onblocked = function () { clearTimeout(timer); if (!settled) { settled = true; reject(new Error('blocked')); } };
     });
   }
-  // Reads files out of the database: all of them, or those named; resolves to
-  // {name: {size, data}} of the files found.
-  function readStored(names) {
-    return new Promise(function (resolve, reject) {
-      var tx = db.transaction(['files', 'chunks'], 'readonly');
-      var files = tx.objectStore('files'), chunks = tx.objectStore('chunks'), result = {};
-      var take = function (name, meta) {
-        if (!meta) return;
-        var data = new Uint8Array(meta.size);
-        result[name] = {size: meta.size, chunks: meta.chunks, data: data};
-        var range = IDBKeyRange.bound([name, 0], [name, meta.chunks]);
-        chunks.openCursor(range).onsuccess = function (e) {
-          var cursor = e.target.result;
-          if (!cursor) return;
-          var at = cursor.key[1] * chunkBytes, piece = cursor.value;
-          if (at < data.length) data.set(piece.subarray(0, Math.min(piece.length, data.length - at)), at);
-          cursor.continue();
-        };
-      };
-      if (names) {
-        names.forEach(function (name) {
-          files.get(name).onsuccess = function (e) { take(name, e.target.result); };
-        });
-      } else {
-        files.openCursor().onsuccess = function (e) {
-          var cursor = e.target.result;
-          if (!cursor) return;
-          take(cursor.key, cursor.value);
-          cursor.continue();
-        };
-      }
-      tx.oncomplete = function () { resolve(result); };
-      tx.onerror = tx.onabort = function () { reject(tx.error); };
-    });
+  function record(data, time) {
+    return {size: data.length, head: data.slice(0, 128), time: time, tab: tabId};
+  }
+  // Every record of the database, the bytes not read: {name: record}.
+  function readRecords() {
+    var tx = db.transaction(['films'], 'readonly'), found = {};
+    tx.objectStore('films').openCursor().onsuccess = function (e) {
+      var cursor = e.target.result;
+      if (!cursor) return;
+      found[cursor.key] = cursor.value;
+      cursor.continue();
+    };
+    return transactionDone(tx).then(function () { return found; });
+  }
+  function readRecord(name) {
+    var tx = db.transaction(['films'], 'readonly'), got = null;
+    tx.objectStore('films').get(name).onsuccess = function (e) { got = e.target.result || null; };
+    return transactionDone(tx).then(function () { return got; });
+  }
+  function readPieces(name, size) {
+    var tx = db.transaction(['data'], 'readonly'), data = new Uint8Array(size);
+    tx.objectStore('data').openCursor(pieces(name)).onsuccess = function (e) {
+      var cursor = e.target.result;
+      if (!cursor) return;
+      var at = cursor.key[1] * pieceBytes, piece = new Uint8Array(cursor.value);
+      if (at < size) data.set(piece.subarray(0, Math.min(piece.length, size - at)), at);
+      cursor.continue();
+    };
+    return transactionDone(tx).then(function () { return data; });
   }
   function putLocal(name, data) {
     quiet++;
@@ -205,112 +315,151 @@
     quiet++;
     try { FS.unlink(home + '/' + name); } catch (e) { /* not there */ } finally { quiet--; }
   }
-  // The name of a file in the working directory, null when it is no longer there.
-  function nodeName(node) {
-    try {
-      var name = inHome(FS.getPath(node));
-      return name && FS.lookupPath(home + '/' + name).node === node ? name : null;
-    } catch (e) { return null; }
+  function isLocal(name) {
+    try { return FS.isFile(FS.lookupPath(home + '/' + name).node.mode); } catch (e) { return false; }
   }
   function localNames() {
     try { return FS.readdir(home).filter(function (n) { return n !== '.' && n !== '..'; }); } catch (e) { return []; }
   }
+  // The files of the working directory, those in memory and those only in the database.
+  function allNames() {
+    var names = localNames();
+    Object.keys(held).forEach(function (n) { if (names.indexOf(n) < 0) names.push(n); });
+    return names;
+  }
+  function holdRecord(name, rec) {
+    held[name] = rec;
+    stored[name] = {size: rec.size, time: rec.time, tab: rec.tab};
+  }
 
-  // Stores one file of the working directory: the pieces written since it was stored last and
-  // its record, in one transaction; resolves when the database has it.
+  // Brings the files held in the database into memory: those named; resolves when they are.
+  var bringing = {};
+  function bring(names) {
+    return Promise.all(names.map(function (name) {
+      var rec = held[name];
+      if (!rec) return Promise.resolve();
+      if (bringing[name]) return bringing[name];
+      var p = readPieces(name, rec.size)
+        .then(function (data) {
+          if (held[name] === rec) {
+            delete held[name];
+            putLocal(name, data);
+          }
+        }, function (e) { console.warn('orvantis: ' + name + ' could not be read from the store: ' + e); })
+        .then(function () { delete bringing[name]; });
+      bringing[name] = p;
+      return p;
+    }));
+  }
+  // The program looks for a name or a DOS pattern ("*.flm"): the held files that match come
+  // in first (null when none does).
+  function dosPattern(pattern) {
+    var base = pattern.replace(/^.*[\\\/:]/, '');
+    var text = base.replace(/[.+^${}()|[\]\\]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
+    return new RegExp('^' + text + '$', 'i');
+  }
+  Module.orvFilesWanted = function (pattern) {
+    var names = Object.keys(held);
+    if (names.length === 0) return null;
+    var match = dosPattern(pattern), wanted = names.filter(function (n) { return match.test(n); });
+    return wanted.length ? bring(wanted) : null;
+  };
+
+  // A file is whole unless it is a film whose recording has not ended: its header still
+  // promises 256 pictures (the count is written when the last picture is in).
+  function wholeFile(name, contents) {
+    if (!/\.flm$/i.test(name) || contents.length < 128 || contents[0] !== 10 || contents[1] < 6) return true;
+    return (contents[2] | (contents[3] << 8)) !== 256;
+  }
+  // Stores one file of the working directory in one record; resolves when the database has
+  // it (or could not take it). early: store it whole or not (the page is going away).
   var storing = Promise.resolve();
-  function storeFile(name, node, dirty) {
+  function storeFile(name, early) {
     if (storage !== 'ok' || !storedName(name)) return Promise.resolve();
-    // The bytes as the file system holds them; only the pieces stored are copied.
     var contents;
     try {
-      var held = FS.lookupPath(home + '/' + name).node;
-      contents = held.contents && typeof held.usedBytes === 'number' ?
-        held.contents.subarray(0, held.usedBytes) : FS.readFile(home + '/' + name);
-    } catch (e) { return Promise.resolve(); }
-    var size = contents.length, count = Math.ceil(size / chunkBytes), before = stored[name];
+      var node = FS.lookupPath(home + '/' + name).node;
+      contents = node.contents && typeof node.usedBytes === 'number' ?
+        node.contents.subarray(0, node.usedBytes) : FS.readFile(home + '/' + name);
+    } catch (e) { dirty.delete(name); return Promise.resolve(); }
+    if (!early && !wholeFile(name, contents)) return Promise.resolve();
+    dirty.delete(name);
+    var rec = record(contents, Date.now());
     var p = new Promise(function (resolve) {
       var tx;
-      try { tx = db.transaction(['files', 'chunks'], 'readwrite'); } catch (e) {
-        noStorage(); resolve(); return;
-      }
-      var chunks = tx.objectStore('chunks');
-      for (var k = 0; k < count; k++) {
-        // A file new to the database, or grown or shrunk, is written whole where unsure.
-        if (!before || !dirty || dirty.has(k) || k >= before.chunks - 1) {
-          chunks.put(contents.slice(k * chunkBytes, Math.min(size, (k + 1) * chunkBytes)), [name, k]);
-        }
-      }
-      if (before && before.chunks > count) chunks.delete(IDBKeyRange.bound([name, count], [name, before.chunks]));
-      tx.objectStore('files').put({size: size, chunks: count, time: Date.now()}, name);
+      try {
+        tx = db.transaction(['films', 'data'], 'readwrite');
+        putPieces(tx, name, contents);
+        tx.objectStore('films').put(rec, name);
+      } catch (e) { failed(); return; }
       tx.oncomplete = function () {
-        stored[name] = {size: size, chunks: count};
-        if (channel) channel.postMessage({stored: name});
+        stored[name] = {size: rec.size, time: rec.time, tab: tabId};
+        if (unsaved[name]) { delete unsaved[name]; scheduleFilmList(); }
+        if (channel) channel.postMessage({stored: name, tab: tabId, time: rec.time});
         resolve();
       };
-      tx.onerror = tx.onabort = function () {
-        // The pieces stay marked, so the next close tries again.
-        if (node) markDirtyAll(node, count);
-        setNotice('Der Film ' + name + ' konnte nicht im Browser gespeichert werden (Speicher voll?).');
+      tx.onerror = tx.onabort = function (e) { if (e && e.preventDefault) e.preventDefault(); failed(); };
+      try { if (tx.commit) tx.commit(); } catch (e) { /* ended already: its handlers tell */ }
+      function failed() {
+        // The file stays marked, so that the next close or the page going away tries again;
+        // the list marks it until then.
+        dirty.add(name);
+        unsaved[name] = true;
+        setNotice(texts.notStoredNotice(name));
+        scheduleFilmList();
         resolve();
-      };
-      if (tx.commit) tx.commit();
+      }
     });
     storing = storing.then(function () { return p; });
     return p;
   }
   function removeStored(name) {
+    delete held[name];
+    delete unsaved[name];
+    dirty.delete(name);
     if (storage !== 'ok' || !storedName(name)) return Promise.resolve();
-    var before = stored[name];
     delete stored[name];
     return new Promise(function (resolve) {
-      var tx = db.transaction(['files', 'chunks'], 'readwrite');
-      tx.objectStore('files').delete(name);
-      tx.objectStore('chunks').delete(IDBKeyRange.bound([name, 0], [name, before ? before.chunks : Infinity]));
-      tx.oncomplete = function () { if (channel) channel.postMessage({removed: name}); resolve(); };
+      var tx = db.transaction(['films', 'data'], 'readwrite');
+      tx.objectStore('films').delete(name);
+      tx.objectStore('data').delete(pieces(name));
+      tx.oncomplete = function () { if (channel) channel.postMessage({removed: name, tab: tabId}); resolve(); };
       tx.onerror = tx.onabort = function () { resolve(); };
-      if (tx.commit) tx.commit();
+      try { if (tx.commit) tx.commit(); } catch (e) { /* ended already: its handlers tell */ }
     });
-  }
-  function markDirtyAll(node, count) {
-    var set = dirtyNodes.get(node) || new Set();
-    for (var k = 0; k < count; k++) set.add(k);
-    dirtyNodes.set(node, set);
   }
   // Stores every file written since it was stored (the page is going away or out of sight).
   function flushAll() {
-    dirtyNodes.forEach(function (set, node) {
-      var name = nodeName(node);
-      dirtyNodes.delete(node);
-      if (name) storeFile(name, node, set);
+    Array.from(dirty).forEach(function (name) {
+      if (isLocal(name)) storeFile(name, true); else dirty.delete(name);
     });
     return storing;
   }
 
-  // The file system's calls that change files: writes mark their pieces, a close stores the
-  // file, an erase removes it from the database, a rename moves it.
+  // The file system's calls that change files: a write marks the file, a close stores it, an
+  // erase removes it from the database, a rename moves it.
   function watchFiles() {
-    var write = FS.write, close = FS.close, unlink = FS.unlink, rename = FS.rename;
-    FS.write = function (stream, buffer, offset, length, position, canOwn) {
-      var at = typeof position === 'number' ? position : stream.position;
+    var write = FS.write, close = FS.close, unlink = FS.unlink, rename = FS.rename, open = FS.open;
+    function nameOf(node) {
+      try {
+        var name = inHome(FS.getPath(node));
+        return name && FS.lookupPath(home + '/' + name).node === node ? name : null;
+      } catch (e) { return null; }
+    }
+    FS.write = function (stream) {
       var written = write.apply(FS, arguments);
       if (!quiet && stream.node && written > 0) {
-        var set = dirtyNodes.get(stream.node) || new Set();
-        for (var k = Math.floor(at / chunkBytes); k <= Math.floor((at + written - 1) / chunkBytes); k++) set.add(k);
-        dirtyNodes.set(stream.node, set);
+        var name = nameOf(stream.node);
+        if (name) dirty.add(name);
       }
       return written;
     };
     FS.close = function (stream) {
-      var node = stream.node;
+      var name = !quiet && stream.node ? nameOf(stream.node) : null;
       var result = close.apply(FS, arguments);
-      if (!quiet && node && dirtyNodes.has(node)) {
-        var name = nodeName(node), set = dirtyNodes.get(node);
-        dirtyNodes.delete(node);
-        if (name) {
-          storeFile(name, node, set);
-          if (/\.flm$/i.test(name)) scheduleFilmList();
-        }
+      if (name && dirty.has(name)) {
+        storeFile(name, false);
+        if (/\.flm$/i.test(name)) scheduleFilmList();
       }
       return result;
     };
@@ -327,64 +476,62 @@
       var result = rename.apply(FS, arguments);
       var a = inHome(from), b = inHome(to);
       if (!quiet && a) removeStored(a);
-      if (!quiet && b) {
-        try { dirtyNodes.set(FS.lookupPath(home + '/' + b).node, new Set([0])); } catch (e) { /* gone */ }
-      }
+      if (!quiet && b) { dirty.add(b); storeFile(b, false); }
       return result;
     };
     // A file created or truncated counts as written, so that its close stores it.
-    var open = FS.open;
     FS.open = function (path, flags) {
       var stream = open.apply(FS, arguments);
       var f = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
       if (!quiet && stream && stream.node && (f & (64 | 512))) {  // O_CREAT, O_TRUNC
-        if (!dirtyNodes.has(stream.node)) dirtyNodes.set(stream.node, new Set([0]));
+        var name = nameOf(stream.node);
+        if (name) { dirty.add(name); delete held[name]; }
       }
       return stream;
     };
   }
 
-  // What the other tabs stored or removed, and the database read again when the page comes
-  // back into view: the film lists of every tab show the same films.
-  function takeRemote(names) {
-    return readStored(names).then(function (found) {
-      names.forEach(function (name) {
-        var f = found[name];
-        if (f) {
-          stored[name] = {size: f.size, chunks: f.chunks};
-          putLocal(name, f.data);
-        }
-      });
+  // What another tab stored or removed, and the database read again when the page comes back
+  // into view: the film lists of every tab show the same films. A film of ours that another
+  // tab stored later under the same name gives way to that one, and the page says so.
+  function takeRemote(name, tab) {
+    return readRecord(name).then(function (rec) {
+      if (!rec) return;
+      var mine = stored[name];
+      if (mine && mine.time === rec.time && mine.tab === rec.tab) return;
+      // Ours is being written (a recording): it is stored when it is whole, and holds then.
+      if (isLocal(name) && dirty.has(name)) return;
+      if (rec.tab !== tabId && (isLocal(name) || held[name]) && mine && mine.tab === tabId) {
+        setMessage(texts.replacedByOtherTab(name));
+      }
+      if (isLocal(name)) removeLocal(name);
+      dirty.delete(name);
+      delete unsaved[name];
+      holdRecord(name, rec);
       scheduleFilmList();
-    });
+    }, function () {});
   }
   function rereadStore() {
     if (storage !== 'ok') return Promise.resolve();
-    return new Promise(function (resolve) {
-      var tx = db.transaction(['files'], 'readonly'), metas = {};
-      tx.objectStore('files').openCursor().onsuccess = function (e) {
-        var c = e.target.result;
-        if (!c) return;
-        metas[c.key] = c.value;
-        c.continue();
-      };
-      tx.oncomplete = function () { resolve(metas); };
-      tx.onerror = tx.onabort = function () { resolve(null); };
-    }).then(function (metas) {
-      if (!metas) return;
-      var local = {};
-      localNames().forEach(function (n) { local[n] = true; });
-      var fetch = [];
-      Object.keys(metas).forEach(function (name) {
-        var s = stored[name];
-        if (!local[name] || !s || s.size !== metas[name].size || s.chunks !== metas[name].chunks) fetch.push(name);
+    return readRecords().then(function (recs) {
+      Object.keys(recs).forEach(function (name) {
+        var s = stored[name], rec = recs[name];
+        if (!s || s.time !== rec.time || s.tab !== rec.tab) {
+          if (isLocal(name) && dirty.has(name)) return;  // ours, not yet stored: ours holds
+          if (isLocal(name)) removeLocal(name);
+          holdRecord(name, rec);
+        }
       });
       // Removed by another tab: known to have been stored and now missing.
       Object.keys(stored).forEach(function (name) {
-        if (!metas[name]) { delete stored[name]; if (local[name]) removeLocal(name); }
+        if (!recs[name]) {
+          delete stored[name];
+          delete held[name];
+          if (isLocal(name) && !dirty.has(name)) removeLocal(name);
+        }
       });
-      return fetch.length ? takeRemote(fetch) : scheduleFilmList();
-    });
+      scheduleFilmList();
+    }, function () {});
   }
 
   // The old pages kept the whole directory in Emscripten's IDBFS database "/orvantis": its
@@ -412,7 +559,7 @@
           };
           tx.oncomplete = function () {
             old.close();
-            Promise.all(taken.map(function (n) { return storeFile(n, null, null); })).then(resolve);
+            Promise.all(taken.map(function (n) { return storeFile(n, true); })).then(resolve);
           };
           tx.onerror = function () { old.close(); resolve(); };
         };
@@ -434,11 +581,8 @@
       db = opened.db;
       storage = 'ok';
       db.onversionchange = function () { db.close(); };
-      return readStored(null).then(function (all) {
-        Object.keys(all).forEach(function (name) {
-          stored[name] = {size: all[name].size, chunks: all[name].chunks};
-          putLocal(name, all[name].data);
-        });
+      return readRecords().then(function (recs) {
+        Object.keys(recs).forEach(function (name) { holdRecord(name, recs[name]); });
         return opened.fresh ? takeOldFilms() : null;
       });
     }).then(function () {
@@ -446,12 +590,20 @@
         channel = new BroadcastChannel('orvantis-films');
         channel.onmessage = function (e) {
           var m = e.data || {};
-          if (m.stored) takeRemote([m.stored]);
-          if (m.removed) { delete stored[m.removed]; removeLocal(m.removed); scheduleFilmList(); }
+          if (m.stored) takeRemote(m.stored, m.tab);
+          if (m.removed) {
+            delete stored[m.removed];
+            delete held[m.removed];
+            removeLocal(m.removed);
+            scheduleFilmList();
+          }
         };
       }
       ready();
-    }, function () { noStorage(); ready(); });
+    }, function (e) {
+      noStorage(e && e.message === 'timeout' ? texts.storageSilent : undefined);
+      ready();
+    });
   }]);
 
   document.addEventListener('visibilitychange', function () {
@@ -501,13 +653,54 @@
     if (presents++ === 0) document.body.classList.add('running');
   };
   Module.orvTitle = function (text) {
-    document.title = 'ORVANTIS – Strahlung des Hertzschen Dipols' + (text ? ' – ' + text : '');
+    document.title = texts.pageTitle + (text ? ' – ' + text : '');
+  };
+
+  // --- What the screen says, for a screen reader --------------------------------------------
+  // The status line and the picture ("t = 3/20 T, 1 Wellenlänge, 18 Feldlinien") go into a
+  // polite live region whenever they change; an open menu's entries are a list beside it, the
+  // highlighted one marked, and its name is said with the status line.
+  var saidStatus = document.getElementById('said-status');
+  var saidPicture = document.getElementById('said-picture');
+  var saidMenu = document.getElementById('said-menu');
+  var said = {status: '', menu: [], highlighted: 0};
+  // The program spaces some texts out ("D a t e n v e r w a l t u n g"): a reader gets the words.
+  function tidy(text) {
+    return text.trim().split(/\s{2,}/).map(function (group) {
+      return /^(\S )+\S$/.test(group) ? group.replace(/ /g, '') : group;
+    }).join(' ').replace(/\s+/g, ' ');
+  }
+  function showSaid() {
+    var entry = said.highlighted > 0 ? tidy(said.menu[said.highlighted - 1] || '') : '';
+    if (saidStatus) saidStatus.textContent = (entry ? entry + ' – ' : '') + said.status;
+    if (!saidMenu) return;
+    saidMenu.textContent = '';
+    said.menu.forEach(function (text, i) {
+      var t = tidy(text);
+      if (!t || /^-+$/.test(t)) return;  // a dividing line is no entry
+      var li = document.createElement('li');
+      li.textContent = t;
+      if (i + 1 === said.highlighted) li.setAttribute('aria-current', 'true');
+      saidMenu.appendChild(li);
+    });
+    saidMenu.hidden = saidMenu.children.length === 0;
+  }
+  Module.orvSaid = function (kind, text, highlighted) {
+    if (kind === 1) said.status = tidy(text);
+    else if (kind === 2) { if (saidPicture) saidPicture.textContent = texts.picture + text; return; }
+    else if (kind === 3) {
+      said.menu = text ? text.replace(/\n$/, '').split('\n') : [];
+      said.highlighted = highlighted;
+    }
+    showSaid();
   };
   Module.orvEnded = function (code, message) {
     ended = true;
     document.body.classList.add('ended');
     if (message) say(message);
-    say(code === 0 ? 'Das Programm ist beendet.' : 'Das Programm ist mit Code ' + code + ' beendet.');
+    say(code === 0 ? texts.ended : texts.endedWith(code));
+    // The keys and the picture's buttons have nothing left to do.
+    Array.prototype.forEach.call(document.querySelectorAll('.while-running'), function (el) { el.hidden = true; });
     var again = document.getElementById('again');
     if (again) again.hidden = false;
     flushAll();
@@ -549,7 +742,8 @@
   Module.orvTone = setTone;
 
   // --- Keys: DOS codes as the window backend gives them ----------------------------------------
-  var plainKeys = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+  // Tab is not among them: the program has no use for it, and it moves the page's focus.
+  var plainKeys = {Enter: 13, Escape: 27, Backspace: 8};
   var extendedKeys = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
     PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65,
@@ -557,6 +751,9 @@
   };
   // The browser keeps these for itself (reload, full screen); the program gets them too.
   var browserKeys = {F5: true, F11: true};
+  // A button worked by the keyboard (Enter, Space) leaves the focus on itself, so that Tab goes
+  // on from there; one clicked or tapped gives it back to the picture.
+  function byKeyboard(e) { return !!e && e.detail === 0; }
   function ownControl(target) {
     return target && /^(INPUT|BUTTON|A|SELECT|TEXTAREA)$/.test(target.tagName);
   }
@@ -601,11 +798,13 @@
     return [Math.max(0, Math.min(screenW - 1, x)), Math.max(0, Math.min(screenH - 1, y))];
   }
   // The driver confines the position to its range (the film player's box, for one).
+  // A mouse's moves go on from where the program put its pointer (the backend sees to that); a
+  // finger or a pen puts the pointer where it is.
   function moveTo(e, always) {
     var p = screenPixel(e);
     if (!always && p[0] === sentX && p[1] === sentY) return;
     sentX = p[0]; sentY = p[1];
-    send(5, p[0], p[1]);
+    send(e.pointerType === 'mouse' ? 5 : 9, p[0], p[1]);
   }
   function buttonBit(e) { return e.button === 0 ? 0 : e.button === 2 ? 1 : -1; }
 
@@ -736,7 +935,7 @@
     typing.addEventListener('keydown', function (e) {
       if (e.isComposing || e.keyCode === 229) return;
       // Enter and ESC end what was typed; a keyboard with arrows and function keys has them too.
-      if (e.key === 'Enter' || e.key === 'Escape' || e.key === 'Tab') {
+      if (e.key === 'Enter' || e.key === 'Escape') {
         send(2, plainKeys[e.key]);
         typingFresh();
         e.preventDefault();
@@ -766,17 +965,17 @@
   }
 
   // The on-screen keys of touch screens: "+", "−", ESC and Enter.
-  var touchKeyCodes = {plus: [1, 43], minus: [1, 45], esc: [2, 27], enter: [2, 13]};
+  var touchKeyCodes = {plus: [1, 43], minus: [1, 45], esc: [2, 27], enter: [2, 13], help: [3, 59]};
   Array.prototype.forEach.call(document.querySelectorAll('#touch-keys button[data-key]'), function (b) {
     // The key goes to the program; the button takes no focus from the picture, nor from the
     // field of the device's keyboard, which stays up.
     b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
-    b.addEventListener('click', function () {
+    b.addEventListener('click', function (e) {
       var code = touchKeyCodes[b.dataset.key];
       startAudio();
       if (code) send(code[0], code[1]);
       if (typingActive()) typingFresh();
-      else if (canvas) canvas.focus({preventScroll: true});
+      else if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
     });
   });
 
@@ -788,7 +987,7 @@
     return a.localeCompare(b, 'de', {numeric: true, sensitivity: 'base'}) || (a < b ? -1 : a > b ? 1 : 0);
   }
   function filmNames() {
-    return localNames().filter(function (n) { return /\.flm$/i.test(n); }).sort(naturalOrder);
+    return allNames().filter(function (n) { return /\.flm$/i.test(n); }).sort(naturalOrder);
   }
   // The pictures a film really holds, as the player counts them: its header's count, but no more
   // than the whole frames in the file (a film being recorded still carries 256 there until its
@@ -796,20 +995,26 @@
   // own, NAME.1, NAME.2, and so on. The count is -1 for a file that is no film.
   function frameCount(name) {
     var head = new Uint8Array(128), size = fileSize(name), got;
-    try {
-      var stream = FS.open(home + '/' + name, 'r');
-      try { got = FS.read(stream, head, 0, 128, 0); } finally { FS.close(stream); }
-    } catch (e) { return -1; }
+    if (held[name]) {
+      head = held[name].head || head;
+      got = head.length;
+    } else {
+      try {
+        var stream = FS.open(home + '/' + name, 'r');
+        try { got = FS.read(stream, head, 0, 128, 0); } finally { FS.close(stream); }
+      } catch (e) { return -1; }
+    }
     if (got < 128 || head[0] !== 10) return -1;
     var promised = head[2] | (head[3] << 8), planes = 1, bytes = 33280, offset = 3200;
     if (head[1] > 6) { planes = head[65]; bytes = head[66] | (head[67] << 8); offset = head[70] | (head[71] << 8); }
     if (planes < 1 || planes > 4 || bytes === 0 || offset + bytes > 40000) return -1;
     if (head[1] >= 6) return Math.min(promised, Math.floor((size - 128) / (planes * bytes)));
-    var base = name.replace(/\.[^.]*$/, ''), held = 0;
-    while (held < promised && fileSize(base + '.' + (held + 1)) >= bytes) held++;
-    return held;
+    var base = name.replace(/\.[^.]*$/, ''), kept = 0;
+    while (kept < promised && fileSize(base + '.' + (kept + 1)) >= bytes) kept++;
+    return kept;
   }
   function fileSize(name) {
+    if (held[name]) return held[name].size;
     try { return FS.stat(home + '/' + name).size; } catch (e) { return -1; }
   }
   function saveBlob(blob, name) {
@@ -822,7 +1027,9 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
   function download(name) {
-    saveBlob(new Blob([FS.readFile(home + '/' + name)], {type: 'application/octet-stream'}), name);
+    bring([name]).then(function () {
+      saveBlob(new Blob([FS.readFile(home + '/' + name)], {type: 'application/octet-stream'}), name);
+    });
   }
   // The list follows the films at once, but while a recording closes its file after every
   // picture it is redrawn at most every listGapMs (redrawing it costs more than a picture).
@@ -843,20 +1050,30 @@
     var names = filmNames();
     if (names.length === 0) {
       var none = document.createElement('li');
-      none.textContent = 'noch keine';
+      none.textContent = texts.noFilmsYet;
       filmList.appendChild(none);
     }
     names.forEach(function (name) {
       var li = document.createElement('li'), button = document.createElement('button');
       var frames = frameCount(name);
       var label = document.createElement('span');
-      label.textContent = name + (frames >= 0 ? ' (' + frames + (frames === 1 ? ' Bild)' : ' Bilder)') : '');
+      label.textContent = name + (frames >= 0 ? ' (' + texts.pictures(frames) + ')' : '');
       li.appendChild(label);
+      if (unsaved[name]) {
+        var mark = document.createElement('strong');
+        mark.className = 'unsaved';
+        mark.textContent = texts.notStoredMark;
+        li.appendChild(mark);
+        li.dataset.unsaved = 'true';
+      }
       li.dataset.film = name;
       button.type = 'button';
-      button.textContent = 'Herunterladen';
-      button.setAttribute('aria-label', name + ' herunterladen');
-      button.addEventListener('click', function () { download(name); button.blur(); if (canvas) canvas.focus(); });
+      button.textContent = texts.download;
+      button.setAttribute('aria-label', texts.downloadName(name));
+      button.addEventListener('click', function (e) {
+        download(name);
+        if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
+      });
       li.appendChild(button);
       filmList.appendChild(li);
     });
@@ -864,17 +1081,40 @@
 
   // A film keeps the program's 8.3 names: up to eight of the characters the name dialog takes
   // (less the backslash, which the program's files refuse), ".flm" (or, for the frames of an
-  // old film, a frame number).
-  function programName(fileName) {
+  // old film, a frame number). A file's name that is no such name is not cut down silently: the
+  // page asks for one, offering the name with umlauts spelt out and the rest left out.
+  var nameLetters = /^[0-9A-Za-z\[\]\^_`]{1,8}$/;
+  function nameParts(fileName) {
+    // "Test (1).flm" is how browsers name a second download of Test.flm.
     var dot = fileName.lastIndexOf('.');
     var base = dot > 0 ? fileName.slice(0, dot) : fileName, ext = dot > 0 ? fileName.slice(dot + 1) : '';
-    // "Test (1).flm" is how browsers name a second download of Test.flm.
-    base = base.replace(/ \(\d+\)$/, '').replace(/[^0-9A-Za-z\[\]\^_`]/g, '').slice(0, 8);
-    if (!base || !(/^flm$/i.test(ext) || /^[1-9][0-9]{0,2}$/.test(ext))) return null;
-    return base + '.' + ext;
+    return {base: base.replace(/ \(\d+\)$/, ''), ext: ext};
+  }
+  function validName(name) {
+    var p = nameParts(name);
+    return nameLetters.test(p.base) && (/^flm$/i.test(p.ext) || /^[1-9][0-9]{0,2}$/.test(p.ext));
+  }
+  function programName(fileName) {
+    var p = nameParts(fileName);
+    if (validName(p.base + '.' + p.ext)) return p.base + '.' + p.ext;
+    var spelt = p.base.replace(/Ä/g, 'Ae').replace(/Ö/g, 'Oe').replace(/Ü/g, 'Ue').replace(/ä/g, 'ae')
+      .replace(/ö/g, 'oe').replace(/ü/g, 'ue').replace(/ß/g, 'ss').replace(/[^0-9A-Za-z\[\]\^_`]/g, '');
+    var ext = /^[1-9][0-9]{0,2}$/.test(p.ext) ? p.ext : 'flm';
+    var why = !/^flm$/i.test(p.ext) && !/^[1-9][0-9]{0,2}$/.test(p.ext) ? texts.nameNotFilm :
+      /^[0-9A-Za-z\[\]\^_`]*$/.test(p.base) ? texts.nameTooLong : texts.nameBadLetters;
+    var offered = (spelt.slice(0, 8) || 'Film') + '.' + ext;
+    for (var tries = 0; tries < 3; tries++) {
+      var answer = window.prompt(texts.askFilmName(fileName, why), offered);
+      if (answer === null) return null;
+      answer = answer.trim();
+      if (!/\./.test(answer)) answer += '.' + ext;
+      if (validName(answer)) return answer;
+      offered = answer;
+    }
+    return null;
   }
   function existingName(name) {
-    var lower = name.toLowerCase(), all = localNames();
+    var lower = name.toLowerCase(), all = allNames();
     for (var i = 0; i < all.length; i++) if (all[i].toLowerCase() === lower) return all[i];
     return null;
   }
@@ -883,55 +1123,87 @@
     if (!files || files.length === 0) return Promise.resolve();
     return Promise.all(Array.from(files).map(function (file) {
       return file.arrayBuffer().then(function (buffer) {
-        var data = new Uint8Array(buffer), name = programName(file.name);
-        if (!name) { messages.push(file.name + ': kein Filmname (höchstens 8 Zeichen und .flm)'); return; }
-        if (/\.flm$/i.test(name) && (data.length < 128 || data[0] !== 10)) {
-          messages.push(file.name + ': kein ORVANTIS-Film'); return;
-        }
+        var data = new Uint8Array(buffer);
+        var isFilm = data.length >= 128 && data[0] === 10;
+        if (/\.flm$/i.test(file.name) && !isFilm) { messages.push(texts.notAFilm(file.name)); return; }
+        var name = programName(file.name);
+        if (!name) { messages.push(texts.nameRefused(file.name)); return; }
+        if (/\.flm$/i.test(name) && !isFilm) { messages.push(texts.notAFilm(file.name)); return; }
         var existing = existingName(name);
-        if (existing && !window.confirm(existing + ' ist schon da. Ersetzen?')) return;
+        if (existing && !window.confirm(texts.replace(existing))) return;
+        delete held[existing || name];
         FS.writeFile(home + '/' + (existing || name), data);  // stored when it is closed
         loaded.push(existing || name);
       });
     })).then(function () {
       // Many films at once are counted, so that the message leaves the list in sight.
       loaded.sort(naturalOrder);
-      if (loaded.length > 3) messages.unshift(loaded.length + ' Filme geladen');
-      else if (loaded.length) messages.unshift(loaded.join(', ') + ' geladen');
+      if (loaded.length > 3) messages.unshift(texts.loadedMany(loaded.length));
+      else if (loaded.length) messages.unshift(texts.loaded(loaded));
       setMessage(messages.join('; '));
       refreshFilms();
       return storing;
     });
   }
+  var uploadButton = document.getElementById('upload-button'), uploadByKeyboard = false;
   if (upload) {
     upload.addEventListener('change', function () {
       uploadFiles(upload.files).then(function () {
         upload.value = '';
-        if (canvas) canvas.focus();
+        if (uploadByKeyboard && uploadButton) uploadButton.focus();
+        else if (canvas) canvas.focus({preventScroll: true});
       });
+    });
+  }
+  if (uploadButton && upload) {
+    uploadButton.addEventListener('click', function (e) {
+      uploadByKeyboard = byKeyboard(e);
+      upload.click();
     });
   }
 
   // --- "Bild als SVG": the picture on the screen as a vector graphic ----------------------------
-  // The program draws the picture anew into an SVG document between two passes of its main
-  // loop; the button saves it, orvantis.pictureSvg() hands it to the page's tests.
-  var svgWaiters = [];
+  // The program draws the picture anew into an SVG document wherever it waits over its picture
+  // (the menu bar, a menu, a list, between two passes of its main loop). While a film is shown
+  // or recorded there is no such picture, and a dialog or the title screen does not wait there:
+  // the page says so instead of saving a picture later. The button saves it,
+  // orvantis.pictureSvg() hands it to the page's tests (rejected with the reason).
+  var svgWaiters = [], svgWaitMs = 1000;
   function askForSvg() {
-    return new Promise(function (resolve) { svgWaiters.push(resolve); Module.orvSvgWanted = true; });
+    return dump().then(function (d) {
+      if (d.film && d.film.onScreen) throw new Error(texts.svgInFilm);
+      return new Promise(function (resolve, reject) {
+        var waiter = {resolve: resolve};
+        svgWaiters.push(waiter);
+        Module.orvSvgWanted = true;
+        var since = performance.now();
+        (function check() {
+          if (svgWaiters.indexOf(waiter) < 0) return;
+          var st = Module.orvStatus;
+          // A program still at work may come to a wait yet; one that waits elsewhere will not.
+          if (performance.now() - since < svgWaitMs || (st && !st.idle && performance.now() - since < 20000)) {
+            setTimeout(check, 50);
+            return;
+          }
+          svgWaiters.splice(svgWaiters.indexOf(waiter), 1);
+          if (svgWaiters.length === 0) Module.orvSvgWanted = false;
+          reject(new Error(texts.svgNotNow));
+        })();
+      });
+    });
   }
   Module.orvSvgReady = function (svg) {
     var waiters = svgWaiters; svgWaiters = [];
-    waiters.forEach(function (w) { w(svg); });
+    waiters.forEach(function (w) { w.resolve(svg); });
   };
   var svgButton = document.getElementById('picture-svg');
   if (svgButton) {
-    svgButton.addEventListener('click', function () {
+    svgButton.addEventListener('click', function (e) {
       askForSvg().then(function (svg) {
         saveBlob(new Blob([svg], {type: 'image/svg+xml'}), 'ORVANTIS-Bild.svg');
-        setMessage('ORVANTIS-Bild.svg gespeichert');
-      });
-      svgButton.blur();
-      if (canvas) canvas.focus({preventScroll: true});
+        setMessage(texts.saved('ORVANTIS-Bild.svg'));
+      }, function (why) { setMessage(why.message); });
+      if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
     });
   }
 
@@ -948,10 +1220,10 @@
     var b = document.getElementById(id);
     if (!b) return;
     b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
-    b.addEventListener('click', function () {
+    b.addEventListener('click', function (e) {
       startAudio();
       send(1, runCodes[id]);
-      if (canvas) canvas.focus({preventScroll: true});
+      if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
     });
   });
 
@@ -974,14 +1246,13 @@
   };
   var gifButton = document.getElementById('period-gif');
   if (gifButton) {
-    gifButton.addEventListener('click', function () {
+    gifButton.addEventListener('click', function (e) {
       setMessage('Die Periode wird berechnet …');
       askForGif().then(function (data) {
         saveBlob(new Blob([data], {type: 'image/gif'}), 'ORVANTIS-Periode.gif');
         setMessage('ORVANTIS-Periode.gif gespeichert');
       }, function (err) { setMessage('Kein GIF: ' + err.message); });
-      gifButton.blur();
-      if (canvas) canvas.focus({preventScroll: true});
+      if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
     });
   }
 
@@ -1016,13 +1287,14 @@
       cx.putImageData(img, 0, 0);
       snapshot = null;
       var name = 'ORV' + String(++shots).padStart(4, '0') + '.png';
-      c.toBlob(function (blob) { if (blob) { saveBlob(blob, name); setMessage(name + ' gespeichert'); } }, 'image/png');
+      c.toBlob(function (blob) { if (blob) { saveBlob(blob, name); setMessage(texts.saved(name)); } }, 'image/png');
     });
   }
 
   // "Link zu diesem Bild": the address of this page with the picture's settings after "#".
   function pictureLink() {
     return dump().then(function (d) {
+      if (d.film && d.film.onScreen) throw new Error(texts.linkInFilm);
       var s = d.sim, parts = [];
       var steps = Math.round(period / s.timeStep), k = Math.round(s.simTime / s.timeStep);
       if (s.rangeCode !== 1) parts.push('range=' + s.rangeCode);
@@ -1031,7 +1303,8 @@
       if (running || Math.abs(s.simTime - k * s.timeStep) <= 1e-9 * s.timeStep) {
         if (k % steps !== 0) parts.push('step=' + (k % steps));
       } else {
-        parts.push('time=' + s.simTime.toPrecision(17));
+        // The shortest decimal that reads back as the same number: "1e-7", not 9.99…e-8.
+        parts.push('time=' + String(s.simTime));
       }
       if (s.show3D) parts.push('3d');
       if (s.showCurves) parts.push('curves');
@@ -1048,22 +1321,23 @@
   }
   var linkButton = document.getElementById('picture-link');
   if (linkButton) {
-    linkButton.addEventListener('click', function () {
+    linkButton.addEventListener('click', function (e) {
+      var keyboard = byKeyboard(e);
       pictureLink().then(function (url) {
         var shown = function () {
           var field = document.getElementById('link-text');
           if (field) { field.hidden = false; field.value = url; field.select(); }
-          setMessage('Link zum Kopieren:');
+          setMessage(texts.linkToCopy);
         };
         if (navigator.clipboard && navigator.clipboard.writeText) {
           navigator.clipboard.writeText(url).then(function () {
-            setMessage('Link kopiert: ' + url);
+            setMessage(texts.linkCopied(url));
           }, shown);
         } else {
           shown();
         }
-      });
-      if (canvas) canvas.focus({preventScroll: true});
+      }, function (why) { setMessage(why.message); });
+      if (canvas && !keyboard) canvas.focus({preventScroll: true});
     });
   }
 
@@ -1073,6 +1347,10 @@
     // The state dump of the running program (as the headless backend writes it).
     dump: dump,
     films: filmNames,
+    // A file's bytes, brought from the database first where it is held only there.
+    fileBytes: function (name) {
+      return bring([name]).then(function () { return FS.readFile(home + '/' + name); });
+    },
     // Resolves when every film written so far is in the browser's storage.
     synced: function () { return flushAll(); },
     storage: function () { return storage; },

@@ -4,7 +4,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "backends/input_feed.h"
@@ -41,6 +43,20 @@ EM_JS(void, orv_web_tone, (int hz), {
 });
 EM_JS(void, orv_web_title, (const char* utf8), {
   if (Module.orvTitle) Module.orvTitle(UTF8ToString(utf8));
+});
+// What the screen says, for the page's screen-reader text: 1 the status line, 2 the picture,
+// 3 the open menu (its entries one a line, none when no menu is open) with the highlighted one.
+EM_JS(void, orv_web_said, (int kind, const char* utf8, int highlighted), {
+  if (Module.orvSaid) Module.orvSaid(kind, UTF8ToString(utf8), highlighted);
+});
+// The page brings the films it keeps in IndexedDB and not yet in memory that match a name or
+// pattern; the program waits until they are there.
+EM_JS(void, orv_web_files_wanted, (const char* pattern), {
+  // Coming back from the wait: the sleep ends here, whatever the page holds by now.
+  if (Asyncify.state === Asyncify.State.Rewinding) { Asyncify.handleSleep(function() {}); return; }
+  var loading = Module.orvFilesWanted ? Module.orvFilesWanted(UTF8ToString(pattern)) : null;
+  if (!loading) return;
+  Asyncify.handleSleep(function(wakeUp) { loading.then(wakeUp, wakeUp); });
 });
 EM_JS(void, orv_web_yield, (), {
   Asyncify.handleSleep(function(wakeUp) {
@@ -100,7 +116,8 @@ enum EventKind : int {
   evMoveTo = 5,    // a, b: the mouse or a finger is over screen pixel (a, b)
   evDown = 6,      // a: button 0 left, 1 right
   evUp = 7,
-  evUpAll = 8,  // the page lost the focus: every button counts as released
+  evUpAll = 8,    // the page lost the focus: every button counts as released
+  evTouchAt = 9,  // a, b: a finger or a pen is on screen pixel (a, b), where the pointer goes
 };
 
 // What the page asks (Module.orvTakeRequest): the state dump as JSON, and the screen through
@@ -110,6 +127,9 @@ constexpr int requestSnapshot = 2;
 
 // The picture is shown at most this often while the program draws.
 constexpr uint64_t presentIntervalMs = 16;
+// A move of the hand's pointer farther than this many screen pixels in one event is a jump
+// (a pen on a whiteboard, a remote desktop), not a hand moving the mouse.
+constexpr int pointerJumpPixels = 64;
 // The program computes at most this long before the browser gets its turn.
 constexpr uint64_t workSliceMs = 10;
 // Polls closer together than this come from a loop that only polls.
@@ -254,11 +274,38 @@ class WebBackend : public Backend {
     orv_web_tone(hz);
   }
 
-  // The browser cannot move the real mouse. Our pointer is the driver's, drawn by us: a move of
-  // the program's shows there until the hand moves the mouse again.
-  void WarpPointer(int, int) override {}
+  // The browser cannot move the real mouse. Our pointer is the driver's, drawn by us: where the
+  // program puts it, the hand's moves move it on from there, so that the first move does not
+  // take it out of the list or menu it was put into. On each axis the way from the hand to an
+  // edge of the screen is laid over the way from our pointer to the same edge, so that every
+  // pixel stays within reach. That holds until a button pressed after the placement is
+  // released, or the hand's pointer jumps; then our pointer is under the hand again.
+  void WarpPointer(int x, int y) override {
+    // A pointer put where the hand's moves had put it stays as it is (the player holds it on
+    // its row that way).
+    if (handKnown_ && x == movedX_ && y == movedY_) return;
+    // Before the hand was ever over the picture its first move puts the pointer under it.
+    placed_ = handKnown_;
+    pressedSincePlaced_ = false;
+    anchorHandX_ = handX_;
+    anchorHandY_ = handY_;
+    anchorX_ = x;
+    anchorY_ = y;
+  }
 
   void SetTitleMessage(const std::string& utf8) override { orv_web_title(utf8.c_str()); }
+
+  void FilesWanted(std::string_view nameOrPattern) override {
+    orv_web_files_wanted(std::string(nameOrPattern).c_str());
+  }
+
+  void SetStatusText(const std::string& utf8) override { Say(1, utf8, 0, said_[0]); }
+  void SetPictureText(const std::string& utf8) override { Say(2, utf8, 0, said_[1]); }
+  void SetMenuText(const std::vector<std::string>& utf8Entries, int highlighted) override {
+    std::string text;
+    for (const std::string& entry : utf8Entries) text += entry + "\n";
+    Say(3, text, utf8Entries.empty() ? 0 : highlighted, said_[2]);
+  }
 
  private:
   bool PictureOutdated() {
@@ -268,6 +315,42 @@ class WebBackend : public Backend {
     PaletteRegisters palette;
     GetAllPalette(palette);
     return palette != presentedPalette_;
+  }
+
+  // Tells the page what the screen says, when it changed.
+  void Say(int kind, const std::string& text, int highlighted, std::string& last) {
+    const std::string key = text + '\x01' + std::to_string(highlighted);
+    if (key == last) return;
+    last = key;
+    orv_web_said(kind, text.c_str(), highlighted);
+  }
+
+  // Where the hand at h puts our pointer on an axis of size pixels, when the hand was at h0 as
+  // the program put the pointer at p0.
+  static int Mapped(int h, int h0, int p0, int size) {
+    const int last = size - 1;
+    if (h == h0 || last <= 0) return p0;
+    if (h < h0) return h0 > 0 ? (p0 * h + h0 / 2) / h0 : p0;
+    return h0 < last ? p0 + ((h - h0) * (last - p0) + (last - h0) / 2) / (last - h0) : p0;
+  }
+
+  // The hand's pointer is over screen pixel (x, y).
+  void MoveHand(int x, int y, bool touch) {
+    const int dx = x - handX_, dy = y - handY_;
+    const bool jump = touch || std::max(std::abs(dx), std::abs(dy)) > pointerJumpPixels;
+    if (placed_ && handKnown_ && !jump) {
+      FeedPointerPosition(Mapped(x, anchorHandX_, anchorX_, screenW_),
+                          Mapped(y, anchorHandY_, anchorY_, screenH_));
+    } else {
+      placed_ = false;
+      FeedPointerPosition(x, y);
+    }
+    handKnown_ = true;
+    handX_ = x;
+    handY_ = y;
+    const PointerState p = CurrentPointer();
+    movedX_ = p.x;
+    movedY_ = p.y;
   }
 
   // Hands the browser its turn: after a sleep of ms milliseconds, or, with 0, as soon as the
@@ -315,13 +398,17 @@ class WebBackend : public Backend {
   bool PumpEvents(uint64_t now) {
     int raw[4];
     while (orv_web_take_event(raw)) pending_.push_back({raw[0], raw[1], raw[2]});
-    bool any = false;
+    bool any = false, moved = false;
     while (!pending_.empty()) {
       const WebEvent e = pending_.front();
       // A release that follows its press too closely waits, and the events behind it with it.
       if (e.kind == evUp && buttons_.ReleaseTooEarly(e.a, now)) break;
+      // A press that follows a move waits for the next poll, so that the program has read
+      // the pointer where the press is before it sees the button.
+      if (e.kind == evDown && moved) break;
       pending_.pop_front();
       Handle(e, now);
+      moved = moved || e.kind == evMoveTo || e.kind == evTouchAt;
       any = true;
     }
     return any;
@@ -332,9 +419,16 @@ class WebBackend : public Backend {
       case evText: TypeCharacter(Utf8OfCodePoint(static_cast<char32_t>(e.a))); break;
       case evPlain: PushKey(static_cast<uint8_t>(e.a)); break;
       case evExtended: PushExtendedKey(static_cast<uint8_t>(e.a)); break;
-      case evMoveTo: FeedPointerPosition(e.a, e.b); break;
-      case evDown: buttons_.Press(e.a, now); break;
-      case evUp: buttons_.Release(e.a); break;
+      case evMoveTo:
+      case evTouchAt: MoveHand(e.a, e.b, e.kind == evTouchAt); break;
+      case evDown:
+        buttons_.Press(e.a, now);
+        pressedSincePlaced_ = placed_;
+        break;
+      case evUp:
+        buttons_.Release(e.a);
+        if (pressedSincePlaced_) placed_ = pressedSincePlaced_ = false;
+        break;
       case evUpAll: buttons_.ReleaseAll(); break;
       default: break;
     }
@@ -359,6 +453,13 @@ class WebBackend : public Backend {
 
   std::deque<WebEvent> pending_;
   MouseButtons buttons_;
+  // The hand's pointer as the page last sent it, and whether the program's placement of our
+  // pointer holds (see WarpPointer).
+  bool handKnown_ = false, placed_ = false, pressedSincePlaced_ = false;
+  int handX_ = 0, handY_ = 0;
+  int anchorHandX_ = 0, anchorHandY_ = 0, anchorX_ = 0, anchorY_ = 0;
+  int movedX_ = -1, movedY_ = -1;
+  std::string said_[3];
   uint16_t tone_ = 0;
 };
 

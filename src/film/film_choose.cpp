@@ -71,6 +71,7 @@ void ShowFilm(FilmState& state, Player& player) {
   // programs in one folder, and a folder that cannot be written, show their films alike.
   SavedScreen screen;
   screen.Save();
+  const FilmOnScreenSpan shown;
   platform::ClearDevice();
   if (std::optional<LoadedFilm> loaded = LoadCurrentFilm(state)) {
     if (loaded->frameCount > 0) {

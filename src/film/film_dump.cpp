@@ -31,6 +31,7 @@ void DumpState(platform::Json& dump, const FilmState& state, const Player& run) 
   film["framesWritten"] = static_cast<int>(state.framesWritten);
   film["filmVersion"] = static_cast<int>(state.filmVersion);
   film["filmOk"] = state.filmOk;
+  film["onScreen"] = FilmOnScreen();
   film["lastMessage"] = platform::Utf8(state.lastMessage);
   film["geometry"] = geometry;
   film["player"] = player;

@@ -2,6 +2,7 @@
 
 #include "film/film_file.h"
 #include "lang/catalogue.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
@@ -103,6 +104,14 @@ void Player::Advance() {
   if (ui::ButtonDown() || clickFlag || endlessRun) currentFrame = 2;
 }
 
+namespace {
+int filmSpans = 0;
+}  // namespace
+
+bool FilmOnScreen() { return filmSpans > 0; }
+FilmOnScreenSpan::FilmOnScreenSpan() { ++filmSpans; }
+FilmOnScreenSpan::~FilmOnScreenSpan() { --filmSpans; }
+
 void Player::SetUpPanel(bool mono) {
   // TRANSLATORS: the fields between the bars are the player's zones; keep every bar where it is.
   panelLabels = Cp437(
@@ -137,6 +146,8 @@ void Player::DrawControlPanel(const std::string& labels) const {
   Bar(1, 1, static_cast<int16_t>(GetMaxX() - 2), panelHeight);
   SetColor(panelTextColour);
   OutTextXY(1, 5, labels);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(labels) + " – " +
+                                           platform::Utf8(panelHint));
 }
 
 void Player::BuildPointerGlyph() {

@@ -19,6 +19,16 @@ inline constexpr int16_t panelHeight = 16;       // inner height of the top stri
 inline constexpr std::array<platform::PointType, 8> glyphPolygon{
     {{1, 10}, {6, 0}, {12, 10}, {7, 8}, {7, 15}, {5, 15}, {5, 8}, {1, 10}}};
 
+// True while a film is played or recorded: the screen then shows the film, not the picture of
+// the settings. A span marks that time (spans may nest).
+bool FilmOnScreen();
+struct FilmOnScreenSpan {
+  FilmOnScreenSpan();
+  ~FilmOnScreenSpan();
+  FilmOnScreenSpan(const FilmOnScreenSpan&) = delete;
+  FilmOnScreenSpan& operator=(const FilmOnScreenSpan&) = delete;
+};
+
 // The player: its panel, set up once for the colour scheme, and the state of a run.
 class Player {
  public:

@@ -137,6 +137,7 @@ void RecordFilm(FilmState& state, Player& player) {
     ui::OpenPullDown(lengths);
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
+    const FilmOnScreenSpan recording;
     RecordFrames(state, player, lengths.result);
     ui::ShowStatus(ui::helpStatusText);
   }

@@ -10,6 +10,8 @@ namespace platform {
 namespace {
 Backend* installed = nullptr;
 std::function<void()> quitHandler;
+std::function<void()> pictureWaitHandler;
+bool inPictureWait = false;
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction previousActions[3];
@@ -19,6 +21,18 @@ bool quitting = false;
 
 extern "C" void NoteQuitSignal(int signal) { quitSignal = signal; }
 }  // namespace
+
+void SetPictureWaitHandler(std::function<void()> handler) {
+  pictureWaitHandler = std::move(handler);
+}
+
+void AtPictureWait() {
+  // What the handler draws may poll, and its polls come back here: that wait is not one.
+  if (!pictureWaitHandler || inPictureWait) return;
+  inPictureWait = true;
+  pictureWaitHandler();
+  inPictureWait = false;
+}
 
 void SetBackend(Backend* backend) { installed = backend; }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -54,6 +56,17 @@ class Backend {
   virtual void SetTitleMessage(const std::string& utf8) {}
   // The instant and the view range of the picture, which the title names before any message.
   virtual void SetTitleState(const std::string& utf8) {}
+
+  // The program is about to look for files of this name or DOS pattern ("*.flm"): a backend
+  // that keeps files elsewhere brings those it has into the working directory first.
+  virtual void FilesWanted(std::string_view nameOrPattern) {}
+
+  // What the screen shows, in words for those who cannot see it (UTF-8): the status line's
+  // text, the picture ("t = 3/20 T, 1 Wellenlänge, 18 Feldlinien"), and the open menu's
+  // entries with the highlighted one (1-based, 0 for none; no entries: no menu is open).
+  virtual void SetStatusText(const std::string& utf8) {}
+  virtual void SetPictureText(const std::string& utf8) {}
+  virtual void SetMenuText(const std::vector<std::string>& utf8Entries, int highlighted) {}
 };
 
 // The backend in use (set by main before the program starts; tests install their own).
@@ -66,6 +79,12 @@ bool HasBackend();
 void SetQuitHandler(std::function<void()> handler);
 void RequestQuit();
 
+// The program waits for the user over its working picture (the menu bar, a menu, a list of
+// films, between two passes of the main loop): there a backend may serve what draws the
+// picture anew (the page's "Bild als SVG"). The handler is the backend's caller's; none by
+// default.
+void SetPictureWaitHandler(std::function<void()> handler);
+void AtPictureWait();
 // Polls the backend (every poll of the input goes through here) and then ends the program
 // through RequestQuit when a quit signal has come meanwhile.
 void PollBackend(bool waiting);

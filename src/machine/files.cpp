@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/backend.h"
+
 namespace platform {
 
 namespace {
@@ -99,6 +101,7 @@ std::vector<std::string> ListDirectory() {
 // The name on disk of the entry that the program's name means: the exact name if it exists,
 // otherwise the first entry equal to it without regard to letter case.
 std::optional<std::string> Resolve(std::string_view name, NameMatch match = NameMatch::AnyCase) {
+  CurrentBackend().FilesWanted(name);
   struct stat st;
   const std::string exact(name);
   if (lstat(PathOf(exact).c_str(), &st) == 0) return exact;
@@ -320,6 +323,7 @@ int FindFirst(std::string_view pattern, SearchRec& rec) {
   rec = SearchRec{};
   if (!ValidName(pattern)) return dosPathNotFound;
   rec.pattern = std::string(pattern);
+  CurrentBackend().FilesWanted(pattern);
   for (std::string& entry : ListDirectory())
     if (Matches(rec.pattern, entry)) rec.matches.push_back(std::move(entry));
   return NextMatch(rec);

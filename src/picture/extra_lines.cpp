@@ -6,6 +6,7 @@
 #include "field/dipole_field.h"
 #include "graphics/graph.h"
 #include "picture/field_line.h"
+#include "picture/picture_title.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -73,6 +74,7 @@ void AddLineFromAxis(real s) {
   if (const FieldLine* line = AddLine(s, state::settings.axisY)) line->Draw();
   ShowGrid();
   ui::ShowMouse();
+  TellPicture();
 }
 
 void DeleteLine(std::size_t i) {
@@ -84,6 +86,7 @@ void DeleteLine(std::size_t i) {
 
 void DeleteLastLine() {
   if (!lines.empty()) DeleteLine(lines.size() - 1);
+  TellPicture();
 }
 
 void ShowGrid() {

@@ -4,6 +4,7 @@
 
 #include "lang/catalogue.h"
 #include "machine/backend.h"
+#include "picture/field_line.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
 
@@ -60,10 +61,27 @@ std::vector<std::string> InstantLabels(platform::real simTime, platform::real ti
   return {text, tight, noBlanks, noBlanks.substr(2)};
 }
 
+std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,
+                        int lineCount) {
+  std::string text = InstantTitle(simTime, timeStep, rangeCode);
+  const std::string dash = " – ";
+  const std::size_t at = text.find(dash);
+  if (at != std::string::npos) text.replace(at, dash.size(), ", ");
+  if (!text.empty()) text += ", ";
+  return text + std::to_string(lineCount) + (lineCount == 1 ? " Feldlinie" : " Feldlinien");
+}
+
+void TellPicture() {
+  const auto& s = state::settings;
+  platform::CurrentBackend().SetPictureText(
+      PictureText(s.simTime, s.timeStep, s.rangeCode, static_cast<int>(lines.size())));
+}
+
 void ShowInstant() {
   platform::CurrentBackend().SetTitleState(
       InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
   ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
+  TellPicture();
 }
 
 }  // namespace field

@@ -20,7 +20,15 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
 // "t=12,5/70 T", "t=12,5/70T", "12,5/70T".
 std::vector<std::string> InstantLabels(platform::real simTime, platform::real timeStep);
 
-// Hands the instant of the present picture and settings to the window title and the menu bar.
+// The instant and the view range with the number of field lines, as a screen reader says the
+// picture: "t = 3/20 T, 1 Wellenlänge, 18 Feldlinien".
+std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,
+                        int lineCount);
+
+// Hands the instant of the present picture and settings to the window title and the menu bar,
+// and the picture in words to the backend.
 void ShowInstant();
+// Hands only the picture in words to the backend (after a line was added or removed).
+void TellPicture();
 
 }  // namespace field

@@ -4,6 +4,7 @@
 
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "ui/mouse.h"
@@ -93,7 +94,9 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
   menuKey = ' ';
   ShowDescription(menu.descriptions[1], menu);
   HighlightItem(menu, 1);
+  TellMenu(menu, 1);
   do {
+    platform::AtPictureWait();
     ReadMouse();
     if (!HitTestMenu(menu, current)) loop = LoopState::chosen;
     ReadMenuKey();
@@ -101,12 +104,14 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
     if (menuKey == kEsc) {
       if (!keepMark) menu.result = 0;
       RestoreUnder(menu);
+      TellMenuClosed();
       return loop;
     }
     if (current != previous) {
       HighlightItem(menu, previous);
       HighlightItem(menu, current);
       ShowDescription(menu.descriptions[static_cast<std::size_t>(current)], menu);
+      TellMenu(menu, current);
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       menu.result = current;
@@ -116,6 +121,7 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
     previous = current;
   } while (loop != LoopState::chosen);
   RestoreUnder(menu);
+  TellMenuClosed();
   ClearInput();
   return loop;
 }
@@ -345,10 +351,12 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
   LoopState loop = LoopState::idle;
   menuKey = ' ';
   do {
+    platform::AtPictureWait();
     ReadMenuKey();
     if (menuKey == kEsc) {
       bar.result = 0;
       HighlightTitle(bar, current);
+      TellMenuClosed();
       // Back in the picture, as when the pointer leaves the bar downwards.
       return PointerOutOfBar() ? LoopState::leftBar : loop;
     }
@@ -366,6 +374,7 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
       HighlightTitle(bar, previous);
       HighlightTitle(bar, current);
       ShowDescription(bar.descriptions[static_cast<std::size_t>(current)], bar);
+      TellMenu(bar, current);
     }
     if (mouseButtons == 1 || menuKey == kEnter) {
       bar.result = current;
@@ -375,6 +384,7 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
     if (mouseY >= 20) loop = LoopState::leftBar;
   } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
+  TellMenuClosed();
   return loop;
 }
 
@@ -506,6 +516,17 @@ void ShowDescription(const std::string& text, MenuBase& menu) {
   platform::SetColor(menu.inkColour);
   const int x = (menu.screenWidth - 8 * static_cast<int>(text.size())) / 2;
   platform::OutTextXY(static_cast<int16_t>(std::max(x, 0)), 4, text);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(text));
 }
+
+void TellMenu(const MenuBase& menu, int16_t current) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 1; i <= menu.count && i <= kMaxEntries; ++i) {
+    entries.push_back(platform::Utf8(menu.titles[i]));
+  }
+  platform::CurrentBackend().SetMenuText(entries, current);
+}
+
+void TellMenuClosed() { platform::CurrentBackend().SetMenuText({}, 0); }
 
 }  // namespace ui

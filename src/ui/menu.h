@@ -160,5 +160,9 @@ void HideCaption(PullDownMenu& menu);
 void SetDescriptionViewport(MenuBase& menu);
 // Shows text centred in the description line.
 void ShowDescription(const std::string& text, MenuBase& menu);
+// Tells the backend the open menu's entries and the highlighted one (for a screen reader), or
+// that no menu is open.
+void TellMenu(const MenuBase& menu, int16_t current);
+void TellMenuClosed();
 
 }  // namespace ui

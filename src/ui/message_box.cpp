@@ -4,6 +4,7 @@
 
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/files.h"
 #include "platform/cp437.h"
@@ -154,7 +155,9 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
   bool done = false;
   menuKey = ' ';
   HighlightItem(menu, 1);
+  TellMenu(menu, 1);
   do {
+    platform::AtPictureWait();
     ReadMouse();
     if (!HitTestMenu(menu, rows.current)) done = true;
     if (platform::KeyPressed()) menuKey = platform::ReadKey();
@@ -169,6 +172,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
       HighlightItem(menu, rows.previous);
       HighlightItem(menu, rows.current);
       ShowDescription(menu.descriptions[static_cast<std::size_t>(rows.current)], menu);
+      TellMenu(menu, rows.current);
     }
     if (mouseButtons == 1 || menuKey == platform::key::Enter) {
       menu.result = static_cast<int16_t>(rows.current + rows.top - 2);
@@ -180,6 +184,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
   HideMouse();
   WaitButtonsUp();
   RestoreUnder(menu);
+  TellMenuClosed();
   RestoreSettings(settings);
 
   const bool named = menu.result >= 1 && menu.result <= kMaxListedFiles &&

@@ -2,6 +2,7 @@
 
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
+#include "machine/backend.h"
 #include "machine/console.h"
 #include "platform/cp437.h"
 #include "state/sim_state.h"
@@ -150,6 +151,7 @@ void ShowStatus(const std::string& text) {
   platform::ClearViewPort();
   platform::SetColor(colours.textColour);
   platform::OutTextXY(1, 4, text);
+  platform::CurrentBackend().SetStatusText(platform::Utf8(text));
 }
 
 void SignalTone() {

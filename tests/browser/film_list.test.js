@@ -1,6 +1,6 @@
 // The page's film list in the system's Chromium: the count beside a film is never more than its
-// header promises, and an uploaded film keeps the program's name of eight characters, so that
-// the program's own list shows it.
+// header promises, and an uploaded film gets a program name of eight characters (offered by the
+// page, which asks rather than cut a name), so that the program's own list shows it.
 //
 //   node film_list.test.js BUILD_WEB_DIR DESKTOP_BINARY [CHROMIUM]
 'use strict';
@@ -42,7 +42,7 @@ async function main() {
   const longer = Buffer.from(film.subarray(0, headerBytes + 3 * frameBytes));
   longer.writeUInt16LE(2, 2);
   fs.writeFileSync(path.join(work, 'Two1.flm'), longer);
-  // A name of ten characters becomes one of eight.
+  // A name of ten characters: the page asks, offering its first eight.
   fs.writeFileSync(path.join(work, 'Abcdefghij.flm'), film);
 
   const { server, url } = await support.serve(path.resolve(webDir));
@@ -51,6 +51,8 @@ async function main() {
     const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    const offered = [];
+    page.on('dialog', async (dialog) => { offered.push(dialog.defaultValue()); await dialog.accept(dialog.defaultValue()); });
     await page.goto(url + 'index.html?arg=x');
     await page.waitForFunction(() => window.orvantis && orvantis.status(), null, { timeout: 60000 });
     await page.setInputFiles('#film-upload', [path.join(work, 'Two1.flm'), path.join(work, 'Abcdefghij.flm')]);
@@ -59,8 +61,9 @@ async function main() {
     check('a film holding more pictures than its header says is counted by its header',
       shown === 'Two1.flm (2 Bilder)', shown);
     const films = await page.evaluate(() => orvantis.films());
-    check('an uploaded name of ten characters is kept as its first eight',
-      films.includes('Abcdefgh.flm') && films.length === 2, films.join(', '));
+    check('an uploaded name of ten characters is asked for, its first eight offered and kept',
+      films.includes('Abcdefgh.flm') && films.length === 2 && offered.join() === 'Abcdefgh.flm',
+      `${films.join(', ')}; offered ${offered.join(', ')}`);
     check('the page ran without script errors', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();

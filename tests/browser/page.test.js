@@ -1,7 +1,7 @@
 // The browser build in the system's Chromium: the page loads from a local server and shows the
 // working screen as the desktop program does (start points equal, field lines within a pixel),
 // "+" steps the picture, ESC and Enter open the Datei menu, our pointer is where the mouse is
-// and shows where the program put it until the mouse moves (menu bar, film player), "Bild als
+// and goes on from where the program put it (menu bar, film player), "Bild als
 // SVG" saves the picture with the lines added by a click as an SVG file, a film
 // recorded in the page is kept in the browser, can be downloaded as a valid .flm file and a
 // desktop film can be uploaded; the film list counts the pictures a film holds, while it is
@@ -19,6 +19,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const support = require('./support');
+const { settle, press, canvasPicture, countColours, recordingKeys } = require('./driving');
 
 const [webDir, desktopArg, chromiumPath = '/usr/bin/chromium'] = process.argv.slice(2);
 const desktop = desktopArg && path.resolve(desktopArg);
@@ -43,53 +44,6 @@ function check(name, ok, detail = '') {
 
 // --- The page ---------------------------------------------------------------------------------
 
-// Waits until the program has taken every event and polls with nothing new to do.
-async function settle(page) {
-  const mark = await page.evaluate(() => (window.orvantis && orvantis.status() || { polls: 0 }).polls);
-  try {
-    await page.waitForFunction((mark) => {
-      const s = window.orvantis && orvantis.status();
-      return s && s.polls > mark && s.idle && s.quietMs >= 40 && s.pendingEvents === 0 &&
-        s.backendEvents === 0 && Module.orvEvents.length === 0;
-    }, mark, { polling: 10, timeout: 60000 });
-  } catch (e) {
-    const status = await page.evaluate(() => JSON.stringify(window.orvantis && orvantis.status()));
-    if (process.env.ORV_BROWSER_SHOTS) await page.screenshot({ path: path.join(process.env.ORV_BROWSER_SHOTS, 'stuck.png') });
-    throw new Error(`the program did not come to rest: ${status}`);
-  }
-}
-
-async function press(page, keys) {
-  for (const key of keys) {
-    await page.keyboard.press(key);
-    await settle(page);
-  }
-}
-
-// The canvas as {width, height, rgb} and the pointer drawn on it (to be left out).
-async function canvasPicture(page) {
-  const got = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let bin = '';
-    for (let i = 0; i < d.length; i += 4) bin += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-    return { width: c.width, height: c.height, data: btoa(bin), status: orvantis.status() };
-  });
-  const raw = Buffer.from(got.data, 'base64'), rgb = new Uint32Array(got.width * got.height);
-  for (let i = 0; i < rgb.length; i++) rgb[i] = (raw[3 * i] << 16) | (raw[3 * i + 1] << 8) | raw[3 * i + 2];
-  const s = got.status;
-  const skip = s.pointerVisible ? [{ x1: s.pointerX, y1: s.pointerY, x2: s.pointerX + 10, y2: s.pointerY + 16 }] : [];
-  return { picture: { width: got.width, height: got.height, rgb }, skip, status: s };
-}
-
-function countColours(picture, colours, rect) {
-  let n = 0;
-  for (let y = rect.y1; y <= rect.y2; y++) {
-    for (let x = rect.x1; x <= rect.x2; x++) if (colours.includes(picture.rgb[y * picture.width + x])) n++;
-  }
-  return n;
-}
-
 // Start points equal (to rounding), every field line within a pixel of the desktop's.
 function compareField(browser, desk, what) {
   const a = browser.startPoints || [], b = desk.startPoints || [];
@@ -105,10 +59,10 @@ function compareField(browser, desk, what) {
     `${la.length} vs ${lb.length} lines, farthest point ${worst} px`);
 }
 
-// The keys that record a film of 10 pictures under a name of four letters.
-function recordingKeys(name) {
-  return ['Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'Enter',
-    'Backspace', 'Backspace', 'Backspace', 'Backspace', ...name.split(''), 'Enter', 'Enter'];
+// An on-screen key by what it shows.
+function keyButton(page, shown) {
+  const names = { '+': 'Plus: ein Zeitschritt vor', '−': 'Minus: ein Zeitschritt zurück' };
+  return page.getByRole('button', { name: names[shown] || shown, exact: true });
 }
 
 // At 390 x 844 with touch: the picture over the full width with the on-screen keys below it,
@@ -123,9 +77,9 @@ async function touchScreen(browser, url, startPng) {
   await page.goto(url + 'index.html?arg=x');
   await settle(page);
   const box = await page.locator('#screen').boundingBox();
-  const plusKey = page.getByRole('button', { name: '+', exact: true });
+  const plusKey = keyButton(page, '+');
   const keysBox = await plusKey.boundingBox();
-  const named = await Promise.all(['+', '−', 'Esc', 'Enter', 'Tastatur'].map((n) => page.getByRole('button', { name: n, exact: true }).isVisible()));
+  const named = await Promise.all(['+', '−', 'Esc', 'Enter', 'Tastatur'].map((n) => keyButton(page, n).isVisible()));
   check('at 390 x 844 the picture takes the width, the keys +, −, Esc, Enter and Tastatur are below it',
     Math.abs(box.width - 390) <= 1 && named.every((v) => v) && keysBox.y >= box.y + box.height - 1,
     `picture ${box.width}x${box.height}, keys at ${keysBox && keysBox.y}, ${named}`);
@@ -203,7 +157,7 @@ async function touchScreen(browser, url, startPng) {
   const typed = await page.evaluate(() => new Promise((resolve) => {
     const req = indexedDB.open('orvantis-films');
     req.onsuccess = () => {
-      const keys = req.result.transaction(['files']).objectStore('files').getAllKeys();
+      const keys = req.result.transaction(['films']).objectStore('films').getAllKeys();
       keys.onsuccess = () => {
         req.result.close();
         const film = orvantis.films().includes('Zug1.flm') ? FS.readFile('/orvantis/Zug1.flm') : new Uint8Array(4);
@@ -225,7 +179,7 @@ async function touchScreen(browser, url, startPng) {
   await page.waitForTimeout(100);
   const wide = await page.locator('#screen').boundingBox();
   const keyBoxes = await Promise.all(['+', '−', 'Esc', 'Enter', 'Tastatur'].map((n) =>
-    page.getByRole('button', { name: n, exact: true }).boundingBox()));
+    keyButton(page, n).boundingBox()));
   check('at 1024 x 768 with touch the picture fills the height and the keys are beside it',
     wide.height >= 600 && keyBoxes.every((k) => k && k.x >= wide.x + wide.width - 1 &&
       k.x + k.width <= 1024 && k.y >= 0 && k.y + k.height <= 768),
@@ -275,10 +229,8 @@ async function filmsAcrossRestarts(chromiumPath, url, work, oldFilm) {
   const again = context.pages()[0] || await context.newPage();
   await again.goto(url + 'index.html?arg=x');
   await settle(again);
-  const kept = await again.evaluate(() => orvantis.films().map((n) => {
-    const data = FS.readFile('/orvantis/' + n);
-    return `${n}:${data[2] | (data[3] << 8)}:${data.length}`;
-  }));
+  const kept = await again.evaluate(() => Promise.all(orvantis.films().map((n) =>
+    orvantis.fileBytes(n).then((data) => `${n}:${data[2] | (data[3] << 8)}:${data.length}`))));
   const whole = (n) => kept.includes(`${n}:10:${headerBytes + 10 * frameBytes}`);
   check('films of two tabs are both there after the browser restarts', whole('TABA.flm') && whole('TABB.flm'), kept.join(', '));
   check('a film recorded just before the browser closed is there after a restart', whole('LAST.flm'), kept.join(', '));
@@ -389,27 +341,28 @@ async function main() {
     s = await page.evaluate(() => orvantis.status());
     const warped = { x: s.pointerX, y: s.pointerY };
     check('ESC puts the pointer on the menu bar', warped.y < 18, `at ${warped.x},${warped.y}`);
+    // The hand moves on: our pointer goes on from the menu bar, not to where the hand is.
     await page.mouse.move(entry.x + 60 * perPixel, entry.y + 90 * perPixel, { steps: 6 });
     await settle(page);
     const moved = await canvasPicture(page);
     s = moved.status;
-    check('when the mouse moves again the pointer is where the mouse is',
-      Math.abs(s.pointerX - 460) <= 1 && Math.abs(s.pointerY - 390) <= 1,
+    check('when the mouse moves again the pointer moves on from where the program put it',
+      s.pointerY > warped.y + 20 && Math.abs(s.pointerY - 390) > 30,
       `put at ${warped.x},${warped.y}, then at ${s.pointerX},${s.pointerY}`);
     const tip = (dx, dy) => moved.picture.rgb[(s.pointerY + dy) * 640 + s.pointerX + dx];
     check('the pointer is drawn on the canvas', s.pointerVisible && tip(0, 0) === 0 && tip(1, 2) === 0xffffff);
 
-    // A quick click (down and up at once) where the pointer is adds the field line there.
+    // A pointer that jumps (one move across the picture) and clicks at once (down and up) adds
+    // the field line where it jumped to.
     const linesBefore = (await page.evaluate(() => orvantis.dump())).lines.length;
-    await page.mouse.move(box.x + 200.5 * perPixel, box.y + 150.5 * perPixel, { steps: 5 });
-    await settle(page);
-    s = await page.evaluate(() => orvantis.status());
+    await page.mouse.move(box.x + 200.5 * perPixel, box.y + 150.5 * perPixel);
     await page.mouse.down();
     await page.mouse.up();
     await settle(page);
+    s = await page.evaluate(() => orvantis.status());
     const clickDump = await page.evaluate(() => orvantis.dump()), deskClick = read(deskA, 'click.json');
     const added = clickDump.lines[clickDump.lines.length - 1], deskAdded = deskClick.lines[deskClick.lines.length - 1];
-    check('a click adds the field line through the pointer, as on the desktop',
+    check('a jump and a click add the field line through the point aimed at, as on the desktop',
       s.pointerX === 200 && s.pointerY === 150 && clickDump.lines.length === linesBefore + 1 &&
       clickDump.lines.length === deskClick.lines.length &&
       support.lineDistance(added.points, deskAdded.points) <= 1,
@@ -522,8 +475,10 @@ async function main() {
     await page.waitForTimeout(300);
     const after = await page.evaluate(() => orvantis.dump());
     const deskMoved = read(deskB, 'moved.json');
-    check('the film player keeps the pointer in its box', after.pointer.x === deskMoved.pointer.x &&
-      after.pointer.y === deskMoved.pointer.y && after.pointer.x !== before.pointer.x,
+    // The hand's moves go on from where the player put the pointer: to the right and down, as
+    // far as the box lets it (the desktop's pointer, moved there, stands at the box's corner).
+    check('the film player keeps the pointer in its box', after.pointer.x <= deskMoved.pointer.x &&
+      after.pointer.y === deskMoved.pointer.y && after.pointer.x > before.pointer.x,
       `${before.pointer.x},${before.pointer.y} -> ${after.pointer.x},${after.pointer.y}, ` +
       `desktop ${deskMoved.pointer.x},${deskMoved.pointer.y}`);
     await page.keyboard.press('Escape');

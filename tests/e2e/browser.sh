@@ -42,9 +42,11 @@ else
     skip "no web build and no emscripten to make one (make web)"
 fi
 
-# Every test file of tests/browser, one after the other on the one web build.
+# Every test file of tests/browser, one after the other on the one web build; access.test.js
+# is run by browser_access.sh and browser_store.sh, in two parts within the time limit.
 status=0
 for test in "$SRC"/tests/browser/*.test.js; do
+    [ "$(basename "$test")" = access.test.js ] && continue
     echo "# $(basename "$test")"
     node "$test" "$WEB" "$BIN" "$CHROMIUM" || status=1
 done
