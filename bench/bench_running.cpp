@@ -76,12 +76,12 @@ int Tool(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  shell::RegisterToolOptions();
-  platform::Options options;
+  shell::CommandLine line;
   std::string error;
-  platform::ParseOptions(static_cast<int>(args.size()), argv.data(), options, error);
+  shell::ParseCommandLine(static_cast<int>(args.size()), argv.data(), shell::Audience::Desktop,
+                          line, error);
   shell::ResetProgramState();
-  return shell::RunTool(options, static_cast<int>(args.size()), argv.data());
+  return shell::RunTool(line);
 }
 
 void BM_AnimateTwentySteps(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/render.h"
 #include "shell/running.h"
@@ -95,16 +96,17 @@ std::optional<shell::PictureRequest> LinkedPicture() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::Options options;
+  shell::CommandLine line;
   std::string error;
-  if (!platform::ParseOptions(argc, argv, options, error)) {
+  if (!shell::ParseCommandLine(argc, argv, shell::Audience::Browser, line, error)) {
     std::fprintf(stderr, "orvantis: %s\n", error.c_str());
     return Finish(2, error);
   }
+  const platform::Options& options = line.backend;
   if (options.headless) return Finish(2, "--headless is not for the browser");
-  shell::ChooseLanguage(options);
-  if (options.help) {
-    platform::WriteLine(platform::UsageText());
+  shell::ChooseLanguage(line);
+  if (line.help) {
+    platform::WriteLine(shell::UsageText(shell::Audience::Browser));
     return Finish(0, "");
   }
   platform::ApplyOptions(options);
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
   const std::optional<shell::PictureRequest> linked = LinkedPicture();
   int code = 0;
   try {
-    shell::StartUp();
+    shell::StartUp({line.half});
     if (linked) {
       shell::DrawRequestedPicture(*linked);
       // "tempo=S" and "run": the picture runs at once, one period in S seconds.

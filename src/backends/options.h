@@ -1,6 +1,6 @@
 #pragma once
-// Our own command-line options (all begin with "--"); the first other argument plays the role
-// of the DOS version's first argument (ParamStr1). Bad options give a message and exit code 2.
+// The options of the command line that the platform and its backends take; the program reads
+// the command line (shell/command_line.h) and hands this part down.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,35 +22,13 @@ struct Options {
   std::string outDir = ".";           // --out DIR (where snap and dump write)
   bool noMouse = false;               // --no-mouse
   std::optional<int32_t> freeMemory;  // --free-memory BYTES
-  int scale = 0;  // --window-scale K (0: the largest whole factor up to 2; windowScaleFit: fit)
-  bool fullscreen = false;    // --fullscreen
-  bool half = false;          // --half: the first picture shows the half plane
-  std::string language;       // --lang de|en (empty: the locale decides)
-  std::string firstArgument;  // the first argument that is not an option
-  bool help = false, version = false;
-  // Options that later tools (render, export) add are kept here uninterpreted.
-  std::vector<std::string> extra;
+  int scale = 0;                      // --window-scale K|fit (0: whole factor up to 2)
+  bool fullscreen = false;            // --fullscreen
+  std::string firstArgument;          // the first argument that is not an option (ParamStr1)
 };
 
-// Later tools make their options known before ParseOptions: such an option ("--render") is
-// then kept in Options::extra, followed by its value when it takes one; "--name=value" is the
-// same as "--name value". Any option that is neither ours nor registered is an error.
-void RegisterExtraOption(std::string name, bool takesValue);
-
-// The text of --help.
-std::string UsageText();
-
-// Parses argv. Returns false with a message (English, for the command line) on a bad option.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
-
-// Applies the options to the platform: adapter, mouse driver, free memory, first argument,
-// and the view the program starts with.
+// Applies the options to the platform: adapter, mouse driver, free memory, first argument.
 void ApplyOptions(const Options& options);
-
-// Whether the program starts in the half plane (--half); set by ApplyOptions, read by the
-// program's start-up.
-bool StartsInHalfPlane();
-void SetStartsInHalfPlane(bool half);
 
 // Applies the options to the platform (adapter, mouse driver, free memory, first argument)
 // and creates the backend they ask for. Returns nullptr with error set when that fails

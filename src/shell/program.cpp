@@ -50,8 +50,8 @@ bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
 
 }  // namespace
 
-void ChooseLanguage(const platform::Options& options) {
-  if (const auto chosen = lang::LanguageOfCode(options.language)) {
+void ChooseLanguage(const CommandLine& line) {
+  if (const auto chosen = lang::LanguageOfCode(line.language)) {
     lang::SetLanguage(*chosen);
   } else {
     lang::SetLanguage(lang::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
@@ -66,9 +66,9 @@ void StopProgram() {
   platform::Halt(0);
 }
 
-void StartUp() {
+void StartUp(const StartRequest& request) {
   plot::InitObliqueAxis();
-  if (platform::StartsInHalfPlane()) settings.mirrorLines = false;
+  if (request.half) settings.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();
   RegisterDrivers();
@@ -161,35 +161,34 @@ void ResetProgramState() {
   platform::ResetMaxAvail();
   platform::FlushKeyboardBuffer();
   platform::SetMouseDriverInstalled(true);
-  platform::SetStartsInHalfPlane(false);
 }
 
-void ProgramMain() {
-  StartUp();
+void ProgramMain(const StartRequest& request) {
+  StartUp(request);
   for (;;) MainLoopPass();
 }
 
 int RunProgram(int argc, char** argv) {
-  platform::Options options;
+  CommandLine line;
   std::string error;
-  RegisterToolOptions();
-  if (!platform::ParseOptions(argc, argv, options, error)) {
+  if (!ParseCommandLine(argc, argv, Audience::Desktop, line, error)) {
     WriteCommandLineError(error);
     return 2;
   }
-  ChooseLanguage(options);
-  if (options.help) {
-    std::string usage = HelpText();
+  ChooseLanguage(line);
+  if (line.help) {
+    std::string usage = UsageText(Audience::Desktop);
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
     platform::WriteLine(usage);
     return 0;
   }
-  if (options.version) {
+  if (line.version) {
     platform::WriteLine(std::string("orvantis ") + ORV_VERSION);
     return 0;
   }
   // Pictures and films written to files need no window.
-  if (ToolRequested(options)) return RunTool(options, argc, argv);
+  if (ToolRequested(line)) return RunTool(line);
+  const platform::Options& options = line.backend;
 #ifndef __EMSCRIPTEN__
   // The window lives in a program of its own; this one hands over to it.
   if (!options.headless && !platform::HasWindowBackend()) {
@@ -209,7 +208,7 @@ int RunProgram(int argc, char** argv) {
   RegisterDumpSections();
   int code = 0;
   try {
-    ProgramMain();
+    ProgramMain({line.half});
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   }

@@ -1,21 +1,26 @@
 #pragma once
 // The program's entry: reads our options (those beginning with "--"), sets up the backend
 // (window or headless), runs the start-up and the main loop, and returns the exit code.
-#include "backends/options.h"
+#include "shell/command_line.h"
 
 namespace shell {
 
 // The language of the texts: --lang when given, else the locale's (LC_ALL, LC_MESSAGES, LANG).
-void ChooseLanguage(const platform::Options& options);
+void ChooseLanguage(const CommandLine& line);
 
 int RunProgram(int argc, char** argv);
 
 // Start-up and main loop of the program, on the backend already in place. Returns only by
 // platform::Halt (the stop command, a failed graphics start-up, the end of a headless script).
-[[noreturn]] void ProgramMain();
+// What the start-up is asked for besides the emulated machine's settings.
+struct StartRequest {
+  bool half = false;  // --half: the first picture shows the half plane
+};
+
+[[noreturn]] void ProgramMain(const StartRequest& request = {});
 
 // Every step from the text screen to the first picture at t = 0; the loop is active afterwards.
-void StartUp();
+void StartUp(const StartRequest& request = {});
 // One pass of the main loop: a waiting key, the menu bar, the state requests, a click.
 void MainLoopPass();
 

@@ -56,10 +56,11 @@ class ShellTest : public ::testing::Test {
   }
 
   // The start-up with a first argument, so without the title screen.
-  void StartProgram(platform::Adapter adapter = platform::Adapter::Vga) {
+  void StartProgram(platform::Adapter adapter = platform::Adapter::Vga,
+                    const shell::StartRequest& request = {}) {
     platform::SetAdapter(adapter);
     platform::SetParamStr1("x");
-    shell::StartUp();
+    shell::StartUp(request);
   }
 
   // Main-loop passes until the scripted input is used up, and a few more so that the last

@@ -37,14 +37,14 @@ class AnimateTest : public ShellTest {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    shell::RegisterToolOptions();
-    platform::Options options;
+    shell::CommandLine line;
     std::string error;
-    EXPECT_TRUE(platform::ParseOptions(static_cast<int>(args.size()), argv.data(), options, error))
+    EXPECT_TRUE(shell::ParseCommandLine(static_cast<int>(args.size()), argv.data(),
+                                        shell::Audience::Desktop, line, error))
         << error;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int code = shell::RunTool(options, static_cast<int>(args.size()), argv.data());
+    const int code = shell::RunTool(line);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     platform::SetBackend(&backend);

@@ -179,8 +179,7 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
 TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
   platform::CloseGraph();
   FreshRun();
-  platform::SetStartsInHalfPlane(true);
-  StartProgram();
+  StartProgram(platform::Adapter::Vga, {.half = true});
   EXPECT_FALSE(state::settings.mirrorLines);
   EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
   EXPECT_EQ(state::View().curveEnd, 640);
