@@ -14,16 +14,7 @@
 
 namespace platform {
 
-#ifdef ORV_HAVE_GIFLIB
-
 namespace {
-
-// The reason a GIF could not be written: the file's own when a write failed, else giflib's.
-std::string GifError(const std::string& path, int code, const OutputFile& file) {
-  if (file.Failure() != 0) return "cannot write " + path + ": " + std::strerror(file.Failure());
-  const char* text = GifErrorString(code);
-  return "cannot write " + path + ": " + (text ? text : "GIF error " + std::to_string(code));
-}
 
 // The rectangle (inclusive) in which two pictures differ; false when they are the same.
 bool ChangedRectangle(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width,
@@ -42,6 +33,19 @@ bool ChangedRectangle(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     x1 = std::max(x1, right);
   }
   return y1 >= 0;
+}
+
+}  // namespace
+
+#ifdef ORV_HAVE_GIFLIB
+
+namespace {
+
+// The reason a GIF could not be written: the file's own when a write failed, else giflib's.
+std::string GifError(const std::string& path, int code, const OutputFile& file) {
+  if (file.Failure() != 0) return "cannot write " + path + ": " + std::strerror(file.Failure());
+  const char* text = GifErrorString(code);
+  return "cannot write " + path + ": " + (text ? text : "GIF error " + std::to_string(code));
 }
 
 // giflib hands every block it encodes to this function, which appends it to the output file.
@@ -288,24 +292,6 @@ bool GifWriter::Close(std::string& error) {
 #else  // no giflib (the browser build): the same file, encoded here
 
 namespace {
-
-bool ChangedRectangle(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width,
-                      int height, int& x0, int& y0, int& x1, int& y1) {
-  x0 = width, y0 = height, x1 = -1, y1 = -1;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* ra = a.data() + static_cast<std::size_t>(y) * width;
-    const uint8_t* rb = b.data() + static_cast<std::size_t>(y) * width;
-    if (std::equal(ra, ra + width, rb)) continue;
-    y0 = std::min(y0, y);
-    y1 = y;
-    int left = 0, right = width - 1;
-    while (ra[left] == rb[left]) ++left;
-    while (ra[right] == rb[right]) --right;
-    x0 = std::min(x0, left);
-    x1 = std::max(x1, right);
-  }
-  return y1 >= 0;
-}
 
 // The LZW code stream of GIF for 4-bit pixels, packed from the low bit up into sub-blocks of
 // at most 255 bytes.
