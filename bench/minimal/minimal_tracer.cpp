@@ -3,79 +3,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <thread>
+
+#include "field/dipole_field_formulas.h"
 
 namespace minimal {
 
 namespace {
 
-constexpr float c = 3e8F;
-constexpr double cSquared = 9e16;
-constexpr real omega = 6544984.694978736L;
-constexpr real omega100 = 654498469.4978735L;
-
-// Sine and cosine of omega (t - r/c): the phase is reduced to at most pi/4 by a three-part
-// pi/2 and the x87 instruction does the rest, as in the program.
-inline void PhaseSinCos(real phase, real& s, real& co) {
-  constexpr real halfPi1 = 0x1.921fb544p+0L;
-  constexpr real halfPi2 = 0x1.0b4611a6p-34L;
-  constexpr real halfPi3 = 2.022266248795950732399684620094757716476e-21L;
-  constexpr real twoOverPi = 0.6366197723675813430755350534900574481378L;
-  constexpr real shift = 0x1.8p63L;
-  const real shifted = phase * twoOverPi + shift;
-  uint64_t mantissa;
-  std::memcpy(&mantissa, &shifted, sizeof mantissa);
-  const real k = shifted - shift;
-  const real a = ((phase - k * halfPi1) - k * halfPi2) - k * halfPi3;
-  real rs, rc;
-#if defined(__x86_64__) || defined(__i386__)
-  __asm__("fsincos" : "=t"(rc), "=u"(rs) : "0"(a));
-#else
-  rs = std::sin(a);
-  rc = std::cos(a);
-#endif
-  switch (mantissa & 3) {
-    case 0:
-      s = rs;
-      co = rc;
-      break;
-    case 1:
-      s = rc;
-      co = -rs;
-      break;
-    case 2:
-      s = -rs;
-      co = -rc;
-      break;
-    default:
-      s = -rc;
-      co = rs;
-      break;
-  }
-}
-
+// The field through the program's own inline formulas, so that both do the very same arithmetic.
 struct Field {
   real ex, ey, radiation;
 };
 
 inline Field E(real t, real x, real y) {
-  const real r2 = x * x + y * y;
-  const real r = std::sqrt(r2);
-  real s, co;
-  PhaseSinCos(omega * (t - r / c), s, co);
-  const real p = 100 * co;
-  const real pDot = -omega100 * s;
-  const real pDDot = -(omega * omega) * p;
-  const real radiation = -pDDot / (r * cSquared);
-  const real induction = pDot / (r2 * c);
-  const real statics = p / (r2 * r);
-  const real a = radiation - induction - statics;
-  const real b = 3 * induction - radiation + 3 * statics;
-  const real invR = 1 / r;
-  const real cosTheta = y * invR;
-  return {b * cosTheta * x * invR, b * (cosTheta * cosTheta) + a, radiation};
+  Field f;
+  f.radiation = field::formulas::Field(t, x, y, x * x + y * y, f.ex, f.ey);
+  return f;
 }
 
 // One line from (x0, 0): Runge-Kutta steps of 0.5 m (2 m in fields of 0.001 or less) scaled by
@@ -144,7 +89,7 @@ real Refine(real t, real x, bool maximum) {
 // intervals of half a wavelength, refined, and six points spaced 12 m before each.
 std::vector<real> StartPoints(real t, int range, bool halfPlane, uint64_t& evaluations) {
   const long start = 15 * range, end = (halfPlane ? 2 : 1) * 320 * range + 288;
-  long a = start, b = std::lrint(t * c - 72);
+  long a = start, b = std::lrint(t * field::c - 72);
   if (b < a) b += 144;
   std::vector<real> extrema;
   std::vector<real> v;

@@ -1,10 +1,10 @@
 #pragma once
-// A tracer of the field lines of one picture written for the benchmarks only: the same dipole
-// field, the same Runge-Kutta steps with the same step lengths and end tests, and the same
-// search for the start points on the axis as the program, with nothing else around it (no
-// screen, no line list, no settings). It is the yardstick the program's pictures are timed
-// against, so it is kept as plain as the work allows; a test checks that it finds the same
-// points with the same number of field evaluations.
+// A tracer of the field lines of one picture written for the benchmarks only: the dipole field
+// of the program's inline formulas, the same Runge-Kutta steps with the same step lengths and
+// end tests, and the same search for the start points on the axis as the program, with nothing
+// else around it (no screen, no line list, no settings). It is the yardstick the program's
+// pictures are timed against, so it is kept as plain as the work allows; a test checks that it
+// finds the same points with the same number of field evaluations.
 #include <cstdint>
 #include <vector>
 

@@ -174,12 +174,8 @@ bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
           planeBits.spread[planes[0][at]] | planeBits.spread[planes[1][at]] << 1 |
           planeBits.spread[planes[2][at]] << 2 | planeBits.spread[planes[3][at]] << 3;
       const int count = std::min(8, film.width - x);
-      if (count == 8) {
-        // The byte of pixel k is byte k of the little-endian word.
-        for (int k = 0; k < 8; ++k) out[k] = static_cast<uint8_t>(eight >> (8 * k));
-      } else {
-        for (int k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(eight >> (8 * k));
-      }
+      // Pixel k is byte k of the word.
+      for (int k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(eight >> (8 * k));
       out += count;
     }
   }
