@@ -255,9 +255,9 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     const uitest::Snapshot fresh = uitest::TakeSnapshot();
     // The bar with Film lit over the still picture.
     uitest::Snapshot still;
-    backend.Script({over(5), uitest::Call([&] { still = uitest::TakeSnapshot(); }),
-                    uitest::Move(200, 300)},
-                   30);
+    backend.Script(
+        {over(5), uitest::Call([&] { still = uitest::TakeSnapshot(); }), uitest::Move(200, 300)},
+        30);
     RunLoop(1);
     Press(' ');
     platform::Delay(1000);
@@ -267,18 +267,18 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     uint64_t picturesOnBar = 0;
     real onBar = 0;
     uitest::Snapshot lit;
-    backend.Script(
-        {over(5), uitest::Call([&] { picturesOnBar = shell::runningPicture.pictures; }),
-         uitest::Call([&] { backend.Sleep(1000); }), over(4), over(5),
-         uitest::Call([&] {
-           picturesOnBar = shell::runningPicture.pictures - picturesOnBar;
-           onBar = state::settings.simTime;
-           lit = uitest::TakeSnapshot();
-         })},
-        30);
+    const auto enter = uitest::Call([&] { picturesOnBar = shell::runningPicture.pictures; });
+    const auto aSecond = uitest::Call([&] { backend.Sleep(1000); });
+    const auto look = uitest::Call([&] {
+      picturesOnBar = shell::runningPicture.pictures - picturesOnBar;
+      onBar = state::settings.simTime;
+      lit = uitest::TakeSnapshot();
+    });
+    backend.Script({over(5), enter, aSecond, over(4), over(5), look}, 30);
     int32_t stoppedAt = -1;
     const auto stopped = uitest::Call([&] {
-      if (!shell::Running()) stoppedAt = platform::Round(state::settings.simTime / state::settings.timeStep);
+      if (!shell::Running())
+        stoppedAt = platform::Round(state::settings.simTime / state::settings.timeStep);
     });
     if (c.click) {
       // The menu opens on the stopped picture; ESC closes it.
