@@ -211,8 +211,8 @@ const std::vector<OptionRow> kTable = {
      kNoTool, false, ParseWindowScale},
     {"--fullscreen", "", N_("im Vollbild beginnen (Alt+Enter schaltet um)"), G::Program, 0, kNoTool,
      false, BackendFlag<&platform::Options::fullscreen>},
-    {"--half", "", N_("die Halbebene, der Dipol am linken Rand (nur 2-D)"), G::Program,
-     kPictureTools, kNoTool, false, ProgramFlag<&CommandLine::half>},
+    {"--half", "", N_("die Halbebene, Dipol am linken Rand (nur 2-D)"), G::Program, kPictureTools,
+     kNoTool, false, ProgramFlag<&CommandLine::half>},
     {"--lang", "de|en",
      N_("die Sprache der Texte (Vorgabe: die des\nGebietsschemas, Englisch bei LC_ALL,\n"
         "LC_MESSAGES oder LANG en..., sonst Deutsch)"),
@@ -252,8 +252,8 @@ const std::vector<OptionRow> kTable = {
      PictureFlag<&PictureRequest::mono>},
     {"--print", "", N_("die Papierfarben: weißer Grund, dunkle Linien"), G::Picture, kPictureTools,
      kNoTool, true, ToolFlag<&ToolRun::paper>},
-    {"--full", "", N_("der ganze Arbeitsbildschirm, nicht nur das Bild"), G::Picture, kRender,
-     kNoTool, true, ToolFlag<&ToolRun::full>},
+    {"--full", "", N_("der ganze Arbeitsbildschirm statt des Bildes"), G::Picture, kRender, kNoTool,
+     true, ToolFlag<&ToolRun::full>},
     {"--scale", "K", N_("K x K Pixel je Bildpunkt, 1 bis 8"), G::Picture, kPictureTools | kFilms,
      kNoTool, true, ParseScale},
 
@@ -262,12 +262,12 @@ const std::vector<OptionRow> kTable = {
     {"--fps", "N", N_("Bilder je Sekunde, 1 bis 50 (Vorgabe 10)"), G::Animation, kGif | kAnimate,
      kNoTool, true, ParseFps},
 
-    {"--export-gif", N_("NAME [AUS.gif]"), N_("alle Bilder als animiertes GIF (Vorgabe NAME.gif)"),
-     G::Film, 0, kGif, true, ParseTarget},
-    {"--loop", "", N_("ohne Ende wiederholen (Vorgabe: einmal abspielen)"), G::Film, kGif, kNoTool,
-     true, ParseLoop},
-    {"--export-frames", N_("NAME VERZEICHNIS"),
-     N_("ein PNG je Bild: VERZEICHNIS/NAME-0001.png, ..."), G::Film, 0, kFrames, true, ParseTarget},
+    {"--export-gif", N_("NAME [AUS.gif]"), N_("alle Bilder als GIF (Vorgabe NAME.gif)"), G::Film, 0,
+     kGif, true, ParseTarget},
+    {"--loop", "", N_("ohne Ende wiederholen (Vorgabe: einmal)"), G::Film, kGif, kNoTool, true,
+     ParseLoop},
+    {"--export-frames", N_("NAME VERZEICHNIS"), N_("je Bild ein PNG, VERZEICHNIS/NAME-0001.png"),
+     G::Film, 0, kFrames, true, ParseTarget},
 };
 
 // A tool's own row, or the row of an option that belongs to tools.
@@ -556,57 +556,52 @@ std::string UsageText(Audience audience) {
                "        orvantis --export-frames NAME VERZEICHNIS [--scale K]") +
             "\n";
   }
-  text += Tr("Strahlung des Hertzschen Dipols, ein Lehrprogramm. Ein erstes Argument überspringt\n"
-             "das Titelbild.") +
+  text += Tr("Strahlung des Hertzschen Dipols, ein Lehrprogramm. Ein erstes Argument\n"
+             "überspringt das Titelbild.") +
           "\n\n" + Tr("Das Programm:") + "\n";
   AddRows(text, G::Program, 0, audience);
   if (audience == Audience::Browser) return text;
   text += "\n" +
-          Tr("Ein Bild ohne Fenster (der Zeichenbereich zu einem Zeitpunkt, als PNG- oder "
-             "SVG-Datei):") +
+          Tr("Ein Bild ohne Fenster (der Zeichenbereich eines Zeitpunkts, als PNG oder SVG):") +
           "\n";
   AddRows(text, G::Picture, kRender, audience);
   text += "\n" +
           Tr("Eine Periode als animiertes GIF, das sich wiederholt, in den Farben des Bildes:") +
           "\n";
   AddRows(text, G::Animation, kAnimate, audience);
-  text += "\n" +
-          Tr("Filme als animiertes GIF (NAME.flm im Arbeitsverzeichnis, in beliebiger "
-             "Schreibung):") +
+  text += "\n" + Tr("Filme als animiertes GIF (NAME.flm im Arbeitsverzeichnis, groß oder klein):") +
           "\n";
   AddRows(text, G::Film, kGif, audience);
   text += "\n" + Tr("Filme als eine PNG-Datei je Bild:") + "\n";
   AddRows(text, G::Film, kFrames, audience);
-  text +=
-      "\n" +
-      TrFill(
-          "Tasten im Fenster:\n"
-          "  + und -        der nächste und der vorige Zeitschritt\n"
-          "  Leertaste      das Feld läuft von selbst; Leertaste, ESC, ein Klick oder ein\n"
-          "                 Menü hält es an\n"
-          "  < und >        langsamer, schneller: Periode in 1, 2, 4 (Vorgabe), 8, 16 s\n"
-          "  Pfeiltasten    bewegen den Zeiger\n"
-          "  Enter          eine Feldlinie durch den Punkt unter dem Zeiger\n"
-          "  ESC            der Zeiger zur Menüleiste; Pfeile und Enter bedienen sie\n"
-          "  Alt+Enter      Vollbild an und aus\n"
-          "  F1             die Hilfe (auch in den Menüs); es ist die Info-Datei {}\n"
-          "  F12            der Bildschirm als ORV0001.png, ORV0002.png, ... im\n"
-          "                 Arbeitsverzeichnis",
-          {lang::InfoFileName(lang::CurrentLanguage())}) +
-      "\n\n" +
-      Tr("Skripte ohne Fenster (--headless --script DATEI), ein Befehl je Zeile, # für "
-         "Kommentare:\n"
-         "  key K          eine Taste: ein Zeichen, Enter, Esc, Plus, Minus, Up, F1 ... F12, ...\n"
-         "  type TEXT      der Rest der Zeile, eine Taste je Zeichen\n"
-         "  move X Y, click X Y [left|right], press left|right|both, release\n"
-         "  sleep MS       die Uhr des Programms geht MS Millisekunden weiter\n"
-         "  snap DATEI.png, dump DATEI.json   der Bildschirm, der Zustand des Programms\n"
-         "                 (nach --out)") +
-      "\n\n" +
-      Tr("Rückgabewerte: 0 fertig; 1 keine Anzeige oder eine Datei, die sich nicht schreiben\n"
-         "ließ; 2 eine falsche Option, ein falscher Wert, ein falsches Skript oder ein Film,\n"
-         "der sich nicht zeigen lässt.") +
-      "\n" + Tr("Handbuch: man orvantis") + "\n";
+  text += "\n" +
+          TrFill(
+              "Tasten im Fenster:\n"
+              "  + und -        der nächste und der vorige Zeitschritt\n"
+              "  Leertaste      das Feld läuft von selbst; Leertaste, ESC, ein Klick oder ein\n"
+              "                 Menü hält es an\n"
+              "  < und >        langsamer, schneller: Periode in 1, 2, 4 (Vorgabe), 8, 16 s\n"
+              "  Pfeiltasten    bewegen den Zeiger\n"
+              "  Enter          eine Feldlinie durch den Punkt unter dem Zeiger\n"
+              "  ESC            der Zeiger zur Menüleiste; Pfeile und Enter bedienen sie\n"
+              "  Alt+Enter      Vollbild an und aus\n"
+              "  F1             die Hilfe (auch in den Menüs), die Info-Datei {}\n"
+              "  F12            der Bildschirm als ORV0001.png, ORV0002.png, ... im\n"
+              "                 Arbeitsverzeichnis",
+              {lang::InfoFileName(lang::CurrentLanguage())}) +
+          "\n\n" +
+          Tr("Skripte (--headless --script DATEI), ein Befehl je Zeile, # für Kommentare:\n"
+             "  key K          eine Taste: ein Zeichen, Enter, Esc, Plus, Up, F1 ... F12, ...\n"
+             "  type TEXT      der Rest der Zeile, eine Taste je Zeichen\n"
+             "  move X Y, click X Y [left|right], press left|right|both, release\n"
+             "  sleep MS       die Uhr des Programms geht MS Millisekunden weiter\n"
+             "  snap DATEI.png, dump DATEI.json   der Bildschirm, der Zustand des Programms\n"
+             "                 (nach --out)") +
+          "\n\n" +
+          Tr("Rückgabewerte: 0 fertig; 1 keine Anzeige oder eine Datei, die sich nicht\n"
+             "schreiben ließ; 2 eine falsche Option, ein falscher Wert, ein falsches Skript\n"
+             "oder ein Film, der sich nicht zeigen lässt.") +
+          "\n" + Tr("Handbuch: man orvantis") + "\n";
   return text;
 }
 

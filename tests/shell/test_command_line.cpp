@@ -252,6 +252,14 @@ TEST(CommandLineTest, TheUsageTextsComeFromTheTable) {
       EXPECT_NE(desktop.find(help.substr(0, help.find('\n')), at), std::string::npos) << row.name;
       EXPECT_EQ(browser.find(entry) != std::string::npos, !row.desktopOnly) << row.name;
     }
+    // A terminal of 80 columns shows every line whole; a character is a column.
+    std::size_t start = 0;
+    for (std::size_t end; (end = desktop.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = desktop.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 80u) << lang::LanguageCode(l) << ": " << line;
+    }
   }
   lang::SetLanguage(lang::german);
   const std::string german = UsageText(Audience::Desktop);
