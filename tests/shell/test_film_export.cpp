@@ -204,9 +204,15 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
 }
 
 TEST(ExportedFramesText, SaysWhyThereAreFewerFramesThanTheHeaderGives) {
-  EXPECT_EQ(film::ExportedFramesText({.frames = 1, .complete = 1, .promised = 1}), "1 Bild");
-  EXPECT_EQ(film::ExportedFramesText({.frames = 3, .complete = 3, .promised = 256}),
-            "3 Bilder (die vollständigen der 256, die sein Kopf angibt)");
+  const auto text = [](uint16_t frames, uint16_t complete, uint16_t promised) {
+    film::ExportedFilm exported;
+    exported.frames = frames;
+    exported.complete = complete;
+    exported.promised = promised;
+    return film::ExportedFramesText(exported);
+  };
+  EXPECT_EQ(text(1, 1, 1), "1 Bild");
+  EXPECT_EQ(text(3, 3, 256), "3 Bilder (die vollständigen der 256, die sein Kopf angibt)");
   lang::SetLanguage(*lang::LanguageOfCode("en"));
   struct Case {
     uint16_t frames, complete, promised;
@@ -222,13 +228,7 @@ TEST(ExportedFramesText, SaysWhyThereAreFewerFramesThanTheHeaderGives) {
        "32767 frames (the first 32767 of its 40000 complete ones: a film is shown with at most "
        "32767)"},
   };
-  for (const Case& c : cases) {
-    film::ExportedFilm exported;
-    exported.frames = c.frames;
-    exported.complete = c.complete;
-    exported.promised = c.promised;
-    EXPECT_EQ(film::ExportedFramesText(exported), c.text);
-  }
+  for (const Case& c : cases) EXPECT_EQ(text(c.frames, c.complete, c.promised), c.text);
   lang::SetLanguage(lang::german);
 }
 
