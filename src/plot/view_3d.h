@@ -73,10 +73,9 @@ struct View3D {
   void FilledVerticalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg) const;
   void HorizontalArc(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const;
   void FilledHorizontalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const;
-};
 
-// The 3-D view of the drawing area, set up by the shell for the present view range.
-extern View3D view3d;
+  bool operator==(const View3D&) const = default;
+};
 
 // The point list of an arc or sector: at most this many projected points.
 inline constexpr int maxArcPoints = 366;

@@ -67,7 +67,6 @@ void StopProgram() {
 }
 
 void StartUp(const StartRequest& request) {
-  plot::InitObliqueAxis();
   if (request.half) settings.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();

@@ -7,6 +7,7 @@
 #include "picture/picture.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -21,12 +22,12 @@ inline void SetDrawingRange(int16_t code) {
   const plot::real xh = state::View().xHalfRange, yh = state::View().yHalfRange,
                    aspect = state::screen.aspectRatio;
   const plot::real xMin = state::settings.mirrorLines ? -xh + 1 : 0;
-  plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
-                        (yh - 18) / aspect);
-  plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / state::view3dXLowDiv,
-                    xh * state::view3dXHighMul, -xh / state::view3dXLowDiv,
-                    xh * state::view3dXHighMul, -yh * state::view3dZLowMul / aspect,
-                    yh * state::view3dZHighMul / aspect);
+  plot::views.plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
+                              (yh - 18) / aspect);
+  plot::views.view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / state::view3dXLowDiv,
+                          xh * state::view3dXHighMul, -xh / state::view3dXLowDiv,
+                          xh * state::view3dXHighMul, -yh * state::view3dZLowMul / aspect,
+                          yh * state::view3dZHighMul / aspect);
 }
 
 // The half plane or the whole plane at the present view range.
@@ -44,7 +45,6 @@ inline bool StartDrawingArea(platform::NullBackend& backend, int width, int heig
   state::screen.screenMaxX = platform::GetMaxX();
   state::screen.screenMaxY = platform::GetMaxY();
   state::screen.aspectRatio = 1.0;
-  plot::InitObliqueAxis();
   field::InitFieldModule();
   ui::SetColourScheme();
   ui::SetScreenAreas();
