@@ -97,7 +97,7 @@ constexpr Entry kFileRows[] = {
     {N_("     S T O P  "), N_(" B E E N D E T   D A S   P R O G R A M M "), Command::stop},
 };
 
-const char* const kMonoDescription =
+constexpr const char* kMonoDescription =
     N_(" Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy ).");
 
 constexpr Entry kService2DRows[] = {
