@@ -48,7 +48,7 @@ void BuildFilmLengthMenu(ui::PullDownMenu& menu, uint16_t x, uint16_t y) {
 
 void BuildFilmListMenu(ui::PullDownMenu& menu, uint16_t x, uint16_t y) {
   // The heading, eight rows for the names and the row that scrolls the list on.
-  std::vector<ui::MenuItem> items{{LoadHeading(), platform::Cp437(lang::Tr(""))}};
+  std::vector<ui::MenuItem> items{{LoadHeading(), ""}};
   for (int i = 2; i <= 9; ++i) {
     items.push_back(
         Item("              ",

@@ -184,9 +184,9 @@ static_assert(kBar[film::kFilmBarTitle - 1].menu == MenuId::film);
 struct SwitchTexts {
   const char* title;
   const char* description;  // as the menu is built
-  // As the commands word it when they turn a switch: the DOS version padded some of these
-  // descriptions, which shifts them in the centred status line; kept so.
-  const char* toggledDescription;
+  // As the commands word it when they turn a switch, where it differs: the DOS version padded
+  // some of these descriptions, which shifts them in the centred status line; kept so.
+  const char* toggledDescription = nullptr;
 };
 const SwitchTexts k3D{N_(" 3D - Darstellung"),
                       N_("Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."),
@@ -196,25 +196,20 @@ const SwitchTexts k2D{N_(" 2D - Darstellung"),
                       N_("       Eine  2D-Darstellung  wird berechnet  ( Zeitaufwand geringer ).")};
 const SwitchTexts kCurvesOn{
     N_("E(t,x,y=0), H(t,x,y=0)"),
-    N_("Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."),
     N_("Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt.")};
 const SwitchTexts kCurvesOff{N_("kein E- u. H-Diagramm"),
                              N_("Es  werden  nur  die  E-Linien  gezeigt."),
                              N_("               Es  werden  nur  die  E-Linien  gezeigt.       ")};
 const SwitchTexts kFlowOn{
     N_("Energieströme zeigen"),
-    N_("Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."),
     N_("Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag).")};
 const SwitchTexts kFlowOff{N_("keine Energieströme"),
-                           N_("Die Richtungen des Poynting-Vektors werden nicht angezeigt."),
                            N_("Die Richtungen des Poynting-Vektors werden nicht angezeigt.")};
 const SwitchTexts kHalfPlane{
     N_("Halbraum / -ebene"),
-    N_("Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand)."),
     N_("Gezeigt wird nur eine Halbebene / der Halbraum (Dipol am linken Bildrand).")};
 const SwitchTexts kWholePlane{
     N_("ganze Ebene / Raum"),
-    N_("Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte)."),
     N_("Gezeigt wird wieder die ganze Ebene / der ganze Raum (Dipol in der Bildmitte).")};
 
 // What the switch will do from the settings in force.
@@ -325,8 +320,8 @@ void RewordSwitch(Command command) {
   const auto i = static_cast<std::size_t>(EntryOf(MenuId::view, command));
   const SwitchTexts& texts = SwitchTextsOf(command);
   menus.view.titles[i] = ui::CutText(Cp437(Tr(texts.title)), ui::kTitleCapacity);
-  menus.view.descriptions[i] =
-      ui::CutText(Cp437(Tr(texts.toggledDescription)), ui::kDescriptionCapacity);
+  const char* description = texts.toggledDescription ? texts.toggledDescription : texts.description;
+  menus.view.descriptions[i] = ui::CutText(Cp437(Tr(description)), ui::kDescriptionCapacity);
 }
 
 int16_t InitialStepsEntry() { return StepsEntryFor(Settings{}.timeStep); }

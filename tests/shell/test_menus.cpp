@@ -102,6 +102,66 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
   ExpectEntry({&shell::menus.filmMenus.list, 10, "vvv         vvv  ", ""});
 }
 
+// Every command stands in exactly one menu, at the place its title has there, in the 2-D
+// picture and, for the short Service menu, in the 3-D one; the bar names each menu once.
+TEST_F(MenuTest, EveryCommandHasOnePlace) {
+  const MenuId menuIds[] = {MenuId::file, MenuId::service, MenuId::range,
+                            MenuId::view, MenuId::film,    MenuId::steps};
+  struct Where {
+    Command command;
+    int16_t value;
+    MenuId menu;
+    int entry;
+    const char* title;
+  };
+  const Where places[] = {
+      {Command::newStart, 0, MenuId::file, 1, "      N E U   "},
+      {Command::stop, 0, MenuId::file, 3, "     S T O P  "},
+      {Command::colourSet, 0, MenuId::service, 1, "      Mono / Color "},
+      {Command::extraLine, 0, MenuId::service, 3, "   zusätzliche E-Linie  "},
+      {Command::deleteLastLine, 0, MenuId::service, 5, "  letzte E-Linie löschen"},
+      {Command::grid, 0, MenuId::service, 7, "Orientierungspunkte an/aus"},
+      {Command::language, 0, MenuId::service, 9, "      English"},
+      {Command::viewRange, 1, MenuId::range, 1, " 1  Wellenlänge  "},
+      {Command::viewRange, 4, MenuId::range, 4, " 6  Wellenlängen"},
+      {Command::threeD, 0, MenuId::view, 1, " 3D - Darstellung"},
+      {Command::curves, 0, MenuId::view, 3, "E(t,x,y=0), H(t,x,y=0)"},
+      {Command::energyFlow, 0, MenuId::view, 5, "Energieströme zeigen"},
+      {Command::halfPlane, 0, MenuId::view, 7, "Halbraum / -ebene"},
+      {Command::recordFilm, 0, MenuId::film, 1, " Film aufnehmen "},
+      {Command::runOrHalt, 0, MenuId::film, 7, " Lauf / Halt   "},
+      {Command::stepForward, 0, MenuId::steps, 1, "    + Zeitschritt "},
+      {Command::stepBack, 0, MenuId::steps, 2, "    - Zeitschritt "},
+      {Command::stepsPerPeriod, 10, MenuId::steps, 4, " 10 Schritte pro Periode"},
+      {Command::stepsPerPeriod, 70, MenuId::steps, 10, " 70 Schritte pro Periode"},
+  };
+  const auto menuOf = [](MenuId id) -> const ui::PullDownMenu& {
+    switch (id) {
+      case MenuId::file: return shell::menus.file;
+      case MenuId::service: return shell::menus.service;
+      case MenuId::range: return shell::menus.range;
+      case MenuId::view: return shell::menus.view;
+      case MenuId::film: return shell::menus.film;
+      default: return shell::menus.steps;
+    }
+  };
+  for (const Where& w : places) {
+    SCOPED_TRACE(w.title);
+    for (MenuId id : menuIds) {
+      EXPECT_EQ(shell::EntryOf(id, w.command, w.value), id == w.menu ? w.entry : 0);
+    }
+    EXPECT_EQ(menuOf(w.menu).titles[static_cast<std::size_t>(w.entry)], Cp437(w.title));
+  }
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(shell::TitleOf(menuIds[k]), k + 1);
+  EXPECT_EQ(shell::TitleOf(MenuId::film), film::kFilmBarTitle);
+  // The 3-D picture's Service menu has the colour set and the language only.
+  Choose(MenuId::view, Command::threeD);
+  EXPECT_EQ(shell::EntryOf(MenuId::service, Command::colourSet), 1);
+  EXPECT_EQ(shell::EntryOf(MenuId::service, Command::language), 3);
+  EXPECT_EQ(shell::EntryOf(MenuId::service, Command::grid), 0);
+  EXPECT_EQ(shell::menus.service.titles[3], Cp437("    English"));
+}
+
 TEST_F(MenuTest, MenusStandBelowTheirTitles) {
   // The bar lays its titles out from the left, the blank seventh one flush right.
   const auto& left = ui::menuBar.left;
