@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "picture/extra_lines.h"
 #include "picture/picture.h"
+#include "platform/cp437.h"
 #include "platform/real.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
@@ -51,8 +52,8 @@ bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
 
 }  // namespace
 
-void ChooseLanguage(const CommandLine& line) {
-  if (const auto chosen = lang::LanguageOfCode(line.language)) {
+void ChooseLanguage(std::string_view code) {
+  if (const auto chosen = lang::LanguageOfCode(code)) {
     lang::SetLanguage(*chosen);
   } else {
     lang::SetLanguage(lang::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
@@ -103,7 +104,7 @@ void MainLoopPass() {
   const bool stepAsked =
       loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack;
   if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
-    loop.uiState = ui::TrackMenuBar(menuBar);
+    loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning);
   }
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
     // A menu stops the running picture before it opens.
@@ -115,9 +116,11 @@ void MainLoopPass() {
   menuBar.result = 0;
   ui::ReadMouse();
   if (loop.uiState == LoopState::leftBar) {
-    ui::ShowStatus(ui::helpStatusText);
+    ui::ShowStatus(Running() ? RunningStatusText() : ui::helpStatusText);
     loop.uiState = LoopState::active;
   }
+  // "+" and "-" taken over the bar stop the running picture, as they do below it.
+  if (loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack) StopRunning();
   if (loop.uiState == LoopState::stepForward) {
     field::NextStep();
     loop.uiState = LoopState::active;
@@ -168,15 +171,15 @@ void ProgramMain(const StartRequest& request) {
 int RunProgram(int argc, char** argv) {
   CommandLine line;
   std::string error;
+  ChooseLanguage(LanguageAsked(argc, argv));
   if (!ParseCommandLine(argc, argv, Audience::Desktop, line, error)) {
     WriteCommandLineError(error);
     return 2;
   }
-  ChooseLanguage(line);
   if (line.help) {
     std::string usage = UsageText(Audience::Desktop);
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
-    platform::WriteLine(usage);
+    platform::WriteLine(platform::Cp437(usage));
     return 0;
   }
   if (line.version) {

@@ -349,7 +349,7 @@ bool BarKeys(MenuBar& bar, int16_t& i, uint8_t& key) {
   return false;
 }
 
-state::LoopState TrackMenuBar(MenuBar& bar) {
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass) {
   using state::LoopState;
   bar.result = 0;
   int16_t current = 0;
@@ -388,6 +388,7 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
     }
     previous = current;
     if (mouseY >= 20) loop = LoopState::leftBar;
+    if (everyPass && loop == LoopState::idle) everyPass();
   } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
   TellMenuClosed();
