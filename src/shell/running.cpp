@@ -119,4 +119,8 @@ void RunningFrame() {
   platform::PresentFrame();
 }
 
+void ContinueRunning() {
+  if (runningPicture.running) RunningFrame();
+}
+
 }  // namespace shell
