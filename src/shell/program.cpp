@@ -152,7 +152,7 @@ void MainLoopPass() {
 void ResetProgramState() {
   field::ResetPictureState();
   state::ResetState();
-  ResetMenusForTests();
+  menus.Reset();
   runningPicture.Reset();
   graphicsStart.Reset();
   titleRounds = 0;
