@@ -5,6 +5,7 @@
 #include "field/start_points.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
+#include "picture/drawing_records.h"
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
@@ -18,6 +19,8 @@
 #include "ui/screen.h"
 
 namespace field {
+
+DrawingRecords drawing;
 
 namespace {
 
@@ -88,7 +91,7 @@ void ComposePicture(bool first) {
 void InitFieldModule() {
   state::settings.gridVisible = true;
   // No grid point is on the screen before the first picture.
-  gridDrawn = 0;
+  drawing.gridDrawn = 0;
   state::SelectViewRange(state::settings.rangeCode);
 }
 
@@ -119,16 +122,11 @@ void RefreshGridAsFindExtrema() {
 void ResetPictureState() {
   DropLinesTracedAhead();
   ReleaseAllLines();
-  gridDrawn = 0;
+  drawing.Reset();
   tracedPoints = mirroredPoints = turnedPoints = turnedMirroredPoints = PointBuffer{};
   startTables.Reset();
   ringsDrawn = 0;
   ringDrawings = 0;
-  eCurveTrace = bCurveTrace = eCurve3DTrace = bCurve3DTrace = CurveTrace{};
-  flowDx = flowDy = 0;
-  flowPointsComputed = 0;
-  flowMarksPerClass = {};
-  lastFlowClass = lastFlowColumn = lastFlowRow = 0;
   plot::views.Reset();
 }
 

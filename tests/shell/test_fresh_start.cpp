@@ -7,6 +7,7 @@
 
 #include "field/start_points.h"
 #include "formats/json.h"
+#include "picture/drawing_records.h"
 #include "plot/views.h"
 #include "shell/keys.h"
 #include "shell_fixture.h"
@@ -18,8 +19,9 @@ namespace {
 struct Records {
   field::StartPointTables startTables;
   plot::PlotViews views;
+  field::DrawingRecords drawing;
 
-  static Records Now() { return {field::startTables, plot::views}; }
+  static Records Now() { return {field::startTables, plot::views, field::drawing}; }
   bool operator==(const Records&) const = default;
 };
 
@@ -60,6 +62,7 @@ TEST_F(FreshStartTest, ResetAfterASessionEqualsAFreshStart) {
   const Records session = Records::Now();
   EXPECT_NE(session.startTables, FreshStartDump::records.startTables);
   EXPECT_NE(session.views, FreshStartDump::records.views);
+  EXPECT_NE(session.drawing, FreshStartDump::records.drawing);
 
   TearDown();
   SetUp();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/drawing_records.h"
 #include "platform/cp437.h"
 #include "shell_fixture.h"
 
@@ -276,10 +277,10 @@ TEST_F(MenuTest, BackFromThreeDimensionsTheGridStaysOff) {
   EXPECT_FALSE(state::settings.gridVisible);
   Choose(4, 1);
   EXPECT_FALSE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   Choose(2, 7);
   EXPECT_TRUE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 1);
+  EXPECT_EQ(field::drawing.gridDrawn, 1);
 }
 
 TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
