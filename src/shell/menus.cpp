@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -383,12 +384,12 @@ void RunViewCommand(int16_t entry) {
 
 void RunFilmCommand(int16_t entry) {
   switch (entry) {
-    case 1: film::RecordFilm(film::filmState, film::player); break;
-    case 3: film::ShowFilm(film::filmState, film::player); break;
-    case 5: film::DeleteFilm(film::filmState); break;
+    case 1: film::RecordFilm(film::films.filmState, film::films.player); break;
+    case 3: film::ShowFilm(film::films.filmState, film::films.player); break;
+    case 5: film::DeleteFilm(film::films.filmState); break;
     // The menu has stopped a running picture when it opened; then the entry leaves it still.
     case 7:
-      if (!runningPicture.stoppedForMenu) StartRunning();
+      if (!session.runningPicture.stoppedForMenu) StartRunning();
       break;
     default: break;
   }
@@ -569,7 +570,7 @@ void ResetToInitialSettings() {
 }
 
 void ApplyColourSet() {
-  film::player.SetUpPanel(settings.monoDisplay);
+  film::films.player.SetUpPanel(settings.monoDisplay);
   ui::SetColourScheme();
 }
 

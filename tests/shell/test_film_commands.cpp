@@ -9,6 +9,7 @@
 #include "film/film_commands.h"
 #include "film/film_file.h"
 #include "film/film_fixture.h"
+#include "film/film_player.h"
 #include "film/film_record.h"
 #include "machine/display.h"
 #include "machine/files.h"
@@ -44,7 +45,7 @@ class FilmCommandTest : public FilmTest {
   }
   // True while the picture of frame n of a recording is drawn.
   static std::function<bool()> TracingFrame(int n) {
-    return [n] { return film::frameIndex == n && film::filmState.framesWritten == n - 1; };
+    return [n] { return film::frameIndex == n && film::films.filmState.framesWritten == n - 1; };
   }
   std::size_t FilesInDirectory() const {
     auto entries = std::filesystem::directory_iterator(dir_);
@@ -73,7 +74,7 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
   const shell::real step = state::settings.timeStep;
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::films.filmState, film::films.player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(Word(file, 2), 10);
@@ -97,7 +98,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
   field::RedrawStep();
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::films.filmState, film::films.player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
   EXPECT_EQ(Word(file, 102), 2);
@@ -115,7 +116,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
     shown.assign(now.begin() + 1760, now.begin() + 1760 + kFrameBytes);
   });
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::films.filmState, film::films.player);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(shown, firstFrame);
 }
@@ -164,11 +165,11 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
     script_.autoAnswer = false;
     AcceptNameAndLength(2);
     c.stop(script_);
-    film::RecordFilm(film::filmState, film::player);
+    film::RecordFilm(film::films.filmState, film::films.player);
     const std::vector<uint8_t> file = ReadAll("Test.flm");
     EXPECT_EQ(file.size(), 128 + c.frames * kFrameBytes);
     EXPECT_EQ(Word(file, 2), c.frames);
-    EXPECT_EQ(film::filmState.framesWritten, c.frames);
+    EXPECT_EQ(film::films.filmState.framesWritten, c.frames);
   }
 }
 
@@ -184,11 +185,11 @@ TEST_F(FilmCommandTest, ALinkPlantedDuringTheRecordingEndsItAndIsNotFollowed) {
                  std::filesystem::create_symlink("other/Lesson.flm", Path("planted"));
                  std::filesystem::rename(Path("planted"), Path("Test.flm"));
                }});
-  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::films.filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::filmState.framesWritten, 3);
+  film::RecordFilm(film::films.filmState, film::films.player);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.framesWritten, 3);
   EXPECT_EQ(ReadAll("other/Lesson.flm"), lesson);
   EXPECT_TRUE(std::filesystem::is_symlink(Path("Test.flm")));
 }
@@ -205,10 +206,10 @@ TEST_F(FilmCommandTest, TheScreenUnderThePlayerIsTheProgramsOwn) {
   // Meanwhile a second program parks its own screen there.
   script_.Do([&] { WriteAll("Zwischen.tfx", otherScreen); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::films.filmState, film::films.player);
   EXPECT_TRUE(script_.ScriptDone());
-  EXPECT_EQ(film::filmState.lastMessage, "");
-  EXPECT_EQ(film::player.currentFrame, 1);
+  EXPECT_EQ(film::films.filmState.lastMessage, "");
+  EXPECT_EQ(film::films.player.currentFrame, 1);
   EXPECT_EQ(ScreenAboveStatusLine(), before);
   for (const char* name : {"ZWISCHEN.TFX", "zwischen.tfx", "Zwischen.tfx"})
     EXPECT_EQ(ReadAll(name), otherScreen) << name;
@@ -218,16 +219,16 @@ TEST_F(FilmCommandTest, FullDiskEndsTheRecordingAndKeepsAPlayableFilm) {
   script_.autoAnswer = false;
   platform::SetFileSizeLimit(128 + 4 * kFrameBytes + 10);
   AcceptNameAndLength(1);
-  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::films.filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::filmState.framesWritten, 4);
+  film::RecordFilm(film::films.filmState, film::films.player);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.framesWritten, 4);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   EXPECT_EQ(Word(file, 2), 4);
   platform::SetFileSizeLimit(std::nullopt);
-  ASSERT_TRUE(film::LoadCurrentFilm(film::filmState).has_value());
-  EXPECT_EQ(film::filmState.filmFrameCount, 4);
+  ASSERT_TRUE(film::LoadCurrentFilm(film::films.filmState).has_value());
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 4);
 }
 
 TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
@@ -256,11 +257,11 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
     script_ = testing_support::ScriptBackend();
     c.answer(script_);
     state::settings.timeStep = 3.2e-8L;
-    film::RecordFilm(film::filmState, film::player);
+    film::RecordFilm(film::films.filmState, film::films.player);
     EXPECT_EQ(state::settings.timeStep, 3.2e-8L);
-    EXPECT_FALSE(film::filmState.filmOk);
+    EXPECT_FALSE(film::films.filmState.filmOk);
     EXPECT_EQ(FilesInDirectory(), 0u);
-    EXPECT_EQ(film::filmState.lastMessage, c.message);
+    EXPECT_EQ(film::films.filmState.lastMessage, c.message);
   }
 }
 
@@ -268,9 +269,9 @@ TEST_F(FilmCommandTest, ExistingNameIsRefusedWithTheMessage) {
   const std::vector<uint8_t> old = NumberedFilm(1, 1);
   WriteAll("TEST.FLM", old);
   script_.Key(platform::key::Enter);
-  film::RecordFilm(film::filmState, film::player);
-  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
-  EXPECT_FALSE(film::filmState.filmOk);
+  film::RecordFilm(film::films.filmState, film::films.player);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::FileExistsText());
+  EXPECT_FALSE(film::films.filmState.filmOk);
   EXPECT_EQ(ReadAll("TEST.FLM"), old);
   EXPECT_EQ(FilesInDirectory(), 1u);
 }
@@ -280,11 +281,11 @@ TEST_F(FilmCommandTest, FilmAppearingAfterTheNameWasAcceptedIsNotOverwritten) {
   script_.Key(platform::key::Enter);
   script_.Do([&] { WriteAll("test.flm", other); }, 300);  // while the length menu is open
   script_.Key(platform::key::Enter, 100);
-  film::RecordFilm(film::filmState, film::player);
-  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
+  film::RecordFilm(film::films.filmState, film::films.player);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::FileExistsText());
   EXPECT_EQ(ReadAll("test.flm"), other);
   EXPECT_EQ(FilesInDirectory(), 1u);
-  EXPECT_EQ(film::filmState.framesWritten, 0);
+  EXPECT_EQ(film::films.filmState.framesWritten, 0);
 }
 
 TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
@@ -293,14 +294,14 @@ TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
   std::string headingWhileOpen;
   script_.Do([&] { headingWhileOpen = film::filmListMenu.titles[1]; });
   script_.Key(platform::key::Enter, 10);
-  EXPECT_TRUE(film::ChooseFilm(film::filmState, film::DeleteHeading()));
-  EXPECT_EQ(film::filmState.filmName, "ABC");
+  EXPECT_TRUE(film::ChooseFilm(film::films.filmState, film::DeleteHeading()));
+  EXPECT_EQ(film::films.filmState.filmName, "ABC");
   EXPECT_EQ(headingWhileOpen, film::DeleteHeading());
   EXPECT_EQ(film::filmListMenu.titles[1], film::LoadHeading());
 
   script_ = testing_support::ScriptBackend();
   script_.Key(platform::key::Esc);
-  EXPECT_FALSE(film::ChooseFilm(film::filmState, film::LoadHeading()));
+  EXPECT_FALSE(film::ChooseFilm(film::films.filmState, film::LoadHeading()));
 }
 
 TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
@@ -320,7 +321,7 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
     WriteAll("Neu.flm", NumberedFilm(1, 1));
     script_ = testing_support::ScriptBackend();
     script_.Key(platform::key::Enter);
-    film::DeleteFilm(film::filmState);
+    film::DeleteFilm(film::films.filmState);
     EXPECT_FALSE(std::filesystem::exists(Path("Alt.flm")));
     for (const auto& f : c.frameFiles) EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
     EXPECT_TRUE(std::filesystem::exists(Path("Alt.4")));
@@ -339,12 +340,12 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   script_.Key('+', 2000);
   script_.Do([this] { seen_ = ShownFrameMark(); });
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::films.filmState, film::films.player);
   EXPECT_EQ(seen_, 2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
   EXPECT_EQ(state::filmWords.filmViewKind, 2);
-  EXPECT_EQ(film::filmState.filmFrameCount, 3);
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 3);
 }
 
 TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
@@ -352,9 +353,9 @@ TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   ui::HighlightTitle(ui::menuBar, 5);
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
-  film::ShowFilm(film::filmState, film::player);
-  EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText());
-  EXPECT_TRUE(film::player.glyphImage.empty());
+  film::ShowFilm(film::films.filmState, film::films.player);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::DamagedFilmText());
+  EXPECT_TRUE(film::films.player.glyphImage.empty());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
 }
 
@@ -461,7 +462,7 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
   std::vector<std::string> rows;
   WriteFilms();
   ChooseRow(0, rows);
-  EXPECT_FALSE(film::ChooseFilm(film::filmState, film::LoadHeading()));
+  EXPECT_FALSE(film::ChooseFilm(film::films.filmState, film::LoadHeading()));
   std::vector<std::string> shown;
   for (const std::string& entry : c.rows) shown.push_back(RowText(entry));
   ASSERT_EQ(rows, shown);
@@ -478,15 +479,15 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     int seen = -1;
     script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
     script_.Key(platform::key::Esc);
-    film::ShowFilm(film::filmState, film::player);
+    film::ShowFilm(film::films.filmState, film::films.player);
     if (c.films[chosen].frameFiles > 0)
       EXPECT_EQ(seen, Mark(chosen)) << "shown";
     else
-      EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText()) << "shown";
+      EXPECT_EQ(film::films.filmState.lastMessage, film::DamagedFilmText()) << "shown";
     EXPECT_EQ(Remaining(), before);
 
     ChooseRow(r, rows);
-    film::DeleteFilm(film::filmState);
+    film::DeleteFilm(film::films.filmState);
     std::set<std::string> expected(before.begin(), before.end());
     for (const std::string& f : files[chosen]) expected.erase(f);
     EXPECT_EQ(Remaining(), std::vector<std::string>(expected.begin(), expected.end())) << "deleted";
@@ -507,7 +508,7 @@ TEST_F(FilmCommandTest, DeletingAnOldFilmThatClaimsEveryFrameLooksAtTheFolderOnc
     WriteAll(f, std::vector<uint8_t>(10, 1));
   script_.Key(platform::key::Enter);
   const uint64_t reads = platform::DirectoryReads();
-  film::DeleteFilm(film::filmState);
+  film::DeleteFilm(film::films.filmState);
   EXPECT_LE(platform::DirectoryReads() - reads, 3u);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
@@ -520,12 +521,12 @@ TEST_F(FilmCommandTest, RecordingStoresMaskElevenWhateverFilmWasShownBefore) {
   std::vector<uint8_t> shown = NumberedFilm(1, 1);
   std::fill(shown.begin() + 89, shown.begin() + 93, 1);
   WriteAll("Blau.flm", shown);
-  film::filmState.filmName = "Blau";
-  ASSERT_TRUE(film::LoadCurrentFilm(film::filmState).has_value());
-  ASSERT_EQ(film::filmState.geometry.planeMasks[0], 1);
+  film::films.filmState.filmName = "Blau";
+  ASSERT_TRUE(film::LoadCurrentFilm(film::films.filmState).has_value());
+  ASSERT_EQ(film::films.filmState.geometry.planeMasks[0], 1);
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::films.filmState, film::films.player);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 89, file.begin() + 93),
@@ -536,10 +537,10 @@ TEST_F(FilmCommandTest, FilmWithoutAnyFrameIsRemoved) {
   script_.autoAnswer = false;
   platform::SetFileSizeLimit(128 + 100);
   AcceptNameAndLength(1);
-  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::films.filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  film::RecordFilm(film::films.filmState, film::films.player);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
   EXPECT_EQ(FilesInDirectory(), 0u);
 }
 
@@ -557,9 +558,9 @@ TEST_F(FilmCommandTest, NameDialogTakesEightCharactersAFileNameCanHold) {
     for (int i = 0; i < 4; ++i) script_.Key(platform::key::Backspace, 50);
     for (const char* k = c.typed; *k; ++k) script_.Key(static_cast<uint8_t>(*k), 50);
     script_.Key(platform::key::Enter, 50);
-    film::AskFilmName(film::filmState);
-    EXPECT_TRUE(film::filmState.filmOk) << c.typed;
-    EXPECT_EQ(film::filmState.filmName + film::filmState.filmExtension, c.file);
+    film::AskFilmName(film::films.filmState);
+    EXPECT_TRUE(film::films.filmState.filmOk) << c.typed;
+    EXPECT_EQ(film::films.filmState.filmName + film::films.filmState.filmExtension, c.file);
   }
 }
 
@@ -577,10 +578,10 @@ TEST_F(FilmCommandTest, TheProgramsPaletteComesBackAfterShowingAndDeleting) {
     if (show) {
       script_.Do([&] { platform::GetAllPalette(during); }, 2000);
       script_.Key(platform::key::Esc);
-      film::ShowFilm(film::filmState, film::player);
+      film::ShowFilm(film::films.filmState, film::films.player);
       EXPECT_EQ(during[0], 63);  // the film was shown in its own colours
     } else {
-      film::DeleteFilm(film::filmState);
+      film::DeleteFilm(film::films.filmState);
       EXPECT_FALSE(std::filesystem::exists(Path("Weiss.flm")));
     }
     platform::GetAllPalette(after);
@@ -598,10 +599,10 @@ TEST_F(FilmCommandTest, WriteProtectedFilmIsShown) {
   script_.Key(platform::key::Enter);
   script_.Do([&seen] { seen = ShownFrameMark(); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::films.filmState, film::films.player);
   EXPECT_EQ(seen, 1);
-  EXPECT_EQ(film::filmState.lastMessage, "");
-  EXPECT_EQ(film::filmState.filmFrameCount, 2);
+  EXPECT_EQ(film::films.filmState.lastMessage, "");
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 2);
 }
 
 }  // namespace

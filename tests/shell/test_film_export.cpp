@@ -60,11 +60,11 @@ class FilmExportTest : public FilmTest {
     field::DrawPicture();
     state::filmWords.filmViewKind = film::viewKind3D;
     script_.autoAnswer = false;
-    film::filmState.filmName = "Test";
-    film::filmState.filmOk = true;
-    film::filmState.framesWritten = 0;
-    film::RecordFrames(film::filmState, film::player, 1);
-    ASSERT_EQ(film::filmState.framesWritten, 10);
+    film::films.filmState.filmName = "Test";
+    film::films.filmState.filmOk = true;
+    film::films.filmState.framesWritten = 0;
+    film::RecordFrames(film::films.filmState, film::films.player, 1);
+    ASSERT_EQ(film::films.filmState.framesWritten, 10);
     script_ = ScriptBackend();
   }
 
@@ -75,7 +75,7 @@ class FilmExportTest : public FilmTest {
     std::vector<uint16_t> numbers;
     const auto take = [&] {
       shown.push_back(BandOnScreen());
-      numbers.push_back(film::player.currentFrame);
+      numbers.push_back(film::films.player.currentFrame);
     };
     script_.Key(platform::key::Enter);  // the first film of the list
     script_.Do(take, 2000);
@@ -84,7 +84,7 @@ class FilmExportTest : public FilmTest {
       script_.Do(take);
     }
     script_.Key(platform::key::Esc);
-    film::ShowFilm(film::filmState, film::player);
+    film::ShowFilm(film::films.filmState, film::films.player);
     std::vector<uint16_t> expected;
     for (uint16_t n = 1; n <= frames; ++n) expected.push_back(n);
     EXPECT_EQ(numbers, expected);
@@ -105,7 +105,8 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
 
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "tEsT.FLM", exported, error))
+  ASSERT_TRUE(film::OpenFilmForExport(film::films.filmState, film::films.player, "tEsT.FLM",
+                                      exported, error))
       << error;
   EXPECT_EQ(exported.name, "Test");
   EXPECT_EQ(exported.frames, 10);
@@ -165,7 +166,7 @@ TEST_F(FilmExportTest, TheToolsFindTheFilmOfExactlyThatName) {
     film::ExportedFilm exported;
     std::string error;
     const bool opened =
-        film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
+        film::OpenFilmForExport(film::films.filmState, film::films.player, c.name, exported, error);
     EXPECT_EQ(opened, c.exported != nullptr) << error;
     if (c.exported) {
       EXPECT_EQ(exported.name, c.exported);
@@ -182,7 +183,8 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   WriteAll("Test.flm", NumberedFilm(3, 3));
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Test", exported, error))
+  ASSERT_TRUE(
+      film::OpenFilmForExport(film::films.filmState, film::films.player, "Test", exported, error))
       << error;
   std::filesystem::remove(Path("Test.flm"));
   ASSERT_TRUE(film::ExportGif(exported, Path("Test.gif").string(), {}, error)) << error;
@@ -192,11 +194,12 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   for (uint8_t n = 1; n <= 2; ++n)
     WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, n));
   film::ExportedFilm old;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Alt", old, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::films.filmState, film::films.player, "Alt", old, error))
+      << error;
   std::filesystem::remove(Path("Alt.2"));
   EXPECT_FALSE(film::ExportGif(old, Path("Alt.gif").string(), {}, error));
   EXPECT_EQ(error, "frame 2 of the film 'Alt' cannot be read: its file Alt.2 cannot be opened");
-  EXPECT_EQ(film::filmState.lastMessage, "");
+  EXPECT_EQ(film::films.filmState.lastMessage, "");
   EXPECT_FALSE(std::filesystem::exists(Path("Alt.gif")));
 }
 
@@ -277,13 +280,13 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    film::filmState.lastMessage.clear();
+    film::films.filmState.lastMessage.clear();
     c.make(*this);
     film::ExportedFilm exported;
     std::string error;
     const bool opened =
-        film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
-    EXPECT_EQ(film::filmState.lastMessage, "");
+        film::OpenFilmForExport(film::films.filmState, film::films.player, c.name, exported, error);
+    EXPECT_EQ(film::films.filmState.lastMessage, "");
     if (c.message) {
       EXPECT_FALSE(opened);
       EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -316,10 +319,10 @@ TEST_F(FilmExportTest, RecordingShowsItsProgressInTheTitleAndClearsItAtTheEnd) {
   backend.autoAnswer = false;
   platform::SetBackend(&backend);
   field::DrawPicture();
-  film::filmState.filmName = "Test";
-  film::filmState.filmOk = true;
-  film::filmState.framesWritten = 0;
-  film::RecordFrames(film::filmState, film::player, 2);
+  film::films.filmState.filmName = "Test";
+  film::films.filmState.filmOk = true;
+  film::films.filmState.framesWritten = 0;
+  film::RecordFrames(film::films.filmState, film::films.player, 2);
   std::vector<std::string> expected;
   for (int n = 1; n <= 20; ++n) expected.push_back("Aufnahme " + std::to_string(n) + " / 20");
   expected.emplace_back("");

@@ -10,6 +10,7 @@
 #include "picture/drawing_records.h"
 #include "plot/views.h"
 #include "shell/keys.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -20,8 +21,9 @@ struct Records {
   field::StartPointTables startTables;
   plot::PlotViews views;
   field::DrawingRecords drawing;
+  shell::Session session;
 
-  static Records Now() { return {field::startTables, plot::views, field::drawing}; }
+  static Records Now() { return {field::startTables, plot::views, field::drawing, shell::session}; }
   bool operator==(const Records&) const = default;
 };
 
@@ -59,10 +61,11 @@ TEST_F(FreshStartTest, ResetAfterASessionEqualsAFreshStart) {
   Choose(4, 1);  // 3-D
   Choose(2, 1);  // the colour set
   EXPECT_NE(DumpNow(), started);
-  const Records session = Records::Now();
-  EXPECT_NE(session.startTables, FreshStartDump::records.startTables);
-  EXPECT_NE(session.views, FreshStartDump::records.views);
-  EXPECT_NE(session.drawing, FreshStartDump::records.drawing);
+  const Records afterSession = Records::Now();
+  EXPECT_NE(afterSession.startTables, FreshStartDump::records.startTables);
+  EXPECT_NE(afterSession.views, FreshStartDump::records.views);
+  EXPECT_NE(afterSession.drawing, FreshStartDump::records.drawing);
+  EXPECT_NE(afterSession.session, FreshStartDump::records.session);
 
   TearDown();
   SetUp();
