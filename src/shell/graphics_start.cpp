@@ -4,6 +4,7 @@
 
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
+#include "machine/machine.h"
 #include "platform/cp437.h"
 #include "shell/session.h"
 #include "shell/shell_state.h"
@@ -28,14 +29,14 @@ void RegisterDrivers() {
 }
 
 void GraphicsExitHandler() {
-  platform::exitProc = session.graphicsStart.savedExitHandler;
+  platform::machine.console.exitProc = session.graphicsStart.savedExitHandler;
   platform::RestoreCrtMode();
   platform::CloseGraph();
 }
 
 void StartGraphics(int16_t driver, int16_t mode) {
-  session.graphicsStart.savedExitHandler = platform::exitProc;
-  platform::exitProc = GraphicsExitHandler;
+  session.graphicsStart.savedExitHandler = platform::machine.console.exitProc;
+  platform::machine.console.exitProc = GraphicsExitHandler;
   session.graphicsStart.graphDriver = driver;
   session.graphicsStart.graphMode = mode;
   platform::InitGraph(session.graphicsStart.graphDriver, session.graphicsStart.graphMode, "");

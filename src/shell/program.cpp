@@ -12,6 +12,7 @@
 #include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
+#include "machine/machine.h"
 #include "picture/extra_lines.h"
 #include "picture/picture.h"
 #include "platform/real.h"
@@ -153,11 +154,8 @@ void ResetProgramState() {
   session.Reset();
   ui::ResetMouseForTests();
   film::films.Reset();
-  platform::TakeEscLatch();
-  platform::exitProc = nullptr;
-  platform::ResetMaxAvail();
-  platform::FlushKeyboardBuffer();
-  platform::SetMouseDriverInstalled(true);
+  platform::ResetGraphics();
+  platform::machine.Reset();
 }
 
 void ProgramMain(const StartRequest& request) {

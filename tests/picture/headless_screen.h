@@ -4,6 +4,7 @@
 // window and 3-D view on the drawing area.
 #include "graphics/graph.h"
 #include "graphics/headless_graphics.h"
+#include "machine/machine.h"
 #include "picture/picture.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
@@ -39,6 +40,8 @@ inline void SetHalfPlane(bool half) {
 // Starts graphics and the program's settings at the given view range, with the drawing area
 // selected and cleared.
 inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height, int16_t range) {
+  platform::ResetGraphics();
+  platform::machine.Reset();
   state::ResetState();
   ui::ResetMouseForTests();
   if (!StartHeadlessGraphics(backend, width, height)) return false;
