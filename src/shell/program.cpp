@@ -105,7 +105,7 @@ void MainLoopPass() {
   const bool stepAsked =
       loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack;
   if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
-    loop.uiState = ui::TrackMenuBar(menuBar);
+    loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning);
   }
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
     // A menu stops the running picture before it opens.
@@ -117,9 +117,11 @@ void MainLoopPass() {
   menuBar.result = 0;
   ui::ReadMouse();
   if (loop.uiState == LoopState::leftBar) {
-    ui::ShowStatus(ui::helpStatusText);
+    ui::ShowStatus(Running() ? RunningStatusText() : ui::helpStatusText);
     loop.uiState = LoopState::active;
   }
+  // "+" and "-" taken over the bar stop the running picture, as they do below it.
+  if (loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack) StopRunning();
   if (loop.uiState == LoopState::stepForward) {
     field::NextStep();
     loop.uiState = LoopState::active;

@@ -123,4 +123,8 @@ void RunningFrame() {
   platform::PresentFrame();
 }
 
+void ContinueRunning() {
+  if (runningPicture.running) RunningFrame();
+}
+
 }  // namespace shell

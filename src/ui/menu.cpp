@@ -343,7 +343,7 @@ bool BarKeys(MenuBar& bar, int16_t& i) {
   return false;
 }
 
-state::LoopState TrackMenuBar(MenuBar& bar) {
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass) {
   using state::LoopState;
   bar.result = 0;
   int16_t current = 0;
@@ -382,6 +382,7 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
     }
     previous = current;
     if (mouseY >= 20) loop = LoopState::leftBar;
+    if (everyPass && loop == LoopState::idle) everyPass();
   } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
   TellMenuClosed();

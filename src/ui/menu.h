@@ -7,6 +7,7 @@
 // element 0 of the 1-based arrays is unused.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,10 @@ void HitTestBar(MenuBar& bar, int16_t& i);
 bool BarKeys(MenuBar& bar, int16_t& i);
 // Tracks the pointer over the bar; result := the chosen title (0 = none). Returns chosen (a
 // title chosen, or Down pressed), leftBar (the pointer went below the bar, or ESC with the
-// pointer outside it) or idle (ESC over the bar).
-state::LoopState TrackMenuBar(MenuBar& bar);
+// pointer outside it) or idle (ESC over the bar). everyPass, when given, is called once on
+// every pass of the tracking while nothing is chosen: the caller's work goes on meanwhile (the
+// running picture); it may draw below the bar and update the bar's label.
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass = {});
 
 // --- Pull-down menus ------------------------------------------------------------------------
 // Saves the screen under the menu and draws it with its items and check marks.
