@@ -124,7 +124,7 @@ void RunningFrame() {
 }
 
 void ContinueRunning() {
-  if (runningPicture.running) RunningFrame();
+  if (session.runningPicture.running) RunningFrame();
 }
 
 }  // namespace shell
