@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "shell/render.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -267,10 +268,11 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     uint64_t picturesOnBar = 0;
     real onBar = 0;
     uitest::Snapshot lit;
-    const auto enter = uitest::Call([&] { picturesOnBar = shell::runningPicture.pictures; });
+    const auto enter =
+        uitest::Call([&] { picturesOnBar = shell::session.runningPicture.pictures; });
     const auto aSecond = uitest::Call([&] { backend.Sleep(1000); });
     const auto look = uitest::Call([&] {
-      picturesOnBar = shell::runningPicture.pictures - picturesOnBar;
+      picturesOnBar = shell::session.runningPicture.pictures - picturesOnBar;
       onBar = state::settings.simTime;
       lit = uitest::TakeSnapshot();
     });
