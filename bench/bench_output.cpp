@@ -8,7 +8,6 @@
 
 #include "film/film_export.h"
 #include "film/film_file.h"
-#include "film/film_player.h"
 #include "film/film_record.h"
 #include "formats/png_writer.h"
 #include "machine/files.h"
@@ -71,7 +70,8 @@ void RecordFilm() {
   film::films.filmState.filmName = "Bench";
   film::films.filmState.filmOk = true;
   film::films.filmState.framesWritten = 0;
-  film::RecordFrames(film::films.filmState, film::films.player, 10);
+  film::FilmMenus menus;
+  film::RecordFrames(film::films.filmState, film::films.player, menus, 10);
 }
 
 void BM_RecordFilm100Frames(benchmark::State& state) {

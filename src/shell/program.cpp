@@ -153,7 +153,7 @@ void MainLoopPass() {
 void ResetProgramState() {
   field::ResetPictureState();
   state::ResetState();
-  ResetMenusForTests();
+  menus.Reset();
   session.Reset();
   ui::ResetMouseForTests();
   film::films.Reset();

@@ -211,7 +211,7 @@ TEST_F(RunningTest, AMenuStopsTheRunAndLaufHaltStartsItOnlyWhenItStoodStill) {
   Restart();
   platform::FeedPointerPosition(320, 240);
   // From the still picture the Film menu's last entry starts the run.
-  Choose(5, 7);
+  Choose(MenuId::film, Command::runOrHalt);
   EXPECT_TRUE(shell::Running());
   platform::Delay(1000);
   shell::MainLoopPass();
