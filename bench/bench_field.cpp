@@ -75,7 +75,7 @@ void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   const double ns =
       std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
   state.counters["evaluations"] = perPicture;
-  state.counters["lines"] = static_cast<double>(field::lines.size());
+  state.counters["lines"] = static_cast<double>(field::pictureLines.lines.size());
   state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
   state.counters["threads"] = field::TracingThreads();
   field::SetTracingThreads(0);

@@ -4,6 +4,7 @@
 
 #include "field/dipole_field.h"
 #include "field/dipole_field_formulas.h"
+#include "field/tracing_threads.h"
 
 namespace field {
 

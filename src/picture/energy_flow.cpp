@@ -4,6 +4,7 @@
 #include "formats/json.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
+#include "picture/field_line.h"
 #include "picture/picture_3d.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
@@ -160,8 +161,8 @@ void DumpCurvesAndFlow(platform::Json& dump) {
   dump["energyFlow"] = flow;
 
   platform::Json rings = platform::Json::object();
-  rings["drawn"] = ringsDrawn;
-  rings["drawings"] = static_cast<long>(ringDrawings);
+  rings["drawn"] = pictureLines.ringsDrawn;
+  rings["drawings"] = static_cast<long>(pictureLines.ringDrawings);
   dump["rings3D"] = rings;
 }
 

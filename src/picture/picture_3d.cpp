@@ -6,15 +6,13 @@
 #include "graphics/graph.h"
 #include "machine/display.h"
 #include "picture/extra_lines.h"
+#include "picture/field_line.h"
 #include "plot/view_3d.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace field {
-
-int16_t ringsDrawn = 0;
-int32_t ringDrawings = 0;
 
 namespace {
 
@@ -85,13 +83,13 @@ void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
 
 void DrawRings() {
   if (!state::settings.show3D) return;
-  ++ringDrawings;
-  ringsDrawn = 0;
+  ++pictureLines.ringDrawings;
+  pictureLines.ringsDrawn = 0;
   platform::SetColor(ui::colours.curveBColour);
   for (std::size_t i = 0; i < ringRadii.size() && ringRadii[i] != endMark; ++i) {
     if (ringRadii[i] >= Radius()) continue;
     plot::view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
-    ++ringsDrawn;
+    ++pictureLines.ringsDrawn;
   }
 }
 

@@ -15,9 +15,6 @@ void ClearOutside3D();
 // back instead of drawing it anew.
 void SceneryAsAfter2D(std::vector<uint8_t>* keep = nullptr);
 
-// The rings of the last DrawRings that lay inside the sphere and were drawn, and how often
-// DrawRings has drawn at all (it draws nothing in 2-D).
-extern int16_t ringsDrawn;
-extern int32_t ringDrawings;
+// The counts of the rings drawn are kept with the picture's lines (PictureLines).
 
 }  // namespace field

@@ -53,6 +53,8 @@ struct View3D {
   // The same at the given angles instead of those of the settings.
   void ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
                        platform::PointType& lower) const;
+  // The screen point of (x, y, z) at the given angles, as Project gives it.
+  platform::PointType Project(real x, real y, real z, ViewAngles angles) const;
   // The same projection without any rounding (the sines of the table, no whole hundredths of a
   // pixel), for vector pictures.
   platform::ExactPoint ProjectExact(real x, real y, real z) const;

@@ -90,7 +90,7 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   Choose(6, 1);
   const state::Settings before = state::settings;
   const state::ViewValues beforeView = state::View();
-  const std::size_t linesBefore = field::lines.size();
+  const std::size_t linesBefore = field::pictureLines.lines.size();
   Choose(4, 7);
   const state::Settings& after = state::settings;
   const state::ViewValues afterView = state::View();
@@ -104,8 +104,8 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   EXPECT_EQ(after.gridVisible, before.gridVisible);
   EXPECT_EQ(afterView.flowLevel, beforeView.flowLevel);
   EXPECT_EQ(shell::stepsMenuItem, 9);
-  EXPECT_EQ(field::lines.size(), StartPointCount());
-  EXPECT_GT(field::lines.size(), linesBefore);
+  EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());
+  EXPECT_GT(field::pictureLines.lines.size(), linesBefore);
 }
 
 // A second choice and "N E U" give back the screen of the whole plane byte for byte.
@@ -162,16 +162,17 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
     SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
     Restart();
     Choose(4, 7);
-    const std::size_t before = field::lines.size();
+    const std::size_t before = field::pictureLines.lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    ASSERT_EQ(field::lines.size(), before + 1);
+    ASSERT_EQ(field::pictureLines.lines.size(), before + 1);
     EXPECT_EQ(state::loop.pointX, c.pointX);
     EXPECT_EQ(state::loop.pointY, c.pointY);
     EXPECT_EQ(shell::plotWindow.ToWorldX(state::loop.pointX), c.worldX);
     EXPECT_EQ(shell::plotWindow.ToWorldY(state::loop.pointY), c.worldY);
-    EXPECT_EQ(field::lines.back().startX, field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
-                                                                  static_cast<int16_t>(c.worldY)));
+    EXPECT_EQ(
+        field::pictureLines.lines.back().startX,
+        field::FindAxisCrossing(static_cast<int16_t>(c.worldX), static_cast<int16_t>(c.worldY)));
   }
 }
 
@@ -184,7 +185,7 @@ TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
   EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
   EXPECT_EQ(state::View().curveEnd, 640);
   ExpectSwitchEntry(true);
-  EXPECT_EQ(field::lines.size(), StartPointCount());
+  EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());
 }
 
 }  // namespace
