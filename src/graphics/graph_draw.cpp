@@ -83,9 +83,18 @@ void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
     // minor axis has moved by the ceiling of (first * minorDelta - err) / steps.
     int err = steps / 2;
     int64_t moved = 0;
-    const int64_t behind = int64_t{first} * minorDelta - err;
-    if (behind > 0) moved = (behind + steps - 1) / steps;
-    err = static_cast<int>(err - int64_t{first} * minorDelta + moved * steps);
+    if (first == 1) {
+      // One step, as the walk below takes it (the usual start of a polyline's piece).
+      err -= minorDelta;
+      if (err < 0) {
+        moved = 1;
+        err += steps;
+      }
+    } else if (first > 1) {
+      const int64_t behind = int64_t{first} * minorDelta - err;
+      if (behind > 0) moved = (behind + steps - 1) / steps;
+      err = static_cast<int>(err - int64_t{first} * minorDelta + moved * steps);
+    }
     int major = major1 + majorStep * first;
     int minor = (xMajor ? y1 : x1) + off + minorStep * static_cast<int>(moved);
     for (int i = first; i <= last; ++i) {

@@ -4,7 +4,6 @@
 #include "formats/json.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
-#include "picture/field_line.h"
 #include "picture/picture_3d.h"
 #include "plot/plot_window_2d.h"
 #include "state/sim_state.h"
@@ -161,8 +160,8 @@ void DumpCurvesAndFlow(platform::Json& dump) {
   dump["energyFlow"] = flow;
 
   platform::Json rings = platform::Json::object();
-  rings["drawn"] = pictureLines.ringsDrawn;
-  rings["drawings"] = static_cast<long>(pictureLines.ringDrawings);
+  rings["drawn"] = scenery3d.ringsDrawn;
+  rings["drawings"] = static_cast<long>(scenery3d.ringDrawings);
   dump["rings3D"] = rings;
 }
 

@@ -147,8 +147,6 @@ void DropLinesTracedAhead() {
 void PictureLines::Reset() {
   DropLinesTracedAhead();
   lines.Clear();
-  ringsDrawn = 0;
-  ringDrawings = 0;
   ahead = Ahead{};
   mirrored.clear();
 }

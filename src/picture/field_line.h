@@ -125,10 +125,6 @@ class LineList {
 // the picture (ResetPictureState).
 struct PictureLines {
   LineList lines;
-  // The rings of the last DrawRings that lay inside the sphere and were drawn, and how often
-  // DrawRings has drawn at all (it draws nothing in 2-D).
-  int16_t ringsDrawn = 0;
-  int32_t ringDrawings = 0;
 
   // The lines traced ahead by StartTracingLinesAhead (field_line.cpp alone touches them), in
   // the order AddLine will ask for them, and whether the tracing threads may still be working

@@ -117,6 +117,7 @@ void RefreshGridAsFindExtrema() {
 
 void ResetPictureState() {
   pictureLines.Reset();
+  scenery3d.Reset();
   ResetTracingThreads();
   ResetRadiationTerm();
   gridDrawn = 0;

@@ -19,6 +19,7 @@ inline constexpr int32_t unitsPerPixel = 100;
 struct ViewAngles {
   int16_t azimuth = 210;
   int16_t elevation = 15;
+  bool operator==(const ViewAngles&) const = default;
 };
 // The angles the settings give.
 ViewAngles CurrentViewAngles();
@@ -75,6 +76,8 @@ struct View3D {
   void FilledVerticalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t turnDeg) const;
   void HorizontalArc(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const;
   void FilledHorizontalSector(real r, int16_t fromDeg, int16_t toDeg, int16_t height) const;
+
+  bool operator==(const View3D&) const = default;
 };
 
 // The 3-D view of the drawing area, set up by the shell for the present view range.

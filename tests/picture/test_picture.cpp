@@ -134,9 +134,9 @@ TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
   state::settings.show3D = true;
   for (bool curves : {false, true}) {
     state::settings.showCurves = curves;
-    const int32_t before = field::pictureLines.ringDrawings;
+    const int32_t before = field::scenery3d.ringDrawings;
     field::DrawPicture();
-    EXPECT_EQ(field::pictureLines.ringDrawings - before, curves ? 0 : 1) << curves;
+    EXPECT_EQ(field::scenery3d.ringDrawings - before, curves ? 0 : 1) << curves;
     EXPECT_GT(field_test::LinePixels(), 100);
   }
 }

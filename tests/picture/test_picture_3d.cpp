@@ -63,10 +63,10 @@ TEST_F(Picture3DTest, ClearOutsidePaintsArcsJustBeyondTheSphere) {
 TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
   PaintArea(0);
   SetRings({100, 320, 321, 200});
-  const auto before = field::pictureLines.ringDrawings;
+  const auto before = field::scenery3d.ringDrawings;
   field::DrawRings();
-  EXPECT_EQ(field::pictureLines.ringDrawings, before + 1);
-  EXPECT_EQ(field::pictureLines.ringsDrawn, 2);
+  EXPECT_EQ(field::scenery3d.ringDrawings, before + 1);
+  EXPECT_EQ(field::scenery3d.ringsDrawn, 2);
   const uint16_t ring = ui::colours.curveBColour;
   EXPECT_EQ(FloorPixel(100, 45), ring);
   EXPECT_EQ(FloorPixel(200, 0), ring);
@@ -78,9 +78,9 @@ TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
 TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
   state::settings.show3D = false;
   SetRings({100, 200});
-  const auto before = field::pictureLines.ringDrawings;
+  const auto before = field::scenery3d.ringDrawings;
   field::DrawRings();
-  EXPECT_EQ(field::pictureLines.ringDrawings, before);
+  EXPECT_EQ(field::scenery3d.ringDrawings, before);
   EXPECT_EQ(LitPixels(0, 0, 639, 443), 0);
 }
 
@@ -143,10 +143,10 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   EXPECT_GT(lineColouredPixels(), 0);
   field::ReleaseAllLines();
   state::settings.showCurves = true;
-  const auto ringDrawingsBefore = field::pictureLines.ringDrawings;
+  const auto ringDrawingsBefore = field::scenery3d.ringDrawings;
   field::DrawPicture();
   EXPECT_EQ(lineColouredPixels(), 0);
-  EXPECT_EQ(field::pictureLines.ringDrawings,
+  EXPECT_EQ(field::scenery3d.ringDrawings,
             ringDrawingsBefore);  // the floor carries no rings then
   field::ReleaseAllLines();
 }
