@@ -48,48 +48,56 @@ Scenery3D::WallsKey CurrentWallsKey() {
   return key;
 }
 
-// Fills walls and floor into the rows of the 3-D view twice, once on a ground of colour 0 and
-// once on one of colour 15 (the screen is put back after), and keeps the bits that came out the
-// same on both grounds. False, keeping nothing, when a bit is neither painted nor left alone in
-// all four planes alike: then the pixels depend on what was there before.
-bool KeepWalls(Scenery3D::Walls& walls, const Scenery3D::WallsKey& key) {
+// Fills walls and floor, and keeps the bits they paint: filled once more into the rows of the
+// 3-D view on a ground of colour 0 and once on one of colour 15 (the screen is put back after),
+// the bits that come out the same on both grounds are those they paint. Nothing is kept when a
+// bit is neither painted nor left alone in all four planes alike, or when putting the bits back
+// would not give the screen the first fill left: then the pixels depend on what was there.
+void FillAndKeepWalls(Scenery3D::Walls& walls, const Scenery3D::WallsKey& key) {
   walls.kept = false;
   platform::DisplayMemory& d = platform::Display();
   const std::size_t row = static_cast<std::size_t>(d.BytesPerRow());
   const int top = key.view.top, bottom = std::min<int>(key.view.bottom, d.Height() - 1);
-  if (top > bottom) return false;
-  const std::size_t from = static_cast<std::size_t>(top) * row;
-  const std::size_t bytes = static_cast<std::size_t>(bottom - top + 1) * row;
-  std::array<std::vector<uint8_t>, 4> before, on0, on15;
-  for (int p = 0; p < 4; ++p) before[p].assign(d.Plane(p) + from, d.Plane(p) + from + bytes);
-  for (auto* result : {&on0, &on15}) {
-    const uint8_t ground = result == &on0 ? 0x00 : 0xFF;
-    for (int p = 0; p < 4; ++p) std::memset(d.Plane(p) + from, ground, bytes);
+  const std::size_t from = static_cast<std::size_t>(std::max(top, 0)) * row;
+  const std::size_t bytes =
+      top > bottom ? 0 : static_cast<std::size_t>(bottom - std::max(top, 0) + 1) * row;
+  using Rows = std::array<std::vector<uint8_t>, 4>;
+  auto copy = [&](Rows& rows) {
+    for (int p = 0; p < 4; ++p) rows[p].assign(d.Plane(p) + from, d.Plane(p) + from + bytes);
+  };
+  Rows before, filled, on0, on15;
+  copy(before);
+  FillWalls();
+  FillFloor();
+  if (bytes == 0) return;
+  copy(filled);
+  for (Rows* rows : {&on0, &on15}) {
+    for (int p = 0; p < 4; ++p) std::memset(d.Plane(p) + from, rows == &on0 ? 0x00 : 0xFF, bytes);
     FillWalls();
     FillFloor();
-    for (int p = 0; p < 4; ++p) (*result)[p].assign(d.Plane(p) + from, d.Plane(p) + from + bytes);
+    copy(*rows);
   }
-  for (int p = 0; p < 4; ++p) std::memcpy(d.Plane(p) + from, before[p].data(), bytes);
-  std::vector<uint8_t> mask(bytes, 0xFF);
+  for (int p = 0; p < 4; ++p) std::memcpy(d.Plane(p) + from, filled[p].data(), bytes);
+  std::vector<uint8_t> mask(bytes);
   for (std::size_t i = 0; i < bytes; ++i) {
     uint8_t same = 0xFF;
     for (int p = 0; p < 4; ++p) same &= static_cast<uint8_t>(~(on0[p][i] ^ on15[p][i]));
-    for (int p = 0; p < 4; ++p)
-      if ((on0[p][i] & ~same) != 0 || (on15[p][i] | same) != 0xFF) return false;
+    for (int p = 0; p < 4; ++p) {
+      if ((on0[p][i] & ~same) != 0 || (on15[p][i] | same) != 0xFF) return;
+      if (((before[p][i] & ~same) | (on0[p][i] & same)) != filled[p][i]) return;
+    }
     mask[i] = same;
   }
   std::size_t first = 0, last = bytes;
   while (first < last && mask[first] == 0) ++first;
   while (last > first && mask[last - 1] == 0) --last;
+  const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
   walls.key = key;
   walls.from = from + first;
-  walls.mask.assign(mask.begin() + static_cast<std::ptrdiff_t>(first),
-                    mask.begin() + static_cast<std::ptrdiff_t>(last));
+  walls.mask.assign(mask.begin() + at(first), mask.begin() + at(last));
   for (int p = 0; p < 4; ++p)
-    walls.bits[p].assign(on0[p].begin() + static_cast<std::ptrdiff_t>(first),
-                         on0[p].begin() + static_cast<std::ptrdiff_t>(last));
+    walls.bits[p].assign(on0[p].begin() + at(first), on0[p].begin() + at(last));
   walls.kept = true;
-  return true;
 }
 
 void PutWallsBack(const Scenery3D::Walls& walls) {
@@ -149,16 +157,17 @@ void RepaintWalls3D() {
   platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
   // Every picture paints the same walls over its predecessor's: their pixels are kept and put
   // back. A vector picture gets the shapes themselves.
-  if (!platform::VectorPictureActive()) {
-    Scenery3D::Walls& walls = scenery3d.walls;
-    const Scenery3D::WallsKey key = CurrentWallsKey();
-    if ((walls.kept && walls.key == key) || KeepWalls(walls, key)) {
-      PutWallsBack(walls);
-      return;
-    }
+  if (platform::VectorPictureActive()) {
+    FillWalls();
+    FillFloor();
+    return;
   }
-  FillWalls();
-  FillFloor();
+  Scenery3D::Walls& walls = scenery3d.walls;
+  const Scenery3D::WallsKey key = CurrentWallsKey();
+  if (walls.kept && walls.key == key)
+    PutWallsBack(walls);
+  else
+    FillAndKeepWalls(walls, key);
 }
 
 void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
