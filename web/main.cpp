@@ -11,10 +11,12 @@
 #include "backends/options.h"
 #include "backends/web_backend.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
+#include "platform/cp437.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/render.h"
@@ -98,15 +100,16 @@ std::optional<shell::PictureRequest> LinkedPicture() {
 int main(int argc, char** argv) {
   shell::CommandLine line;
   std::string error;
+  shell::ChooseLanguage(shell::LanguageAsked(argc, argv));
   if (!shell::ParseCommandLine(argc, argv, shell::Audience::Browser, line, error)) {
     std::fprintf(stderr, "orvantis: %s\n", error.c_str());
     return Finish(2, error);
   }
   const platform::Options& options = line.backend;
-  if (options.headless) return Finish(2, "--headless is not for the browser");
-  shell::ChooseLanguage(line);
+  if (options.headless)
+    return Finish(2, std::string(lang::Tr("--headless gibt es im Browser nicht")));
   if (line.help) {
-    platform::WriteLine(shell::UsageText(shell::Audience::Browser));
+    platform::WriteLine(platform::Cp437(shell::UsageText(shell::Audience::Browser)));
     return Finish(0, "");
   }
   platform::ApplyOptions(options);

@@ -6,59 +6,156 @@
 (function () {
   'use strict';
 
-  // The page's own texts, all in this one table (the program's come from the program).
-  var texts = {
-    pageTitle: 'ORVANTIS – Strahlung des Hertzschen Dipols',
-    error: function (what) { return 'Fehler: ' + what; },
-    ended: 'Das Programm ist beendet.',
-    endedWith: function (code) { return 'Das Programm ist mit Code ' + code + ' beendet.'; },
-    linkWrong: function (parts) {
-      return 'Im Link gilt nicht: ' + parts.join(', ') + '. Es gelten range 1 bis 4, ' +
-        'steps 10 bis 70 in Zehnern, step oder time, 3d, curves, flow und half (ohne 3d), mono, ' +
-        'run und tempo 1, 2, 4, 8 oder 16.';
-    },
-    flowWith3d: 'flow mit 3d',
-    halfWith3d: 'half mit 3d',
-    noStorage: 'Dieser Browser bewahrt hier keine Filme auf: Filme gehen beim Schließen ' +
-      'der Seite verloren (mit „Herunterladen“ sichern).',
-    storageSilent: 'Der Filmspeicher des Browsers antwortet nicht: Filme bleiben nur bis zum ' +
-      'Schließen der Seite (mit „Herunterladen“ sichern).',
-    notStoredNotice: function (name) {
-      return 'Der Film ' + name + ' konnte nicht im Browser gespeichert werden (Speicher voll?).';
-    },
-    notStoredMark: 'nicht gespeichert',
-    replacedByOtherTab: function (name) {
-      return name + ' wurde in einem anderen Tab später gespeichert; dieser Film gilt jetzt.';
-    },
-    noFilmsYet: 'noch keine',
-    pictures: function (n) { return n + (n === 1 ? ' Bild' : ' Bilder'); },
-    download: 'Herunterladen',
-    downloadName: function (name) { return name + ' herunterladen'; },
-    notAFilm: function (name) { return name + ': kein ORVANTIS-Film'; },
-    askFilmName: function (name, why) {
-      return '„' + name + '“ ' + why + ' Unter welchem Namen soll der Film geladen werden? ' +
-        '(höchstens 8 Zeichen: Buchstaben A–Z ohne Umlaute, Ziffern, [ ] ^ _ `)';
-    },
-    nameTooLong: 'ist für das Programm zu lang.',
-    nameBadLetters: 'enthält Zeichen, die das Programm in Filmnamen nicht kennt.',
-    nameNotFilm: 'ist kein Filmname (NAME.flm).',
-    nameRefused: function (name) { return name + ': nicht geladen (kein gültiger Name)'; },
-    replace: function (name) { return name + ' ist schon da. Ersetzen?'; },
-    loaded: function (names) { return names.join(', ') + ' geladen'; },
-    loadedMany: function (n) { return n + ' Filme geladen'; },
-    saved: function (name) { return name + ' gespeichert'; },
-    svgInFilm: 'Bild als SVG gibt es zum Arbeitsbild, nicht zu einem Film: erst den Film mit ENDE ' +
-      '(oder ESC) beenden.',
-    svgNotNow: 'Bild als SVG geht gerade nicht (ein Dialog oder das Titelbild ist offen): ' +
-      'erst den Dialog beenden, dann noch einmal.',
-    linkInFilm: 'Ein Link gilt dem Arbeitsbild, nicht einem Film: erst den Film mit ENDE ' +
-      '(oder ESC) beenden.',
-    linkCopied: function (url) { return 'Link kopiert: ' + url; },
-    linkToCopy: 'Link zum Kopieren:',
-    menu: 'Menü',
-    noMenu: 'kein Menü offen',
-    picture: 'Bild: '
-  };
+  // --- The page's texts in the language in force ----------------------------------------------
+  // Every text is written here in German, the program's first language, and looked up in the
+  // catalogue of the language in force: ORVANTIS_CATALOGUES, which the build makes from the
+  // program's own compiled catalogues of po/. A text a catalogue lacks stays German.
+  var catalogues = typeof ORVANTIS_CATALOGUES === 'object' ? ORVANTIS_CATALOGUES : {};
+  var language = 'de';
+  function tr(german) {
+    var catalogue = catalogues[language];
+    return catalogue && catalogue[german] ? catalogue[german] : german;
+  }
+  // The text with each "{}" replaced by the next of the values, as the program's lang::Fill.
+  function trFill(german) {
+    var values = Array.prototype.slice.call(arguments, 1), next = 0;
+    return tr(german).replace(/\{\}/g, function () {
+      return next < values.length ? String(values[next++]) : '';
+    });
+  }
+  // Marks a German text that a table keeps; it is translated where it is shown.
+  function N_(german) { return german; }
+
+  // The texts that scripts show, made anew when the language changes.
+  var texts = null;
+  function makeTexts() {
+    return {
+      pageTitle: tr('ORVANTIS – Strahlung des Hertzschen Dipols'),
+      error: function (what) { return trFill('Fehler: {}', what); },
+      ended: tr('Das Programm ist beendet.'),
+      endedWith: function (code) { return trFill('Das Programm ist mit Code {} beendet.', code); },
+      linkWrong: function (parts) {
+        return trFill('Im Link gilt nicht: {}. Es gelten range 1 bis 4, steps 10 bis 70 in ' +
+          'Zehnern, step oder time, 3d, curves, flow und half (ohne 3d), mono, run und tempo 1, ' +
+          '2, 4, 8 oder 16.', parts.join(', '));
+      },
+      flowWith3d: tr('flow mit 3d'),
+      halfWith3d: tr('half mit 3d'),
+      noStorage: tr('Dieser Browser bewahrt hier keine Filme auf: Filme gehen beim Schließen ' +
+        'der Seite verloren (mit „Herunterladen“ sichern).'),
+      storageSilent: tr('Der Filmspeicher des Browsers antwortet nicht: Filme bleiben nur bis ' +
+        'zum Schließen der Seite (mit „Herunterladen“ sichern).'),
+      notStoredNotice: function (name) {
+        return trFill('Der Film {} konnte nicht im Browser gespeichert werden (Speicher voll?).',
+          name);
+      },
+      notStoredMark: tr('nicht gespeichert'),
+      replacedByOtherTab: function (name) {
+        return trFill('{} wurde in einem anderen Tab später gespeichert; dieser Film gilt jetzt.',
+          name);
+      },
+      noFilmsYet: tr('noch keine'),
+      pictures: function (n) { return n === 1 ? trFill('{} Bild', n) : trFill('{} Bilder', n); },
+      download: tr('Herunterladen'),
+      downloadName: function (name) { return trFill('{} herunterladen', name); },
+      notAFilm: function (name) { return trFill('{}: kein ORVANTIS-Film', name); },
+      askFilmName: function (name, why) {
+        return trFill('„{}“ {} Unter welchem Namen soll der Film geladen werden? (höchstens 8 ' +
+          'Zeichen: Buchstaben A–Z ohne Umlaute, Ziffern, [ ] ^ _ `)', name, why);
+      },
+      nameTooLong: tr('ist für das Programm zu lang.'),
+      nameBadLetters: tr('enthält Zeichen, die das Programm in Filmnamen nicht kennt.'),
+      nameNotFilm: tr('ist kein Filmname (NAME.flm).'),
+      nameRefused: function (name) { return trFill('{}: nicht geladen (kein gültiger Name)', name); },
+      replace: function (name) { return trFill('{} ist schon da. Ersetzen?', name); },
+      loaded: function (names) { return trFill('{} geladen', names.join(', ')); },
+      loadedMany: function (n) { return trFill('{} Filme geladen', n); },
+      saved: function (name) { return trFill('{} gespeichert', name); },
+      svgInFilm: tr('Bild als SVG gibt es zum Arbeitsbild, nicht zu einem Film: erst den Film ' +
+        'mit ENDE (oder ESC) beenden.'),
+      svgNotNow: tr('Bild als SVG geht gerade nicht (ein Dialog oder das Titelbild ist offen): ' +
+        'erst den Dialog beenden, dann noch einmal.'),
+      linkInFilm: tr('Ein Link gilt dem Arbeitsbild, nicht einem Film: erst den Film mit ENDE ' +
+        '(oder ESC) beenden.'),
+      linkCopied: function (url) { return trFill('Link kopiert: {}', url); },
+      linkToCopy: tr('Link zum Kopieren:'),
+      picture: tr('Bild: '),
+      run: tr('▶ Lauf'),
+      halt: tr('⏸ Halt'),
+      periodComputing: tr('Die Periode wird berechnet …'),
+      noGif: function (why) { return trFill('Kein GIF: {}', why); }
+    };
+  }
+
+  // The texts of the page itself, which index.html leaves empty: where each goes (an element,
+  // and "text" or an attribute), and the German text. "keys" is a text whose [bracketed] words
+  // are keys.
+  var pageTexts = [
+    ['#screen', 'aria-roledescription', N_('Programmbildschirm')],
+    ['#screen', 'aria-label', N_('ORVANTIS – Strahlung des Hertzschen Dipols')],
+    ['#loading', 'text', N_('ORVANTIS wird geladen …')],
+    ['#screen-description', 'text', N_('Das Bild des Programms: elektrische Feldlinien eines ' +
+      'schwingenden Dipols, oben die Menüleiste (Datei, Service, Bildbereich, Anzeige, Film, ' +
+      'Rechnung), unten die Statuszeile. ESC führt zur Menüleiste, Pfeiltasten wählen, Enter ' +
+      'wählt aus, Plus und Minus gehen einen Zeitschritt vor oder zurück, F1 zeigt die Hilfe. ' +
+      'Was Statuszeile und Bild sagen, folgt hier als Text.')],
+    ['#said-menu', 'aria-label', N_('Menü')],
+    ['#touch-keys', 'aria-label', N_('Tasten')],
+    ['[data-key="plus"]', 'aria-label', N_('Plus: ein Zeitschritt vor')],
+    ['[data-key="minus"]', 'aria-label', N_('Minus: ein Zeitschritt zurück')],
+    ['[data-key="help"]', 'text', N_('Hilfe')],
+    ['#typing-key', 'text', N_('Tastatur')],
+    ['#typing', 'aria-label', N_('Eingabe über die Tastatur des Geräts')],
+    ['#keys-text', 'keys', N_('[+] / [-] ein Zeitschritt vor / zurück · Linksklick ins Bild: ' +
+      'Feldlinie durch den Punkt · Rechtsklick: durch den nächsten Rasterpunkt · [Pfeiltasten] ' +
+      'bewegen den Zeiger · [Enter] Feldlinie am Zeiger, im Menü auswählen · [ESC] zur ' +
+      'Menüleiste, aus dem Menü · [Leertaste] Lauf / Halt · [<] / [>] langsamer / schneller · ' +
+      '[F1] Hilfe · [Alt+Enter] Vollbild · [F12] Bild als PNG · [Tab] zu den Knöpfen der Seite. ' +
+      'Mit dem Finger: Tippen ist ein Klick, langes Drücken der Rechtsklick')],
+    ['#keys-touch', 'text', N_(', „Tastatur“ holt die Tastatur des Geräts (für den Namen eines ' +
+      'Films)')],
+    ['#films', 'aria-label', N_('Filme im Browser')],
+    ['#films-heading', 'text', N_('Filme im Browser:')],
+    ['#run-keys', 'aria-label', N_('Lauf')],
+    ['#run-key', 'title', N_('Das Feld läuft von selbst (Leertaste)')],
+    ['#slower-key', 'aria-label', N_('langsamer')],
+    ['#slower-key', 'title', N_('Langsamer (<)')],
+    ['#faster-key', 'aria-label', N_('schneller')],
+    ['#faster-key', 'title', N_('Schneller (>)')],
+    ['#upload-button', 'text', N_('Film hochladen')],
+    ['#picture-link', 'text', N_('Link zu diesem Bild')],
+    ['#link-text', 'aria-label', N_('Link zu diesem Bild')],
+    ['#picture-svg', 'text', N_('Bild als SVG')],
+    ['#picture-svg', 'title', N_('Das Bild als Vektorgrafik speichern, für Arbeitsblätter und ' +
+      'Folien')],
+    ['#period-gif', 'text', N_('Periode als GIF')],
+    ['#period-gif', 'title', N_('Eine Periode als animiertes GIF speichern, das sich ' +
+      'wiederholt, für Folien')],
+    ['#again', 'text', N_('Neu starten')]
+  ];
+  function showKeysText(el, text) {
+    el.textContent = '';
+    text.split(/(\[[^\]]+\])/).forEach(function (part) {
+      if (!part) return;
+      if (/^\[.+\]$/.test(part)) {
+        var kbd = document.createElement('kbd');
+        kbd.textContent = part.slice(1, -1);
+        el.appendChild(kbd);
+      } else {
+        el.appendChild(document.createTextNode(part));
+      }
+    });
+  }
+  function showPageTexts() {
+    pageTexts.forEach(function (entry) {
+      var el = document.querySelector(entry[0]);
+      if (!el) return;
+      var text = tr(entry[2]);
+      if (entry[1] === 'text') el.textContent = text;
+      else if (entry[1] === 'keys') showKeysText(el, text);
+      else el.setAttribute(entry[1], text);
+    });
+  }
 
   var home = '/orvantis';  // the program's working directory
   var scratchName = 'zwischen.tfx';  // the parked screen: the program's own business, not stored
@@ -95,18 +192,41 @@
   }
 
   // --- Options from the address: "?adapter=ega&no-mouse&arg=x" is "--adapter=ega --no-mouse x".
-  var args = [], first = null, language = null;
+  var args = [], first = null, asked = null;
   new URLSearchParams(location.search).forEach(function (value, name) {
     if (name === 'arg') first = value;
-    else if (name === 'lang') language = value;
+    else if (name === 'lang') asked = value;
     else args.push(value === '' ? '--' + name : '--' + name + '=' + value);
   });
-  // The language: "?lang=en" or "?lang=de", else the browser's (English for "en…", else German).
-  if (language === null) {
-    language = /^en\b/i.test(navigator.language || '') ? 'en' : 'de';
+  // The language: "?lang=en" or "?lang=de", else the browser's ("en…" gives English, a language
+  // without a catalogue German). A code the program lacks goes to it, which says so.
+  var codes = ['de'].concat(Object.keys(catalogues));
+  var browserLanguage = (navigator.language || '').toLowerCase();
+  var chosen = asked !== null ? asked : codes.filter(function (code) {
+    return browserLanguage === code || browserLanguage.indexOf(code + '-') === 0;
+  })[0] || 'de';
+  args.push('--lang=' + chosen);
+  function useLanguage(code) {
+    language = codes.indexOf(code) >= 0 ? code : 'de';
+    texts = makeTexts();
+    document.documentElement.lang = language;
+    showPageTexts();
+    showTitle();
+    showRunKey();
+    if (typeof refreshFilms === 'function') refreshFilms();
   }
-  args.push('--lang=' + language);
-  if (language === 'en' || language === 'de') document.documentElement.lang = language;
+  // The backend tells the language in force, at the start and after the switch in Service. A
+  // switched language goes into the address, so that a reload and a link to the picture keep it.
+  Module.orvLanguage = function (code) {
+    if (code === language) return;
+    useLanguage(code);
+    var url = new URL(location.href);
+    url.searchParams.set('lang', language);
+    try { history.replaceState(history.state, '', url.href); } catch (e) { /* opened from disk */ }
+  };
+  var titleText = '';
+  function showTitle() { document.title = texts.pageTitle + (titleText ? ' – ' + titleText : ''); }
+  useLanguage(chosen);
 
   // --- A link to a picture: "#range=2&steps=30&step=5&3d&curves&flow&half" ------------------
   var period = 9.6e-7;
@@ -653,7 +773,8 @@
     if (presents++ === 0) document.body.classList.add('running');
   };
   Module.orvTitle = function (text) {
-    document.title = texts.pageTitle + (text ? ' – ' + text : '');
+    titleText = text;
+    showTitle();
   };
 
   // --- What the screen says, for a screen reader --------------------------------------------
@@ -1209,12 +1330,16 @@
 
   // --- The running picture: "▶ Lauf" / "⏸ Halt" (the space bar), the tempo (< and >) --------------
   var runKey = document.getElementById('run-key'), runningNow = false;
+  function showRunKey() {
+    if (!runKey) return;
+    runKey.textContent = runningNow ? texts.halt : texts.run;
+    runKey.setAttribute('aria-pressed', runningNow ? 'true' : 'false');
+  }
   Module.orvRunning = function (on) {
     runningNow = !!on;
-    if (!runKey) return;
-    runKey.textContent = on ? '⏸ Halt' : '▶ Lauf';
-    runKey.setAttribute('aria-pressed', on ? 'true' : 'false');
+    showRunKey();
   };
+  showRunKey();
   var runCodes = {'run-key': 32, 'slower-key': 60, 'faster-key': 62};
   Object.keys(runCodes).forEach(function (id) {
     var b = document.getElementById(id);
@@ -1247,11 +1372,11 @@
   var gifButton = document.getElementById('period-gif');
   if (gifButton) {
     gifButton.addEventListener('click', function (e) {
-      setMessage('Die Periode wird berechnet …');
+      setMessage(texts.periodComputing);
       askForGif().then(function (data) {
         saveBlob(new Blob([data], {type: 'image/gif'}), 'ORVANTIS-Periode.gif');
-        setMessage('ORVANTIS-Periode.gif gespeichert');
-      }, function (err) { setMessage('Kein GIF: ' + err.message); });
+        setMessage(texts.saved('ORVANTIS-Periode.gif'));
+      }, function (err) { setMessage(texts.noGif(err.message)); });
       if (canvas && !byKeyboard(e)) canvas.focus({preventScroll: true});
     });
   }

@@ -13,6 +13,7 @@
 #include "backends/pointer_overlay.h"
 #include "formats/json.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
@@ -89,6 +90,10 @@ EM_JS(void, orv_web_status, (int idle, int x, int y, int visible, int buttons, d
                       buttons: buttons, generation: generation, polls: polls,
                       quietPolls: quietPolls, quietMs: quietMs, backendEvents: backendEvents,
                       pendingEvents: Module.orvEvents ? Module.orvEvents.length : 0};
+});
+// The language in force, as its code ("de", "en"): the page shows its own texts in it.
+EM_JS(void, orv_web_language, (const char* code), {
+  if (Module.orvLanguage) Module.orvLanguage(UTF8ToString(code));
 });
 // clang-format on
 
@@ -359,6 +364,10 @@ class WebBackend : public Backend {
     const uint64_t now = NowMs();
     AnswerRequests();
     const PointerState p = CurrentPointer();
+    if (lang::CurrentLanguage() != shownLanguage_) {
+      shownLanguage_ = lang::CurrentLanguage();
+      orv_web_language(std::string(lang::LanguageCode(shownLanguage_)).c_str());
+    }
     orv_web_status(idle_ ? 1 : 0, p.x, p.y, p.visible ? 1 : 0, p.buttons,
                    DisplayReady() ? static_cast<double>(Display().Generation()) : 0.0,
                    static_cast<double>(polls_), static_cast<double>(quietPolls_),
@@ -450,6 +459,7 @@ class WebBackend : public Backend {
   uint64_t polls_ = 0, quietPolls_ = 0, densePolls_ = 0;
   double lastPollEnd_ = 0;
   bool idle_ = false;
+  lang::Language shownLanguage_ = lang::LanguageCount();  // none yet: the first yield tells it
 
   std::deque<WebEvent> pending_;
   MouseButtons buttons_;

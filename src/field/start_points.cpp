@@ -9,10 +9,7 @@
 
 namespace field {
 
-std::array<real, 2 * extremaRoom> extrema{};
-int16_t extremaCount = 0;
-PointTable startPoints{endMark};
-PointTable ringRadii{endMark};
+StartPointTables startTables;
 
 namespace {
 
@@ -55,7 +52,7 @@ real Offset(int k, int16_t s) { return platform::Round((k + 0.5L) * s - 2); }
 template <typename Place>
 void FillFromExtrema(PointTable& table, Place place) {
   int m = 0;
-  for (int16_t e = 0; e < extremaCount; ++e) place(extrema[e], m);
+  for (int16_t e = 0; e < startTables.extremaCount; ++e) place(startTables.extrema[e], m);
   table[m] = endMark;
 }
 
@@ -80,7 +77,7 @@ void CollectExtrema(real a, const real* v, int16_t n, std::vector<Candidate>& fo
     for (bool isMaximum : {true, false}) {
       if (!(isMaximum ? maximum : minimum)) continue;
       // Extrema beyond the table's room are ignored.
-      if (extremaCount + found.size() >=
+      if (startTables.extremaCount + found.size() >=
           static_cast<std::size_t>(extremaRoom * state::PlaneReach()))
         return;
       found.push_back({a + i, isMaximum});
@@ -92,8 +89,8 @@ void CollectExtrema(real a, const real* v, int16_t n, std::vector<Candidate>& fo
 // tenth of a millisecond or so; spread over the tracing threads it took longer than on one.
 void AddRefined(const std::vector<Candidate>& found) {
   for (std::size_t i = 0; i < found.size(); ++i)
-    extrema[extremaCount + i] = Refine(found[i].at, found[i].maximum);
-  extremaCount = static_cast<int16_t>(extremaCount + found.size());
+    startTables.extrema[startTables.extremaCount + i] = Refine(found[i].at, found[i].maximum);
+  startTables.extremaCount = static_cast<int16_t>(startTables.extremaCount + found.size());
 }
 
 }  // namespace
@@ -110,7 +107,7 @@ void SearchExtrema() {
   // midway between two extrema.
   int32_t b = static_cast<int32_t>(platform::Round(state::settings.simTime * c - quarterWave));
   if (b < a) b += halfWave;
-  extremaCount = 0;
+  startTables.extremaCount = 0;
   const int32_t limit = state::View().curveEnd + wavelength;
 
   // The search intervals, each sampled from its start in steps of one metre.
@@ -141,22 +138,22 @@ void SearchExtrema() {
 void BuildStartPoints() {
   const int16_t s = state::settings.lineSpacing, groupSize = state::settings.linesPerGroup;
   const int room = tableRoom * state::PlaneReach();
-  FillFromExtrema(startPoints, [&](real z, int& m) {
+  FillFromExtrema(startTables.startPoints, [&](real z, int& m) {
     for (int j = groupSize - 1; j >= 0 && m < room; --j)
-      if (z > Reach(j, s)) startPoints[m++] = z - Offset(j, s);
+      if (z > Reach(j, s)) startTables.startPoints[m++] = z - Offset(j, s);
   });
 }
 
 void BuildRingRadii() {
   const int16_t s = state::settings.lineSpacing, groupSize = state::settings.linesPerGroup;
   const int room = tableRoom * state::PlaneReach();
-  FillFromExtrema(ringRadii, [&](real z, int& m) {
+  FillFromExtrema(startTables.ringRadii, [&](real z, int& m) {
     // Pairs on both sides of the extremum, spaced with the square of j; one pair at least.
     for (int j = std::max(groupSize / 2 - 1, 0); j >= 0 && m + 2 <= room; --j) {
       const int q = j * j;
       if (z - Reach(q, s) > 0) {
-        ringRadii[m] = z - Offset(q, s);
-        ringRadii[m + 1] = z + Offset(q, s);
+        startTables.ringRadii[m] = z - Offset(q, s);
+        startTables.ringRadii[m + 1] = z + Offset(q, s);
         m += 2;
       }
     }

@@ -18,12 +18,20 @@ inline constexpr int extremaRoom = 21;
 inline constexpr int tableRoom = 90;
 using PointTable = std::array<real, 2 * tableRoom + 1>;
 
-// The extrema found, in increasing x, and how many of them are in use.
-extern std::array<real, 2 * extremaRoom> extrema;
-extern int16_t extremaCount;
-// The start points and the ring radii (in pairs), each followed by endMark.
-extern PointTable startPoints;
-extern PointTable ringRadii;
+// The tables of the present picture's axis: the extrema found, in increasing x, and how many
+// of them are in use; the start points and the ring radii (in pairs), each followed by endMark.
+struct StartPointTables {
+  std::array<real, 2 * extremaRoom> extrema{};
+  int16_t extremaCount = 0;
+  PointTable startPoints{endMark};
+  PointTable ringRadii{endMark};
+
+  void Reset() { *this = StartPointTables{}; }
+  bool operator==(const StartPointTables&) const = default;
+};
+// Global because the picture, the dump and the 3-D rings all read the one set of the picture
+// on the screen.
+extern StartPointTables startTables;
 
 // Fills extrema for the instant simTime. Draws nothing, so it may run before the picture's
 // background is drawn.

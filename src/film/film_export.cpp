@@ -10,6 +10,7 @@
 #include "formats/gif_writer.h"
 #include "formats/png_writer.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/display.h"
 #include "machine/files.h"
 #include "picture/picture_3d.h"
@@ -31,17 +32,23 @@ bool FindFilm(const std::string& stem, std::string& entry, std::string& error) {
   } else if (named.size() == 1) {
     entry = named.front();
   } else if (named.empty()) {
-    error = "there is no film '" + stem + "' (" + wanted + ") in the working directory";
+    error =
+        lang::Fill(lang::Tr("es gibt keinen Film '{}' ({}) im Arbeitsverzeichnis"), {stem, wanted});
     return false;
   } else {
-    error = "the film name '" + stem + "' is not clear: the working directory holds";
+    std::string names;
     for (std::size_t i = 0; i < named.size(); ++i)
-      error += (i == 0 ? " '" : i + 1 == named.size() ? "' and '" : "', '") + named[i];
-    error += "'; give the name as one of them is spelt";
+      names += (i == 0                  ? "'"
+                : i + 1 == named.size() ? "' " + std::string(lang::Tr("und")) + " '"
+                                        : "', '") +
+               named[i];
+    error = lang::Fill(lang::Tr("der Filmname '{}' ist nicht eindeutig: im Arbeitsverzeichnis "
+                                "liegen {}'; den Namen so schreiben wie einer von ihnen"),
+                       {stem, names});
     return false;
   }
   if (platform::IsDirectory(entry)) {
-    error = "'" + entry + "' is a directory, not a film";
+    error = lang::Fill(lang::Tr("'{}' ist ein Verzeichnis, kein Film"), {entry});
     return false;
   }
   return true;
@@ -61,7 +68,8 @@ bool OpenFilmForExport(FilmState& state, const Player& player, const std::string
                        ExportedFilm& film, std::string& error) {
   const std::string stem = EndsWithFlm(name) ? name.substr(0, name.size() - 4) : name;
   if (stem.empty() || stem.find_first_of("/\\") != std::string::npos) {
-    error = "'" + name + "' is not a film name: films are NAME.flm in the working directory";
+    error = lang::Fill(
+        lang::Tr("'{}' ist kein Filmname: Filme sind NAME.flm im Arbeitsverzeichnis"), {name});
     return false;
   }
   std::string entry;
@@ -70,12 +78,14 @@ bool OpenFilmForExport(FilmState& state, const Player& player, const std::string
   // The film is read through this one handle to the end, whatever happens at its name.
   const OpenFilm::Result opened = film.file.Open(entry, platform::NameMatch::Exact);
   if (opened == OpenFilm::Result::Unopened) {
-    error = "the film '" + film.name + "' cannot be opened for reading (" + entry + ")";
+    error = lang::Fill(lang::Tr("der Film '{}' lässt sich nicht zum Lesen öffnen ({})"),
+                       {film.name, entry});
     return false;
   }
   if (opened == OpenFilm::Result::Damaged) {
-    error = "the film '" + film.name +
-            "' is damaged: its header is cut short or its frames do not fit the screen";
+    error = lang::Fill(lang::Tr("der Film '{}' ist beschädigt: sein Kopf ist zu kurz oder seine "
+                                "Bilder passen nicht zum Bildschirm"),
+                       {film.name});
     return false;
   }
 
@@ -92,7 +102,7 @@ bool OpenFilmForExport(FilmState& state, const Player& player, const std::string
   film.frames = static_cast<uint16_t>(loaded.frameCount);
   film.promised = header.storedFrameCount;
   if (film.frames == 0) {
-    error = "the film '" + film.name + "' holds no complete frame";
+    error = lang::Fill(lang::Tr("der Film '{}' hat kein vollständiges Bild"), {film.name});
     return false;
   }
   ui::SelectArea(4);
@@ -107,7 +117,8 @@ bool OpenFilmForExport(FilmState& state, const Player& player, const std::string
   const int last =
       std::min((g.bandOffset + g.bytesPerPlane - 1) / bytesPerRow, display.Height() - 1);
   if (first > last) {
-    error = "the frames of the film '" + film.name + "' lie below the screen";
+    error =
+        lang::Fill(lang::Tr("die Bilder des Films '{}' liegen unter dem Bildschirm"), {film.name});
     return false;
   }
   film.top = first;
@@ -118,13 +129,16 @@ bool OpenFilmForExport(FilmState& state, const Player& player, const std::string
 }
 
 std::string ExportedFramesText(const ExportedFilm& film) {
-  std::string what = std::to_string(film.frames) + (film.frames == 1 ? " frame" : " frames");
+  const std::string frames = std::to_string(film.frames);
+  std::string what =
+      lang::Fill(film.frames == 1 ? lang::Tr("{} Bild") : lang::Tr("{} Bilder"), {frames});
   if (film.frames < film.complete)
-    what += " (the first " + std::to_string(film.frames) + " of its " +
-            std::to_string(film.complete) + " complete ones: a film is shown with at most " +
-            std::to_string(INT16_MAX) + ")";
+    what += lang::Fill(lang::Tr(" (die ersten {} seiner {} vollständigen: ein Film wird mit "
+                                "höchstens {} gezeigt)"),
+                       {frames, std::to_string(film.complete), std::to_string(INT16_MAX)});
   else if (film.frames < film.promised)
-    what += " (the complete ones of the " + std::to_string(film.promised) + " its header gives)";
+    what += lang::Fill(lang::Tr(" (die vollständigen der {}, die sein Kopf angibt)"),
+                       {std::to_string(film.promised)});
   return what;
 }
 
@@ -154,10 +168,12 @@ bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
                      std::string& error) {
   const FrameRead read = film.file.ShowFrame(n);
   if (read != FrameRead::Whole) {
-    error = "frame " + std::to_string(n) + " of the film '" + film.name + "' cannot be read: " +
-            (read == FrameRead::Unopened
-                 ? "its file " + FrameFileName(film.name, n) + " cannot be opened"
-                 : std::string("the film file has become shorter"));
+    const std::string why = read == FrameRead::Unopened
+                                ? lang::Fill(lang::Tr("seine Datei {} lässt sich nicht öffnen"),
+                                             {FrameFileName(film.name, n)})
+                                : std::string(lang::Tr("die Filmdatei ist kürzer geworden"));
+    error = lang::Fill(lang::Tr("Bild {} des Films '{}' lässt sich nicht lesen: {}"),
+                       {std::to_string(n), film.name, why});
     return false;
   }
   const platform::DisplayMemory& display = platform::Display();

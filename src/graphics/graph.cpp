@@ -19,13 +19,7 @@ const unsigned char HercDriver[] = "ORVANTIS Hercules driver";
 
 namespace graph {
 
-State g;
-
 namespace {
-
-Adapter adapter = Adapter::Vga;
-int customWidth = 640, customHeight = 480;
-bool customTwoColours = false;
 
 struct ModeFacts {
   int16_t driver, mode;
@@ -40,11 +34,11 @@ ModeFacts FactsOf(Adapter a) {
     case Adapter::EgaMono: return {EGA, EGAMonoHi, 640, 350, 1, 7750, 10000};
     case Adapter::Herc: return {HercMono, HercMonoHi, 720, 348, 1, 7500, 10000};
     case Adapter::Custom:
-      return {customTwoColours ? int16_t(EGA) : int16_t(VGA),
-              customTwoColours ? int16_t(EGAMonoHi) : int16_t(VGAHi),
-              customWidth,
-              customHeight,
-              customTwoColours ? 1 : 15,
+      return {g.customTwoColours ? int16_t(EGA) : int16_t(VGA),
+              g.customTwoColours ? int16_t(EGAMonoHi) : int16_t(VGAHi),
+              g.customWidth,
+              g.customHeight,
+              g.customTwoColours ? 1 : 15,
               10000,
               10000};
     case Adapter::Vga:
@@ -79,14 +73,10 @@ ClipRect Clip() {
 
 int MaskColour(int colour) { return colour & g.maxColour; }
 
-namespace {
-VectorTarget* vectorTarget = nullptr;
-}  // namespace
-
 VectorTarget* Vector() {
-  if (!vectorTarget || !g.initialised) return nullptr;
+  if (!g.vectorTarget || !g.initialised) return nullptr;
   g.chainOpen = false;
-  return vectorTarget;
+  return g.vectorTarget;
 }
 
 VectorPen CurrentPen() {
@@ -107,27 +97,27 @@ VectorPen CurrentPen() {
 }  // namespace graph
 
 void SetVectorTarget(VectorTarget* target) {
-  graph::vectorTarget = target;
+  graph::g.vectorTarget = target;
   graph::g.chainOpen = false;
   // Lines drawn without a target did not keep the exact current position.
   graph::g.cpExactX = graph::g.cpX;
   graph::g.cpExactY = graph::g.cpY;
 }
 
-VectorTarget* CurrentVectorTarget() { return graph::vectorTarget; }
+VectorTarget* CurrentVectorTarget() { return graph::g.vectorTarget; }
 
 using graph::g;
 
-void SetAdapter(Adapter a) { graph::adapter = a; }
+void SetAdapter(Adapter a) { g.adapter = a; }
 
 void SetCustomAdapter(int width, int height, bool twoColours) {
-  graph::adapter = Adapter::Custom;
-  graph::customWidth = std::clamp(width, 8, 4096);
-  graph::customHeight = std::clamp(height, 8, 4096);
-  graph::customTwoColours = twoColours;
+  g.adapter = Adapter::Custom;
+  g.customWidth = std::clamp(width, 8, 4096);
+  g.customHeight = std::clamp(height, 8, 4096);
+  g.customTwoColours = twoColours;
 }
 
-Adapter CurrentAdapter() { return graph::adapter; }
+Adapter CurrentAdapter() { return g.adapter; }
 
 int16_t RegisterBGIdriver(const void* driver) {
   if (driver == EgaVgaDriver) return VGA;
@@ -137,7 +127,7 @@ int16_t RegisterBGIdriver(const void* driver) {
 }
 
 void InitGraph(int16_t& driver, int16_t& mode, const std::string& path) {
-  const graph::ModeFacts facts = graph::FactsOf(graph::adapter);
+  const graph::ModeFacts facts = graph::FactsOf(g.adapter);
   if (driver != Detect && driver != facts.driver) {
     graph::OpenFailed("");
     driver = grNotDetected;
@@ -234,24 +224,27 @@ void CloseGraph() {
   g.initialised = false;
 }
 
+void ResetGraphics() {
+  CloseGraph();
+  g = graph::State{};
+}
+
 bool GraphicsActive() { return g.initialised && g.screenOpen; }
 
 int16_t GetMaxX() {
-  return static_cast<int16_t>((g.initialised ? g.width : graph::FactsOf(graph::adapter).width) - 1);
+  return static_cast<int16_t>((g.initialised ? g.width : graph::FactsOf(g.adapter).width) - 1);
 }
 
 int16_t GetMaxY() {
-  return static_cast<int16_t>((g.initialised ? g.height : graph::FactsOf(graph::adapter).height) -
-                              1);
+  return static_cast<int16_t>((g.initialised ? g.height : graph::FactsOf(g.adapter).height) - 1);
 }
 
 int16_t GetMaxColor() {
-  return static_cast<int16_t>(g.initialised ? g.maxColour
-                                            : graph::FactsOf(graph::adapter).maxColour);
+  return static_cast<int16_t>(g.initialised ? g.maxColour : graph::FactsOf(g.adapter).maxColour);
 }
 
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
-  const graph::ModeFacts facts = graph::FactsOf(graph::adapter);
+  const graph::ModeFacts facts = graph::FactsOf(g.adapter);
   xasp = g.initialised ? g.xasp : facts.xasp;
   yasp = g.initialised ? g.yasp : facts.yasp;
 }

@@ -103,6 +103,9 @@ void SetGraphMode(int16_t mode);  // clears the screen and resets the drawing st
 void RestoreCrtMode();            // back to text mode: the window shows nothing more
 void CloseGraph();
 bool GraphicsActive();
+// Closes the screen and gives the library the state of a fresh start: the VGA, no vector
+// target, the default drawing state.
+void ResetGraphics();
 
 // --- Screen facts ---------------------------------------------------------------------------
 int16_t GetMaxX();

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing state of the graphics library, shared by its source files (graph*.cpp) and by
-// nothing else.
+// The state of the graphics library in one record, shared by its source files (graph*.cpp) and
+// by nothing else: the adapter it finds, the drawing state and the vector target.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,13 @@
 namespace platform::graph {
 
 struct State {
+  // The adapter "detection" finds, with the screen of the custom one.
+  Adapter adapter = Adapter::Vga;
+  int customWidth = 640, customHeight = 480;
+  bool customTwoColours = false;
+  // Where vector pictures are recorded besides the screen (none: nullptr).
+  VectorTarget* vectorTarget = nullptr;
+
   bool initialised = false;
   bool screenOpen = false;
   int16_t driver = 0, mode = 0;
@@ -38,7 +45,8 @@ struct State {
   bool chainOpen = false;
 };
 
-extern State g;
+// The graphics library of the program, as there is one screen to draw on.
+inline State g;
 
 // The rectangle drawing is cut at, in screen coordinates (inclusive).
 struct ClipRect {

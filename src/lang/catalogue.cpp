@@ -112,7 +112,7 @@ std::optional<Language> LanguageOfCode(std::string_view code) {
 std::string LanguageCodeList() {
   std::string list;
   for (Language l = 0; l < LanguageCount(); ++l) {
-    if (l > 0) list += l + 1 == LanguageCount() ? " or " : ", ";
+    if (l > 0) list += l + 1 == LanguageCount() ? " " + std::string(Tr("oder")) + " " : ", ";
     list += LanguageCode(l);
   }
   return list;

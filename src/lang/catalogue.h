@@ -20,7 +20,7 @@ std::size_t LanguageCount();
 std::string_view LanguageCode(Language language);
 // The language of a code ("en"), or nullopt when the program has none of that code.
 std::optional<Language> LanguageOfCode(std::string_view code);
-// The codes of all languages, for messages: "de or en", "de, en or fr".
+// The codes of all languages, for messages, in the language in force: "de oder en", "de, en or fr".
 std::string LanguageCodeList();
 // The language a locale asks for: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
 // empty decides; a value beginning with a language's code ("en_GB.UTF-8") gives that language,

@@ -1,65 +1,44 @@
 #include "machine/console.h"
 
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <utility>
 
 #include "machine/backend.h"
+#include "machine/machine.h"
 #include "platform/cp437.h"
 
 namespace platform {
 
 namespace {
 
-std::deque<uint8_t> keyQueue;
-bool escLatched = false;
-
-void (*helpKeyHandler)() = nullptr;
-bool helpShown = false;
-
 // Runs the help for an F1 at the front of the buffer; true when it did.
 bool TakeHelpKey() {
-  if (!helpKeyHandler || helpShown || keyQueue.size() < 2 || keyQueue[0] != 0 ||
-      keyQueue[1] != key::F1) {
+  Machine::Console& c = machine.console;
+  if (!c.helpKeyHandler || c.helpShown || c.keyQueue.size() < 2 || c.keyQueue[0] != 0 ||
+      c.keyQueue[1] != key::F1) {
     return false;
   }
-  keyQueue.pop_front();
-  keyQueue.pop_front();
-  helpShown = true;
+  c.keyQueue.pop_front();
+  c.keyQueue.pop_front();
+  c.helpShown = true;
   struct Done {
-    ~Done() { helpShown = false; }
+    ~Done() { machine.console.helpShown = false; }
   } done;
-  helpKeyHandler();
+  c.helpKeyHandler();
   return true;
 }
 
-void (*noticeHandler)(const std::string& utf8) = nullptr;
-std::optional<std::string> pendingNotice;
-
 // Hands a posted notice to the handler.
 void TakeNotice() {
-  if (!pendingNotice) return;
-  const std::string notice = std::move(*pendingNotice);
-  pendingNotice.reset();
-  if (noticeHandler) noticeHandler(notice);
+  Machine::Console& c = machine.console;
+  if (!c.pendingNotice) return;
+  const std::string notice = std::move(*c.pendingNotice);
+  c.pendingNotice.reset();
+  if (c.noticeHandler) c.noticeHandler(notice);
 }
 
-std::string firstArgument;
-
-// The generator of the run time: a 32-bit linear congruential sequence.
-uint32_t randSeed = 0;
-std::optional<uint32_t> fixedSeed;
-
-constexpr int32_t defaultMaxAvail = 8 * 1024 * 1024;
-int32_t maxAvail = defaultMaxAvail;
-
-// Text mode 3 (80 x 25 colour) until a graphics driver says otherwise.
-uint8_t biosVideoMode = 3;
-
 }  // namespace
-
-ExitProcedure exitProc = nullptr;
 
 // --- Keyboard -------------------------------------------------------------------------------
 
@@ -68,46 +47,46 @@ bool KeyPressed() {
   TakeNotice();
   while (TakeHelpKey()) {
   }
-  return !keyQueue.empty();
+  return !machine.console.keyQueue.empty();
 }
 
 uint8_t ReadKey() {
   for (;;) {
     while (TakeHelpKey()) {
     }
-    if (!keyQueue.empty()) break;
+    if (!machine.console.keyQueue.empty()) break;
     PollBackend(true);
     TakeNotice();
   }
-  const uint8_t code = keyQueue.front();
-  keyQueue.pop_front();
+  const uint8_t code = machine.console.keyQueue.front();
+  machine.console.keyQueue.pop_front();
   return code;
 }
 
-void FlushKeyboardBuffer() { keyQueue.clear(); }
+void FlushKeyboardBuffer() { machine.console.keyQueue.clear(); }
 
 void PushKey(uint8_t code) {
-  if (code == key::Esc) escLatched = true;
-  keyQueue.push_back(code);
+  if (code == key::Esc) machine.console.escLatched = true;
+  machine.console.keyQueue.push_back(code);
 }
 
-bool TakeEscLatch() { return std::exchange(escLatched, false); }
+bool TakeEscLatch() { return std::exchange(machine.console.escLatched, false); }
 
 void PushExtendedKey(uint8_t second) {
-  keyQueue.push_back(0);
-  keyQueue.push_back(second);
+  machine.console.keyQueue.push_back(0);
+  machine.console.keyQueue.push_back(second);
 }
 
-int KeysWaiting() { return static_cast<int>(keyQueue.size()); }
+int KeysWaiting() { return static_cast<int>(machine.console.keyQueue.size()); }
 
-void SetHelpKeyHandler(void (*handler)()) { helpKeyHandler = handler; }
+void SetHelpKeyHandler(void (*handler)()) { machine.console.helpKeyHandler = handler; }
 
 void SetNoticeHandler(void (*handler)(const std::string& utf8)) {
-  noticeHandler = handler;
-  pendingNotice.reset();
+  machine.console.noticeHandler = handler;
+  machine.console.pendingNotice.reset();
 }
 
-void PostNotice(const std::string& utf8) { pendingNotice = utf8; }
+void PostNotice(const std::string& utf8) { machine.console.pendingNotice = utf8; }
 
 // --- Sound and time -------------------------------------------------------------------------
 
@@ -148,39 +127,43 @@ void WriteErrorLine(std::string_view utf8) {
 }
 
 void Halt(int code) {
-  while (exitProc) {
-    const ExitProcedure handler = exitProc;
-    exitProc = nullptr;
+  while (machine.console.exitProc) {
+    const ExitProcedure handler = machine.console.exitProc;
+    machine.console.exitProc = nullptr;
     handler();
   }
   throw ProgramHalt{code};
 }
 
-std::string ParamStr1() { return firstArgument; }
+std::string ParamStr1() { return machine.console.firstArgument; }
 
-void SetParamStr1(std::string arg) { firstArgument = std::move(arg); }
+void SetParamStr1(std::string arg) { machine.console.firstArgument = std::move(arg); }
 
-void Randomize() { randSeed = fixedSeed ? *fixedSeed : static_cast<uint32_t>(NowMs()); }
-
-uint16_t Random(uint16_t range) {
-  randSeed = randSeed * 134775813u + 1u;
-  return static_cast<uint16_t>((static_cast<uint64_t>(randSeed) * range) >> 32);
+void Randomize() {
+  const std::optional<uint32_t> fixed = machine.link.fixedSeed;
+  machine.console.randSeed = fixed ? *fixed : static_cast<uint32_t>(NowMs());
 }
 
-void SetFixedRandomSeed(std::optional<uint32_t> seed) { fixedSeed = seed; }
+uint16_t Random(uint16_t range) {
+  uint32_t& seed = machine.console.randSeed;
+  seed = seed * 134775813u + 1u;
+  return static_cast<uint16_t>((static_cast<uint64_t>(seed) * range) >> 32);
+}
 
-void SetRandSeed(uint32_t seed) { randSeed = seed; }
+void SetFixedRandomSeed(std::optional<uint32_t> seed) { machine.link.fixedSeed = seed; }
 
-int32_t MaxAvail() { return maxAvail; }
+void SetRandSeed(uint32_t seed) { machine.console.randSeed = seed; }
 
-void SetMaxAvail(int32_t bytes) { maxAvail = bytes < 0 ? 0 : bytes; }
+int32_t MaxAvail() { return machine.console.maxAvail; }
 
-void ResetMaxAvail() { maxAvail = defaultMaxAvail; }
+void SetMaxAvail(int32_t bytes) { machine.console.maxAvail = bytes < 0 ? 0 : bytes; }
+
+void ResetMaxAvail() { machine.console.maxAvail = Machine::Console::defaultMaxAvail; }
 
 // --- BIOS data area -------------------------------------------------------------------------
 
-void SetBiosVideoModeByte(uint8_t mode) { biosVideoMode = mode; }
+void SetBiosVideoModeByte(uint8_t mode) { machine.console.biosVideoMode = mode; }
 
-uint8_t BiosVideoModeByte() { return biosVideoMode; }
+uint8_t BiosVideoModeByte() { return machine.console.biosVideoMode; }
 
 }  // namespace platform

@@ -67,11 +67,11 @@ void WriteLine(std::string_view cp437);
 // Writes one line (UTF-8) to the standard error: command-line errors of our own options.
 void WriteErrorLine(std::string_view utf8);
 
-// The exit-handler chain of the run time: Halt runs, while exitProc is set, the handler it
-// holds (clearing exitProc first, so a handler may install the one it saved), then ends the
-// program with the code by throwing ProgramHalt, which main catches.
+// The exit-handler chain of the run time: Halt runs, while machine.console.exitProc
+// (machine/machine.h) is set, the handler it holds (clearing it first, so a handler may install
+// the one it saved), then ends the program with the code by throwing ProgramHalt, which main
+// catches.
 using ExitProcedure = void (*)();
-extern ExitProcedure exitProc;
 struct ProgramHalt {
   int code;
 };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "machine/machine.h"
+
 namespace platform {
 
 DisplayMemory::DisplayMemory(int width, int height)
@@ -91,45 +93,40 @@ std::uint32_t EgaColourRgb(std::uint8_t value) {
   return (level(2, 5) << 16) | (level(1, 4) << 8) | level(0, 3);
 }
 
-namespace {
-
-std::unique_ptr<DisplayMemory> display;
-bool displayCreated = false;
-bool twoColourDisplay = false;
-PaletteRegisters palette = DefaultPalette();
-
-}  // namespace
-
 DisplayMemory& Display() {
   // Before the first InitGraph a one-pixel display stands in, so that nothing can crash.
+  std::unique_ptr<DisplayMemory>& display = machine.screen.display;
   if (!display) display = std::make_unique<DisplayMemory>(1, 1);
   return *display;
 }
 
-bool DisplayReady() { return displayCreated; }
+bool DisplayReady() { return machine.screen.displayCreated; }
 
 void CreateDisplay(int width, int height, bool twoColours) {
-  const std::uint64_t generation = display ? display->Generation() + 1 : 0;
-  display = std::make_unique<DisplayMemory>(width, height);
-  display->ContinueGeneration(generation);
-  displayCreated = true;
-  twoColourDisplay = twoColours;
-  palette = DefaultPalette();
+  Machine::Screen& screen = machine.screen;
+  const std::uint64_t generation = screen.display ? screen.display->Generation() + 1 : 0;
+  screen.display = std::make_unique<DisplayMemory>(width, height);
+  screen.display->ContinueGeneration(generation);
+  screen.displayCreated = true;
+  screen.twoColourDisplay = twoColours;
+  screen.palette = DefaultPalette();
 }
 
-bool DisplayTwoColours() { return twoColourDisplay; }
+bool DisplayTwoColours() { return machine.screen.twoColourDisplay; }
 
-void GetAllPalette(PaletteRegisters& out) { out = palette; }
+void GetAllPalette(PaletteRegisters& out) { out = machine.screen.palette; }
 
 void SetAllPalette(const PaletteRegisters& in) {
-  for (std::size_t i = 0; i < in.size(); ++i) palette[i] = in[i] & 0x3F;
-  if (display) display->Touch();
+  for (std::size_t i = 0; i < in.size(); ++i) machine.screen.palette[i] = in[i] & 0x3F;
+  if (machine.screen.display) machine.screen.display->Touch();
 }
 
 std::array<std::uint32_t, 16> ScreenColours() {
   std::array<std::uint32_t, 16> colourOf;
+  const Machine::Screen& screen = machine.screen;
   for (int c = 0; c < 16; ++c)
-    colourOf[c] = twoColourDisplay ? (c != 0 ? 0xFFFFFFu : 0u) : EgaColourRgb(palette[c]);
+    colourOf[c] =
+        screen.twoColourDisplay ? (c != 0 ? 0xFFFFFFu : 0u) : EgaColourRgb(screen.palette[c]);
   return colourOf;
 }
 

@@ -12,28 +12,18 @@
 #include <vector>
 
 #include "machine/backend.h"
+#include "machine/machine.h"
 
 namespace platform {
 
 namespace {
 
-std::string fileRoot;  // empty: the working directory
-std::optional<uint64_t> sizeLimit;
-uint64_t directoryReads = 0;
-std::function<void(const std::string&)> beforeCreate;
-
-// Handles of the run time start at 5, after the five standard handles of DOS.
-constexpr int firstHandle = 5;
-constexpr int maxOpenFiles = 15;
-std::array<int, maxOpenFiles> openFds = [] {
-  std::array<int, maxOpenFiles> fds{};
-  fds.fill(-1);
-  return fds;
-}();
+using Files = Machine::Files;
 
 std::string PathOf(const std::string& diskName) {
-  if (fileRoot.empty()) return diskName;
-  return fileRoot + "/" + diskName;
+  const std::string& root = machine.files.fileRoot;
+  if (root.empty()) return diskName;
+  return root + "/" + diskName;
 }
 
 // The program names files only in its working directory.
@@ -77,9 +67,10 @@ bool Matches(std::string_view pattern, std::string_view name) {
 // The entries of the directory (without "." and ".."), sorted by name without regard to case,
 // ties by their exact bytes, so that every listing comes in the same order.
 std::vector<std::string> ListDirectory() {
-  ++directoryReads;
+  ++machine.files.directoryReads;
   std::vector<std::string> names;
-  DIR* dir = opendir(fileRoot.empty() ? "." : fileRoot.c_str());
+  const std::string& root = machine.files.fileRoot;
+  DIR* dir = opendir(root.empty() ? "." : root.c_str());
   if (!dir) return names;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
@@ -128,16 +119,18 @@ int ErrorOf(int err) {
 }
 
 int* Slot(FileHandle handle) {
-  const int index = handle - firstHandle;
-  if (index < 0 || index >= maxOpenFiles || openFds[index] < 0) return nullptr;
-  return &openFds[index];
+  std::array<int, Files::maxOpenFiles>& fds = machine.files.openFds;
+  const int index = handle - Files::firstHandle;
+  if (index < 0 || index >= Files::maxOpenFiles || fds[index] < 0) return nullptr;
+  return &fds[index];
 }
 
 int Adopt(int fd, FileHandle& handle) {
-  for (int i = 0; i < maxOpenFiles; ++i) {
-    if (openFds[i] < 0) {
-      openFds[i] = fd;
-      handle = firstHandle + i;
+  std::array<int, Files::maxOpenFiles>& fds = machine.files.openFds;
+  for (int i = 0; i < Files::maxOpenFiles; ++i) {
+    if (fds[i] < 0) {
+      fds[i] = fd;
+      handle = Files::firstHandle + i;
       return dosOk;
     }
   }
@@ -145,17 +138,20 @@ int Adopt(int fd, FileHandle& handle) {
   return dosTooManyFiles;
 }
 
-bool FreeSlot() { return std::find(openFds.begin(), openFds.end(), -1) != openFds.end(); }
+bool FreeSlot() {
+  const std::array<int, Files::maxOpenFiles>& fds = machine.files.openFds;
+  return std::find(fds.begin(), fds.end(), -1) != fds.end();
+}
 
 }  // namespace
 
 int CreateExclusive(const std::string& path) {
-  if (beforeCreate) beforeCreate(path);
+  if (machine.files.beforeCreate) machine.files.beforeCreate(path);
   return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 void SetBeforeCreateHook(std::function<void(const std::string& path)> hook) {
-  beforeCreate = std::move(hook);
+  machine.files.beforeCreate = std::move(hook);
 }
 
 namespace {
@@ -228,10 +224,10 @@ int FileWrite(FileHandle handle, const void* buffer, std::size_t n, std::size_t&
   int* fd = Slot(handle);
   if (!fd) return dosInvalidHandle;
   std::size_t allowed = n;
-  if (sizeLimit) {
+  if (const std::optional<uint64_t> limit = machine.files.sizeLimit) {
     const off_t position = lseek(*fd, 0, SEEK_CUR);
     if (position < 0) return dosAccessDenied;
-    const uint64_t room = static_cast<uint64_t>(position) >= *sizeLimit ? 0 : *sizeLimit - position;
+    const uint64_t room = static_cast<uint64_t>(position) >= *limit ? 0 : *limit - position;
     allowed = static_cast<std::size_t>(std::min<uint64_t>(n, room));
   }
   const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -339,16 +335,26 @@ std::vector<std::string> EntriesNamed(std::string_view name) {
   return found;
 }
 
-void SetFileSizeLimit(std::optional<uint64_t> bytes) { sizeLimit = bytes; }
-std::optional<uint64_t> FileSizeLimit() { return sizeLimit; }
+void SetFileSizeLimit(std::optional<uint64_t> bytes) { machine.files.sizeLimit = bytes; }
+std::optional<uint64_t> FileSizeLimit() { return machine.files.sizeLimit; }
 
-uint64_t DirectoryReads() { return directoryReads; }
+uint64_t DirectoryReads() { return machine.files.directoryReads; }
 
 void SetFileRoot(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  fileRoot = std::move(dir);
+  machine.files.fileRoot = std::move(dir);
 }
 
-std::string FileRoot() { return fileRoot.empty() ? std::string(".") : fileRoot; }
+std::string FileRoot() {
+  const std::string& root = machine.files.fileRoot;
+  return root.empty() ? std::string(".") : root;
+}
+
+void Machine::Files::Reset() {
+  for (int& fd : openFds) {
+    if (fd >= 0) close(fd);
+  }
+  *this = Files{};
+}
 
 }  // namespace platform

@@ -5,37 +5,23 @@
 #include <utility>
 
 #include "machine/backend.h"
+#include "machine/machine.h"
 
 namespace platform {
 
 namespace {
 
-struct DriverState {
-  bool installed = true;
-  int screenWidth = 640, screenHeight = 480;
-  int minX = 0, maxX = 639, minY = 0, maxY = 479;
-  int x = 320, y = 240;
-  uint16_t buttons = 0;
-  int showCount = -1;  // the pointer is visible while this is 0
-  // Presses of the left and the right button since function 5 last asked, and where the
-  // pointer stood at the last of them.
-  std::array<uint16_t, 2> presses{};
-  std::array<int, 2> pressX{}, pressY{};
-  uint64_t buttonReads = 0;
-};
-
-DriverState driver;
-PointerState standIn;
-
 // The first bytes of the driver's entry: something other than an interrupt return (0xCF).
 const uint8_t driverEntry[] = {0x55, 0x8B, 0xEC};
 
 void ClampPosition() {
+  Machine::MouseDriver& driver = machine.mouse;
   driver.x = std::clamp(driver.x, driver.minX, driver.maxX);
   driver.y = std::clamp(driver.y, driver.minY, driver.maxY);
 }
 
 void FullScreenRanges() {
+  Machine::MouseDriver& driver = machine.mouse;
   driver.minX = 0;
   driver.maxX = std::max(0, driver.screenWidth - 1);
   driver.minY = 0;
@@ -54,6 +40,7 @@ void SetRange(int& low, int& high, uint16_t cx, uint16_t dx) {
 }  // namespace
 
 void MouseInterrupt(MouseRegs& regs) {
+  Machine::MouseDriver& driver = machine.mouse;
   if (!driver.installed) return;
   switch (regs.ax) {
     case 0:  // reset
@@ -104,26 +91,38 @@ void MouseInterrupt(MouseRegs& regs) {
   }
 }
 
-const uint8_t* GetIntVec33() { return driver.installed ? driverEntry : nullptr; }
+const uint8_t* GetIntVec33() {
+  Machine::MouseDriver& driver = machine.mouse;
+  return driver.installed ? driverEntry : nullptr;
+}
 
-void SetMouseDriverInstalled(bool installed) { driver.installed = installed; }
+void SetMouseDriverInstalled(bool installed) {
+  Machine::MouseDriver& driver = machine.mouse;
+  driver.installed = installed;
+}
 
 PointerState CurrentPointer() {
-  if (!driver.installed) return standIn;
+  Machine::MouseDriver& driver = machine.mouse;
+  if (!driver.installed) return driver.standIn;
   return {driver.x, driver.y, driver.buttons, driver.showCount == 0};
 }
 
-void SetStandInPointer(int x, int y, bool visible) { standIn = {x, y, 0, visible}; }
+void SetStandInPointer(int x, int y, bool visible) { machine.mouse.standIn = {x, y, 0, visible}; }
 
 void FeedPointerPosition(int x, int y) {
+  Machine::MouseDriver& driver = machine.mouse;
   driver.x = x;
   driver.y = y;
   ClampPosition();
 }
 
-uint64_t ButtonReads() { return driver.buttonReads; }
+uint64_t ButtonReads() {
+  Machine::MouseDriver& driver = machine.mouse;
+  return driver.buttonReads;
+}
 
 void FeedPointerButtons(uint16_t buttons) {
+  Machine::MouseDriver& driver = machine.mouse;
   // The driver counts every press as it comes, so that a press is not lost to a program that
   // looks at the buttons only now and then.
   for (std::size_t b = 0; b < 2; ++b) {
@@ -138,6 +137,7 @@ void FeedPointerButtons(uint16_t buttons) {
 }
 
 void SetPointerScreen(int width, int height) {
+  Machine::MouseDriver& driver = machine.mouse;
   driver.screenWidth = width;
   driver.screenHeight = height;
   FullScreenRanges();

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"
 
@@ -52,7 +53,7 @@ class CurveRun {
       const ui::ScreenArea& a = ui::screenAreas[1];
       platform::SetViewPort(static_cast<int16_t>(a.x1), static_cast<int16_t>(a.y1),
                             static_cast<int16_t>(a.x2),
-                            static_cast<int16_t>(a.y1 + plot::plotWindow.ToScreenY(0)), true);
+                            static_cast<int16_t>(a.y1 + plot::views.plotWindow.ToScreenY(0)), true);
     }
     trace_ = CurveTrace{};
     trace_.scale = scale;
@@ -131,7 +132,7 @@ uint16_t CurveArrowThickness(int16_t rangeCode) {
 }
 
 void DrawECurve() {
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(eCurveTrace, CurveScaleE(state::settings.rangeCode), ui::colours.curveEColour);
   // The axis from the right edge to the dipole, and a vertical axis above the dipole.
@@ -149,7 +150,7 @@ void DrawECurve() {
 }
 
 void DrawBCurve() {
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(bCurveTrace, CurveScaleB(state::settings.rangeCode), ui::colours.curveBColour);
   // The receding depth axis, dashed.
@@ -167,7 +168,7 @@ void DrawBCurve() {
 }
 
 void DrawECurve3D() {
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(eCurve3DTrace, CurveScale3D(state::settings.rangeCode), ui::colours.curveEColour);
   // The curve lies in the field plane, the plane of the view's y and z axes.
@@ -185,7 +186,7 @@ void DrawECurve3D() {
 }
 
 void DrawBCurve3D() {
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(bCurve3DTrace, CurveScale3D(state::settings.rangeCode), ui::colours.curveBColour);
   // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the

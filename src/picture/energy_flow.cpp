@@ -6,6 +6,7 @@
 #include "picture/curves.h"
 #include "picture/picture_3d.h"
 #include "plot/plot_window_2d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -77,7 +78,7 @@ void DrawEnergyFlow() {
 
 void FlowMarkAt(int16_t column, int16_t row) {
   platform::SetWriteMode(platform::CopyPut);
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   // The drawing area starts at screen column 0, so only the row needs the area's offset. A
   // point on the dipole's row is taken on the axis itself: at the larger ranges the row's world
   // value lies a metre or so off it, and the mark and its mirror image on the same pixels
@@ -102,7 +103,7 @@ void FlowMarkAt(int16_t column, int16_t row) {
 }
 
 void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const int16_t cx = w.ToScreenX(0), cy = w.ToScreenY(0);
   platform::SetColor(static_cast<uint16_t>(colour));
   // The mirror images are taken about the dipole's screen position.

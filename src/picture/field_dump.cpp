@@ -42,10 +42,10 @@ void DumpState(platform::Json& dump) {
   platform::Json list = platform::Json::array();
   pictureLines.lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
   dump["lines"] = list;
-  dump["startPoints"] = MarkedList(startPoints);
-  dump["ringRadii"] = MarkedList(ringRadii);
+  dump["startPoints"] = MarkedList(startTables.startPoints);
+  dump["ringRadii"] = MarkedList(startTables.ringRadii);
   platform::Json found = platform::Json::array();
-  for (int16_t i = 0; i < extremaCount; ++i) found.push_back(extrema[i]);
+  for (int16_t i = 0; i < startTables.extremaCount; ++i) found.push_back(startTables.extrema[i]);
   dump["extrema"] = found;
   dump["gridDrawn"] = gridDrawn;
 }

@@ -12,6 +12,7 @@
 #include "machine/console.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -70,8 +71,8 @@ TraceSnapshot TakeTraceSnapshot() {
   TraceSnapshot s;
   s.trace = CurrentTraceParameters();
   s.in3D = state::settings.show3D;
-  s.window = plot::plotWindow;
-  s.view = plot::view3d;
+  s.window = plot::views.plotWindow;
+  s.view = plot::views.view3d;
   s.angles = plot::CurrentViewAngles();
   s.turnCos = turnCos;
   s.turnSin = turnSin;
@@ -186,7 +187,7 @@ void FieldLine::Trace() {
 }
 
 void FieldLine::Draw() const {
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const int32_t y0 = 2 * int32_t{w.ToScreenY(0)};
   const int32_t x0 = 2 * int32_t{w.ToScreenX(0)};
   if (storedCount == 0) return;
@@ -205,7 +206,7 @@ void FieldLine::Draw() const {
   };
 
   if (traced3D) {
-    const auto& v = plot::view3d;
+    const auto& v = plot::views.view3d;
     if (!state::settings.showCurves) {
       exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
       Polyline(traced + n, n, exact);

@@ -14,6 +14,7 @@
 #include "picture/picture_title.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -40,6 +41,7 @@ void ComposePicture(bool first) {
   BuildStartPoints();
   BuildRingRadii();
   std::size_t starts = 0;
+  const PointTable& startPoints = startTables.startPoints;
   while (starts < startPoints.size() && startPoints[starts] != endMark) ++starts;
   StartTracingLinesAhead(startPoints.data(), static_cast<int>(starts), state::settings.axisY);
 
@@ -56,7 +58,8 @@ void ComposePicture(bool first) {
     }
   } else {
     platform::ClearViewPort();
-    DrawDipole(plot::plotWindow.ToScreenX(0), plot::plotWindow.ToScreenY(0), dipoleRadius);
+    DrawDipole(plot::views.plotWindow.ToScreenX(0), plot::views.plotWindow.ToScreenY(0),
+               dipoleRadius);
     if (state::settings.showCurves) {
       DrawECurve();
       DrawBCurve();
@@ -94,7 +97,7 @@ void InitFieldModule() {
 void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::SetColor(dipoleColour);
   // A vector picture puts the mark on the dipole's unrounded position when it is drawn there.
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   platform::ExactPoint centre{real(column), real(row)};
   if (column == w.ToScreenX(0) && row == w.ToScreenY(0)) centre = w.ToScreenExact(0, 0);
   platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
@@ -121,17 +124,13 @@ void ResetPictureState() {
   ResetTracingThreads();
   ResetRadiationTerm();
   gridDrawn = 0;
-  extrema = {};
-  extremaCount = 0;
-  startPoints = PointTable{endMark};
-  ringRadii = PointTable{endMark};
+  startTables.Reset();
   eCurveTrace = bCurveTrace = eCurve3DTrace = bCurve3DTrace = CurveTrace{};
   flowDx = flowDy = 0;
   flowPointsComputed = 0;
   flowMarksPerClass = {};
   lastFlowClass = lastFlowColumn = lastFlowRow = 0;
-  plot::plotWindow = plot::PlotWindow2D{};
-  plot::view3d = plot::View3D{};
+  plot::views.Reset();
 }
 
 void DrawPicture() { ComposePicture(true); }

@@ -9,6 +9,7 @@
 #include "machine/display.h"
 #include "picture/extra_lines.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -28,14 +29,14 @@ platform::real Radius() { return state::View().xHalfRange; }
 
 // The surfaces the lines and rings lie on, filled with the current fill style.
 void FillWalls() {
-  plot::view3d.FilledVerticalSector(Radius(), 0, 90, secondWallTurn);
-  plot::view3d.FilledVerticalSector(Radius(), 0, 90, firstWallTurn);
+  plot::views.view3d.FilledVerticalSector(Radius(), 0, 90, secondWallTurn);
+  plot::views.view3d.FilledVerticalSector(Radius(), 0, 90, firstWallTurn);
 }
-void FillFloor() { plot::view3d.FilledHorizontalSector(Radius(), floorFrom, floorTo, 0); }
+void FillFloor() { plot::views.view3d.FilledHorizontalSector(Radius(), floorFrom, floorTo, 0); }
 
 Scenery3D::WallsKey CurrentWallsKey() {
   Scenery3D::WallsKey key;
-  key.view = plot::view3d;
+  key.view = plot::views.view3d;
   key.angles = plot::CurrentViewAngles();
   key.radius = Radius();
   key.frameColour = ui::colours.frameColour;
@@ -126,7 +127,7 @@ void PutWallsBack(const Scenery3D::Walls& walls) {
 }  // namespace
 
 void DrawFrame3D() {
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const platform::real r = Radius();
   v.SelectViewport();
   platform::SetColor(ui::colours.frameColour);
@@ -152,7 +153,7 @@ bool Scenery3D::WallsKey::operator==(const WallsKey& o) const {
 }
 
 void RepaintWalls3D() {
-  plot::view3d.SelectViewport();
+  plot::views.view3d.SelectViewport();
   platform::SetColor(ui::colours.frameColour);
   platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
   // Every picture paints the same walls over its predecessor's: their pixels are kept and put
@@ -198,15 +199,16 @@ void DrawRings() {
   ++scenery3d.ringDrawings;
   scenery3d.ringsDrawn = 0;
   platform::SetColor(ui::colours.curveBColour);
+  const PointTable& ringRadii = startTables.ringRadii;
   for (std::size_t i = 0; i < ringRadii.size() && ringRadii[i] != endMark; ++i) {
     if (ringRadii[i] >= Radius()) continue;
-    plot::view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
+    plot::views.view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
     ++scenery3d.ringsDrawn;
   }
 }
 
 void ClearOutside3D() {
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const int32_t n = state::settings.rangeCode;
   const platform::real r = Radius();
   v.SelectViewport();

@@ -68,7 +68,9 @@ std::string PictureText(platform::real simTime, platform::real timeStep, int16_t
   const std::size_t at = text.find(dash);
   if (at != std::string::npos) text.replace(at, dash.size(), ", ");
   if (!text.empty()) text += ", ";
-  return text + std::to_string(lineCount) + (lineCount == 1 ? " Feldlinie" : " Feldlinien");
+  const std::string count = std::to_string(lineCount);
+  return text +
+         lang::Fill(lineCount == 1 ? lang::Tr("{} Feldlinie") : lang::Tr("{} Feldlinien"), {count});
 }
 
 void TellPicture() {

@@ -8,16 +8,6 @@
 
 namespace plot {
 
-real obliqueSin = 1.0L;
-real obliqueCos = 1.0L;
-PlotWindow2D plotWindow;
-
-void InitObliqueAxis() {
-  const real angle = 3.0L * std::numbers::pi_v<real> / 8.0L;
-  obliqueSin = std::sin(angle);
-  obliqueCos = std::cos(angle);
-}
-
 void PlotWindow2D::Init(uint16_t left_, uint16_t top_, uint16_t right_, uint16_t bottom_,
                         real xMin_, real xMax_, real yMin_, real yMax_) {
   left = left_;

@@ -1,8 +1,10 @@
 #pragma once
 // The 2-D plot window: a world rectangle mapped onto a screen rectangle, with an oblique
 // axis for the pseudo-perspective drawings and the arrows of the curves.
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "graphics/graph.h"
@@ -12,9 +14,9 @@ namespace plot {
 
 using platform::real;
 
-// Sine and cosine of the oblique axis; 1.0 until InitObliqueAxis has run.
-extern real obliqueSin, obliqueCos;
-void InitObliqueAxis();
+// Sine and cosine of the oblique axis, at 67.5 degrees.
+inline const real obliqueSin = std::sin(3.0L * std::numbers::pi_v<real> / 8.0L);
+inline const real obliqueCos = std::cos(3.0L * std::numbers::pi_v<real> / 8.0L);
 
 // A screen coordinate as the 16 bits of the screen points hold it: held within +-32766, rounded.
 inline real ClampScreen(real v) {
@@ -63,9 +65,8 @@ struct PlotWindow2D {
   void ObliqueArrow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t thickness,
                     uint16_t lineStyle,
                     real y2Exact = std::numeric_limits<real>::quiet_NaN()) const;
-};
 
-// The window of the drawing area, set up by the shell for the present view range.
-extern PlotWindow2D plotWindow;
+  bool operator==(const PlotWindow2D&) const = default;
+};
 
 }  // namespace plot

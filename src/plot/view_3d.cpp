@@ -10,8 +10,6 @@
 
 namespace plot {
 
-View3D view3d;
-
 namespace {
 
 // The divisors the program starts with.

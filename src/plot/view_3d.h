@@ -80,9 +80,6 @@ struct View3D {
   bool operator==(const View3D&) const = default;
 };
 
-// The 3-D view of the drawing area, set up by the shell for the present view range.
-extern View3D view3d;
-
 // The point list of an arc or sector: at most this many projected points.
 inline constexpr int maxArcPoints = 366;
 using ArcPointList = std::array<platform::PointType, maxArcPoints>;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,7 @@ namespace shell {
 namespace {
 
 using Row = OptionRow;
+using lang::N_;
 
 bool WholeNumber(std::string_view text, long long low, long long high, long long& value) {
   const char* end = text.data() + text.size();
@@ -26,11 +28,18 @@ bool WholeNumber(std::string_view text, long long low, long long high, long long
 
 std::string Name(const Row& row) { return std::string(row.name); }
 
-// A whole number from low to high, or the message "NAME needs WHAT, not 'VALUE'".
+// The text in the language in force, and a pattern of the catalogue filled in: the command
+// line's messages and its usage text.
+std::string Tr(std::string_view german) { return std::string(lang::Tr(german)); }
+std::string TrFill(std::string_view german, std::initializer_list<std::string_view> values) {
+  return lang::Fill(lang::Tr(german), values);
+}
+
+// A whole number from low to high, or the message "NAME braucht WHAT, nicht 'VALUE'".
 bool Number(const Row& row, const std::string& value, long long low, long long high,
-            const std::string& what, long long& out, std::string& error) {
+            std::string_view what, long long& out, std::string& error) {
   if (WholeNumber(value, low, high, out)) return true;
-  error = Name(row) + " needs " + what + ", not '" + value + "'";
+  error = TrFill("{} braucht {}, nicht '{}'", {row.name, lang::Tr(what), value});
   return false;
 }
 
@@ -69,13 +78,13 @@ bool ParseAdapter(const Row&, const std::string& value, CommandLine& line, std::
       return true;
     }
   }
-  error = "--adapter must be vga, ega, egamono or herc, not '" + value + "'";
+  error = TrFill("--adapter muss vga, ega, egamono oder herc sein, nicht '{}'", {value});
   return false;
 }
 
 bool ParseLanguage(const Row&, const std::string& value, CommandLine& line, std::string& error) {
   if (!lang::LanguageOfCode(value)) {
-    error = "--lang must be " + lang::LanguageCodeList() + ", not '" + value + "'";
+    error = TrFill("--lang muss {} sein, nicht '{}'", {lang::LanguageCodeList(), value});
     return false;
   }
   line.language = value;
@@ -84,7 +93,7 @@ bool ParseLanguage(const Row&, const std::string& value, CommandLine& line, std:
 
 bool ParseScript(const Row&, const std::string& value, CommandLine& line, std::string& error) {
   if (value.empty()) {
-    error = "--script needs a script file";
+    error = Tr("--script braucht eine Skriptdatei");
     return false;
   }
   line.backend.script = value;
@@ -93,7 +102,7 @@ bool ParseScript(const Row&, const std::string& value, CommandLine& line, std::s
 
 bool ParseOut(const Row&, const std::string& value, CommandLine& line, std::string& error) {
   if (value.empty()) {
-    error = "--out needs a directory";
+    error = Tr("--out braucht ein Verzeichnis");
     return false;
   }
   line.backend.outDir = value;
@@ -103,7 +112,7 @@ bool ParseOut(const Row&, const std::string& value, CommandLine& line, std::stri
 bool ParseFreeMemory(const Row& row, const std::string& value, CommandLine& line,
                      std::string& error) {
   long long n = 0;
-  if (!Number(row, value, 0, INT32_MAX, "a number of bytes from 0 to 2147483647", n, error))
+  if (!Number(row, value, 0, INT32_MAX, N_("eine Anzahl Bytes von 0 bis 2147483647"), n, error))
     return false;
   line.backend.freeMemory = static_cast<int32_t>(n);
   return true;
@@ -116,7 +125,8 @@ bool ParseWindowScale(const Row& row, const std::string& value, CommandLine& lin
     return true;
   }
   long long n = 0;
-  if (!Number(row, value, 1, 8, "a whole factor from 1 to 8 or fit", n, error)) return false;
+  if (!Number(row, value, 1, 8, N_("einen ganzen Faktor von 1 bis 8 oder fit"), n, error))
+    return false;
   line.backend.scale = static_cast<int>(n);
   return true;
 }
@@ -134,8 +144,8 @@ bool ParseTime(const Row&, const std::string& value, CommandLine& line, std::str
   const bool whole = !value.empty() && end == value.c_str() + value.size() &&
                      value.find_first_of(" \t\n") == std::string::npos;
   if (!whole || !(t >= 0) || !(t < state::kPeriod)) {
-    error = "--time needs seconds from 0 up to the period of 9.6e-7 s (not included), not '" +
-            value + "'";
+    error = TrFill("--time braucht Sekunden von 0 bis unter die Periode von 9.6e-7 s, nicht '{}'",
+                   {value});
     return false;
   }
   line.tool.picture.time = t;
@@ -144,7 +154,7 @@ bool ParseTime(const Row&, const std::string& value, CommandLine& line, std::str
 
 bool ParseStep(const Row& row, const std::string& value, CommandLine& line, std::string& error) {
   long long n = 0;
-  if (!Number(row, value, 0, 1000000, "a number of time steps from 0 to 1000000", n, error))
+  if (!Number(row, value, 0, 1000000, N_("eine Anzahl Zeitschritte von 0 bis 1000000"), n, error))
     return false;
   line.tool.picture.step = static_cast<int32_t>(n);
   return true;
@@ -154,7 +164,8 @@ bool ParseStepsPerPeriod(const Row&, const std::string& value, CommandLine& line
                          std::string& error) {
   long long n = 0;
   if (!WholeNumber(value, 10, 70, n) || n % 10 != 0) {
-    error = "--steps-per-period must be 10, 20, 30, 40, 50, 60 or 70, not '" + value + "'";
+    error =
+        TrFill("--steps-per-period muss 10, 20, 30, 40, 50, 60 oder 70 sein, nicht '{}'", {value});
     return false;
   }
   line.tool.picture.stepsPerPeriod = static_cast<int16_t>(n);
@@ -163,7 +174,8 @@ bool ParseStepsPerPeriod(const Row&, const std::string& value, CommandLine& line
 
 bool ParseRange(const Row& row, const std::string& value, CommandLine& line, std::string& error) {
   long long n = 0;
-  if (!Number(row, value, 1, 4, "a view range from 1 to 4 (1, 2, 3 or 6 wavelengths)", n, error))
+  if (!Number(row, value, 1, 4, N_("einen Bildbereich von 1 bis 4 (1, 2, 3 oder 6 Wellenlängen)"),
+              n, error))
     return false;
   line.tool.picture.range = static_cast<int16_t>(n);
   return true;
@@ -171,7 +183,7 @@ bool ParseRange(const Row& row, const std::string& value, CommandLine& line, std
 
 bool ParseScale(const Row& row, const std::string& value, CommandLine& line, std::string& error) {
   long long n = 0;
-  if (!Number(row, value, 1, 8, "a whole factor from 1 to 8", n, error)) return false;
+  if (!Number(row, value, 1, 8, N_("einen ganzen Faktor von 1 bis 8"), n, error)) return false;
   line.tool.scale = static_cast<int>(n);
   line.tool.scaleGiven = true;
   return true;
@@ -179,7 +191,7 @@ bool ParseScale(const Row& row, const std::string& value, CommandLine& line, std
 
 bool ParseFps(const Row& row, const std::string& value, CommandLine& line, std::string& error) {
   long long n = 0;
-  if (!Number(row, value, 1, 50, "frames per second from 1 to 50", n, error)) return false;
+  if (!Number(row, value, 1, 50, N_("Bilder je Sekunde von 1 bis 50"), n, error)) return false;
   line.tool.gif.fps = static_cast<int>(n);
   return true;
 }
@@ -193,68 +205,69 @@ using G = OptionGroup;
 constexpr unsigned kFilms = kGif | kFrames;
 
 const std::vector<OptionRow> kTable = {
-    {"--adapter", "vga|ega|egamono|herc", "the graphics adapter to emulate (default vga)",
+    {"--adapter", "vga|ega|egamono|herc", N_("die nachgebildete Grafikkarte (Vorgabe vga)"),
      G::Program, 0, kNoTool, false, ParseAdapter},
-    {"--window-scale", "K|fit", "window pixels per screen pixel, 1 to 8, or fit", G::Program, 0,
+    {"--window-scale", "K|fit", N_("Fensterpixel je Bildpunkt, 1 bis 8, oder fit"), G::Program, 0,
      kNoTool, false, ParseWindowScale},
-    {"--fullscreen", "", "start in fullscreen (Alt+Enter switches)", G::Program, 0, kNoTool, false,
-     BackendFlag<&platform::Options::fullscreen>},
-    {"--half", "", "the half plane, the dipole at the left (2-D only)", G::Program, kPictureTools,
+    {"--fullscreen", "", N_("im Vollbild beginnen (Alt+Enter schaltet um)"), G::Program, 0, kNoTool,
+     false, BackendFlag<&platform::Options::fullscreen>},
+    {"--half", "", N_("die Halbebene, Dipol am linken Rand (nur 2-D)"), G::Program, kPictureTools,
      kNoTool, false, ProgramFlag<&CommandLine::half>},
     {"--lang", "de|en",
-     "the language of the texts (default: the locale's,\nEnglish for LC_ALL, LC_MESSAGES or "
-     "LANG en..., else\nGerman)",
+     N_("die Sprache der Texte (Vorgabe: die des\nGebietsschemas, Englisch bei LC_ALL,\n"
+        "LC_MESSAGES oder LANG en..., sonst Deutsch)"),
      G::Program, 0, kNoTool, false, ParseLanguage},
-    {"--no-mouse", "", "a machine without a mouse driver", G::Program, 0, kNoTool, false,
+    {"--no-mouse", "", N_("ein Rechner ohne Maustreiber"), G::Program, 0, kNoTool, false,
      BackendFlag<&platform::Options::noMouse>},
-    {"--free-memory", "BYTES", "the free memory the program sees", G::Program, 0, kNoTool, false,
-     ParseFreeMemory},
-    {"--headless", "", "run without a window, input from a script", G::Program, 0, kNoTool, true,
-     BackendFlag<&platform::Options::headless>},
-    {"--script", "FILE", "the headless script (with --headless)", G::Program, 0, kNoTool, true,
+    {"--free-memory", "BYTES", N_("der freie Speicher, den das Programm sieht"), G::Program, 0,
+     kNoTool, false, ParseFreeMemory},
+    {"--headless", "", N_("ohne Fenster laufen, Eingaben aus einem Skript"), G::Program, 0, kNoTool,
+     true, BackendFlag<&platform::Options::headless>},
+    {"--script", N_("DATEI"), N_("das Skript dazu (mit --headless)"), G::Program, 0, kNoTool, true,
      ParseScript},
-    {"--out", "DIR", "where snap and dump of a script write (default .)", G::Program, 0, kNoTool,
-     true, ParseOut},
-    {"--help", "", "this text", G::Program, 0, kNoTool, false, ProgramFlag<&CommandLine::help>},
-    {"--version", "", "the program's version", G::Program, 0, kNoTool, false,
+    {"--out", N_("VERZEICHNIS"), N_("wohin snap und dump schreiben (Vorgabe .)"), G::Program, 0,
+     kNoTool, true, ParseOut},
+    {"--help", "", N_("dieser Text"), G::Program, 0, kNoTool, false,
+     ProgramFlag<&CommandLine::help>},
+    {"--version", "", N_("die Version des Programms"), G::Program, 0, kNoTool, false,
      ProgramFlag<&CommandLine::version>},
 
-    {"--render", "FILE.png|FILE.svg", "the file to write (written over if it exists)", G::Picture,
-     0, kRender, true, ParseTarget},
-    {"--time", "SECONDS", "the instant, from 0 up to the period 9.6e-7 s", G::Picture, kRender,
-     kNoTool, true, ParseTime},
-    {"--step", "N", "or the instant after N time steps from t = 0", G::Picture, kRender, kNoTool,
-     true, ParseStep},
-    {"--steps-per-period", "N", "10, 20, 30, 40, 50, 60 or 70 (default 20)", G::Picture,
+    {"--render", N_("DATEI.png|DATEI.svg"), N_("die Datei (eine vorhandene wird ersetzt)"),
+     G::Picture, 0, kRender, true, ParseTarget},
+    {"--time", N_("SEKUNDEN"), N_("der Zeitpunkt, 0 bis unter 9.6e-7 s (Periode)"), G::Picture,
+     kRender, kNoTool, true, ParseTime},
+    {"--step", "N", N_("oder der Zeitpunkt N Zeitschritte nach t = 0"), G::Picture, kRender,
+     kNoTool, true, ParseStep},
+    {"--steps-per-period", "N", N_("10, 20, 30, 40, 50, 60 oder 70 (Vorgabe 20)"), G::Picture,
      kPictureTools, kNoTool, true, ParseStepsPerPeriod},
-    {"--range", "N", "view range 1 to 4 (1, 2, 3 or 6 wavelengths)", G::Picture, kPictureTools,
+    {"--range", "N", N_("Bildbereich 1 bis 4 (1, 2, 3, 6 Wellenlängen)"), G::Picture, kPictureTools,
      kNoTool, true, ParseRange},
-    {"--3d", "", "the 3-D picture inside the cut-open sphere", G::Picture, kPictureTools, kNoTool,
-     true, PictureFlag<&PictureRequest::view3D>},
-    {"--curves", "", "with the curves E and B along the axis", G::Picture, kPictureTools, kNoTool,
-     true, PictureFlag<&PictureRequest::curves>},
-    {"--flow", "", "with the directions of the energy flow (2-D)", G::Picture, kPictureTools,
+    {"--3d", "", N_("das 3-D-Bild in der aufgeschnittenen Kugel"), G::Picture, kPictureTools,
+     kNoTool, true, PictureFlag<&PictureRequest::view3D>},
+    {"--curves", "", N_("mit den Kurven E und B längs der Achse"), G::Picture, kPictureTools,
+     kNoTool, true, PictureFlag<&PictureRequest::curves>},
+    {"--flow", "", N_("mit den Richtungen des Energiestroms (2-D)"), G::Picture, kPictureTools,
      kNoTool, true, PictureFlag<&PictureRequest::flow>},
-    {"--mono", "", "the monochrome colour set", G::Picture, kPictureTools, kNoTool, true,
+    {"--mono", "", N_("die einfarbigen Farben"), G::Picture, kPictureTools, kNoTool, true,
      PictureFlag<&PictureRequest::mono>},
-    {"--print", "", "the paper colours: white ground, dark lines", G::Picture, kPictureTools,
+    {"--print", "", N_("die Papierfarben: weißer Grund, dunkle Linien"), G::Picture, kPictureTools,
      kNoTool, true, ToolFlag<&ToolRun::paper>},
-    {"--full", "", "the whole working screen, not only the drawing area", G::Picture, kRender,
-     kNoTool, true, ToolFlag<&ToolRun::full>},
-    {"--scale", "K", "K x K pixels for every screen pixel, 1 to 8", G::Picture,
-     kPictureTools | kFilms, kNoTool, true, ParseScale},
+    {"--full", "", N_("der ganze Arbeitsbildschirm statt des Bildes"), G::Picture, kRender, kNoTool,
+     true, ToolFlag<&ToolRun::full>},
+    {"--scale", "K", N_("K x K Pixel je Bildpunkt, 1 bis 8"), G::Picture, kPictureTools | kFilms,
+     kNoTool, true, ParseScale},
 
-    {"--animate", "OUT.gif", "frame k is the picture of --render --step k", G::Animation, 0,
+    {"--animate", N_("AUS.gif"), N_("Bild k ist das Bild von --render --step k"), G::Animation, 0,
      kAnimate, true, ParseTarget},
-    {"--fps", "N", "frames per second, 1 to 50 (default 10)", G::Animation, kGif | kAnimate,
+    {"--fps", "N", N_("Bilder je Sekunde, 1 bis 50 (Vorgabe 10)"), G::Animation, kGif | kAnimate,
      kNoTool, true, ParseFps},
 
-    {"--export-gif", "NAME [OUT.gif]", "an animated GIF of all frames (default NAME.gif)", G::Film,
-     0, kGif, true, ParseTarget},
-    {"--loop", "", "repeat without end (default: play once)", G::Film, kGif, kNoTool, true,
+    {"--export-gif", N_("NAME [AUS.gif]"), N_("alle Bilder als GIF (Vorgabe NAME.gif)"), G::Film, 0,
+     kGif, true, ParseTarget},
+    {"--loop", "", N_("ohne Ende wiederholen (Vorgabe: einmal)"), G::Film, kGif, kNoTool, true,
      ParseLoop},
-    {"--export-frames", "NAME DIR", "one PNG a frame: DIR/NAME-0001.png, ...", G::Film, 0, kFrames,
-     true, ParseTarget},
+    {"--export-frames", N_("NAME VERZEICHNIS"), N_("je Bild ein PNG, VERZEICHNIS/NAME-0001.png"),
+     G::Film, 0, kFrames, true, ParseTarget},
 };
 
 // A tool's own row, or the row of an option that belongs to tools.
@@ -275,7 +288,7 @@ std::string ToolsOf(unsigned modes) {
   if (modes & kAnimate) names.emplace_back("--animate");
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    text += (i == 0 ? "" : i + 1 == names.size() ? " " + Tr("oder") + " " : ", ") + names[i];
   return text;
 }
 
@@ -285,19 +298,26 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The columns a UTF-8 text takes on a terminal: one a character.
+std::size_t Columns(const std::string& utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 bool EndsWith(const std::string& text, std::string_view suffix) {
   return text.size() > suffix.size() && Lower(text.substr(text.size() - suffix.size())) == suffix;
 }
 
 // What a missing value is called in "NAME needs ...".
 std::string NeededValue(const Row& row) {
-  if (row.name == "--adapter") return "an adapter: vga, ega, egamono or herc";
-  if (row.name == "--lang") return "a language: " + lang::LanguageCodeList();
-  if (row.name == "--script") return "a script file";
-  if (row.name == "--out") return "a directory";
-  if (row.name == "--free-memory") return "a number of bytes";
-  if (row.name == "--window-scale") return "a whole factor";
-  return "a value";
+  if (row.name == "--adapter") return Tr("einen Adapter: vga, ega, egamono oder herc");
+  if (row.name == "--lang") return TrFill("eine Sprache: {}", {lang::LanguageCodeList()});
+  if (row.name == "--script") return Tr("eine Skriptdatei");
+  if (row.name == "--out") return Tr("ein Verzeichnis");
+  if (row.name == "--free-memory") return Tr("eine Anzahl Bytes");
+  if (row.name == "--window-scale") return Tr("einen ganzen Faktor");
+  return Tr("einen Wert");
 }
 
 // The rows of a group (tools 0), or those of one tool: its own row first, then its options.
@@ -313,9 +333,9 @@ void AddRows(std::string& text, OptionGroup group, unsigned tools, Audience audi
     const Row& row = *r;
     if (audience == Audience::Browser && row.desktopOnly) continue;
     std::string left = "  " + Name(row);
-    if (!row.placeholder.empty()) left += " " + std::string(row.placeholder);
-    left.resize(std::max<std::size_t>(left.size() + 1, 34), ' ');
-    std::string_view help = row.help;
+    if (!row.placeholder.empty()) left += " " + Tr(row.placeholder);
+    left.resize(std::max<std::size_t>(Columns(left) + 1, 34) + left.size() - Columns(left), ' ');
+    std::string_view help = lang::Tr(row.help);
     for (;;) {
       const auto newline = help.find('\n');
       text += left + std::string(help.substr(0, newline)) + "\n";
@@ -329,6 +349,22 @@ void AddRows(std::string& text, OptionGroup group, unsigned tools, Audience audi
 }  // namespace
 
 const std::vector<OptionRow>& OptionTable() { return kTable; }
+
+std::string LanguageAsked(int argc, char** argv) {
+  std::string code;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    const auto eq = arg.find('=');
+    const Row* row = FindRow(arg.substr(0, eq), Audience::Desktop);
+    if (!row || row->placeholder.empty()) continue;
+    const bool joined = eq != std::string_view::npos;
+    if (!joined && i + 1 >= argc) break;
+    const std::string_view value = joined ? arg.substr(eq + 1) : std::string_view(argv[++i]);
+    if (row->name == "--lang" && lang::LanguageOfCode(value)) code = value;
+  }
+  return code;
+}
 
 bool ParseCommandLine(int argc, char** argv, Audience audience, CommandLine& line,
                       std::string& error) {
@@ -354,16 +390,16 @@ bool ParseCommandLine(int argc, char** argv, Audience audience, CommandLine& lin
     }
     const Row* row = FindRow(name, audience);
     if (!row) {
-      error = "unknown option '" + std::string(name) + "' (see --help)";
+      error = TrFill("unbekannte Option '{}' (siehe --help)", {name});
       return false;
     }
     if (row->placeholder.empty() && value) {
-      error = std::string(name) + " takes no value";
+      error = TrFill("{} nimmt keinen Wert", {name});
       return false;
     }
     if (!row->placeholder.empty() && !value) {
       if (i + 1 >= argc) {
-        error = std::string(name) + " needs " + NeededValue(*row);
+        error = TrFill("{} braucht {}", {name, NeededValue(*row)});
         return false;
       }
       value = argv[++i];
@@ -378,16 +414,16 @@ bool ParseCommandLine(int argc, char** argv, Audience audience, CommandLine& lin
   // Options that do not apply to the run asked for are refused like unknown ones.
   const platform::Options& o = line.backend;
   if (!o.script.empty() && !o.headless) {
-    error = "--script needs --headless";
+    error = Tr("--script braucht --headless");
     return false;
   }
   if (outGiven && !o.headless) {
-    error = "--out needs --headless";
+    error = Tr("--out braucht --headless");
     return false;
   }
   if (o.headless && (o.scale != 0 || o.fullscreen)) {
-    error = std::string(o.scale != 0 ? "--window-scale" : "--fullscreen") +
-            " belongs to the window; a --headless run has none";
+    error = TrFill("{} gehört zum Fenster; ein Lauf mit --headless hat keines",
+                   {o.scale != 0 ? "--window-scale" : "--fullscreen"});
     return false;
   }
   return true;
@@ -400,13 +436,13 @@ bool ReadToolRun(CommandLine& line, std::string& error) {
     const Row& row = *line.tools[i].row;
     for (std::size_t k = 0; k < i; ++k) {
       if (line.tools[k].row == &row) {
-        error = Name(row) + " is given twice";
+        error = TrFill("{} ist zweimal angegeben", {row.name});
         return false;
       }
     }
     if (!row.selects) continue;
     if (run.mode != kNoTool) {
-      error = "choose one of --render, --animate, --export-gif and --export-frames";
+      error = Tr("nur eines von --render, --animate, --export-gif und --export-frames wählen");
       return false;
     }
     run.mode = row.selects;
@@ -415,7 +451,7 @@ bool ReadToolRun(CommandLine& line, std::string& error) {
   for (const GivenToolOption& given : line.tools) {
     if (given.row->selects) continue;
     if (!(given.row->tools & run.mode)) {
-      error = Name(*given.row) + " belongs to " + ToolsOf(given.row->tools);
+      error = TrFill("{} gehört zu {}", {given.row->name, ToolsOf(given.row->tools)});
       return false;
     }
     if (!given.row->parse(*given.row, given.value, line, error)) return false;
@@ -423,26 +459,30 @@ bool ReadToolRun(CommandLine& line, std::string& error) {
 
   const platform::Options& options = line.backend;
   if (options.headless) {
-    error = "--headless belongs to the program's own runs; " + ToolsOf(run.mode) +
-            " needs no window anyway";
+    error = TrFill(
+        "--headless gehört zu den Läufen des Programms selbst; {} braucht ohnehin kein "
+        "Fenster",
+        {ToolsOf(run.mode)});
     return false;
   }
   if (!options.script.empty() || options.outDir != ".") {
-    error = "--script and --out belong to --headless runs, not to " + ToolsOf(run.mode);
+    error = TrFill("--script und --out gehören zu Läufen mit --headless, nicht zu {}",
+                   {ToolsOf(run.mode)});
     return false;
   }
   if (line.half && !(run.mode & kPictureTools)) {
-    error = "--half belongs to the window, --render and --animate, not to " + ToolsOf(run.mode);
+    error = TrFill("--half gehört zum Fenster, zu --render und --animate, nicht zu {}",
+                   {ToolsOf(run.mode)});
     return false;
   }
   if (options.scale != 0 || options.fullscreen) {
-    error = "--window-scale and --fullscreen belong to the window; " + ToolsOf(run.mode) +
-            " takes --scale";
+    error = TrFill("--window-scale und --fullscreen gehören zum Fenster; {} nimmt --scale",
+                   {ToolsOf(run.mode)});
     return false;
   }
   const std::size_t allowed = run.mode & kPictureTools ? 0 : 1;
   if (line.plain.size() > allowed) {
-    error = "unexpected argument '" + line.plain[allowed] + "'";
+    error = TrFill("unerwartetes Argument '{}'", {line.plain[allowed]});
     return false;
   }
   if (!line.plain.empty()) run.output = line.plain[0];
@@ -451,52 +491,54 @@ bool ReadToolRun(CommandLine& line, std::string& error) {
     case kRender:
       run.svg = EndsWith(run.target, ".svg");
       if (!run.svg && !EndsWith(run.target, ".png")) {
-        error = "--render needs a file name ending in .png or .svg, not '" + run.target + "'";
+        error = TrFill("--render braucht einen Dateinamen auf .png oder .svg, nicht '{}'",
+                       {run.target});
         return false;
       }
       if (run.svg && run.scaleGiven) {
         error =
-            "--scale enlarges the pixels of a PNG picture; an SVG picture has none and "
-            "scales by itself";
+            Tr("--scale vergrößert die Bildpunkte eines PNG-Bildes; ein SVG-Bild hat keine und "
+               "skaliert sich selbst");
         return false;
       }
       [[fallthrough]];
     case kAnimate:
       if (run.mode == kAnimate && !EndsWith(run.target, ".gif")) {
-        error = "--animate needs a file name ending in .gif, not '" + run.target + "'";
+        error = TrFill("--animate braucht einen Dateinamen auf .gif, nicht '{}'", {run.target});
         return false;
       }
       if (run.paper && run.picture.mono) {
-        error = "--print and --mono are two colour sets; choose one";
+        error = Tr("--print und --mono sind zwei Farbsätze; nur einen wählen");
         return false;
       }
       if (run.picture.time && run.picture.step) {
-        error = "--time and --step both give the instant; choose one";
+        error = Tr("--time und --step geben beide den Zeitpunkt an; nur eines wählen");
         return false;
       }
       if (run.picture.view3D && run.picture.flow) {
-        error = "--flow shows the energy flow in the 2-D picture only; it cannot go with --3d";
+        error = Tr("--flow zeigt den Energiestrom nur im 2-D-Bild; es geht nicht mit --3d");
         return false;
       }
       if (run.picture.view3D && line.half) {
-        error = "--half shows the 2-D picture only; it cannot go with --3d";
+        error = Tr("--half zeigt nur das 2-D-Bild; es geht nicht mit --3d");
         return false;
       }
       run.picture.half = line.half;
       break;
     case kGif:
       if (!run.output.empty() && !EndsWith(run.output, ".gif")) {
-        error = "the GIF file after the film's name must end in .gif, not '" + run.output + "'";
+        error = TrFill("die GIF-Datei nach dem Namen des Films muss auf .gif enden, nicht '{}'",
+                       {run.output});
         return false;
       }
       break;
     case kFrames:
       if (run.output.empty()) {
-        error = "--export-frames needs a directory after the film's name";
+        error = Tr("--export-frames braucht ein Verzeichnis nach dem Namen des Films");
         return false;
       }
       if (!platform::IsDirectoryPath(run.output)) {
-        error = "'" + run.output + "' is not a directory";
+        error = TrFill("'{}' ist kein Verzeichnis", {run.output});
         return false;
       }
       break;
@@ -506,52 +548,60 @@ bool ReadToolRun(CommandLine& line, std::string& error) {
 }
 
 std::string UsageText(Audience audience) {
-  std::string text = "Usage: orvantis [options] [first-argument]\n";
+  std::string text = Tr("Aufruf: orvantis [Optionen] [erstes-Argument]") + "\n";
   if (audience == Audience::Desktop) {
-    text +=
-        "       orvantis --render FILE.png|FILE.svg [picture options] [--scale K]\n"
-        "       orvantis --animate OUT.gif [picture options] [--scale K] [--fps N]\n"
-        "       orvantis --export-gif NAME [OUT.gif] [--fps N] [--scale K] [--loop]\n"
-        "       orvantis --export-frames NAME DIR [--scale K]\n";
+    text += Tr("        orvantis --render DATEI.png|DATEI.svg [Bild-Optionen] [--scale K]\n"
+               "        orvantis --animate AUS.gif [Bild-Optionen] [--scale K] [--fps N]\n"
+               "        orvantis --export-gif NAME [AUS.gif] [--fps N] [--scale K] [--loop]\n"
+               "        orvantis --export-frames NAME VERZEICHNIS [--scale K]") +
+            "\n";
   }
-  text +=
-      "Radiation of the Hertzian dipole, a German teaching program. A first argument skips\n"
-      "the title screen.\n"
-      "\n"
-      "The program:\n";
+  text += Tr("Strahlung des Hertzschen Dipols, ein Lehrprogramm. Ein erstes Argument\n"
+             "überspringt das Titelbild.") +
+          "\n\n" + Tr("Das Programm:") + "\n";
   AddRows(text, G::Program, 0, audience);
   if (audience == Audience::Browser) return text;
-  text += "\nA picture without a window (the drawing area at one instant, as a PNG or SVG file):\n";
+  text += "\n" +
+          Tr("Ein Bild ohne Fenster (der Zeichenbereich eines Zeitpunkts, als PNG oder SVG):") +
+          "\n";
   AddRows(text, G::Picture, kRender, audience);
-  text += "\nOne period as an animated GIF that repeats, in the picture's colours:\n";
+  text += "\n" +
+          Tr("Eine Periode als animiertes GIF, das sich wiederholt, in den Farben des Bildes:") +
+          "\n";
   AddRows(text, G::Animation, kAnimate, audience);
-  text += "\nFilms as an animated GIF (NAME.flm in the working directory, in any letter case):\n";
+  text += "\n" + Tr("Filme als animiertes GIF (NAME.flm im Arbeitsverzeichnis, groß oder klein):") +
+          "\n";
   AddRows(text, G::Film, kGif, audience);
-  text += "\nFilms as one PNG a frame:\n";
+  text += "\n" + Tr("Filme als eine PNG-Datei je Bild:") + "\n";
   AddRows(text, G::Film, kFrames, audience);
-  text +=
-      "\n"
-      "Keys in the window:\n"
-      "  + and -        the next and the previous time step\n"
-      "  Space          the field runs by itself; Space, ESC, a click or a menu stops it\n"
-      "  < and >        slower and faster: one period in 1, 2, 4 (default), 8 or 16 s\n"
-      "  arrow keys     move the pointer\n"
-      "  Enter          a field line through the point under the pointer\n"
-      "  ESC            the pointer to the menu bar; arrows and Enter work the menus\n"
-      "  Alt+Enter      fullscreen on and off\n"
-      "  F1             the help (also in the menus); it is the info file Orvantis.TXT\n"
-      "  F12            the screen as ORV0001.png, ORV0002.png, ... in the working directory\n"
-      "\n"
-      "Headless scripts (--headless --script FILE), one command a line, # for comments:\n"
-      "  key K          one key: a character, Enter, Esc, Plus, Minus, Up, F1 ... F12, ...\n"
-      "  type TEXT      the rest of the line, one key per character\n"
-      "  move X Y, click X Y [left|right], press left|right|both, release\n"
-      "  sleep MS       the program's clock advances by MS milliseconds\n"
-      "  snap FILE.png, dump FILE.json   the screen, the program's state (into --out)\n"
-      "\n"
-      "Exit codes: 0 done; 1 no display, or a file that could not be written; 2 a bad\n"
-      "option, value, script or film.\n"
-      "Manual: man orvantis\n";
+  text += "\n" +
+          TrFill(
+              "Tasten im Fenster:\n"
+              "  + und -        der nächste und der vorige Zeitschritt\n"
+              "  Leertaste      das Feld läuft von selbst; Leertaste, ESC, ein Klick oder ein\n"
+              "                 Menü hält es an\n"
+              "  < und >        langsamer, schneller: Periode in 1, 2, 4 (Vorgabe), 8, 16 s\n"
+              "  Pfeiltasten    bewegen den Zeiger\n"
+              "  Enter          eine Feldlinie durch den Punkt unter dem Zeiger\n"
+              "  ESC            der Zeiger zur Menüleiste; Pfeile und Enter bedienen sie\n"
+              "  Alt+Enter      Vollbild an und aus\n"
+              "  F1             die Hilfe (auch in den Menüs), die Info-Datei {}\n"
+              "  F12            der Bildschirm als ORV0001.png, ORV0002.png, ... im\n"
+              "                 Arbeitsverzeichnis",
+              {lang::InfoFileName(lang::CurrentLanguage())}) +
+          "\n\n" +
+          Tr("Skripte (--headless --script DATEI), ein Befehl je Zeile, # für Kommentare:\n"
+             "  key K          eine Taste: ein Zeichen, Enter, Esc, Plus, Up, F1 ... F12, ...\n"
+             "  type TEXT      der Rest der Zeile, eine Taste je Zeichen\n"
+             "  move X Y, click X Y [left|right], press left|right|both, release\n"
+             "  sleep MS       die Uhr des Programms geht MS Millisekunden weiter\n"
+             "  snap DATEI.png, dump DATEI.json   der Bildschirm, der Zustand des Programms\n"
+             "                 (nach --out)") +
+          "\n\n" +
+          Tr("Rückgabewerte: 0 fertig; 1 keine Anzeige oder eine Datei, die sich nicht\n"
+             "schreiben ließ; 2 eine falsche Option, ein falscher Wert, ein falsches Skript\n"
+             "oder ein Film, der sich nicht zeigen lässt.") +
+          "\n" + Tr("Handbuch: man orvantis") + "\n";
   return text;
 }
 

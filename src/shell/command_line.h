@@ -73,7 +73,12 @@ struct OptionRow {
 // All rows, in the order of the usage text.
 const std::vector<OptionRow>& OptionTable();
 
-// Reads argv once. Returns false with a message (English, for the command line) on an
+// The language the command line asks for: the value of the last good --lang, or empty. It is
+// chosen before the line is read, so that --help and every message are in it wherever --lang
+// stands.
+std::string LanguageAsked(int argc, char** argv);
+
+// Reads argv once. Returns false with a message (in the language in force) on an
 // unknown option, a missing or bad value of the program's own options, or options that do
 // not go together. The browser knows only the program's own options.
 bool ParseCommandLine(int argc, char** argv, Audience audience, CommandLine& line,

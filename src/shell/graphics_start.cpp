@@ -4,6 +4,7 @@
 
 #include "graphics/graph.h"
 #include "lang/catalogue.h"
+#include "machine/machine.h"
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
 
@@ -29,14 +30,14 @@ void RegisterDrivers() {
 }
 
 void GraphicsExitHandler() {
-  platform::exitProc = graphicsStart.savedExitHandler;
+  platform::machine.console.exitProc = graphicsStart.savedExitHandler;
   platform::RestoreCrtMode();
   platform::CloseGraph();
 }
 
 void StartGraphics(int16_t driver, int16_t mode) {
-  graphicsStart.savedExitHandler = platform::exitProc;
-  platform::exitProc = GraphicsExitHandler;
+  graphicsStart.savedExitHandler = platform::machine.console.exitProc;
+  platform::machine.console.exitProc = GraphicsExitHandler;
   graphicsStart.graphDriver = driver;
   graphicsStart.graphMode = mode;
   platform::InitGraph(graphicsStart.graphDriver, graphicsStart.graphMode, "");

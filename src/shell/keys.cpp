@@ -47,7 +47,8 @@ void AddLineAtPoint() {
   ui::HideMouse();
   ui::ShowStatus("");
   if (!settings.show3D)
-    field::AddLineThrough(plotWindow.ToWorldX(loop.pointX), plotWindow.ToWorldY(loop.pointY));
+    field::AddLineThrough(views.plotWindow.ToWorldX(loop.pointX),
+                          views.plotWindow.ToWorldY(loop.pointY));
   ui::ShowMouse();
 }
 

@@ -526,15 +526,15 @@ void RunMenu(int16_t title) {
 void InitDrawingWindows() {
   const ui::ScreenArea& a = ui::screenAreas[1];
   const DrawingRanges r = CurrentRanges();
-  plotWindow.Init(a.x1, a.y1, a.x2, a.y2, r.xMin, r.xMax, r.yMin, r.yMax);
-  view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, r.boxLow, r.boxHigh, r.boxLow, r.boxHigh,
-              r.zMin, r.zMax);
+  views.plotWindow.Init(a.x1, a.y1, a.x2, a.y2, r.xMin, r.xMax, r.yMin, r.yMax);
+  views.view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, r.boxLow, r.boxHigh, r.boxLow, r.boxHigh,
+                    r.zMin, r.zMax);
 }
 
 void RangeDrawingWindows() {
   const DrawingRanges r = CurrentRanges();
-  plotWindow.SetRange(r.xMin, r.xMax, r.yMin, r.yMax);
-  view3d.SetRange(r.boxLow, r.boxHigh, r.boxLow, r.boxHigh, r.zMin, r.zMax);
+  views.plotWindow.SetRange(r.xMin, r.xMax, r.yMin, r.yMax);
+  views.view3d.SetRange(r.boxLow, r.boxHigh, r.boxLow, r.boxHigh, r.zMin, r.zMax);
 }
 
 void ResetToInitialSettings() {
@@ -561,7 +561,7 @@ void ResetToInitialSettings() {
   stepsMenuItem = kInitialStepsEntry;
   InitDrawingWindows();
   ui::SelectArea(1);
-  field::DrawDipole(plotWindow.ToScreenX(0), plotWindow.ToScreenY(0), kDipoleRadius);
+  field::DrawDipole(views.plotWindow.ToScreenX(0), views.plotWindow.ToScreenY(0), kDipoleRadius);
   field::DrawPicture();
   settings.gridVisible = true;
   field::ShowGrid();

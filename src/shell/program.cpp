@@ -12,8 +12,10 @@
 #include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
+#include "machine/machine.h"
 #include "picture/extra_lines.h"
 #include "picture/picture.h"
+#include "platform/cp437.h"
 #include "platform/real.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
@@ -50,8 +52,8 @@ bool IsClick(uint16_t buttons) { return buttons == 1 || buttons == 2; }
 
 }  // namespace
 
-void ChooseLanguage(const CommandLine& line) {
-  if (const auto chosen = lang::LanguageOfCode(line.language)) {
+void ChooseLanguage(std::string_view code) {
+  if (const auto chosen = lang::LanguageOfCode(code)) {
     lang::SetLanguage(*chosen);
   } else {
     lang::SetLanguage(lang::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
@@ -67,7 +69,6 @@ void StopProgram() {
 }
 
 void StartUp(const StartRequest& request) {
-  plot::InitObliqueAxis();
   if (request.half) settings.mirrorLines = false;
   field::InitFieldModule();
   platform::ClrScr();
@@ -156,11 +157,8 @@ void ResetProgramState() {
   ui::ResetMouseForTests();
   film::filmState.Reset();
   film::player.Reset();
-  platform::TakeEscLatch();
-  platform::exitProc = nullptr;
-  platform::ResetMaxAvail();
-  platform::FlushKeyboardBuffer();
-  platform::SetMouseDriverInstalled(true);
+  platform::ResetGraphics();
+  platform::machine.Reset();
 }
 
 void ProgramMain(const StartRequest& request) {
@@ -171,15 +169,15 @@ void ProgramMain(const StartRequest& request) {
 int RunProgram(int argc, char** argv) {
   CommandLine line;
   std::string error;
+  ChooseLanguage(LanguageAsked(argc, argv));
   if (!ParseCommandLine(argc, argv, Audience::Desktop, line, error)) {
     WriteCommandLineError(error);
     return 2;
   }
-  ChooseLanguage(line);
   if (line.help) {
     std::string usage = UsageText(Audience::Desktop);
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
-    platform::WriteLine(usage);
+    platform::WriteLine(platform::Cp437(usage));
     return 0;
   }
   if (line.version) {

@@ -6,7 +6,7 @@
 namespace shell {
 
 // The language of the texts: --lang when given, else the locale's (LC_ALL, LC_MESSAGES, LANG).
-void ChooseLanguage(const CommandLine& line);
+void ChooseLanguage(std::string_view code);
 
 int RunProgram(int argc, char** argv);
 

@@ -72,7 +72,7 @@ void DumpSim(Json& dump) {
 }
 
 Json PlotWindowJson() {
-  const plot::PlotWindow2D& w = plotWindow;
+  const plot::PlotWindow2D& w = views.plotWindow;
   Json j = Json::object();
   j["left"] = w.left;
   j["top"] = w.top;
@@ -86,7 +86,7 @@ Json PlotWindowJson() {
 }
 
 Json View3DJson() {
-  const plot::View3D& v = view3d;
+  const plot::View3D& v = views.view3d;
   Json j = Json::object();
   j["left"] = v.left;
   j["top"] = v.top;

@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "plot/plot_window_2d.h"
-#include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 
 namespace shell {
 
-using plot::plotWindow;
-using plot::view3d;
+using plot::views;
 using state::filmWords;
 using state::kPeriod;
 using state::loop;

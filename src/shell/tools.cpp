@@ -6,6 +6,7 @@
 #include "film/film_export.h"
 #include "formats/png_writer.h"
 #include "formats/svg_picture.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/files.h"
@@ -25,7 +26,8 @@ namespace {
 void Report(const std::string& utf8) { platform::WriteLine(platform::Cp437(utf8)); }
 
 std::string Size(int width, int height, int scale) {
-  return std::to_string(width * scale) + " x " + std::to_string(height * scale) + " pixels";
+  return lang::Fill(lang::Tr("{} x {} Pixel"),
+                    {std::to_string(width * scale), std::to_string(height * scale)});
 }
 
 // One period as an animated GIF that repeats: frame k is the picture of --render --step k,
@@ -34,9 +36,9 @@ int WriteAnimation(const ToolRun& run, std::string& error) {
   DrawRequestedPicture(run.picture);
   PictureSize size;
   if (!WritePeriodGif(run.target, run.paper, run.scale, run.gif.fps, size, error)) return 1;
-  Report(run.target + ": " + std::to_string(run.picture.stepsPerPeriod) + " frames, one period, " +
-         Size(size.width, size.height, run.scale) + ", " + std::to_string(run.gif.fps) +
-         " per second, repeating");
+  Report(lang::Fill(lang::Tr("{}: {} Bilder, eine Periode, {}, {} je Sekunde, wiederholt sich"),
+                    {run.target, std::to_string(run.picture.stepsPerPeriod),
+                     Size(size.width, size.height, run.scale), std::to_string(run.gif.fps)}));
   return 0;
 }
 
@@ -46,8 +48,9 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
     DrawRequestedPicture(run.picture);
     const platform::SvgFrame frame = PictureFrame(run.full, run.paper);
     if (!platform::WriteWholeFile(run.target, svg->Svg(frame), error)) return 1;
-    Report(run.target + ": " + std::to_string(frame.x2 - frame.x1 + 1) + " x " +
-           std::to_string(frame.y2 - frame.y1 + 1) + " pixels as SVG");
+    Report(lang::Fill(lang::Tr("{}: {} x {} Bildpunkte als SVG"),
+                      {run.target, std::to_string(frame.x2 - frame.x1 + 1),
+                       std::to_string(frame.y2 - frame.y1 + 1)}));
     return 0;
   }
   if (run.mode == kRender) {
@@ -71,8 +74,10 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
     // The GIF named after the film lies beside it, in the working directory.
     const std::string path = run.output.empty() ? platform::FileRoot() + "/" + out : out;
     if (!film::ExportGif(exported, path, settings, error)) return 1;
-    Report(out + ": " + what + ", " + Size(exported.width, exported.height, run.scale) + ", " +
-           std::to_string(settings.fps) + " per second" + (settings.loop ? ", repeating" : ""));
+    Report(lang::Fill(settings.loop ? lang::Tr("{}: {}, {}, {} je Sekunde, wiederholt sich")
+                                    : lang::Tr("{}: {}, {}, {} je Sekunde"),
+                      {out, what, Size(exported.width, exported.height, run.scale),
+                       std::to_string(settings.fps)}));
     return 0;
   }
   if (!film::ExportFramePngs(exported, run.output, run.scale, error)) return 1;
@@ -114,7 +119,8 @@ int RunTool(CommandLine line) {
   } catch (const platform::ProgramHalt& halt) {
     code = halt.code;
   } catch (const platform::InputAwaited&) {
-    error = "the program stopped to wait for input that a run without a window cannot give";
+    error = lang::Tr(
+        "das Programm wartet auf eine Eingabe, die ein Lauf ohne Fenster nicht geben kann");
     code = 1;
   }
   platform::SetBackend(nullptr);

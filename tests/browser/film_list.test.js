@@ -48,7 +48,7 @@ async function main() {
   const { server, url } = await support.serve(path.resolve(webDir));
   const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   try {
-    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+    const page = await browser.newPage({ viewport: { width: 1000, height: 800 }, locale: 'de-DE' });
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     const offered = [];

@@ -58,6 +58,6 @@ PY
     fail "showing the film gave the message '$(value out/shown.json lastMessage)'"
 [ "$(value out/shown.json filmFrameCount)" -eq 10 ] || fail "the film was not loaded with 10 frames"
 [ "$(value out/after.json player lastKey)" -eq 27 ] || fail "the player did not run and end with ESC"
-grep -q "10 frames" out/export.txt || fail "the export did not report 10 frames: $(cat out/export.txt)"
+grep -q "10 Bilder" out/export.txt || fail "the export did not report 10 frames: $(cat out/export.txt)"
 [ "$(ls medium)" = "Test.flm" ] || fail "something was written beside the film: $(ls medium)"
 echo "film_read_only_medium: ok"

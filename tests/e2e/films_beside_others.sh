@@ -84,7 +84,7 @@ printf 'move 420 10\nclick 420 10\nkey Enter\nkey Enter\nkey Enter\n' > ten.txt
 mv Test.flm TEST.flm
 cp Lesson.flm Test.flm
 "$BIN" --export-gif TEST --fps 50 >export.out 2>&1 || fail "the export of TEST failed: $(cat export.out)"
-grep -q "^TEST.gif: 10 frames" export.out || fail "TEST was not the film exported: $(cat export.out)"
+grep -q "^TEST.gif: 10 Bilder" export.out || fail "TEST was not the film exported: $(cat export.out)"
 set +e
 "$BIN" --export-gif test >twin.out 2>&1
 rc=$?
@@ -92,8 +92,8 @@ rc=$?
 rc_star=$?
 set -e
 [ "$rc" -eq 2 ] || fail "a name of two twins gave exit code $rc, not 2"
-grep -q "'TEST.flm' and 'Test.flm'" twin.out || fail "the twins were not named: $(cat twin.out)"
+grep -q "'TEST.flm' und 'Test.flm'" twin.out || fail "the twins were not named: $(cat twin.out)"
 [ "$rc_star" -eq 2 ] || fail "'*' gave exit code $rc_star, not 2"
-grep -q "there is no film '\*'" star.out || fail "'*' was taken as a pattern: $(cat star.out)"
+grep -q "es gibt keinen Film '\*'" star.out || fail "'*' was taken as a pattern: $(cat star.out)"
 [ ! -e test.gif ] && [ ! -e "*.gif" ] || fail "a GIF was written for a refused name"
 echo "films_beside_others: ok"

@@ -131,7 +131,7 @@ set +e
 rc=$?
 set -e
 [ "$rc" -eq 2 ] || fail "--lang fr gives exit code $rc, not 2"
-grep -q "^orvantis: --lang must be de or en, not 'fr'" err.txt || fail "--lang fr: $(cat err.txt)"
+grep -q "^orvantis: --lang muss de oder en sein, nicht 'fr'" err.txt || fail "--lang fr: $(cat err.txt)"
 [ ! -e help.png ] || fail "--lang fr ran the script"
 
 echo "PASS: English by option and by locale"

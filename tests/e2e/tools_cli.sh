@@ -124,11 +124,11 @@ printf 'short' > Bad.flm
 : > err.txt
 : > after.txt
 ls > before.txt
-bad() {  # bad PART-OF-MESSAGE ARGS...: exit code 2, the message, and no file written
+bad() {  # bad PART-OF-MESSAGE ARGS...: exit code 2, the English message, and no file written
     want=$1
     shift
     rc=0
-    "$bin" "$@" >out.txt 2>err.txt || rc=$?
+    LC_ALL=en_GB.UTF-8 "$bin" "$@" >out.txt 2>err.txt || rc=$?
     [ "$rc" -eq 2 ] || fail "'$*' ended with exit code $rc, not 2"
     grep -q "^orvantis: .*$want" err.txt || fail "'$*' gave no message with '$want': $(cat err.txt)"
     ls > after.txt
@@ -182,9 +182,46 @@ bad "unexpected argument" --animate a.gif x
 
 # --- Help, version and the installation ---------------------------------------------------
 "$bin" --help > help.txt || fail "--help failed"
-for word in --render --animate --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT "snap FILE.png"; do
+for word in --render --animate --export-gif --export-frames --steps-per-period F1 F12 Orvantis.TXT \
+    "snap DATEI.png" "^Aufruf: orvantis" "Rückgabewerte"; do
     grep -q -- "$word" help.txt || fail "--help does not mention $word"
 done
+# English by the locale and by --lang, which counts after --help as well; the locale's German
+# gives way to the option. Messages follow the same choice.
+LC_ALL=en_US.UTF-8 "$bin" --help > help-en.txt || fail "--help in English failed"
+LC_ALL=de_DE.UTF-8 "$bin" --help --lang en | cmp -s - help-en.txt || fail "--help --lang en is not the English help"
+LANG=en_GB.UTF-8 LC_ALL= LC_MESSAGES= "$bin" --help | cmp -s - help-en.txt || fail "LANG=en_GB gives no English help"
+LC_ALL=en_US.UTF-8 "$bin" --lang=de --help | cmp -s - help.txt || fail "--lang=de does not give the German help"
+for word in "^Usage: orvantis" "snap FILE.png" Orvantis-en.TXT "Exit codes"; do
+    grep -q -- "$word" help-en.txt || fail "the English --help does not mention $word"
+done
+! grep -n 'Aufruf\|Datei\|Vorgabe\|[äöüß]' help-en.txt || fail "the English --help has German in it"
+message() {  # message COMMAND...: exit code 2 and exactly the message $want
+    rc=0
+    "$@" >out.txt 2>err.txt || rc=$?
+    [ "$rc" -eq 2 ] || fail "'$*' ended with exit code $rc, not 2"
+    [ "$(cat err.txt)" = "orvantis: $want" ] || fail "'$*' gave '$(cat err.txt)', not '$want'"
+}
+want="unbekannte Option '--frobnicate' (siehe --help)"
+message "$bin" --frobnicate --lang de
+message env LC_ALL=en_US.UTF-8 "$bin" --frobnicate --lang=de
+want="unknown option '--frobnicate' (see --help)"
+message env LC_ALL=en_US.UTF-8 "$bin" --frobnicate
+message "$bin" --frobnicate --lang en
+want="--render braucht einen Dateinamen auf .png oder .svg, nicht 'a.txt'"
+message "$bin" --render a.txt
+want="there is no film 'Nope' (Nope.flm) in the working directory"
+message "$bin" --lang en --export-gif Nope
+# Every option of the usage text, with its placeholder, is in the manual page of its language.
+if command -v man >/dev/null 2>&1; then
+    for pair in de:orvantis.de.1 en:orvantis.1; do
+        LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$src/data/${pair#*:}" 2>/dev/null > man.txt
+        "$bin" --lang "${pair%%:*}" --help | grep '^  --' | cut -c3-34 | sed 's/ *$//' | sort -u > rows.txt
+        while read -r row; do
+            grep -qF -- "$row" man.txt || fail "the manual page ${pair#*:} lacks '$row' of --help"
+        done < rows.txt
+    done
+fi
 "$bin" --version | grep -q '^orvantis [0-9]' || fail "--version gives no version"
 build=$(dirname "$bin")
 if [ -f "$build/cmake_install.cmake" ]; then

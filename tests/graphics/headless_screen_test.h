@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/headless_graphics.h"
+#include "machine/machine.h"
 
 namespace testing_support {
 
@@ -11,11 +12,17 @@ namespace testing_support {
 class HeadlessScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::ResetGraphics();
+    platform::machine.Reset();
     ASSERT_TRUE(StartHeadlessGraphics(backend_, 640, 480));
     platform::ClearDevice();
     platform::SetColor(15);
   }
-  void TearDown() override { platform::CloseGraph(); }
+  void TearDown() override {
+    platform::ResetGraphics();
+    platform::machine.Reset();
+    platform::SetBackend(nullptr);
+  }
 
   // Pixels of the current viewport whose colour is not the background.
   static int LitPixels(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

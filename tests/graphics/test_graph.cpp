@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/graph.h"
+#include "graphics/vector_target.h"
 #include "test_graph_fixture.h"
 
 namespace {
@@ -133,6 +134,58 @@ TEST_F(GraphTest, ScreenIsClosedOnceHoweverTextModeIsRestored) {
   CloseGraph();
   CloseGraph();
   EXPECT_EQ(backend.closed, 1);
+}
+
+// A target that records nothing: only whether one is set matters here.
+class NoVectors : public VectorTarget {
+ public:
+  void Path(const VectorPen&, const ExactPoint*, std::size_t, bool, bool) override {}
+  void Polygon(const VectorPen&, const ExactPoint*, std::size_t) override {}
+  void Box(const VectorPen&, int, int, int, int) override {}
+  void Ellipse(const VectorPen&, ExactPoint, real, real) override {}
+  void Pixel(const VectorPen&, int, int, uint16_t) override {}
+  void Text(const VectorPen&, int, int, int, std::string_view) override {}
+  void Clear(int, int, int, int) override {}
+};
+
+TEST_F(GraphTest, ResetClosesTheScreenAndGivesBackTheLibraryOfAFreshStart) {
+  NoVectors vectors;
+  SetVectorTarget(&vectors);
+  SetViewPort(2, 2, 10, 10, false);
+  SetColor(3);
+  SetLineStyle(DottedLn, 0, ThickWidth);
+  SetFillStyle(HatchFill, 2);
+  SetWriteMode(XORPut);
+  SetTextStyle(DefaultFont, HorizDir, 3);
+  MoveTo(4, 5);
+  ResetGraphics();
+  EXPECT_EQ(backend.closed, 1);
+  EXPECT_FALSE(GraphicsActive());
+  EXPECT_EQ(CurrentAdapter(), Adapter::Vga);
+  EXPECT_EQ(CurrentVectorTarget(), nullptr);
+  EXPECT_EQ(GetMaxX(), 639);
+  EXPECT_EQ(GetMaxY(), 479);
+
+  // Started again, it draws as a library that never ran.
+  StartAdapter();
+  ViewPortType vp{};
+  GetViewSettings(vp);
+  EXPECT_EQ(vp.x2, 639);
+  EXPECT_TRUE(vp.clip);
+  EXPECT_EQ(GetColor(), 15);
+  LineSettingsType ls{};
+  GetLineSettings(ls);
+  EXPECT_EQ(ls.lineStyle, SolidLn);
+  EXPECT_EQ(ls.thickness, NormWidth);
+  FillSettingsType fs{};
+  GetFillSettings(fs);
+  EXPECT_EQ(fs.pattern, SolidFill);
+  EXPECT_EQ(GetWriteMode(), CopyPut);
+  TextSettingsType ts{};
+  GetTextSettings(ts);
+  EXPECT_EQ(ts.charSize, 1);
+  EXPECT_EQ(GetX(), 0);
+  EXPECT_EQ(GetY(), 0);
 }
 
 TEST_F(GraphTest, SetGraphModeClearsTheScreenAndResetsTheDrawingState) {

@@ -10,6 +10,7 @@
 #include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/display.h"
+#include "machine/machine.h"
 
 namespace orvtest {
 
@@ -50,12 +51,15 @@ inline void Scramble(unsigned seed = 7) {
 class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::ResetGraphics();
+    platform::machine.Reset();
     platform::SetBackend(&backend);
     Start(32, 24);
   }
   void TearDown() override {
-    platform::CloseGraph();
-    platform::SetAdapter(platform::Adapter::Vga);
+    platform::ResetGraphics();
+    platform::machine.Reset();
+    platform::SetBackend(nullptr);
   }
   // Starts graphics on a custom screen of width x height.
   void Start(int width, int height, bool twoColours = false) {

@@ -5,6 +5,7 @@
 
 #include "machine/backend.h"
 #include "machine/console.h"
+#include "machine/machine.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -26,13 +27,12 @@ class TypingBackend : public NullBackend {
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    machine.Reset();
     SetBackend(&backend);
-    FlushKeyboardBuffer();
   }
   void TearDown() override {
-    FlushKeyboardBuffer();
+    machine.Reset();
     SetBackend(nullptr);
-    exitProc = nullptr;
   }
   TypingBackend backend;
 };
@@ -148,14 +148,15 @@ ExitProcedure savedByInner = nullptr;
 void OuterHandler() { ran.push_back(1); }
 void InnerHandler() {
   ran.push_back(2);
-  exitProc = savedByInner;  // hands over to the handler it found, as a good handler does
+  machine.console.exitProc =
+      savedByInner;  // hands over to the handler it found, as a good handler does
 }
 
 TEST_F(ConsoleTest, HaltRunsTheWholeChainThenEndsWithTheCode) {
   ran.clear();
-  exitProc = OuterHandler;
-  savedByInner = exitProc;
-  exitProc = InnerHandler;
+  machine.console.exitProc = OuterHandler;
+  savedByInner = machine.console.exitProc;
+  machine.console.exitProc = InnerHandler;
   try {
     Halt(7);
     FAIL() << "Halt returned";
@@ -163,7 +164,7 @@ TEST_F(ConsoleTest, HaltRunsTheWholeChainThenEndsWithTheCode) {
     EXPECT_EQ(halt.code, 7);
   }
   EXPECT_EQ(ran, (std::vector<int>{2, 1}));
-  EXPECT_EQ(exitProc, nullptr);
+  EXPECT_EQ(machine.console.exitProc, nullptr);
 }
 
 TEST_F(ConsoleTest, QuitWithoutAHandlerHaltsWithCodeZero) {

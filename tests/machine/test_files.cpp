@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/files.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ class FilesTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "orv-files-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
+    machine.Reset();
     SetFileRoot(root.string());
   }
   void TearDown() override {
-    SetFileSizeLimit(std::nullopt);
-    SetFileRoot("");
+    machine.Reset();
     fs::remove_all(root);
   }
   void Put(const std::string& name, const std::string& content) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/backend.h"
+#include "machine/machine.h"
 #include "machine/mouse_driver.h"
 
 namespace {
@@ -22,14 +23,12 @@ class RecordingBackend : public NullBackend {
 class MouseDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    machine.Reset();
     SetBackend(&backend);
-    SetMouseDriverInstalled(true);
-    SetPointerScreen(640, 480);
-    FeedPointerButtons(0);
     Call(0);
   }
   void TearDown() override {
-    SetMouseDriverInstalled(true);
+    machine.Reset();
     SetBackend(nullptr);
   }
   static MouseRegs Call(uint16_t fn, uint16_t cx = 0, uint16_t dx = 0) {

@@ -9,6 +9,7 @@
 #include "machine/console.h"
 #include "picture/drawing_area_fixture.h"
 #include "picture/field_line.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/screen.h"
 
@@ -27,7 +28,7 @@ inline real FluxFunction(real t, real x, real y) {
 
 // The world point of a stored screen point (relative to the drawing area).
 inline void StoredToWorld(const platform::PointType& p, real& x, real& y) {
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   x = w.ToWorldX(static_cast<int16_t>(p.x + w.left));
   y = w.ToWorldY(static_cast<int16_t>(p.y + w.top));
 }
@@ -49,7 +50,7 @@ inline std::vector<real> PictureStartPoints() {
   field::FindExtrema();
   field::BuildStartPoints();
   std::vector<real> points;
-  for (real x : field::startPoints) {
+  for (real x : field::startTables.startPoints) {
     if (x == field::endMark) break;
     points.push_back(x);
   }

@@ -4,9 +4,11 @@
 // window and 3-D view on the drawing area.
 #include "graphics/graph.h"
 #include "graphics/headless_graphics.h"
+#include "machine/machine.h"
 #include "picture/picture.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -21,12 +23,12 @@ inline void SetDrawingRange(int16_t code) {
   const plot::real xh = state::View().xHalfRange, yh = state::View().yHalfRange,
                    aspect = state::screen.aspectRatio;
   const plot::real xMin = state::settings.mirrorLines ? -xh + 1 : 0;
-  plot::plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
-                        (yh - 18) / aspect);
-  plot::view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / state::view3dXLowDiv,
-                    xh * state::view3dXHighMul, -xh / state::view3dXLowDiv,
-                    xh * state::view3dXHighMul, -yh * state::view3dZLowMul / aspect,
-                    yh * state::view3dZHighMul / aspect);
+  plot::views.plotWindow.Init(a.x1, a.y1, a.x2, a.y2, xMin, xMin + 2 * xh - 1, (19 - yh) / aspect,
+                              (yh - 18) / aspect);
+  plot::views.view3d.Init(a.x1, a.y1, a.x2, a.y2, 1500, -xh / state::view3dXLowDiv,
+                          xh * state::view3dXHighMul, -xh / state::view3dXLowDiv,
+                          xh * state::view3dXHighMul, -yh * state::view3dZLowMul / aspect,
+                          yh * state::view3dZHighMul / aspect);
 }
 
 // The half plane or the whole plane at the present view range.
@@ -38,13 +40,14 @@ inline void SetHalfPlane(bool half) {
 // Starts graphics and the program's settings at the given view range, with the drawing area
 // selected and cleared.
 inline bool StartDrawingArea(platform::NullBackend& backend, int width, int height, int16_t range) {
+  platform::ResetGraphics();
+  platform::machine.Reset();
   state::ResetState();
   ui::ResetMouseForTests();
   if (!StartHeadlessGraphics(backend, width, height)) return false;
   state::screen.screenMaxX = platform::GetMaxX();
   state::screen.screenMaxY = platform::GetMaxY();
   state::screen.aspectRatio = 1.0;
-  plot::InitObliqueAxis();
   field::InitFieldModule();
   ui::SetColourScheme();
   ui::SetScreenAreas();

@@ -7,6 +7,7 @@
 #include "field/dipole_field.h"
 #include "picture/curves.h"
 #include "picture/drawing_area_fixture.h"
+#include "plot/views.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(CurvesTest, PlaneCurvesRunOneWavelengthBeyondTheEdgeWithArrowsEveryTwoSpa
 
 TEST_F(CurvesTest, PlaneECurveIsDrawnInItsColourOverTheAxis) {
   field::DrawECurve();
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const uint16_t e = ui::colours.curveEColour;
   // The axis from the dipole to the right edge, and the vertical axis above the dipole.
   EXPECT_EQ(platform::GetPixel(w.ToScreenX(250), w.ToScreenY(0)), e);
@@ -109,7 +110,7 @@ TEST_F(CurvesTest, SpatialECurveEndsByClearingOutsideTheSphere) {
   platform::SetFillStyle(platform::SolidFill, 5);
   platform::Bar(0, 0, 639, 443);
   field::DrawECurve3D();
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const real a = 35 * std::numbers::pi_v<real> / 180;
   EXPECT_EQ(platform::GetPixel(v.ScreenX(325 * std::cos(a), 325 * std::sin(a), 0),
                                v.ScreenY(325 * std::cos(a), 325 * std::sin(a), 0)),

@@ -8,6 +8,7 @@
 #include "picture/drawing_area_fixture.h"
 #include "picture/energy_flow.h"
 #include "plot/plot_window_2d.h"
+#include "plot/views.h"
 #include "state/sim_state.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(EnergyFlowTest, AMarkOnTheAxisIsOneRadialStrokeAtEveryRange) {
     SCOPED_TRACE(range);
     SetRange(range);
     state::settings.simTime = 3 * state::kPeriod / 20;
-    const int16_t cy = plot::plotWindow.ToScreenY(0);
+    const int16_t cy = plot::views.plotWindow.ToScreenY(0);
     ASSERT_EQ(cy, 222);
     for (int16_t column : {299, 259, 19}) {
       platform::ClearViewPort();
@@ -57,7 +58,8 @@ TEST_F(EnergyFlowTest, AMarkOnTheAxisIsOneRadialStrokeAtEveryRange) {
       if (field::flowPointsComputed == 0) continue;
       EXPECT_EQ(field::flowDy, 0.0L) << column;
       // Beyond the class circles (radius 4) every lit pixel of the mark lies on the axis row.
-      const int16_t mirrored = static_cast<int16_t>(2 * plot::plotWindow.ToScreenX(0) - column);
+      const int16_t mirrored =
+          static_cast<int16_t>(2 * plot::views.plotWindow.ToScreenX(0) - column);
       for (int16_t c : {column, mirrored}) {
         for (int16_t dx = 5; dx <= 10; ++dx) {
           for (int16_t dy = -5; dy <= 5; ++dy) {
@@ -137,7 +139,7 @@ TEST_F(EnergyFlowTest, NoMarkWhereTheFlowIsBelowTheSmallestMagnitude) {
 
 TEST_F(EnergyFlowTest, MirrorIsTakenAboutTheDipolesRowOnShorterScreens) {
   StartScreen(640, 400, 1);
-  const int16_t cy = plot::plotWindow.ToScreenY(0);
+  const int16_t cy = plot::views.plotWindow.ToScreenY(0);
   ASSERT_EQ(cy, 182);
   field::flowDx = 0.8L;
   field::flowDy = 0;

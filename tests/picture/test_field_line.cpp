@@ -8,6 +8,7 @@
 
 #include "field_test_support.h"
 #include "machine/console.h"
+#include "plot/views.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(FieldLineTest, FirstStepGoesDownwardsByTheStepLengthOfTheFieldStrength) {
 TEST_F(FieldLineTest, LinesEndInTheDipoleOrBackAboveTheAxis) {
   const auto starts = field_test::PictureStartPoints();
   ASSERT_EQ(starts.size(), 18u);
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const int16_t cx = w.ToScreenX(0), cy = w.ToScreenY(0);
 
   // The start nearest the dipole: along the field into the dipole.
@@ -122,7 +123,7 @@ TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
       SCOPED_TRACE(half ? "half plane" : "whole plane");
       SetRange(range);
       testing_support::SetHalfPlane(half);
-      const auto& w = plot::plotWindow;
+      const auto& w = plot::views.plotWindow;
       const real pixel = 1 / w.scaleX;
       for (real t : {0.0L, 2.4e-7L, 5.3e-7L}) {
         state::settings.simTime = t;
@@ -173,7 +174,7 @@ TEST_F(FieldLineTest, TracedLinesAreFieldLinesAtAllRanges) {
 }
 
 TEST_F(FieldLineTest, DrawsTheFourCopiesInThePlaneAndOnlyTheLeftOnesBesideTheCurves) {
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   const int32_t x0 = 2 * w.ToScreenX(0), y0 = 2 * w.ToScreenY(0);
   for (bool curves : {false, true}) {
     SCOPED_TRACE(curves ? "with curves" : "without curves");

@@ -6,6 +6,7 @@
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/picture.h"
+#include "plot/views.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class HalfPlaneTest : public field_test::FieldTest {
   // Pixels of the drawing area that differ from their mirror image at the axis row, over the
   // rows whose mirror image lies in the area too.
   static int Asymmetric() {
-    const int32_t axis = plot::plotWindow.ToScreenY(0);
+    const int32_t axis = plot::views.plotWindow.ToScreenY(0);
     int n = 0;
     for (int32_t y = 2 * axis - 443; y < axis; ++y)
       for (int16_t x = 0; x <= 639; ++x)
@@ -46,7 +47,7 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
     ASSERT_FALSE(whole.empty());
     EXPECT_GE(whole.back(), state::View().xHalfRange);
     EXPECT_GE(half.back(), 2 * state::View().xHalfRange);
-    EXPECT_GT(plot::plotWindow.ToScreenX(half.back()), 639);
+    EXPECT_GT(plot::views.plotWindow.ToScreenX(half.back()), 639);
     // The half plane's start points begin with those of the whole plane.
     ASSERT_GT(half.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(half[i], whole[i]) << i;
@@ -66,7 +67,7 @@ TEST_F(HalfPlaneTest, TheCurvesStayAboveTheAxis) {
   testing_support::SetHalfPlane(true);
   for (int16_t range : {1, 4}) {
     SetRange(range);
-    const int16_t axis = plot::plotWindow.ToScreenY(0);
+    const int16_t axis = plot::views.plotWindow.ToScreenY(0);
     for (int step : {0, 3, 5, 12}) {
       SCOPED_TRACE(testing::Message() << "range " << range << ", step " << step);
       state::settings.simTime = step * state::kPeriod / 20;
@@ -95,7 +96,7 @@ TEST_F(HalfPlaneTest, PictureIsMirroredAtTheAxis) {
     bool curves, flow;
   } cases[] = {{"lines", false, false}, {"energy flow", false, true}, {"curves", true, false}};
   testing_support::SetHalfPlane(true);
-  const int16_t axis = plot::plotWindow.ToScreenY(0);
+  const int16_t axis = plot::views.plotWindow.ToScreenY(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::SetDisplay(false, c.curves, c.flow);
@@ -138,7 +139,7 @@ TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
     EXPECT_EQ(field::flowPointsComputed, 31 * 11) << "curves " << curves;
     EXPECT_GT(LitPixels(600, 0, 639, 443), 100) << "curves " << curves;
     // A mark with its stroke reaches less than 14 pixels from its centre.
-    const auto aboveAxis = static_cast<int16_t>(plot::plotWindow.ToScreenY(0) - 14);
+    const auto aboveAxis = static_cast<int16_t>(plot::views.plotWindow.ToScreenY(0) - 14);
     const int upper = LitPixels(0, 0, 639, aboveAxis);
     if (curves)
       EXPECT_EQ(upper, 0);
@@ -150,7 +151,7 @@ TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
 // A line added through a point is drawn through that point and its mirror image.
 TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
   testing_support::SetHalfPlane(true);
-  const auto& w = plot::plotWindow;
+  const auto& w = plot::views.plotWindow;
   for (auto [x, y] : {std::pair{180, 100}, std::pair{420, -60}}) {
     SCOPED_TRACE(testing::Message() << x << ", " << y);
     platform::ClearViewPort();

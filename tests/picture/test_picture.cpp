@@ -9,6 +9,7 @@
 #include "picture/field_dump.h"
 #include "picture/picture.h"
 #include "picture/picture_3d.h"
+#include "plot/views.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class PictureTest : public field_test::FieldTest {
  protected:
   static std::size_t StartPointCount() {
     std::size_t n = 0;
-    while (field::startPoints[n] != field::endMark) ++n;
+    while (field::startTables.startPoints[n] != field::endMark) ++n;
     return n;
   }
 };
@@ -69,8 +70,8 @@ TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
   ASSERT_EQ(StartPointCount(), 18u);
   ASSERT_EQ(field::pictureLines.lines.size(), 18u);
   for (std::size_t i = 0; i < 18; ++i)
-    EXPECT_EQ(field::pictureLines.lines[i].startX, field::startPoints[i]);
-  const auto& w = plot::plotWindow;
+    EXPECT_EQ(field::pictureLines.lines[i].startX, field::startTables.startPoints[i]);
+  const auto& w = plot::views.plotWindow;
   EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(w.ToScreenX(0) + 5), w.ToScreenY(0)), 15);
   EXPECT_GT(field_test::LinePixels(), 1000);
   // The grid is drawn before the lines, which cross some of its points.
@@ -90,7 +91,7 @@ TEST_F(PictureTest, NextStepReplacesTheLinesOfThePicture) {
   ASSERT_EQ(field::pictureLines.lines.size(), StartPointCount());
   EXPECT_NE(field::pictureLines.lines[0].startX, firstStart);
   for (std::size_t i = 0; i < field::pictureLines.lines.size(); ++i)
-    EXPECT_EQ(field::pictureLines.lines[i].startX, field::startPoints[i]) << i;
+    EXPECT_EQ(field::pictureLines.lines[i].startX, field::startTables.startPoints[i]) << i;
 }
 
 TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {

@@ -16,6 +16,7 @@
 #include "picture/field_line.h"
 #include "picture/picture.h"
 #include "picture/picture_3d.h"
+#include "plot/views.h"
 
 namespace {
 
@@ -30,21 +31,21 @@ class Picture3DTest : public testing_support::DrawingAreaTest {
   // The screen pixel of the floor point at radius r and angle deg.
   static uint16_t FloorPixel(real r, real deg) {
     const real a = deg * std::numbers::pi_v<real> / 180;
-    const auto& v = plot::view3d;
+    const auto& v = plot::views.view3d;
     const int16_t x = v.ScreenX(r * std::cos(a), r * std::sin(a), 0);
     const int16_t y = v.ScreenY(r * std::cos(a), r * std::sin(a), 0);
     EXPECT_TRUE(x >= 0 && x <= 639 && y >= 0 && y <= 443) << r << " at " << deg;
     return platform::GetPixel(x, y);
   }
   static void PaintArea(uint16_t colour) {
-    plot::view3d.SelectViewport();
+    plot::views.view3d.SelectViewport();
     platform::SetFillStyle(platform::SolidFill, colour);
     platform::Bar(0, 0, 639, 443);
   }
   static void SetRings(std::initializer_list<real> radii) {
     std::size_t i = 0;
-    for (real r : radii) field::ringRadii[i++] = r;
-    field::ringRadii[i] = field::endMark;
+    for (real r : radii) field::startTables.ringRadii[i++] = r;
+    field::startTables.ringRadii[i] = field::endMark;
   }
 };
 
@@ -87,7 +88,7 @@ TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
 
 TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
   field::DrawFrame3D();
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const uint16_t fill = ui::colours.solidFillColour;
   auto wallPixel = [&](real x, real y, real z) {
     return platform::GetPixel(v.ScreenX(x, y, z), v.ScreenY(x, y, z));
@@ -160,7 +161,7 @@ TEST_F(Picture3DTest, WallsPutBackAreTheWallsFilled) {
 TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   // The pixels that only the first wall covers: the second wall is filled before it and the
   // two overlap near the axis.
-  const auto& v = plot::view3d;
+  const auto& v = plot::views.view3d;
   const real r = state::View().xHalfRange;
   PaintArea(0);
   platform::SetColor(1);

@@ -13,7 +13,8 @@ using field::real;
 class StartPointsTest : public field_test::FieldTest {
  protected:
   static std::vector<real> Extrema() {
-    return {field::extrema.begin(), field::extrema.begin() + field::extremaCount};
+    return {field::startTables.extrema.begin(),
+            field::startTables.extrema.begin() + field::startTables.extremaCount};
   }
   template <std::size_t N>
   static std::vector<real> Marked(const std::array<real, N>& table) {
@@ -25,8 +26,8 @@ class StartPointsTest : public field_test::FieldTest {
     return v;
   }
   static void SetExtrema(std::initializer_list<real> z) {
-    field::extremaCount = 0;
-    for (real x : z) field::extrema[field::extremaCount++] = x;
+    field::startTables.extremaCount = 0;
+    for (real x : z) field::startTables.extrema[field::startTables.extremaCount++] = x;
   }
   static real Radiation(real x) {
     real m, ex, ey;
@@ -61,12 +62,12 @@ TEST_F(StartPointsTest, FindsOneExtremumPerHalfWaveAtTheStart) {
         EXPECT_NE(maximum, Radiation(z[k - 1]) > 0);
       }
     }
-    const auto starts = Marked(field::startPoints);
+    const auto starts = Marked(field::startTables.startPoints);
     ASSERT_EQ(starts.size(), c.starts);
     const real offsets[] = {64, 52, 40, 28, 16, 4};
     for (std::size_t i = 0; i < starts.size(); ++i)
       EXPECT_EQ(starts[i], z[i / 6] - offsets[i % 6]) << i;
-    const auto rings = Marked(field::ringRadii);
+    const auto rings = Marked(field::startTables.ringRadii);
     ASSERT_EQ(rings.size(), c.starts);
     const real pairs[] = {52, 16, 4};
     for (std::size_t i = 0; i < rings.size(); i += 2) {
@@ -112,27 +113,27 @@ TEST_F(StartPointsTest, ScanFindsPeaksAndFlatTopsAwayFromTheEnds) {
       {{1, 2, 3}, 0},
   };
   for (const auto& c : cases) {
-    field::extremaCount = 0;
+    field::startTables.extremaCount = 0;
     field::ScanExtrema(100, c.samples.data(), static_cast<int16_t>(c.samples.size()));
-    EXPECT_EQ(field::extremaCount, c.found) << testing::PrintToString(c.samples);
+    EXPECT_EQ(field::startTables.extremaCount, c.found) << testing::PrintToString(c.samples);
   }
 }
 
 TEST_F(StartPointsTest, SurplusBeyondTheTablesIsIgnored) {
   std::vector<real> zigzag(200);
   for (std::size_t i = 0; i < zigzag.size(); ++i) zigzag[i] = i % 2 ? 1 : -1;
-  field::extremaCount = 0;
+  field::startTables.extremaCount = 0;
   field::ScanExtrema(100, zigzag.data(), static_cast<int16_t>(zigzag.size()));
-  EXPECT_EQ(field::extremaCount, 21);
+  EXPECT_EQ(field::startTables.extremaCount, 21);
 
-  field::extremaCount = 21;
-  for (int16_t i = 0; i < 21; ++i) field::extrema[i] = 100 + 144.0L * i;
+  field::startTables.extremaCount = 21;
+  for (int16_t i = 0; i < 21; ++i) field::startTables.extrema[i] = 100 + 144.0L * i;
   field::BuildStartPoints();
   field::BuildRingRadii();
-  EXPECT_EQ(Marked(field::startPoints).size(), 90u);
-  EXPECT_EQ(field::startPoints[90], field::endMark);
-  EXPECT_EQ(Marked(field::ringRadii).size(), 90u);
-  EXPECT_EQ(field::ringRadii[90], field::endMark);
+  EXPECT_EQ(Marked(field::startTables.startPoints).size(), 90u);
+  EXPECT_EQ(field::startTables.startPoints[90], field::endMark);
+  EXPECT_EQ(Marked(field::startTables.ringRadii).size(), 90u);
+  EXPECT_EQ(field::startTables.ringRadii[90], field::endMark);
 }
 
 TEST_F(StartPointsTest, GroupsShrinkNearTheDipoleAndWithTheEnergyFlow) {
@@ -153,8 +154,8 @@ TEST_F(StartPointsTest, GroupsShrinkNearTheDipoleAndWithTheEnergyFlow) {
     SetExtrema({c.z});
     field::BuildStartPoints();
     field::BuildRingRadii();
-    EXPECT_EQ(Marked(field::startPoints), c.starts) << c.z;
-    EXPECT_EQ(Marked(field::ringRadii), c.rings) << c.z;
+    EXPECT_EQ(Marked(field::startTables.startPoints), c.starts) << c.z;
+    EXPECT_EQ(Marked(field::startTables.ringRadii), c.rings) << c.z;
   }
 }
 

@@ -17,7 +17,6 @@ class PlotWindowTest : public testing_support::HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    plot::InitObliqueAxis();
     // The drawing area of a 640 x 480 screen at range 1: one pixel per metre.
     window_.Init(0, 18, 639, 461, -319, 320, -221, 222);
   }

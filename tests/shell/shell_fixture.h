@@ -12,6 +12,7 @@
 #include "graphics/graph.h"
 #include "machine/console.h"
 #include "machine/display.h"
+#include "machine/machine.h"
 #include "machine/mouse_driver.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
@@ -47,12 +48,8 @@ class ShellTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::exitProc = nullptr;
-    platform::FeedPointerButtons(0);
-    platform::FlushKeyboardBuffer();
-    platform::CloseGraph();
+    shell::ResetProgramState();
     platform::SetBackend(nullptr);
-    platform::SetParamStr1("");
   }
 
   // The start-up with a first argument, so without the title screen.

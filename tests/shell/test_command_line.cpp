@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/catalogue.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -21,6 +22,13 @@ bool Parse(std::vector<std::string> args, CommandLine& line, std::string& error,
   argv.push_back(nullptr);
   return ParseCommandLine(static_cast<int>(args.size()), argv.data(), audience, line, error);
 }
+
+// The messages below are the English ones; German, the program's default, is the catalogue's
+// key, tested apart.
+struct InEnglish {
+  InEnglish() { lang::SetLanguage(*lang::LanguageOfCode("en")); }
+  ~InEnglish() { lang::SetLanguage(lang::german); }
+};
 
 std::string Joined(const std::vector<std::string>& args) {
   std::string line;
@@ -91,6 +99,7 @@ TEST(CommandLineTest, GoodCommandLines) {
 }
 
 TEST(CommandLineTest, BadCommandLinesGiveAClearMessage) {
+  const InEnglish english;
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -136,6 +145,7 @@ TEST(CommandLineTest, BadCommandLinesGiveAClearMessage) {
 // The tools' options are read once the tool is known: into typed values, or with the message
 // of the option that does not belong there.
 TEST(CommandLineTest, ToolOptionsBecomeTypedValuesOrAClearMessage) {
+  const InEnglish english;
   struct Case {
     std::vector<std::string> args;
     const char* message;  // empty: the tool run is good
@@ -226,21 +236,88 @@ TEST(CommandLineTest, ToolOptionsBecomeTypedValuesOrAClearMessage) {
 
 // Every row of the table is in the desktop's usage text; the page's lists only what it takes
 // and knows no tool.
+// In both languages: each row with its placeholder and its help in the language in force.
 TEST(CommandLineTest, TheUsageTextsComeFromTheTable) {
-  const std::string desktop = UsageText(Audience::Desktop);
-  const std::string browser = UsageText(Audience::Browser);
-  for (const OptionRow& row : OptionTable()) {
-    const std::string entry = "\n  " + std::string(row.name) +
-                              (row.placeholder.empty() ? "" : " " + std::string(row.placeholder)) +
-                              " ";
-    EXPECT_NE(desktop.find(entry), std::string::npos) << row.name;
-    EXPECT_EQ(browser.find(entry) != std::string::npos, !row.desktopOnly) << row.name;
+  for (lang::Language l = 0; l < lang::LanguageCount(); ++l) {
+    lang::SetLanguage(l);
+    const std::string desktop = UsageText(Audience::Desktop);
+    const std::string browser = UsageText(Audience::Browser);
+    for (const OptionRow& row : OptionTable()) {
+      const std::string help(lang::Tr(row.help));
+      const std::string entry =
+          "\n  " + std::string(row.name) +
+          (row.placeholder.empty() ? "" : " " + std::string(lang::Tr(row.placeholder))) + " ";
+      const std::size_t at = desktop.find(entry);
+      ASSERT_NE(at, std::string::npos) << lang::LanguageCode(l) << " " << row.name;
+      EXPECT_NE(desktop.find(help.substr(0, help.find('\n')), at), std::string::npos) << row.name;
+      EXPECT_EQ(browser.find(entry) != std::string::npos, !row.desktopOnly) << row.name;
+    }
+    // A terminal of 80 columns shows every line whole; a character is a column.
+    std::size_t start = 0;
+    for (std::size_t end; (end = desktop.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = desktop.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 80u) << lang::LanguageCode(l) << ": " << line;
+    }
   }
+  lang::SetLanguage(lang::german);
+  const std::string german = UsageText(Audience::Desktop);
+  EXPECT_EQ(german.rfind("Aufruf: orvantis [Optionen] [erstes-Argument]\n", 0), 0u);
+  EXPECT_NE(german.find("Info-Datei Orvantis.TXT"), std::string::npos);
+  EXPECT_EQ(german.find("Usage"), std::string::npos);
+  const InEnglish english;
+  const std::string text = UsageText(Audience::Desktop);
+  EXPECT_EQ(text.rfind("Usage: orvantis [options] [first-argument]\n", 0), 0u);
+  EXPECT_NE(text.find("info file Orvantis-en.TXT"), std::string::npos);
+  for (const char* german : {"Aufruf", "Datei", "Bild", "Vorgabe", "ä", "ö", "ü", "ß"})
+    EXPECT_EQ(text.find(german), std::string::npos) << german;
   CommandLine line;
   std::string error;
   EXPECT_FALSE(Parse({"--render", "a.png"}, line, error, Audience::Browser));
   EXPECT_EQ(error, "unknown option '--render' (see --help)");
   EXPECT_TRUE(Parse({"--half", "--lang=en"}, line, error, Audience::Browser)) << error;
+}
+
+// German is the default and the catalogue's key: the same faults in German, and the language
+// asked for wherever --lang stands (a value that names no language asks for none).
+TEST(CommandLineTest, MessagesAreGermanByDefaultAndTheLanguageIsFoundFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unbekannte Option '--bogus' (siehe --help)"},
+      {{"--lang", "fr"}, "--lang muss de oder en sein, nicht 'fr'"},
+      {{"--lang"}, "--lang braucht eine Sprache: de oder en"},
+      {{"--window-scale", "0"}, "--window-scale braucht einen ganzen Faktor von 1 bis 8 oder fit"},
+      {{"--fullscreen", "--headless"}, "--fullscreen gehört zum Fenster"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, line, error)) << c.message;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << Joined(c.args) << "got: " << error;
+  }
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(Parse({"--render", "a.png", "--3d", "--flow"}, line, error)) << error;
+  EXPECT_FALSE(ReadToolRun(line, error));
+  EXPECT_EQ(error, "--flow zeigt den Energiestrom nur im 2-D-Bild; es geht nicht mit --3d");
+
+  const auto asked = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "orvantis");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return LanguageAsked(static_cast<int>(args.size()), argv.data());
+  };
+  EXPECT_EQ(asked({"--help", "--lang", "en"}), "en");
+  EXPECT_EQ(asked({"--bogus", "--lang=en"}), "en");
+  EXPECT_EQ(asked({"--lang=en", "--lang", "de"}), "de");
+  EXPECT_EQ(asked({"--lang", "fr"}), "");
+  EXPECT_EQ(asked({"--lang"}), "");
+  EXPECT_EQ(asked({"--script", "--lang", "x"}), "");  // the script's file is called --lang
+  EXPECT_EQ(asked({"--", "--lang=en"}), "");
 }
 
 }  // namespace

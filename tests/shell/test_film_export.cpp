@@ -18,6 +18,7 @@
 #include "film/film_record.h"
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
+#include "lang/catalogue.h"
 #include "machine/display.h"
 #include "picture/picture.h"
 #include "shell/menus.h"
@@ -151,11 +152,11 @@ TEST_F(FilmExportTest, TheToolsFindTheFilmOfExactlyThatName) {
       {"TEST", "TEST", nullptr},
       {"Test.flm", "Test", nullptr},
       {"TEST.FLM", "TEST", nullptr},
-      {"test", nullptr, "'TEST.flm' and 'Test.flm'"},
+      {"test", nullptr, "'TEST.flm' und 'Test.flm'"},
       {"Solo", "SOLO", nullptr},
-      {"*", nullptr, "there is no film '*'"},
-      {"?est", nullptr, "there is no film '?est'"},
-      {"T*", nullptr, "there is no film 'T*'"},
+      {"*", nullptr, "es gibt keinen Film '*'"},
+      {"?est", nullptr, "es gibt keinen Film '?est'"},
+      {"T*", nullptr, "es gibt keinen Film 'T*'"},
   };
   WriteAll("Test.flm", NumberedFilm(1, 1));
   WriteAll("TEST.flm", NumberedFilm(2, 2));
@@ -195,12 +196,24 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Alt", old, error)) << error;
   std::filesystem::remove(Path("Alt.2"));
   EXPECT_FALSE(film::ExportGif(old, Path("Alt.gif").string(), {}, error));
-  EXPECT_EQ(error, "frame 2 of the film 'Alt' cannot be read: its file Alt.2 cannot be opened");
+  EXPECT_EQ(error,
+            "Bild 2 des Films 'Alt' lässt sich nicht lesen: seine Datei Alt.2 lässt sich nicht "
+            "öffnen");
   EXPECT_EQ(film::filmState.lastMessage, "");
   EXPECT_FALSE(std::filesystem::exists(Path("Alt.gif")));
 }
 
 TEST(ExportedFramesText, SaysWhyThereAreFewerFramesThanTheHeaderGives) {
+  const auto text = [](uint16_t frames, uint16_t complete, uint16_t promised) {
+    film::ExportedFilm exported;
+    exported.frames = frames;
+    exported.complete = complete;
+    exported.promised = promised;
+    return film::ExportedFramesText(exported);
+  };
+  EXPECT_EQ(text(1, 1, 1), "1 Bild");
+  EXPECT_EQ(text(3, 3, 256), "3 Bilder (die vollständigen der 256, die sein Kopf angibt)");
+  lang::SetLanguage(*lang::LanguageOfCode("en"));
   struct Case {
     uint16_t frames, complete, promised;
     const char* text;
@@ -215,13 +228,8 @@ TEST(ExportedFramesText, SaysWhyThereAreFewerFramesThanTheHeaderGives) {
        "32767 frames (the first 32767 of its 40000 complete ones: a film is shown with at most "
        "32767)"},
   };
-  for (const Case& c : cases) {
-    film::ExportedFilm exported;
-    exported.frames = c.frames;
-    exported.complete = c.complete;
-    exported.promised = c.promised;
-    EXPECT_EQ(film::ExportedFramesText(exported), c.text);
-  }
+  for (const Case& c : cases) EXPECT_EQ(text(c.frames, c.complete, c.promised), c.text);
+  lang::SetLanguage(lang::german);
 }
 
 TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
@@ -236,33 +244,33 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     const char* message;  // a part of the message, or nullptr when the film is exported
     uint16_t frames;
   } cases[] = {
-      {"no such film", "Test", [](FilmExportTest&) {}, "there is no film", 0},
+      {"no such film", "Test", [](FilmExportTest&) {}, "es gibt keinen Film", 0},
       {"a path", "../Test", [](FilmExportTest& t) { t.WriteAll("Test.flm", NumberedFilm(2, 2)); },
-       "not a film name", 0},
+       "ist kein Filmname", 0},
       {"a directory of the film's name", "Test",
        [](FilmExportTest& t) { std::filesystem::create_directory(t.Path("Test.flm")); },
-       "directory", 0},
+       "ist ein Verzeichnis", 0},
       {"header cut short", "Test",
        [](FilmExportTest& t) {
          auto film = Header(7, 3);
          film.resize(100);
          t.WriteAll("Test.flm", film);
        },
-       "damaged", 0},
+       "beschädigt", 0},
       {"frames beyond the display plane", "Test",
        [](FilmExportTest& t) { t.WriteAll("Test.flm", Header(7, 3, 1, film::recordBytes, 6000)); },
-       "damaged", 0},
+       "beschädigt", 0},
       {"no complete frame", "Test",
        [&](FilmExportTest& t) { t.WriteAll("Test.flm", halfFrame(Header(7, 256))); },
-       "no complete frame", 0},
+       "kein vollständiges Bild", 0},
       {"a link to nowhere", "Test",
        [](FilmExportTest& t) {
          std::filesystem::create_symlink("Nirgends.flm", t.Path("Test.flm"));
        },
-       "cannot be opened", 0},
+       "nicht zum Lesen öffnen", 0},
       {"a pipe of the film's name", "Test",
        [](FilmExportTest& t) { ASSERT_EQ(::mkfifo(t.Path("Test.flm").c_str(), 0644), 0); },
-       "cannot be opened", 0},
+       "nicht zum Lesen öffnen", 0},
       {"a recording cut off after three frames", "test",
        [&](FilmExportTest& t) { t.WriteAll("TEST.flm", halfFrame(NumberedFilm(3, 256))); }, nullptr,
        3},

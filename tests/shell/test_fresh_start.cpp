@@ -5,21 +5,34 @@
 
 #include <string>
 
+#include "field/start_points.h"
 #include "formats/json.h"
+#include "plot/views.h"
 #include "shell/keys.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
 namespace {
 
-// The dump as the fresh test process has it, before any test has run.
+// The records of the program's state that the dump leaves out, or shows only in part.
+struct Records {
+  field::StartPointTables startTables;
+  plot::PlotViews views;
+
+  static Records Now() { return {field::startTables, plot::views}; }
+  bool operator==(const Records&) const = default;
+};
+
+// The dump and the records as the fresh test process has them, before any test has run.
 class FreshStartDump : public ::testing::Environment {
  public:
   void SetUp() override {
     shell::RegisterDumpSections();
     text = platform::DumpJson(platform::BuildDump());
+    records = Records::Now();
   }
   static inline std::string text;
+  static inline Records records;
 };
 [[maybe_unused]] const auto* const kFreshStart =
     ::testing::AddGlobalTestEnvironment(new FreshStartDump);
@@ -44,10 +57,14 @@ TEST_F(FreshStartTest, ResetAfterASessionEqualsAFreshStart) {
   Choose(4, 1);  // 3-D
   Choose(2, 1);  // the colour set
   EXPECT_NE(DumpNow(), started);
+  const Records session = Records::Now();
+  EXPECT_NE(session.startTables, FreshStartDump::records.startTables);
+  EXPECT_NE(session.views, FreshStartDump::records.views);
 
   TearDown();
   SetUp();
   EXPECT_EQ(DumpNow(), FreshStartDump::text);
+  EXPECT_EQ(Records::Now(), FreshStartDump::records);
   // And the run after the reset starts as the first one did.
   StartProgram();
   EXPECT_EQ(DumpNow(), started);

@@ -31,7 +31,7 @@ TEST_F(GraphicsStartTest, ModesGiveTheirMetrics) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxX + 1);
     platform::SetBiosVideoModeByte(3);
-    platform::exitProc = nullptr;
+    platform::machine.console.exitProc = nullptr;
     platform::SetAdapter(c.adapter);
     shell::RegisterDrivers();
     shell::StartGraphicsAuto();
@@ -53,7 +53,7 @@ void EarlierHandler() { ++earlierHandlerRuns; }
 // handler that was installed before it.
 TEST_F(GraphicsStartTest, ExitHandlerRestoresTextModeAndChainsOn) {
   earlierHandlerRuns = 0;
-  platform::exitProc = EarlierHandler;
+  platform::machine.console.exitProc = EarlierHandler;
   shell::StartGraphicsAuto();
   EXPECT_EQ(shell::graphicsStart.savedExitHandler, &EarlierHandler);
   try {
@@ -63,7 +63,7 @@ TEST_F(GraphicsStartTest, ExitHandlerRestoresTextModeAndChainsOn) {
   }
   EXPECT_FALSE(platform::GraphicsActive());
   EXPECT_EQ(earlierHandlerRuns, 1);
-  EXPECT_EQ(platform::exitProc, nullptr);
+  EXPECT_EQ(platform::machine.console.exitProc, nullptr);
 }
 
 // A backend whose screen cannot be opened, as on a machine without a display.
@@ -91,7 +91,7 @@ TEST_F(GraphicsStartTest, FailureWritesTheLibraryMessageAndEndsWithCodeOne) {
   EXPECT_EQ(out, "Graphics error: " + platform::GraphErrorMsg(platform::grNotDetected) + "\n");
   EXPECT_NE(out.find("no display"), std::string::npos) << out;
   EXPECT_EQ(out.find("BGI"), std::string::npos);
-  EXPECT_EQ(platform::exitProc, nullptr);
+  EXPECT_EQ(platform::machine.console.exitProc, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "field/start_points.h"
 #include "picture/field_line.h"
 #include "platform/cp437.h"
+#include "plot/views.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -39,7 +40,7 @@ class HalfPlaneMenuTest : public ShellTest {
   }
   static std::size_t StartPointCount() {
     std::size_t n = 0;
-    while (field::startPoints[n] != field::endMark) ++n;
+    while (field::startTables.startPoints[n] != field::endMark) ++n;
     return n;
   }
 };
@@ -67,9 +68,9 @@ TEST_F(HalfPlaneMenuTest, DrawingAreaStartsAtTheDipoleAtTheSameScale) {
     SCOPED_TRACE(testing::Message() << "range " << range);
     Restart();
     if (range > 1) Choose(3, range);
-    const plot::PlotWindow2D whole = shell::plotWindow;
+    const plot::PlotWindow2D whole = plot::views.plotWindow;
     Choose(4, 7);
-    const auto& w = shell::plotWindow;
+    const auto& w = plot::views.plotWindow;
     EXPECT_EQ(w.ToScreenX(0), 0);
     EXPECT_EQ(w.scaleX, whole.scaleX);
     EXPECT_EQ(w.scaleY, whole.scaleY);
@@ -137,7 +138,7 @@ TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
   EXPECT_TRUE(state::settings.show3D);
   EXPECT_TRUE(state::settings.mirrorLines);
   EXPECT_EQ(state::View().curveEnd, state::View().xHalfRange);
-  EXPECT_EQ(shell::plotWindow.ToScreenX(0), 319);
+  EXPECT_EQ(plot::views.plotWindow.ToScreenX(0), 319);
   ExpectSwitchEntry(false);
   Choose(4, 7);
   EXPECT_FALSE(state::settings.show3D);
@@ -145,7 +146,7 @@ TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
   EXPECT_EQ(shell::serviceMenu.count, 9);
   EXPECT_EQ(shell::viewMenu.titles[1], Cp437(" 3D - Darstellung"));
   ExpectSwitchEntry(true);
-  EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
+  EXPECT_EQ(plot::views.plotWindow.ToScreenX(0), 0);
 }
 
 // A left click adds the line through the clicked point of the half plane, a right click the
@@ -168,8 +169,8 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
     ASSERT_EQ(field::pictureLines.lines.size(), before + 1);
     EXPECT_EQ(state::loop.pointX, c.pointX);
     EXPECT_EQ(state::loop.pointY, c.pointY);
-    EXPECT_EQ(shell::plotWindow.ToWorldX(state::loop.pointX), c.worldX);
-    EXPECT_EQ(shell::plotWindow.ToWorldY(state::loop.pointY), c.worldY);
+    EXPECT_EQ(plot::views.plotWindow.ToWorldX(state::loop.pointX), c.worldX);
+    EXPECT_EQ(plot::views.plotWindow.ToWorldY(state::loop.pointY), c.worldY);
     EXPECT_EQ(
         field::pictureLines.lines.back().startX,
         field::FindAxisCrossing(static_cast<int16_t>(c.worldX), static_cast<int16_t>(c.worldY)));
@@ -182,7 +183,7 @@ TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
   FreshRun();
   StartProgram(platform::Adapter::Vga, {.half = true});
   EXPECT_FALSE(state::settings.mirrorLines);
-  EXPECT_EQ(shell::plotWindow.ToScreenX(0), 0);
+  EXPECT_EQ(plot::views.plotWindow.ToScreenX(0), 0);
   EXPECT_EQ(state::View().curveEnd, 640);
   ExpectSwitchEntry(true);
   EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/real.h"
+#include "plot/views.h"
 #include "shell/keys.h"
 #include "shell_fixture.h"
 
@@ -34,11 +35,11 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   EXPECT_EQ(state::loop.commandArg, "x");
   EXPECT_EQ(shell::titleRounds, 0);
   // World and screen have the same scale on 640 x 480 with the first view range.
-  EXPECT_EQ(plot::plotWindow.xMin, -319);
-  EXPECT_EQ(plot::plotWindow.xMax, 320);
-  EXPECT_EQ(plot::plotWindow.yMin, -221);
-  EXPECT_EQ(plot::plotWindow.yMax, 222);
-  EXPECT_EQ(plot::view3d.zMax, 360);
+  EXPECT_EQ(plot::views.plotWindow.xMin, -319);
+  EXPECT_EQ(plot::views.plotWindow.xMax, 320);
+  EXPECT_EQ(plot::views.plotWindow.yMin, -221);
+  EXPECT_EQ(plot::views.plotWindow.yMax, 222);
+  EXPECT_EQ(plot::views.view3d.zMax, 360);
 }
 
 TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
@@ -239,8 +240,8 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     EXPECT_EQ(state::loop.pointX, c.pointX);
     EXPECT_EQ(state::loop.pointY, c.pointY);
     if (c.pointX != 0) {
-      EXPECT_EQ(plot::plotWindow.ToWorldX(state::loop.pointX), c.worldX);
-      EXPECT_EQ(plot::plotWindow.ToWorldY(state::loop.pointY), c.worldY);
+      EXPECT_EQ(plot::views.plotWindow.ToWorldX(state::loop.pointX), c.worldX);
+      EXPECT_EQ(plot::views.plotWindow.ToWorldY(state::loop.pointY), c.worldY);
       EXPECT_EQ(state::loop.uiState, state::LoopState::active);
     }
   }

@@ -19,6 +19,7 @@
 #include "picture/field_line.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/views.h"
 #include "shell/render.h"
 #include "shell/shell_state.h"
 #include "shell_fixture.h"
@@ -250,8 +251,8 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
     const real t = state::settings.simTime;
     const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
     const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
-    const auto& w = shell::plotWindow;
-    const auto& v = shell::view3d;
+    const auto& w = plot::views.plotWindow;
+    const auto& v = plot::views.view3d;
     // Positions in the picture are pixel centres plus one half.
     auto plane = [&](real a, real b) {
       const platform::ExactPoint p = w.ToScreenExact(a, b);
@@ -331,8 +332,8 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     if (!c.request.curves) continue;
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
-    const auto& w = shell::plotWindow;
-    const auto& v = shell::view3d;
+    const auto& w = plot::views.plotWindow;
+    const auto& v = plot::views.view3d;
     const uint32_t e = ScreenRgb(ui::colours.curveEColour), b = ScreenRgb(ui::colours.curveBColour);
     // The world point (a, value) of a curve, a along the axis: E stands in the field plane, B is
     // drawn obliquely in 2-D and across the axis in 3-D. Positions are pixel centres plus one half.

@@ -196,7 +196,8 @@ TEST_F(RunningTest, EachStoppingKeyAndClickStopsFirstAndThenActs) {
     // The stopped picture has a line for every start point of its step, and the line the
     // stopping click or Enter has added.
     int16_t starts = 0;
-    while (field::startPoints[static_cast<std::size_t>(starts)] != field::endMark) ++starts;
+    while (field::startTables.startPoints[static_cast<std::size_t>(starts)] != field::endMark)
+      ++starts;
     EXPECT_EQ(field::pictureLines.lines.size(), static_cast<std::size_t>(starts + c.linesAdded))
         << c.what;
     if (c.key == platform::key::Esc) {

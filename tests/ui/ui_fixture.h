@@ -16,6 +16,7 @@
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
+#include "machine/machine.h"
 #include "machine/mouse_driver.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -164,6 +165,8 @@ class UiTest : public ::testing::Test {
   void SetUp() override { Start(platform::Adapter::Vga); }
 
   void Start(platform::Adapter adapter, bool mouse = true) {
+    platform::ResetGraphics();
+    platform::machine.Reset();
     platform::SetBackend(&backend);
     platform::SetAdapter(adapter);
     platform::SetMouseDriverInstalled(mouse);

@@ -1,0 +1,7 @@
+#include "plot/views.h"
+
+namespace plot {
+
+PlotViews views;
+
+}  // namespace plot
