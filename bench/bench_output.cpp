@@ -70,7 +70,8 @@ void RecordFilm() {
   film::filmState.filmName = "Bench";
   film::filmState.filmOk = true;
   film::filmState.framesWritten = 0;
-  film::RecordFrames(film::filmState, film::player, 10);
+  film::FilmMenus menus;
+  film::RecordFrames(film::filmState, film::player, menus, 10);
 }
 
 void BM_RecordFilm100Frames(benchmark::State& state) {

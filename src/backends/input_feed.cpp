@@ -37,7 +37,8 @@ void MouseButtons::ReleaseAll() {
 bool MouseButtons::ReleaseTooEarly(int bit, uint64_t now) const {
   if (bit < 0 || bit > 1 || !(buttons_ & (1u << bit))) return false;
   const uint64_t held = now - pressedAt_[bit];
-  return held < shortestPressMs || (ButtonReads() == readsAtPress_[bit] && held < longestHoldMs);
+  return held < shortestPressMs ||
+         (ButtonReads() - readsAtPress_[bit] < readsToSee && held < longestHoldMs);
 }
 
 }  // namespace platform

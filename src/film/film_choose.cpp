@@ -30,8 +30,7 @@ bool IsFilmFileName(std::string_view entry) {
          entry.find("..") == std::string_view::npos;
 }
 
-bool ChooseFilm(FilmState& state, const std::string& heading) {
-  ui::PullDownMenu& list = film::filmListMenu;
+bool ChooseFilm(FilmState& state, ui::PullDownMenu& list, const std::string& heading) {
   if (heading != LoadHeading()) list.titles[1] = ui::CutText(heading, ui::kTitleCapacity);
   const std::string pattern = "*.flm";
   std::string chosen = pattern;
@@ -58,14 +57,14 @@ std::optional<LoadedFilm> LoadCurrentFilm(FilmState& state) {
   return loaded;
 }
 
-void ShowFilm(FilmState& state, Player& player) {
-  if (!ChooseFilm(state, LoadHeading())) return;
+void ShowFilm(FilmState& state, Player& player, FilmMenus& menus) {
+  if (!ChooseFilm(state, menus.list, LoadHeading())) return;
   // The film brings its own palette; the screen given back has the program's again.
   platform::PaletteRegisters palette{};
   platform::GetAllPalette(palette);
   // The screen is parked without the highlight of the Film title, and the highlight is put
   // back with it, so that the menu bar removes it as after every other command.
-  ui::HighlightTitle(ui::menuBar, 5);
+  ui::HighlightTitle(ui::menuBar, kFilmBarTitle);
   ui::HideMouse();
   // The screen under the player is kept in memory, not in a file beside the films: two
   // programs in one folder, and a folder that cannot be written, show their films alike.
@@ -85,13 +84,13 @@ void ShowFilm(FilmState& state, Player& player) {
   }
   screen.Restore();
   platform::SetAllPalette(palette);
-  ui::HighlightTitle(ui::menuBar, 5);
+  ui::HighlightTitle(ui::menuBar, kFilmBarTitle);
   state::filmWords.filmViewKind = state::settings.show3D ? viewKind3D : viewKind2D;
 }
 
-void DeleteFilm(FilmState& state) {
+void DeleteFilm(FilmState& state, FilmMenus& menus) {
   ui::HideMouse();
-  if (ChooseFilm(state, DeleteHeading())) {
+  if (ChooseFilm(state, menus.list, DeleteHeading())) {
     platform::PaletteRegisters palette{};
     platform::GetAllPalette(palette);
     uint16_t n = 0;
@@ -105,11 +104,11 @@ void DeleteFilm(FilmState& state) {
     platform::SetAllPalette(palette);
     if (n > 0) {
       DeleteFrameFiles(state.filmName, n);
-      film::frameIndex = static_cast<int16_t>(n);
+      menus.frameIndex = static_cast<int16_t>(n);
     }
     DeleteFileIfPresent(state.FileName(), platform::NameMatch::Exact);
   }
-  ui::SetMousePos(static_cast<uint16_t>(ui::menuBar.left[5] + 10), 10);
+  ui::SetMousePos(static_cast<uint16_t>(ui::menuBar.left[kFilmBarTitle] + 10), 10);
 }
 
 }  // namespace film

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "film/film_file.h"
+#include "ui/menu.h"
 
 namespace film {
 
@@ -16,9 +17,9 @@ std::string DeleteHeading();  // "^^  LÖSCHEN  ^^  "
 // dialog and ".flm" in any letter case.
 bool IsFilmFileName(std::string_view entry);
 
-// Shows the film list under heading; true when a film was chosen, its name without extension
-// then in filmName (and its extension as spelt on disk in filmExtension).
-bool ChooseFilm(FilmState& state, const std::string& heading);
+// Shows the film list in the menu list under heading; true when a film was chosen, its name
+// without extension then in filmName (and its extension as spelt on disk in filmExtension).
+bool ChooseFilm(FilmState& state, ui::PullDownMenu& list, const std::string& heading);
 
 // The settings a film carries become the program's.
 void TakeOverSettings(const FilmSettings& settings);

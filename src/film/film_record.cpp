@@ -87,7 +87,7 @@ void ForgetStopKeys() {
 
 }  // namespace
 
-void RecordFrames(FilmState& state, Player& player, int16_t k) {
+void RecordFrames(FilmState& state, Player& player, FilmMenus& menus, int16_t k) {
   if (k <= 0)
     state.filmOk = false;
   else
@@ -99,7 +99,7 @@ void RecordFrames(FilmState& state, Player& player, int16_t k) {
                                state::settings.monoDisplay, state::settings.viewElevation,
                                state::settings.viewAzimuth})) {
     ForgetStopKeys();
-    film::frameIndex = 1;
+    menus.frameIndex = 1;
     state.filmOk = recording.CaptureFrame();
     ShowRecordingProgress(state, static_cast<int16_t>(10 * k));
   } else {
@@ -107,8 +107,8 @@ void RecordFrames(FilmState& state, Player& player, int16_t k) {
   }
   // The key that answered a message is not taken as a command afterwards.
   if (!state.filmOk) ui::ClearInput();
-  while (state.filmOk && film::frameIndex < 10 * k) {
-    ++film::frameIndex;
+  while (state.filmOk && menus.frameIndex < 10 * k) {
+    ++menus.frameIndex;
     field::NextStep();
     // A frame that could not be written ends the recording; the frames before it stay.
     if (!recording.CaptureFrame()) state.filmOk = false;
@@ -125,23 +125,23 @@ void RecordFrames(FilmState& state, Player& player, int16_t k) {
   }
 }
 
-void RecordFilm(FilmState& state, Player& player) {
-  film::savedTimeStep = state::settings.timeStep;
-  film::frameIndex = 0;
+void RecordFilm(FilmState& state, Player& player, FilmMenus& menus) {
+  menus.savedTimeStep = state::settings.timeStep;
+  menus.frameIndex = 0;
   AskFilmName(state);
   if (state.filmOk) {
     state::filmWords.filmViewKind = state::settings.show3D ? viewKind3D : viewKind2D;
-    ui::PullDownMenu& lengths = film::filmLengthMenu;
+    ui::PullDownMenu& lengths = menus.length;
     lengths.result = 0;
     ui::ShowCaption(platform::Cp437(lang::Tr(" Filmlänge ")), lengths);
     ui::OpenPullDown(lengths);
     ui::HideCaption(lengths);
     ui::ShowStatus(RecordStatusText());
     const FilmOnScreenSpan recording;
-    RecordFrames(state, player, lengths.result);
+    RecordFrames(state, player, menus, TensOfFramesChosen(lengths));
     ui::ShowStatus(ui::helpStatusText);
   }
-  state::settings.timeStep = film::savedTimeStep;
+  state::settings.timeStep = menus.savedTimeStep;
 }
 
 }  // namespace film

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "film/film_file.h"
+#include "film/film_menus.h"
 #include "film/film_player.h"
 #include "ui/input_dialog.h"
 
@@ -19,7 +20,7 @@ ui::CharSet FilmNameCharacters();
 void AskFilmName(FilmState& state);
 // Records 10·k frames under filmName (k = 0: nothing) with the time step T / (10·k); the
 // caller restores the time step. ESC or the right button ends it at the next frame; the key
-// read last is the player's lastKey.
-void RecordFrames(FilmState& state, Player& player, int16_t k);
+// read last is the player's lastKey. The frames recorded are counted in menus.frameIndex.
+void RecordFrames(FilmState& state, Player& player, FilmMenus& menus, int16_t k);
 
 }  // namespace film

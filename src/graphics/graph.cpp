@@ -13,10 +13,6 @@
 
 namespace platform {
 
-// The driver images carried inside the program are tokens: the library knows its drivers.
-const unsigned char EgaVgaDriver[] = "ORVANTIS EGA/VGA driver";
-const unsigned char HercDriver[] = "ORVANTIS Hercules driver";
-
 namespace graph {
 
 namespace {

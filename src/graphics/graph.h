@@ -51,7 +51,20 @@ enum FillPattern : uint16_t {
 };
 // The 8 x 8 fill patterns, row by row, the leftmost pixel in the most significant bit. They are
 // aligned to the screen, so that neighbouring fills of one pattern join without a seam.
-extern const uint8_t kFillPatterns[12][8];
+inline constexpr uint8_t kFillPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EmptyFill
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LineFill
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LtSlashFill
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // SlashFill
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // BkSlashFill
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // LtBkSlashFill
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HatchFill
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHatchFill
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // InterleaveFill
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WideDotFill
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill
+};
 enum WriteMode : int16_t { CopyPut = 0, XORPut = 1 };
 enum TextFont : uint16_t { DefaultFont = 0 };
 enum TextDirection : uint16_t { HorizDir = 0 };
@@ -91,8 +104,8 @@ Adapter CurrentAdapter();
 // Registers a driver carried inside the program. Returns the driver number, negative on failure.
 int16_t RegisterBGIdriver(const void* driver);
 // The two driver images that the program carries (opaque tokens for RegisterBGIdriver).
-extern const unsigned char EgaVgaDriver[];
-extern const unsigned char HercDriver[];
+inline constexpr unsigned char EgaVgaDriver[] = "ORVANTIS EGA/VGA driver";
+inline constexpr unsigned char HercDriver[] = "ORVANTIS Hercules driver";
 // Initialises graphics: driver 0 detects the adapter; driver and mode are returned. Opens the
 // screen through the backend; a failure (for example no display) sets GraphResult.
 void InitGraph(int16_t& driver, int16_t& mode, const std::string& path);

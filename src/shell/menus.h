@@ -1,7 +1,7 @@
 #pragma once
-// The concrete menus of the program: the bar, its pull-down menus with their entry texts and
-// descriptions, the commands behind the entries, the reset to the initial settings and the
-// redraw of the whole screen after a change of the colour set.
+// The concrete menus of the program: the bar and its pull-down menus, each built from a table of
+// entry texts, descriptions and commands, the commands behind the entries, the reset to the
+// initial settings and the redraw of the whole screen after a change of the colour set.
 #include <cstdint>
 
 #include "film/film_menus.h"
@@ -11,33 +11,75 @@
 namespace shell {
 
 using platform::real;
-
-// The bar and the film commands' menus and counters are kept below the shell, where the film
-// commands reach them; the shell builds and resets them with its own menus.
-using film::filmLengthMenu;
-using film::filmListMenu;
-using film::frameIndex;
-using film::savedTimeStep;
 using ui::menuBar;
 
-extern ui::PullDownMenu fileMenu;     // bar title 1
-extern ui::PullDownMenu serviceMenu;  // bar title 2, in its 2-D or 3-D variant
-extern ui::PullDownMenu rangeMenu;    // bar title 3
-extern ui::PullDownMenu viewMenu;     // bar title 4
-extern ui::PullDownMenu filmMenu;     // bar title 5
-extern ui::PullDownMenu stepsMenu;    // bar title 6
+// The pull-down menus of the bar; none for its blank last title.
+enum class MenuId : uint8_t { none, file, service, range, view, film, steps };
 
-// The entry of stepsMenu (4 to 10) that matches timeStep; it carries the check mark.
-extern int16_t stepsMenuItem;
+// What an entry of a pull-down menu does. An entry is found by its command, never by its place,
+// so that a new entry is one more row of its menu's table.
+enum class Command : uint8_t {
+  none,  // a separator line
+  // Datei
+  newStart,
+  stop,
+  // Service
+  colourSet,
+  extraLine,
+  deleteLastLine,
+  grid,
+  language,
+  // Bildbereich; the entry's value is the view range.
+  viewRange,
+  // Anzeige: the switches, whose texts say what choosing them will do.
+  threeD,
+  curves,
+  energyFlow,
+  halfPlane,
+  // Film
+  recordFilm,
+  showFilm,
+  deleteFilm,
+  runOrHalt,
+  // Rechnung; the value of a steps entry is its number of steps per period.
+  stepForward,
+  stepBack,
+  stepsPerPeriod,
+};
 
-// The entry of stepsMenu (4 to 10) whose time step equals step, or 0 when none does.
+// The pull-down menus of the program and the one mark that the settings do not give.
+struct MenuSet {
+  ui::PullDownMenu file, service, range, view, film, steps;
+  film::FilmMenus filmMenus;
+  // The Rechnung entry with the check mark: the one of the time step in force, or the one chosen
+  // last while a time step of no entry (a film's) is in force.
+  int16_t stepsEntry = 0;
+  // The Service menu is built in its 3-D variant.
+  bool service3D = false;
+
+  MenuSet();
+  // Back to the state before BuildMenus, the bar with it.
+  void Reset();
+};
+
+// The one set of menus of the one screen; global, as the bar is, because every command may
+// rebuild any menu (a change of language or colour set rebuilds them all).
+extern MenuSet menus;
+
+// The place of the bar title of a pull-down menu.
+int16_t TitleOf(MenuId menu);
+// The place of the entry with this command in the menu, as the settings now build it; value
+// tells the view ranges and the steps entries apart. 0 when the menu has no such entry.
+int16_t EntryOf(MenuId menu, Command command, int16_t value = 0);
+
+// The Rechnung entry whose time step equals step, or 0 when none does.
 int16_t StepsEntryFor(real step);
-// The time step of stepsMenu entry 4 to 10.
+// The time step of a Rechnung entry; 0 for an entry that sets none.
 real TimeStepOfEntry(int16_t entry);
+// The number of steps per period as its Rechnung entry sets it: time step and check mark.
+void ChooseStepsPerPeriod(int16_t stepsPerPeriod);
 
 void BuildMenus();
-void BuildServiceMenu2D();
-void BuildServiceMenu3D();
 // Carries out bar title 1 to 6: opens its menu and runs the command of the chosen entry.
 void RunMenu(int16_t title);
 // The command "      N E U   ".
@@ -58,8 +100,5 @@ void SetHalfPlane(bool half);
 // 3-D view take them.
 void InitDrawingWindows();
 void RangeDrawingWindows();
-
-// Test hook: back to the state before BuildMenus. The program never calls it.
-void ResetMenusForTests();
 
 }  // namespace shell

@@ -104,7 +104,7 @@ void MainLoopPass() {
   const bool stepAsked =
       loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack;
   if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
-    loop.uiState = ui::TrackMenuBar(menuBar);
+    loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning);
   }
   if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
     // A menu stops the running picture before it opens.
@@ -116,9 +116,11 @@ void MainLoopPass() {
   menuBar.result = 0;
   ui::ReadMouse();
   if (loop.uiState == LoopState::leftBar) {
-    ui::ShowStatus(ui::helpStatusText);
+    ui::ShowStatus(Running() ? RunningStatusText() : ui::helpStatusText);
     loop.uiState = LoopState::active;
   }
+  // "+" and "-" taken over the bar stop the running picture, as they do below it.
+  if (loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack) StopRunning();
   if (loop.uiState == LoopState::stepForward) {
     field::NextStep();
     loop.uiState = LoopState::active;
@@ -150,7 +152,7 @@ void MainLoopPass() {
 void ResetProgramState() {
   field::ResetPictureState();
   state::ResetState();
-  ResetMenusForTests();
+  menus.Reset();
   runningPicture.Reset();
   graphicsStart.Reset();
   titleRounds = 0;

@@ -22,15 +22,11 @@ namespace shell {
 
 namespace {
 
-// The entry of the Rechnung menu for a number of steps per period.
-int16_t StepsEntry(int16_t stepsPerPeriod) { return static_cast<int16_t>(3 + stepsPerPeriod / 10); }
-
 // Makes the settings of the request as the menu commands make them. True when anything
 // differs from the settings of the start, so that the screen has to be drawn anew.
 bool MakeSettings(const PictureRequest& request) {
   // The steps per period only change the time step; the next step uses it.
-  stepsMenuItem = StepsEntry(request.stepsPerPeriod);
-  settings.timeStep = TimeStepOfEntry(stepsMenuItem);
+  ChooseStepsPerPeriod(request.stepsPerPeriod);
   bool changed = false;
   if (request.range != settings.rangeCode) {
     SelectViewRange(request.range);

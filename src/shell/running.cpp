@@ -121,4 +121,8 @@ void RunningFrame() {
   platform::PresentFrame();
 }
 
+void ContinueRunning() {
+  if (runningPicture.running) RunningFrame();
+}
+
 }  // namespace shell

@@ -53,6 +53,9 @@ void ChangeTempo(int delta);
 
 // One picture at the clock's instant, shown as the screen's next frame.
 void RunningFrame();
+// RunningFrame while the picture runs, nothing when it stands still: the menu bar's tracking
+// calls it on every pass, so that the picture goes on under a pointer resting on the bar.
+void ContinueRunning();
 
 // The status line while the picture runs: the tempo and how to stop.
 std::string RunningStatusText();

@@ -111,8 +111,8 @@ void DumpShell(Json& dump) {
   j["graphMode"] = graphicsStart.graphMode;
   j["graphError"] = graphicsStart.graphError;
   j["titleRounds"] = titleRounds;
-  j["savedTimeStep"] = savedTimeStep;
-  j["frameIndex"] = frameIndex;
+  j["savedTimeStep"] = menus.filmMenus.savedTimeStep;
+  j["frameIndex"] = menus.filmMenus.frameIndex;
   j["plotWindow"] = PlotWindowJson();
   j["view3d"] = View3DJson();
   Json running = Json::object();
@@ -130,14 +130,14 @@ void DumpMenus(Json& dump) {
   Json bar = ui::MenuToJson(static_cast<const ui::MenuBase&>(menuBar));
   bar["left"] = ArrayJson(menuBar.left);
   j["menuBar"] = std::move(bar);
-  const std::pair<const char*, const ui::PullDownMenu*> menus[] = {
-      {"fileMenu", &fileMenu},   {"serviceMenu", &serviceMenu},
-      {"rangeMenu", &rangeMenu}, {"viewMenu", &viewMenu},
-      {"filmMenu", &filmMenu},   {"filmLengthMenu", &filmLengthMenu},
-      {"stepsMenu", &stepsMenu}, {"filmListMenu", &filmListMenu},
+  const std::pair<const char*, const ui::PullDownMenu*> pullDowns[] = {
+      {"fileMenu", &menus.file},   {"serviceMenu", &menus.service},
+      {"rangeMenu", &menus.range}, {"viewMenu", &menus.view},
+      {"filmMenu", &menus.film},   {"filmLengthMenu", &menus.filmMenus.length},
+      {"stepsMenu", &menus.steps}, {"filmListMenu", &menus.filmMenus.list},
   };
-  for (const auto& [name, menu] : menus) j[name] = ui::MenuToJson(*menu);
-  j["stepsMenuItem"] = stepsMenuItem;
+  for (const auto& [name, menu] : pullDowns) j[name] = ui::MenuToJson(*menu);
+  j["stepsMenuItem"] = menus.stepsEntry;
   dump["menus"] = std::move(j);
 }
 

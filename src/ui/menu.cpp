@@ -13,8 +13,6 @@
 namespace ui {
 
 MenuBar menuBar;
-uint8_t menuKey = ' ';
-std::vector<uint8_t> captionBuffer;
 
 namespace {
 
@@ -66,8 +64,9 @@ void DrawBarLabel(MenuBar& bar) {
   }
 }
 
-void ReadMenuKey() {
-  if (platform::KeyPressed()) menuKey = platform::ReadKey();
+// A key waiting replaces the last one read; without one the last stays, as the loops expect.
+void ReadMenuKey(uint8_t& key) {
+  if (platform::KeyPressed()) key = platform::ReadKey();
 }
 
 // One interaction with an open pull-down menu; keepMark selects the variant that shows the
@@ -91,7 +90,7 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
   int16_t previous = 1;
   menu.result = 0;
   LoopState loop = LoopState::idle;
-  menuKey = ' ';
+  uint8_t key = ' ';
   ShowDescription(menu.descriptions[1], menu);
   HighlightItem(menu, 1);
   TellMenu(menu, 1);
@@ -99,9 +98,9 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
     platform::AtPictureWait();
     ReadMouse();
     if (!HitTestMenu(menu, current)) loop = LoopState::chosen;
-    ReadMenuKey();
-    if (menuKey == 0) MenuKeys(menu, current);
-    if (menuKey == kEsc) {
+    ReadMenuKey(key);
+    if (key == 0) MenuKeys(menu, current, key);
+    if (key == kEsc) {
       if (!keepMark) menu.result = 0;
       RestoreUnder(menu);
       TellMenuClosed();
@@ -113,7 +112,7 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
       ShowDescription(menu.descriptions[static_cast<std::size_t>(current)], menu);
       TellMenu(menu, current);
     }
-    if (mouseButtons == 1 || menuKey == kEnter) {
+    if (mouseButtons == 1 || key == kEnter) {
       menu.result = current;
       menu.marks[1] = static_cast<uint8_t>(current);
       loop = LoopState::chosen;
@@ -270,6 +269,13 @@ void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlight
       platform::ImageSize(static_cast<int16_t>(menu.x1), 0, static_cast<int16_t>(menu.x2), 21);
 }
 
+void InitScreenPullDown(PullDownMenu& menu, uint16_t x, uint16_t y,
+                        const std::vector<MenuItem>& items) {
+  const ColourRoles& c = colours;
+  InitPullDown(menu, x, y, c.menuHighlightColour, c.menuItemColour, c.textColour, c.menuFrameColour,
+               c.menuFillColour, items);
+}
+
 // --- Menu bar -------------------------------------------------------------------------------
 
 void DrawMenuBar(MenuBar& bar) {
@@ -319,9 +325,9 @@ void HitTestBar(MenuBar& bar, int16_t& i) {
   }
 }
 
-bool BarKeys(MenuBar& bar, int16_t& i) {
-  ReadMenuKey();
-  switch (menuKey) {
+bool BarKeys(MenuBar& bar, int16_t& i, uint8_t& key) {
+  ReadMenuKey(key);
+  switch (key) {
     case platform::key::Left:
       i = std::max<int16_t>(static_cast<int16_t>(i - 1), 1);
       SetMousePos(static_cast<uint16_t>(bar.left[static_cast<std::size_t>(i)] + 15), 10);
@@ -343,17 +349,17 @@ bool BarKeys(MenuBar& bar, int16_t& i) {
   return false;
 }
 
-state::LoopState TrackMenuBar(MenuBar& bar) {
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass) {
   using state::LoopState;
   bar.result = 0;
   int16_t current = 0;
   int16_t previous = 0;
   LoopState loop = LoopState::idle;
-  menuKey = ' ';
+  uint8_t key = ' ';
   do {
     platform::AtPictureWait();
-    ReadMenuKey();
-    if (menuKey == kEsc) {
+    ReadMenuKey(key);
+    if (key == kEsc) {
       bar.result = 0;
       HighlightTitle(bar, current);
       TellMenuClosed();
@@ -362,12 +368,12 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
     }
     // "+" and "-" step the picture while the pointer merely rests on the bar, as after a
     // command that put it there.
-    if (menuKey == '+' || menuKey == '-') {
+    if (key == '+' || key == '-') {
       bar.result = 0;
       HighlightTitle(bar, current);
-      return menuKey == '+' ? LoopState::stepForward : LoopState::stepBack;
+      return key == '+' ? LoopState::stepForward : LoopState::stepBack;
     }
-    if (menuKey == 0 && BarKeys(bar, current)) loop = LoopState::chosen;
+    if (key == 0 && BarKeys(bar, current, key)) loop = LoopState::chosen;
     ReadMouse();
     HitTestBar(bar, current);
     if (current != previous) {
@@ -376,12 +382,13 @@ state::LoopState TrackMenuBar(MenuBar& bar) {
       ShowDescription(bar.descriptions[static_cast<std::size_t>(current)], bar);
       TellMenu(bar, current);
     }
-    if (mouseButtons == 1 || menuKey == kEnter) {
+    if (mouseButtons == 1 || key == kEnter) {
       bar.result = current;
       loop = LoopState::chosen;
     }
     previous = current;
     if (mouseY >= 20) loop = LoopState::leftBar;
+    if (everyPass && loop == LoopState::idle) everyPass();
   } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
   TellMenuClosed();
@@ -455,11 +462,11 @@ bool HitTestMenu(PullDownMenu& menu, int16_t& i) {
   return true;
 }
 
-void MenuKeys(PullDownMenu& menu, int16_t& i) {
-  ReadMenuKey();
-  if (menuKey == platform::key::Up) {
+void MenuKeys(PullDownMenu& menu, int16_t& i, uint8_t& key) {
+  ReadMenuKey(key);
+  if (key == platform::key::Up) {
     i = std::max<int16_t>(static_cast<int16_t>(i - 1), 1);
-  } else if (menuKey == platform::key::Down) {
+  } else if (key == platform::key::Down) {
     i = std::min<int16_t>(static_cast<int16_t>(i + 1), menu.count);
   } else {
     return;
@@ -474,8 +481,8 @@ state::LoopState OpenPullDownKeepMark(PullDownMenu& menu) { return RunPullDown(m
 void SaveCaption(PullDownMenu& menu) {
   menu.saveFailed = false;
   if (EnoughMemoryFor(menu.captionImageSize)) {
-    captionBuffer.assign(menu.captionImageSize, 0);
-    platform::GetImage(0, 0, static_cast<int16_t>(menu.width), 21, captionBuffer.data());
+    menu.captionBuffer.assign(menu.captionImageSize, 0);
+    platform::GetImage(0, 0, static_cast<int16_t>(menu.width), 21, menu.captionBuffer.data());
     return;
   }
   MemoryTones();
@@ -497,12 +504,12 @@ void ShowCaption(const std::string& text, PullDownMenu& menu) {
 void HideCaption(PullDownMenu& menu) {
   // The flag saveFailed is shared with the menu's own background, which is saved after the
   // caption; whether the strip was saved is told by the buffer itself.
-  if (captionBuffer.empty()) return;
+  if (menu.captionBuffer.empty()) return;
   SetCaptionViewport(menu);
   HideMouse();
-  platform::PutImage(0, 0, captionBuffer.data(), platform::CopyPut);
-  captionBuffer.clear();
-  captionBuffer.shrink_to_fit();
+  platform::PutImage(0, 0, menu.captionBuffer.data(), platform::CopyPut);
+  menu.captionBuffer.clear();
+  menu.captionBuffer.shrink_to_fit();
   ShowMouse();
 }
 

@@ -7,6 +7,7 @@
 // element 0 of the 1-based arrays is unused.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,13 @@ struct MenuBar : MenuBase {
 };
 
 struct PullDownMenu : MenuBase {
-  std::array<uint8_t, 4> marks{};  // [1..3]: items with a check mark, 0 = none
-  uint8_t previousMark = 0;        // marks[1] when opened with OpenPullDownKeepMark
+  std::array<uint8_t, 4> marks{};      // [1..3]: items with a check mark, 0 = none
+  uint8_t previousMark = 0;            // marks[1] when opened with OpenPullDownKeepMark
+  std::vector<uint8_t> captionBuffer;  // the screen under a caption strip while it is shown
 };
 
-// The program's menu bar at the top of the screen, built by the shell.
+// The program's menu bar at the top of the screen, built by the shell. It is global because the
+// picture below the shell writes the instant into its right end.
 extern MenuBar menuBar;
 
 // One entry as handed to the init operations: entry text and description.
@@ -70,11 +73,6 @@ struct MenuItem {
   std::string title;
   std::string description;
 };
-
-// The last key read by any menu or list loop.
-extern uint8_t menuKey;
-// The saved background of the one caption strip that can be shown at a time.
-extern std::vector<uint8_t> captionBuffer;
 
 // The memory message of the boxes.
 std::string MemoryMessage();
@@ -115,6 +113,10 @@ void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlight
                   uint16_t entryColour, uint16_t inkColour, uint16_t borderColour,
                   uint16_t paperColour, const std::vector<MenuItem>& items);
 
+// InitPullDown in the colours of the screen's menus.
+void InitScreenPullDown(PullDownMenu& menu, uint16_t x, uint16_t y,
+                        const std::vector<MenuItem>& items);
+
 // --- Menu bar -------------------------------------------------------------------------------
 // Fills the bar and writes its titles.
 void DrawMenuBar(MenuBar& bar);
@@ -126,13 +128,15 @@ void HighlightTitle(MenuBar& bar, int16_t i);
 void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices);
 // i := the title whose zone holds mouseX; unchanged when none.
 void HitTestBar(MenuBar& bar, int16_t& i);
-// Handles the second code of an extended key in the bar (arrows move the pointer); true when the
-// key (Down) ends the tracking.
-bool BarKeys(MenuBar& bar, int16_t& i);
+// Reads the second code of an extended key into key and handles it in the bar (arrows move the
+// pointer); true when the key (Down) ends the tracking.
+bool BarKeys(MenuBar& bar, int16_t& i, uint8_t& key);
 // Tracks the pointer over the bar; result := the chosen title (0 = none). Returns chosen (a
 // title chosen, or Down pressed), leftBar (the pointer went below the bar, or ESC with the
-// pointer outside it) or idle (ESC over the bar).
-state::LoopState TrackMenuBar(MenuBar& bar);
+// pointer outside it) or idle (ESC over the bar). everyPass, when given, is called once on
+// every pass of the tracking while nothing is chosen: the caller's work goes on meanwhile (the
+// running picture); it may draw below the bar and update the bar's label.
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass = {});
 
 // --- Pull-down menus ------------------------------------------------------------------------
 // Saves the screen under the menu and draws it with its items and check marks.
@@ -141,8 +145,9 @@ void DrawPullDown(PullDownMenu& menu);
 void HighlightItem(PullDownMenu& menu, int16_t i);
 // i := the item under the pointer; false when the pointer has left the menu.
 bool HitTestMenu(PullDownMenu& menu, int16_t& i);
-// Handles the second code of an extended key in a menu (Up and Down move the pointer).
-void MenuKeys(PullDownMenu& menu, int16_t& i);
+// Reads the second code of an extended key into key and handles it in a menu (Up and Down move
+// the pointer).
+void MenuKeys(PullDownMenu& menu, int16_t& i, uint8_t& key);
 // One menu interaction without a check mark; result and marks[1] := the chosen item. Returns
 // chosen when an entry was chosen or the pointer left the menu, idle after ESC or when there
 // was no memory to show the menu.
@@ -150,7 +155,7 @@ state::LoopState OpenPullDown(PullDownMenu& menu);
 // One menu interaction showing the preset check mark; result and marks[1] := the chosen item.
 // Returns as OpenPullDown.
 state::LoopState OpenPullDownKeepMark(PullDownMenu& menu);
-// Saves the strip above the menu into captionBuffer (lack of memory: tones and message).
+// Saves the strip above the menu into its captionBuffer (lack of memory: tones and message).
 void SaveCaption(PullDownMenu& menu);
 // Shows a 21-pixel caption strip with text just above the menu.
 void ShowCaption(const std::string& text, PullDownMenu& menu);

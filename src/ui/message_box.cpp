@@ -153,16 +153,16 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
   rows.previous = 1;
   menu.result = 0;
   bool done = false;
-  menuKey = ' ';
+  uint8_t key = ' ';
   HighlightItem(menu, 1);
   TellMenu(menu, 1);
   do {
     platform::AtPictureWait();
     ReadMouse();
     if (!HitTestMenu(menu, rows.current)) done = true;
-    if (platform::KeyPressed()) menuKey = platform::ReadKey();
-    if (menuKey == 0) MenuKeys(menu, rows.current);
-    if (menuKey == platform::key::Esc) {
+    if (platform::KeyPressed()) key = platform::ReadKey();
+    if (key == 0) MenuKeys(menu, rows.current, key);
+    if (key == platform::key::Esc) {
       menu.result = 0;
       done = true;
     }
@@ -174,7 +174,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
       ShowDescription(menu.descriptions[static_cast<std::size_t>(rows.current)], menu);
       TellMenu(menu, rows.current);
     }
-    if (mouseButtons == 1 || menuKey == platform::key::Enter) {
+    if (mouseButtons == 1 || key == platform::key::Enter) {
       menu.result = static_cast<int16_t>(rows.current + rows.top - 2);
       menu.marks[1] = static_cast<uint8_t>(rows.current);
       done = true;

@@ -2,7 +2,9 @@
 # The running picture under the virtual clock: after the space bar and a sleep of 1000 ms at
 # 4 s per period the picture shows the instant a quarter period on, a script snaps it while it
 # runs, the space bar stops it on the nearest step, "+" goes on from there, and every run of
-# the script gives the same pictures.
+# the script gives the same pictures. It runs on while the pointer rests on the menu bar or moves
+# over it, also while the keyboard's pointer rests there without a mouse; a click on a title
+# stops it on the nearest step and opens the menu.
 # usage: headless_running.sh ORVANTIS SOURCE_DIR
 set -eu
 bin=$1
@@ -55,4 +57,73 @@ assert abs(fast["sim"]["simTime"] - (6 * step + T / 16)) < 1e-20, fast["sim"]["s
 # Every frame was a wait point of the script.
 assert fast["frames"] > q["frames"] > 0
 PY
-echo "PASS: the running picture follows the script's clock"
+# On the bar: Anzeige at 300, Film at 420.
+cat > "$work/bar.txt" <<'SCRIPT'
+move 300 300
+key Space
+sleep 1000
+move 300 8
+sleep 500
+dump bar1.json
+snap bar1.png
+move 420 8
+sleep 500
+dump bar2.json
+snap bar2.png
+move 300 300
+sleep 500
+dump off.json
+move 420 8
+sleep 250
+click 420 8
+dump menu.json
+key Esc
+SCRIPT
+# The still picture of step 10 with the pointer over Film.
+{ echo "move 300 300"; for k in 1 2 3 4 5 6 7 8 9 10; do echo "key +"; done
+  echo "move 420 8"; echo "sleep 100"; echo "snap step10.png"; } > "$work/still.txt"
+# Without a mouse: "+ Zeitschritt" of Rechnung leaves the keyboard's pointer on the bar.
+cat > "$work/keys.txt" <<'SCRIPT'
+key Esc
+key Right
+key Right
+key Right
+key Right
+key Right
+key Enter
+key Enter
+dump keys_step.json
+key Space
+sleep 1000
+dump keys_run.json
+SCRIPT
+mkdir "$work/bar"
+"$bin" --headless --script "$work/bar.txt" --out "$work/bar" x
+"$bin" --headless --script "$work/still.txt" --out "$work/bar" x
+"$bin" --headless --no-mouse --script "$work/keys.txt" --out "$work/bar" x
+# At half the period on the bar the screen is the still step 10 with the same title lit.
+cmp -s "$work/bar/bar2.png" "$work/bar/step10.png" ||
+  { echo "FAIL: the running picture on the bar is not that of its instant with Film lit"; exit 1; }
+! cmp -s "$work/bar/bar1.png" "$work/bar/bar2.png" || { echo "FAIL: the picture stood still on the bar"; exit 1; }
+
+python3 - "$work/bar" <<'PY'
+import json, os, sys
+d = lambda name: json.load(open(os.path.join(sys.argv[1], name + ".json")))
+T, step = 9.6e-07, 4.8e-08
+on = lambda j: j["shell"]["running"]["running"]
+bar1, bar2, off, menu = d("bar1"), d("bar2"), d("off"), d("menu")
+# 1500, 2000 and 2500 ms after the start, whether the pointer was on the bar or not.
+assert on(bar1) and abs(bar1["sim"]["simTime"] - 7.5 * step) < 1e-20, bar1["sim"]["simTime"]
+assert on(bar2) and bar2["sim"]["simTime"] == T / 2, bar2["sim"]["simTime"]
+assert on(off) and abs(off["sim"]["simTime"] - 12.5 * step) < 1e-20, off["sim"]["simTime"]
+assert bar2["frames"] > bar1["frames"]
+# 250 ms more over Film: 13.75 steps; the click stops on step 14 and opens Film.
+assert not on(menu) and abs(menu["sim"]["simTime"] - 14 * step) < 1e-20, menu["sim"]["simTime"]
+assert menu["menus"]["menuBar"]["result"] == 5, menu["menus"]["menuBar"]["result"]
+# Without a mouse, with the keyboard's pointer on the bar: step 1, and a quarter period on.
+keys_step, keys_run = d("keys_step"), d("keys_run")
+assert keys_step["pointer"]["y"] < 18, keys_step["pointer"]
+assert keys_run["pointer"] == keys_step["pointer"], keys_run["pointer"]
+assert on(keys_run) and abs(keys_run["sim"]["simTime"] - 6 * step) < 1e-20, keys_run["sim"]["simTime"]
+PY
+echo "PASS: the running picture follows the script's clock, also under the pointer on the bar"

@@ -271,10 +271,12 @@ TEST_F(WindowBackendTest, AQuickClickIsSeenByTheNextPoll) {
   EXPECT_EQ(TakeKeys(), (std::vector<int>{27}));
 }
 
-// A click stays down until the program has read the buttons once, even when its shortest press
-// is long over, as a program held up by a busy machine reads them late; one that never reads
-// them gets the release, and the events behind it, after a second.
-TEST_F(WindowBackendTest, AClickStaysDownUntilTheProgramHasReadIt) {
+// A click stays down until the program has read the buttons twice, even when its shortest
+// press is long over, as a program held up by a busy machine reads them late: the main loop
+// looks at the buttons twice in a pass and acts on the second look, which must see the click
+// that the first one saw. One that never reads them gets the release, and the events behind
+// it, after a second.
+TEST_F(WindowBackendTest, AClickStaysDownUntilTheProgramHasReadItTwice) {
   Push(Button(true, SDL_BUTTON_LEFT, 400, 400));
   Push(Button(false, SDL_BUTTON_LEFT, 400, 400));
   Push(KeyDown(SDLK_ESCAPE));
@@ -284,7 +286,8 @@ TEST_F(WindowBackendTest, AClickStaysDownUntilTheProgramHasReadIt) {
   EXPECT_EQ(CurrentPointer().buttons, 1);
   EXPECT_EQ(Mouse(3).bx, 1);
   clock.Advance(1000);
-  Pump();
+  EXPECT_EQ(Mouse(3).bx, 1);
+  clock.Advance(1000);
   EXPECT_EQ(Mouse(3).bx, 0);
   EXPECT_EQ(TakeKeys(), (std::vector<int>{27}));
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The running picture in the window: after the space bar the window's picture keeps changing,
-# after the second space bar it stands still, on the picture of a step, and the program waits
-# idle again (it takes little of the processor).
+# also while the pointer rests on the menu bar or moves over it; a click on a title stops it and
+# opens the menu; after the second space bar it stands still, on the picture of a step, and the
+# program waits idle again (it takes little of the processor).
 # Usage: window_running.sh ORVANTIS-BINARY SOURCE-DIR
 BIN=$1
 
@@ -17,6 +18,28 @@ sleep 0.5
 a=$(shot); sleep 0.25; b=$(shot); sleep 0.25; c=$(shot)
 [ "$a" != "$b" ] && [ "$b" != "$c" ] || fail "the picture did not change while running"
 [ -n "${ORV_SHOTS:-}" ] && import -window "$win" "$ORV_SHOTS/window_running.png"
+# On the bar, resting over Film and then over Anzeige, it runs on.
+xdotool mousemove --window "$win" 420 8
+sleep 0.3
+a=$(shot); sleep 0.25; b=$(shot)
+[ -n "${ORV_SHOTS:-}" ] && import -window "$win" "$ORV_SHOTS/window_running_bar.png"
+xdotool mousemove --window "$win" 300 8
+sleep 0.3
+c=$(shot); sleep 0.25; d=$(shot)
+[ "$a" != "$b" ] && [ "$c" != "$d" ] || fail "the picture stood still under the pointer on the bar"
+# A click on Film stops it and opens the menu; ESC closes it, and the picture stands still.
+send mousemove --window "$win" 420 8 click 1
+menu=$(settled 30) || fail "the picture did not stand still after the click on the bar"
+[ -n "${ORV_SHOTS:-}" ] && import -window "$win" "$ORV_SHOTS/window_running_menu.png"
+sleep 0.5
+[ "$(shot)" = "$menu" ] || fail "the picture changed under the open menu"
+send key --clearmodifiers Escape
+settled 30 >/dev/null || fail "the picture did not settle after the menu"
+xdotool mousemove --window "$win" 300 300
+xdotool key --clearmodifiers space
+sleep 0.5
+a=$(shot); sleep 0.25; b=$(shot)
+[ "$a" != "$b" ] || fail "the picture did not run again after the space bar"
 xdotool key --clearmodifiers space
 still=$(settled 30) || fail "the picture did not stand still after the second space bar"
 sleep 1

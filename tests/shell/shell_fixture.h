@@ -30,6 +30,9 @@
 
 namespace shelltest {
 
+using shell::Command;
+using shell::MenuId;
+
 using uitest::Event;
 
 // Back to the state of a fresh run, with the scripted pointer at rest in the middle.
@@ -67,8 +70,15 @@ class ShellTest : public ::testing::Test {
     for (int i = 0; i < extraPasses; ++i) shell::MainLoopPass();
   }
 
-  // Opens bar title `title` and chooses entry `entry` with Down arrows and Enter.
-  void Choose(int16_t title, int entry) {
+  // Opens the menu and chooses the entry of command (and value) with Down arrows and Enter.
+  void Choose(shell::MenuId menu, shell::Command command, int16_t value = 0) {
+    const int entry = shell::EntryOf(menu, command, value);
+    EXPECT_NE(entry, 0) << "the menu has no such entry";
+    ChooseAt(shell::TitleOf(menu), entry);
+  }
+
+  // Opens bar title `title` and chooses the entry at place `entry` with Down arrows and Enter.
+  void ChooseAt(int16_t title, int entry) {
     for (int k = 1; k < entry; ++k) {
       backend.events.push_back(uitest::Idle(10));
       backend.events.push_back(uitest::Ext(platform::key::Down));

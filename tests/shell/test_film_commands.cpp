@@ -31,7 +31,7 @@ class FilmCommandTest : public FilmTest {
  protected:
   void SetUp() override {
     FilmTest::SetUp();
-    shell::ResetMenusForTests();
+    shell::menus.Reset();
     shell::BuildMenus();
     field::DrawPicture();
   }
@@ -44,7 +44,9 @@ class FilmCommandTest : public FilmTest {
   }
   // True while the picture of frame n of a recording is drawn.
   static std::function<bool()> TracingFrame(int n) {
-    return [n] { return film::frameIndex == n && film::filmState.framesWritten == n - 1; };
+    return [n] {
+      return shell::menus.filmMenus.frameIndex == n && film::filmState.framesWritten == n - 1;
+    };
   }
   std::size_t FilesInDirectory() const {
     auto entries = std::filesystem::directory_iterator(dir_);
@@ -73,7 +75,7 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
   const shell::real step = state::settings.timeStep;
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(Word(file, 2), 10);
@@ -85,7 +87,7 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   EXPECT_EQ(state::settings.timeStep, step);
   EXPECT_EQ(state::filmWords.filmViewKind, film::viewKind2D);
   EXPECT_NEAR(static_cast<double>(state::settings.simTime), 9 * 9.6e-8, 1e-15);
-  EXPECT_EQ(film::frameIndex, 10);
+  EXPECT_EQ(shell::menus.filmMenus.frameIndex, 10);
   // The last frame is the picture left on the screen.
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   EXPECT_TRUE(std::equal(file.end() - kFrameBytes, file.end(), plane1.begin() + 1760));
@@ -97,7 +99,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
   field::RedrawStep();
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
   EXPECT_EQ(Word(file, 102), 2);
@@ -115,7 +117,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
     shown.assign(now.begin() + 1760, now.begin() + 1760 + kFrameBytes);
   });
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(shown, firstFrame);
 }
@@ -164,7 +166,7 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
     script_.autoAnswer = false;
     AcceptNameAndLength(2);
     c.stop(script_);
-    film::RecordFilm(film::filmState, film::player);
+    film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
     const std::vector<uint8_t> file = ReadAll("Test.flm");
     EXPECT_EQ(file.size(), 128 + c.frames * kFrameBytes);
     EXPECT_EQ(Word(file, 2), c.frames);
@@ -186,7 +188,7 @@ TEST_F(FilmCommandTest, ALinkPlantedDuringTheRecordingEndsItAndIsNotFollowed) {
                }});
   script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
   EXPECT_EQ(film::filmState.framesWritten, 3);
   EXPECT_EQ(ReadAll("other/Lesson.flm"), lesson);
@@ -205,7 +207,7 @@ TEST_F(FilmCommandTest, TheScreenUnderThePlayerIsTheProgramsOwn) {
   // Meanwhile a second program parks its own screen there.
   script_.Do([&] { WriteAll("Zwischen.tfx", otherScreen); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(film::filmState.lastMessage, "");
   EXPECT_EQ(film::player.currentFrame, 1);
@@ -220,7 +222,7 @@ TEST_F(FilmCommandTest, FullDiskEndsTheRecordingAndKeepsAPlayableFilm) {
   AcceptNameAndLength(1);
   script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
   EXPECT_EQ(film::filmState.framesWritten, 4);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
@@ -256,7 +258,7 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
     script_ = testing_support::ScriptBackend();
     c.answer(script_);
     state::settings.timeStep = 3.2e-8L;
-    film::RecordFilm(film::filmState, film::player);
+    film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
     EXPECT_EQ(state::settings.timeStep, 3.2e-8L);
     EXPECT_FALSE(film::filmState.filmOk);
     EXPECT_EQ(FilesInDirectory(), 0u);
@@ -268,7 +270,7 @@ TEST_F(FilmCommandTest, ExistingNameIsRefusedWithTheMessage) {
   const std::vector<uint8_t> old = NumberedFilm(1, 1);
   WriteAll("TEST.FLM", old);
   script_.Key(platform::key::Enter);
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
   EXPECT_FALSE(film::filmState.filmOk);
   EXPECT_EQ(ReadAll("TEST.FLM"), old);
@@ -280,7 +282,7 @@ TEST_F(FilmCommandTest, FilmAppearingAfterTheNameWasAcceptedIsNotOverwritten) {
   script_.Key(platform::key::Enter);
   script_.Do([&] { WriteAll("test.flm", other); }, 300);  // while the length menu is open
   script_.Key(platform::key::Enter, 100);
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
   EXPECT_EQ(ReadAll("test.flm"), other);
   EXPECT_EQ(FilesInDirectory(), 1u);
@@ -291,16 +293,17 @@ TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
   WriteAll("ABC.FLM", NumberedFilm(1, 1));
   WriteAll("Zeta.flm", NumberedFilm(1, 1));
   std::string headingWhileOpen;
-  script_.Do([&] { headingWhileOpen = film::filmListMenu.titles[1]; });
+  script_.Do([&] { headingWhileOpen = shell::menus.filmMenus.list.titles[1]; });
   script_.Key(platform::key::Enter, 10);
-  EXPECT_TRUE(film::ChooseFilm(film::filmState, film::DeleteHeading()));
+  EXPECT_TRUE(
+      film::ChooseFilm(film::filmState, shell::menus.filmMenus.list, film::DeleteHeading()));
   EXPECT_EQ(film::filmState.filmName, "ABC");
   EXPECT_EQ(headingWhileOpen, film::DeleteHeading());
-  EXPECT_EQ(film::filmListMenu.titles[1], film::LoadHeading());
+  EXPECT_EQ(shell::menus.filmMenus.list.titles[1], film::LoadHeading());
 
   script_ = testing_support::ScriptBackend();
   script_.Key(platform::key::Esc);
-  EXPECT_FALSE(film::ChooseFilm(film::filmState, film::LoadHeading()));
+  EXPECT_FALSE(film::ChooseFilm(film::filmState, shell::menus.filmMenus.list, film::LoadHeading()));
 }
 
 TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
@@ -320,7 +323,7 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
     WriteAll("Neu.flm", NumberedFilm(1, 1));
     script_ = testing_support::ScriptBackend();
     script_.Key(platform::key::Enter);
-    film::DeleteFilm(film::filmState);
+    film::DeleteFilm(film::filmState, shell::menus.filmMenus);
     EXPECT_FALSE(std::filesystem::exists(Path("Alt.flm")));
     for (const auto& f : c.frameFiles) EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
     EXPECT_TRUE(std::filesystem::exists(Path("Alt.4")));
@@ -339,7 +342,7 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   script_.Key('+', 2000);
   script_.Do([this] { seen_ = ShownFrameMark(); });
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(seen_, 2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
@@ -352,7 +355,7 @@ TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   ui::HighlightTitle(ui::menuBar, 5);
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText());
   EXPECT_TRUE(film::player.glyphImage.empty());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
@@ -436,7 +439,8 @@ class FilmChoiceTest : public FilmCommandTest, public ::testing::WithParamInterf
     script_.Do([&rows] {
       rows.clear();
       for (std::size_t i = 2; i <= 9; ++i)
-        if (!shell::filmListMenu.titles[i].empty()) rows.push_back(shell::filmListMenu.titles[i]);
+        if (!shell::menus.filmMenus.list.titles[i].empty())
+          rows.push_back(shell::menus.filmMenus.list.titles[i]);
     });
     if (r == 0) {
       script_.Key(platform::key::Esc);
@@ -461,7 +465,7 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
   std::vector<std::string> rows;
   WriteFilms();
   ChooseRow(0, rows);
-  EXPECT_FALSE(film::ChooseFilm(film::filmState, film::LoadHeading()));
+  EXPECT_FALSE(film::ChooseFilm(film::filmState, shell::menus.filmMenus.list, film::LoadHeading()));
   std::vector<std::string> shown;
   for (const std::string& entry : c.rows) shown.push_back(RowText(entry));
   ASSERT_EQ(rows, shown);
@@ -478,7 +482,7 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     int seen = -1;
     script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
     script_.Key(platform::key::Esc);
-    film::ShowFilm(film::filmState, film::player);
+    film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
     if (c.films[chosen].frameFiles > 0)
       EXPECT_EQ(seen, Mark(chosen)) << "shown";
     else
@@ -486,7 +490,7 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     EXPECT_EQ(Remaining(), before);
 
     ChooseRow(r, rows);
-    film::DeleteFilm(film::filmState);
+    film::DeleteFilm(film::filmState, shell::menus.filmMenus);
     std::set<std::string> expected(before.begin(), before.end());
     for (const std::string& f : files[chosen]) expected.erase(f);
     EXPECT_EQ(Remaining(), std::vector<std::string>(expected.begin(), expected.end())) << "deleted";
@@ -507,7 +511,7 @@ TEST_F(FilmCommandTest, DeletingAnOldFilmThatClaimsEveryFrameLooksAtTheFolderOnc
     WriteAll(f, std::vector<uint8_t>(10, 1));
   script_.Key(platform::key::Enter);
   const uint64_t reads = platform::DirectoryReads();
-  film::DeleteFilm(film::filmState);
+  film::DeleteFilm(film::filmState, shell::menus.filmMenus);
   EXPECT_LE(platform::DirectoryReads() - reads, 3u);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
@@ -525,7 +529,7 @@ TEST_F(FilmCommandTest, RecordingStoresMaskElevenWhateverFilmWasShownBefore) {
   ASSERT_EQ(film::filmState.geometry.planeMasks[0], 1);
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 89, file.begin() + 93),
@@ -538,7 +542,7 @@ TEST_F(FilmCommandTest, FilmWithoutAnyFrameIsRemoved) {
   AcceptNameAndLength(1);
   script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player);
+  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
   EXPECT_EQ(FilesInDirectory(), 0u);
 }
@@ -577,10 +581,10 @@ TEST_F(FilmCommandTest, TheProgramsPaletteComesBackAfterShowingAndDeleting) {
     if (show) {
       script_.Do([&] { platform::GetAllPalette(during); }, 2000);
       script_.Key(platform::key::Esc);
-      film::ShowFilm(film::filmState, film::player);
+      film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
       EXPECT_EQ(during[0], 63);  // the film was shown in its own colours
     } else {
-      film::DeleteFilm(film::filmState);
+      film::DeleteFilm(film::filmState, shell::menus.filmMenus);
       EXPECT_FALSE(std::filesystem::exists(Path("Weiss.flm")));
     }
     platform::GetAllPalette(after);
@@ -598,7 +602,7 @@ TEST_F(FilmCommandTest, WriteProtectedFilmIsShown) {
   script_.Key(platform::key::Enter);
   script_.Do([&seen] { seen = ShownFrameMark(); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player);
+  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(film::filmState.lastMessage, "");
   EXPECT_EQ(film::filmState.filmFrameCount, 2);

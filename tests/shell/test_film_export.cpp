@@ -51,7 +51,7 @@ class FilmExportTest : public FilmTest {
  protected:
   void SetUp() override {
     FilmTest::SetUp();
-    shell::ResetMenusForTests();
+    shell::menus.Reset();
     shell::BuildMenus();
   }
 
@@ -64,7 +64,7 @@ class FilmExportTest : public FilmTest {
     film::filmState.filmName = "Test";
     film::filmState.filmOk = true;
     film::filmState.framesWritten = 0;
-    film::RecordFrames(film::filmState, film::player, 1);
+    film::RecordFrames(film::filmState, film::player, shell::menus.filmMenus, 1);
     ASSERT_EQ(film::filmState.framesWritten, 10);
     script_ = ScriptBackend();
   }
@@ -85,7 +85,7 @@ class FilmExportTest : public FilmTest {
       script_.Do(take);
     }
     script_.Key(platform::key::Esc);
-    film::ShowFilm(film::filmState, film::player);
+    film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
     std::vector<uint16_t> expected;
     for (uint16_t n = 1; n <= frames; ++n) expected.push_back(n);
     EXPECT_EQ(numbers, expected);
@@ -327,7 +327,7 @@ TEST_F(FilmExportTest, RecordingShowsItsProgressInTheTitleAndClearsItAtTheEnd) {
   film::filmState.filmName = "Test";
   film::filmState.filmOk = true;
   film::filmState.framesWritten = 0;
-  film::RecordFrames(film::filmState, film::player, 2);
+  film::RecordFrames(film::filmState, film::player, shell::menus.filmMenus, 2);
   std::vector<std::string> expected;
   for (int n = 1; n <= 20; ++n) expected.push_back("Aufnahme " + std::to_string(n) + " / 20");
   expected.emplace_back("");

@@ -46,16 +46,16 @@ TEST_F(FreshStartTest, ResetAfterASessionEqualsAFreshStart) {
   StartProgram();
   const std::string started = DumpNow();
   EXPECT_NE(started, FreshStartDump::text);
-  Choose(3, 3);  // range 3
-  Choose(4, 3);  // curves
-  Choose(6, 9);  // 60 steps per period
-  Choose(6, 1);  // a step forward
-  Choose(4, 7);  // the half plane
+  Choose(MenuId::range, Command::viewRange, 3);        // range 3
+  Choose(MenuId::view, Command::curves);               // curves
+  Choose(MenuId::steps, Command::stepsPerPeriod, 60);  // 60 steps per period
+  Choose(MenuId::steps, Command::stepForward);         // a step forward
+  Choose(MenuId::view, Command::halfPlane);            // the half plane
   PointerAt(200, 200);
   shell::AddLineAtPoint();
-  Choose(4, 5);  // the energy flow
-  Choose(4, 1);  // 3-D
-  Choose(2, 1);  // the colour set
+  Choose(MenuId::view, Command::energyFlow);    // the energy flow
+  Choose(MenuId::view, Command::threeD);        // 3-D
+  Choose(MenuId::service, Command::colourSet);  // the colour set
   EXPECT_NE(DumpNow(), started);
   const Records session = Records::Now();
   EXPECT_NE(session.startTables, FreshStartDump::records.startTables);

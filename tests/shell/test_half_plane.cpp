@@ -33,10 +33,10 @@ class HalfPlaneMenuTest : public ShellTest {
     SetUp();
   }
   static void ExpectSwitchEntry(bool half) {
-    EXPECT_EQ(shell::viewMenu.titles[6], Cp437("----------------------"));
-    EXPECT_EQ(shell::viewMenu.descriptions[6], "");
-    EXPECT_EQ(shell::viewMenu.titles[7], Cp437(half ? kWholeTitle : kHalfTitle));
-    EXPECT_EQ(shell::viewMenu.descriptions[7], Cp437(half ? kWholeText : kHalfText));
+    EXPECT_EQ(shell::menus.view.titles[6], Cp437("----------------------"));
+    EXPECT_EQ(shell::menus.view.descriptions[6], "");
+    EXPECT_EQ(shell::menus.view.titles[7], Cp437(half ? kWholeTitle : kHalfTitle));
+    EXPECT_EQ(shell::menus.view.descriptions[7], Cp437(half ? kWholeText : kHalfText));
   }
   static std::size_t StartPointCount() {
     std::size_t n = 0;
@@ -47,14 +47,14 @@ class HalfPlaneMenuTest : public ShellTest {
 
 // Entry 7 names what choosing it will do, after a command and after the menus are built anew.
 TEST_F(HalfPlaneMenuTest, EntryNamesTheViewItWillShow) {
-  EXPECT_EQ(shell::viewMenu.count, 7);
+  EXPECT_EQ(shell::menus.view.count, 7);
   ExpectSwitchEntry(false);
-  Choose(4, 7);
+  Choose(MenuId::view, Command::halfPlane);
   EXPECT_FALSE(state::settings.mirrorLines);
   ExpectSwitchEntry(true);
-  Choose(2, 1);  // Mono / Color builds the menus anew
+  Choose(MenuId::service, Command::colourSet);  // Mono / Color builds the menus anew
   ExpectSwitchEntry(true);
-  Choose(4, 7);
+  Choose(MenuId::view, Command::halfPlane);
   EXPECT_TRUE(state::settings.mirrorLines);
   ExpectSwitchEntry(false);
   // The menu box is as wide as before: the new texts fit the widest entry.
@@ -67,9 +67,9 @@ TEST_F(HalfPlaneMenuTest, DrawingAreaStartsAtTheDipoleAtTheSameScale) {
   for (int16_t range = 1; range <= 4; ++range) {
     SCOPED_TRACE(testing::Message() << "range " << range);
     Restart();
-    if (range > 1) Choose(3, range);
+    if (range > 1) Choose(MenuId::range, Command::viewRange, static_cast<int16_t>(range));
     const plot::PlotWindow2D whole = plot::views.plotWindow;
-    Choose(4, 7);
+    Choose(MenuId::view, Command::halfPlane);
     const auto& w = plot::views.plotWindow;
     EXPECT_EQ(w.ToScreenX(0), 0);
     EXPECT_EQ(w.scaleX, whole.scaleX);
@@ -84,15 +84,15 @@ TEST_F(HalfPlaneMenuTest, DrawingAreaStartsAtTheDipoleAtTheSameScale) {
 
 // Choosing the entry keeps every other setting and draws the picture of the same instant.
 TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
-  Choose(3, 2);
-  Choose(4, 3);
-  Choose(6, 9);  // 60 steps per period
-  Choose(6, 1);
-  Choose(6, 1);
+  Choose(MenuId::range, Command::viewRange, 2);
+  Choose(MenuId::view, Command::curves);
+  Choose(MenuId::steps, Command::stepsPerPeriod, 60);  // 60 steps per period
+  Choose(MenuId::steps, Command::stepForward);
+  Choose(MenuId::steps, Command::stepForward);
   const state::Settings before = state::settings;
   const state::ViewValues beforeView = state::View();
   const std::size_t linesBefore = field::pictureLines.lines.size();
-  Choose(4, 7);
+  Choose(MenuId::view, Command::halfPlane);
   const state::Settings& after = state::settings;
   const state::ViewValues afterView = state::View();
   EXPECT_EQ(after.simTime, before.simTime);
@@ -104,26 +104,26 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   EXPECT_FALSE(after.show3D);
   EXPECT_EQ(after.gridVisible, before.gridVisible);
   EXPECT_EQ(afterView.flowLevel, beforeView.flowLevel);
-  EXPECT_EQ(shell::stepsMenuItem, 9);
+  EXPECT_EQ(shell::menus.stepsEntry, 9);
   EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());
   EXPECT_GT(field::pictureLines.lines.size(), linesBefore);
 }
 
 // A second choice and "N E U" give back the screen of the whole plane byte for byte.
 TEST_F(HalfPlaneMenuTest, WholePlaneComesBackByteForByte) {
-  Choose(6, 1);
+  Choose(MenuId::steps, Command::stepForward);
   const uitest::Snapshot whole = uitest::TakeSnapshot();
-  Choose(4, 7);
+  Choose(MenuId::view, Command::halfPlane);
   EXPECT_FALSE(uitest::SameScreen(whole, uitest::kAboveStatusLine));
-  Choose(4, 7);
+  Choose(MenuId::view, Command::halfPlane);
   EXPECT_TRUE(uitest::SameScreen(whole, uitest::kAboveStatusLine));
 
-  Choose(1, 1);
+  Choose(MenuId::file, Command::newStart);
   const uitest::Snapshot reset = uitest::TakeSnapshot();
   Restart();
-  Choose(3, 3);
-  Choose(4, 7);
-  Choose(1, 1);
+  Choose(MenuId::range, Command::viewRange, 3);
+  Choose(MenuId::view, Command::halfPlane);
+  Choose(MenuId::file, Command::newStart);
   EXPECT_TRUE(state::settings.mirrorLines);
   EXPECT_EQ(state::View().curveEnd, 320);
   ExpectSwitchEntry(false);
@@ -133,18 +133,18 @@ TEST_F(HalfPlaneMenuTest, WholePlaneComesBackByteForByte) {
 // The half plane is a 2-D view: 3-D shows the whole space, and the entry leads from 3-D to
 // the half plane.
 TEST_F(HalfPlaneMenuTest, ThreeDimensionsShowTheWholeSpace) {
-  Choose(4, 7);
-  Choose(4, 1);
+  Choose(MenuId::view, Command::halfPlane);
+  Choose(MenuId::view, Command::threeD);
   EXPECT_TRUE(state::settings.show3D);
   EXPECT_TRUE(state::settings.mirrorLines);
   EXPECT_EQ(state::View().curveEnd, state::View().xHalfRange);
   EXPECT_EQ(plot::views.plotWindow.ToScreenX(0), 319);
   ExpectSwitchEntry(false);
-  Choose(4, 7);
+  Choose(MenuId::view, Command::halfPlane);
   EXPECT_FALSE(state::settings.show3D);
   EXPECT_FALSE(state::settings.mirrorLines);
-  EXPECT_EQ(shell::serviceMenu.count, 9);
-  EXPECT_EQ(shell::viewMenu.titles[1], Cp437(" 3D - Darstellung"));
+  EXPECT_EQ(shell::menus.service.count, 9);
+  EXPECT_EQ(shell::menus.view.titles[1], Cp437(" 3D - Darstellung"));
   ExpectSwitchEntry(true);
   EXPECT_EQ(plot::views.plotWindow.ToScreenX(0), 0);
 }
@@ -162,7 +162,7 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
     Restart();
-    Choose(4, 7);
+    Choose(MenuId::view, Command::halfPlane);
     const std::size_t before = field::pictureLines.lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();

@@ -289,19 +289,21 @@ TEST_F(LoopTest, PlusAndMinusStepWhileThePointerRestsOnTheBar) {
   struct Case {
     const char* what;
     bool mouse;
-    int16_t title, entry;  // the command that leaves the pointer on the bar
+    MenuId menu;
+    Command command;  // the command that leaves the pointer on the bar
   };
-  const Case cases[] = {{"Mono / Color with a mouse", true, 2, 1},
-                        {"+ Zeitschritt with a mouse", true, 6, 1},
-                        {"Mono / Color without a mouse", false, 2, 1},
-                        {"+ Zeitschritt without a mouse", false, 6, 1}};
+  const Case cases[] = {
+      {"Mono / Color with a mouse", true, MenuId::service, Command::colourSet},
+      {"+ Zeitschritt with a mouse", true, MenuId::steps, Command::stepForward},
+      {"Mono / Color without a mouse", false, MenuId::service, Command::colourSet},
+      {"+ Zeitschritt without a mouse", false, MenuId::steps, Command::stepForward}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     platform::SetMouseDriverInstalled(c.mouse);
     StartProgram();
-    Choose(c.title, c.entry);
+    Choose(c.menu, c.command);
     ui::ReadMouse();
     ASSERT_LT(ui::mouseY, 18);
     const platform::real before = state::settings.simTime;

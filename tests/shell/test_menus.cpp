@@ -47,35 +47,35 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
     {&ui::menuBar, 5, "    Film   ", "E r s t e l l e n,   Z e i g e n,   V e r w a l t e n   von   F i l m e n"},
     {&ui::menuBar, 6, "  Rechnung  ", "Mit   \" + \"  - T A S T E    einen   Zeitschritt   weiter."},
     {&ui::menuBar, 7, " ", ""},
-    {&shell::fileMenu, 1, "      N E U   ", "Die  Anfangseinstellungen  werden  wieder  gesetzt."},
-    {&shell::fileMenu, 2, "---------------------- ", ""},
-    {&shell::fileMenu, 3, "     S T O P  ", " B E E N D E T   D A S   P R O G R A M M "},
-    {&shell::serviceMenu, 1, "      Mono / Color ", " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy )."},
-    {&shell::serviceMenu, 2, "-------------------------", " "},
-    {&shell::serviceMenu, 3, "   zusätzliche E-Linie  ", "Eine  weitere  E-Linie  kann  erstellt  werden."},
-    {&shell::serviceMenu, 4, "-------------------------", " "},
-    {&shell::serviceMenu, 5, "  letzte E-Linie löschen", "Die zuletzt erstellte E-Linie wird wieder gelöscht."},
-    {&shell::serviceMenu, 6, "-------------------------", ""},
-    {&shell::serviceMenu, 7, "Orientierungspunkte an/aus", "Ein Punktenetz zur Orientierung wird gezeigt."},
-    {&shell::rangeMenu, 1, " 1  Wellenlänge  ", "   ca.  1  Wellenlänge  füllt  den  Bildausschnitt."},
-    {&shell::rangeMenu, 2, " 2  Wellenlängen", "   ca.  2  Wellenlängen  füllen  den  Bildausschnitt."},
-    {&shell::rangeMenu, 3, " 3  Wellenlängen", "   ca.  3  Wellenlängen  füllen  den  Bildausschnitt."},
-    {&shell::rangeMenu, 4, " 6  Wellenlängen", "   ca.  6  Wellenlängen  füllen  den  Bildausschnitt."},
-    {&shell::viewMenu, 1, " 3D - Darstellung", "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
-    {&shell::viewMenu, 2, "----------------------", ""},
-    {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)", "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
-    {&shell::viewMenu, 4, "----------------------", ""},
-    {&shell::viewMenu, 5, "Energieströme zeigen", "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."},
-    {&shell::filmMenu, 1, " Film aufnehmen ", "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."},
-    {&shell::filmMenu, 2, "---------------", ""},
-    {&shell::filmMenu, 3, " Film  zeigen  ", "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."},
-    {&shell::filmMenu, 4, "---------------", ""},
-    {&shell::filmMenu, 5, " Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."},
-    {&shell::filmMenu, 6, "---------------", ""},
-    {&shell::filmMenu, 7, " Lauf / Halt   ", "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste."},
-    {&shell::stepsMenu, 1, "    + Zeitschritt ", " Die Berechnung führt einen Zeitschritt weiter (z.B. 1/20 der Periodendauer)."},
-    {&shell::stepsMenu, 2, "    - Zeitschritt ", " Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. "},
-    {&shell::stepsMenu, 3, "------------------------", " "},
+    {&shell::menus.file, 1, "      N E U   ", "Die  Anfangseinstellungen  werden  wieder  gesetzt."},
+    {&shell::menus.file, 2, "---------------------- ", ""},
+    {&shell::menus.file, 3, "     S T O P  ", " B E E N D E T   D A S   P R O G R A M M "},
+    {&shell::menus.service, 1, "      Mono / Color ", " Schaltet auf Monochrom- bzw. Farb-Darstellung  ( z.B. für eine Hard-Copy )."},
+    {&shell::menus.service, 2, "-------------------------", " "},
+    {&shell::menus.service, 3, "   zusätzliche E-Linie  ", "Eine  weitere  E-Linie  kann  erstellt  werden."},
+    {&shell::menus.service, 4, "-------------------------", " "},
+    {&shell::menus.service, 5, "  letzte E-Linie löschen", "Die zuletzt erstellte E-Linie wird wieder gelöscht."},
+    {&shell::menus.service, 6, "-------------------------", ""},
+    {&shell::menus.service, 7, "Orientierungspunkte an/aus", "Ein Punktenetz zur Orientierung wird gezeigt."},
+    {&shell::menus.range, 1, " 1  Wellenlänge  ", "   ca.  1  Wellenlänge  füllt  den  Bildausschnitt."},
+    {&shell::menus.range, 2, " 2  Wellenlängen", "   ca.  2  Wellenlängen  füllen  den  Bildausschnitt."},
+    {&shell::menus.range, 3, " 3  Wellenlängen", "   ca.  3  Wellenlängen  füllen  den  Bildausschnitt."},
+    {&shell::menus.range, 4, " 6  Wellenlängen", "   ca.  6  Wellenlängen  füllen  den  Bildausschnitt."},
+    {&shell::menus.view, 1, " 3D - Darstellung", "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
+    {&shell::menus.view, 2, "----------------------", ""},
+    {&shell::menus.view, 3, "E(t,x,y=0), H(t,x,y=0)", "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
+    {&shell::menus.view, 4, "----------------------", ""},
+    {&shell::menus.view, 5, "Energieströme zeigen", "Richtungen des Poynting-Vektors werden gezeigt (Farbänderung: halber Betrag)."},
+    {&shell::menus.film, 1, " Film aufnehmen ", "Aufnahme  eines  Films  zu  den  angegebenen  Randbedingungen."},
+    {&shell::menus.film, 2, "---------------", ""},
+    {&shell::menus.film, 3, " Film  zeigen  ", "Ein  aufgenommener  Film  kann  ausgewählt  und  gezeigt  werden."},
+    {&shell::menus.film, 4, "---------------", ""},
+    {&shell::menus.film, 5, " Film  löschen ", "Die  Dateien  zu  einem  Film  werden  gelöscht."},
+    {&shell::menus.film, 6, "---------------", ""},
+    {&shell::menus.film, 7, " Lauf / Halt   ", "Die  Feldlinien  laufen  von  selbst  weiter  -  Halt  mit  der  Leertaste."},
+    {&shell::menus.steps, 1, "    + Zeitschritt ", " Die Berechnung führt einen Zeitschritt weiter (z.B. 1/20 der Periodendauer)."},
+    {&shell::menus.steps, 2, "    - Zeitschritt ", " Die Berechnung ermöglicht die Rückdatierung um einen Zeitschritt. "},
+    {&shell::menus.steps, 3, "------------------------", " "},
   };
   // clang-format on
   for (const EntryText& e : table) ExpectEntry(e);
@@ -85,21 +85,81 @@ TEST_F(MenuTest, EveryEntryHasItsTextAndDescription) {
     const std::string text = " " + number + " Schritte pro Periode";
     const std::string description =
         "    Pro  Periode  werden  " + number + "  Momentaufnahmen  gezeigt. ";
-    ExpectEntry({&shell::stepsMenu, n + 3, text.c_str(), description.c_str()});
+    ExpectEntry({&shell::menus.steps, n + 3, text.c_str(), description.c_str()});
   }
   const char* lengthTexts[] = {
       "10 Bilder pro Periode", "  20    \" ", "  30    \" ", "  40    \" ", "  50    \" ",
       "  60    \" ",           "  70    \" ", "  80    \" ", "  90    \" ", " 100  Bilder   "};
   for (int n = 1; n <= 10; ++n) {
-    ExpectEntry(
-        {&film::filmLengthMenu, n, lengthTexts[n - 1], "Zahl   der   Bilder   pro   Periode."});
+    ExpectEntry({&shell::menus.filmMenus.length, n, lengthTexts[n - 1],
+                 "Zahl   der   Bilder   pro   Periode."});
   }
-  ExpectEntry({&film::filmListMenu, 1, "^^^  LADEN  ^^^  ", ""});
+  ExpectEntry({&shell::menus.filmMenus.list, 1, "^^^  LADEN  ^^^  ", ""});
   for (int n = 2; n <= 9; ++n) {
-    ExpectEntry({&film::filmListMenu, n, "              ",
+    ExpectEntry({&shell::menus.filmMenus.list, n, "              ",
                  "             Auswählen   -   Laden mit Return oder linker Maustaste    "});
   }
-  ExpectEntry({&film::filmListMenu, 10, "vvv         vvv  ", ""});
+  ExpectEntry({&shell::menus.filmMenus.list, 10, "vvv         vvv  ", ""});
+}
+
+// Every command stands in exactly one menu, at the place its title has there, in the 2-D
+// picture and, for the short Service menu, in the 3-D one; the bar names each menu once.
+TEST_F(MenuTest, EveryCommandHasOnePlace) {
+  const MenuId menuIds[] = {MenuId::file, MenuId::service, MenuId::range,
+                            MenuId::view, MenuId::film,    MenuId::steps};
+  struct Where {
+    Command command;
+    int16_t value;
+    MenuId menu;
+    int entry;
+    const char* title;
+  };
+  const Where places[] = {
+      {Command::newStart, 0, MenuId::file, 1, "      N E U   "},
+      {Command::stop, 0, MenuId::file, 3, "     S T O P  "},
+      {Command::colourSet, 0, MenuId::service, 1, "      Mono / Color "},
+      {Command::extraLine, 0, MenuId::service, 3, "   zusätzliche E-Linie  "},
+      {Command::deleteLastLine, 0, MenuId::service, 5, "  letzte E-Linie löschen"},
+      {Command::grid, 0, MenuId::service, 7, "Orientierungspunkte an/aus"},
+      {Command::language, 0, MenuId::service, 9, "      English"},
+      {Command::viewRange, 1, MenuId::range, 1, " 1  Wellenlänge  "},
+      {Command::viewRange, 4, MenuId::range, 4, " 6  Wellenlängen"},
+      {Command::threeD, 0, MenuId::view, 1, " 3D - Darstellung"},
+      {Command::curves, 0, MenuId::view, 3, "E(t,x,y=0), H(t,x,y=0)"},
+      {Command::energyFlow, 0, MenuId::view, 5, "Energieströme zeigen"},
+      {Command::halfPlane, 0, MenuId::view, 7, "Halbraum / -ebene"},
+      {Command::recordFilm, 0, MenuId::film, 1, " Film aufnehmen "},
+      {Command::runOrHalt, 0, MenuId::film, 7, " Lauf / Halt   "},
+      {Command::stepForward, 0, MenuId::steps, 1, "    + Zeitschritt "},
+      {Command::stepBack, 0, MenuId::steps, 2, "    - Zeitschritt "},
+      {Command::stepsPerPeriod, 10, MenuId::steps, 4, " 10 Schritte pro Periode"},
+      {Command::stepsPerPeriod, 70, MenuId::steps, 10, " 70 Schritte pro Periode"},
+  };
+  const auto menuOf = [](MenuId id) -> const ui::PullDownMenu& {
+    switch (id) {
+      case MenuId::file: return shell::menus.file;
+      case MenuId::service: return shell::menus.service;
+      case MenuId::range: return shell::menus.range;
+      case MenuId::view: return shell::menus.view;
+      case MenuId::film: return shell::menus.film;
+      default: return shell::menus.steps;
+    }
+  };
+  for (const Where& w : places) {
+    SCOPED_TRACE(w.title);
+    for (MenuId id : menuIds) {
+      EXPECT_EQ(shell::EntryOf(id, w.command, w.value), id == w.menu ? w.entry : 0);
+    }
+    EXPECT_EQ(menuOf(w.menu).titles[static_cast<std::size_t>(w.entry)], Cp437(w.title));
+  }
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(shell::TitleOf(menuIds[k]), k + 1);
+  EXPECT_EQ(shell::TitleOf(MenuId::film), film::kFilmBarTitle);
+  // The 3-D picture's Service menu has the colour set and the language only.
+  Choose(MenuId::view, Command::threeD);
+  EXPECT_EQ(shell::EntryOf(MenuId::service, Command::colourSet), 1);
+  EXPECT_EQ(shell::EntryOf(MenuId::service, Command::language), 3);
+  EXPECT_EQ(shell::EntryOf(MenuId::service, Command::grid), 0);
+  EXPECT_EQ(shell::menus.service.titles[3], Cp437("    English"));
 }
 
 TEST_F(MenuTest, MenusStandBelowTheirTitles) {
@@ -114,10 +174,14 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
     int x1, y1, count;
   };
   const Place places[] = {
-      {&shell::fileMenu, left[1] + 2, 19, 3},    {&shell::serviceMenu, left[2] - 15, 19, 9},
-      {&shell::rangeMenu, left[3] - 10, 19, 4},  {&shell::viewMenu, left[4] - 10, 19, 7},
-      {&shell::filmMenu, left[5] - 10, 19, 7},   {&film::filmLengthMenu, left[5] - 10, 37, 10},
-      {&shell::stepsMenu, left[6] - 50, 19, 10}, {&film::filmListMenu, 100, 100, 10},
+      {&shell::menus.file, left[1] + 2, 19, 3},
+      {&shell::menus.service, left[2] - 15, 19, 9},
+      {&shell::menus.range, left[3] - 10, 19, 4},
+      {&shell::menus.view, left[4] - 10, 19, 7},
+      {&shell::menus.film, left[5] - 10, 19, 7},
+      {&shell::menus.filmMenus.length, left[5] - 10, 37, 10},
+      {&shell::menus.steps, left[6] - 50, 19, 10},
+      {&shell::menus.filmMenus.list, 100, 100, 10},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.menu->x1, p.x1) << p.menu->titles[1];
@@ -125,7 +189,7 @@ TEST_F(MenuTest, MenusStandBelowTheirTitles) {
     EXPECT_EQ(p.menu->count, p.count) << p.menu->titles[1];
   }
   EXPECT_EQ(ui::menuBar.count, 7);
-  EXPECT_EQ(shell::stepsMenuItem, 5);
+  EXPECT_EQ(shell::menus.stepsEntry, 5);
 }
 
 // The Anzeige commands change entries 1, 3 and 5 in place, with the padded descriptions, and
@@ -143,103 +207,103 @@ TEST_F(MenuTest, SwitchingEntriesNameWhatTheyWillDo) {
   const char* const flowOff = "keine Energieströme";
   const char* const flowOffText = "Die Richtungen des Poynting-Vektors werden nicht angezeigt.";
   struct Case {
-    std::vector<int> entries;  // chosen in the Anzeige menu, in order
+    std::vector<Command> switches;  // chosen in the Anzeige menu, in order
     bool show3D, showCurves, showEnergyFlow;
     int linesPerGroup, lineSpacing, serviceCount;
     EntryText entry1, entry3, entry5;
   };
   const EntryText curvesAsBuilt{
-      &shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
+      &shell::menus.view, 3, "E(t,x,y=0), H(t,x,y=0)",
       "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."};
-  const EntryText flowAsBuilt{&shell::viewMenu, 5, flowOn, flowOnText};
+  const EntryText flowAsBuilt{&shell::menus.view, 5, flowOn, flowOnText};
   const Case cases[] = {
-      {{1},
+      {{Command::threeD},
        true,
        false,
        false,
        6,
        12,
        3,
-       {&shell::viewMenu, 1, on3D, padded2D},
+       {&shell::menus.view, 1, on3D, padded2D},
        curvesAsBuilt,
        flowAsBuilt},
-      {{1, 1},
+      {{Command::threeD, Command::threeD},
        false,
        false,
        false,
        6,
        12,
        9,
-       {&shell::viewMenu, 1, off3D, padded3D},
+       {&shell::menus.view, 1, off3D, padded3D},
        curvesAsBuilt,
        flowAsBuilt},
-      {{5},
+      {{Command::energyFlow},
        false,
        false,
        true,
        1,
        36,
        9,
-       {&shell::viewMenu, 1, off3D, padded3D},
+       {&shell::menus.view, 1, off3D, padded3D},
        curvesAsBuilt,
-       {&shell::viewMenu, 5, flowOff, flowOffText}},
-      {{5, 1},
+       {&shell::menus.view, 5, flowOff, flowOffText}},
+      {{Command::energyFlow, Command::threeD},
        true,
        false,
        false,
        6,
        12,
        3,
-       {&shell::viewMenu, 1, on3D, padded2D},
+       {&shell::menus.view, 1, on3D, padded2D},
        curvesAsBuilt,
        flowAsBuilt},
-      {{1, 5},
+      {{Command::threeD, Command::energyFlow},
        false,
        false,
        true,
        1,
        36,
        9,
-       {&shell::viewMenu, 1, off3D, padded3D},
+       {&shell::menus.view, 1, off3D, padded3D},
        curvesAsBuilt,
-       {&shell::viewMenu, 5, flowOff, flowOffText}},
-      {{3},
+       {&shell::menus.view, 5, flowOff, flowOffText}},
+      {{Command::curves},
        false,
        true,
        false,
        6,
        12,
        9,
-       {&shell::viewMenu, 1, off3D,
+       {&shell::menus.view, 1, off3D,
         "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
-       {&shell::viewMenu, 3, "kein E- u. H-Diagramm",
+       {&shell::menus.view, 3, "kein E- u. H-Diagramm",
         "               Es  werden  nur  die  E-Linien  gezeigt.       "},
        flowAsBuilt},
-      {{3, 3},
+      {{Command::curves, Command::curves},
        false,
        false,
        false,
        6,
        12,
        9,
-       {&shell::viewMenu, 1, off3D,
+       {&shell::menus.view, 1, off3D,
         "Eine  3D-Darstellung  wird berechnet  ( Zeitaufwand größer )."},
-       {&shell::viewMenu, 3, "E(t,x,y=0), H(t,x,y=0)",
+       {&shell::menus.view, 3, "E(t,x,y=0), H(t,x,y=0)",
         "Die  E(t,x,y=0) - Kurve  und die  H(t,x,y=0) - Kurve  werden ebenfalls gezeigt."},
        flowAsBuilt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.entries));
+    SCOPED_TRACE(testing::PrintToString(c.switches));
     TearDown();
     SetUp();
-    for (int entry : c.entries) Choose(4, entry);
+    for (Command command : c.switches) Choose(MenuId::view, command);
     EXPECT_EQ(state::settings.show3D, c.show3D);
     EXPECT_EQ(state::settings.showCurves, c.showCurves);
     EXPECT_EQ(state::settings.showEnergyFlow, c.showEnergyFlow);
     EXPECT_EQ(state::settings.linesPerGroup, c.linesPerGroup);
     EXPECT_EQ(state::settings.lineSpacing, c.lineSpacing);
-    EXPECT_EQ(shell::serviceMenu.count, c.serviceCount);
-    EXPECT_EQ(shell::serviceMenu.titles[1],
+    EXPECT_EQ(shell::menus.service.count, c.serviceCount);
+    EXPECT_EQ(shell::menus.service.titles[1],
               Cp437(c.serviceCount == 3 ? "    Mono / Color " : "      Mono / Color "));
     ExpectEntry(c.entry1);
     ExpectEntry(c.entry3);
@@ -259,38 +323,40 @@ TEST_F(MenuTest, EveryDescriptionFitsTheStatusLine) {
   };
   for (int round = 0; round < 2; ++round) {
     expectFit(ui::menuBar, "bar");
-    expectFit(shell::fileMenu, "Datei");
-    expectFit(shell::serviceMenu, "Service");
-    expectFit(shell::rangeMenu, "Bildbereich");
-    expectFit(shell::viewMenu, "Anzeige");
-    expectFit(shell::filmMenu, "Film");
-    expectFit(shell::stepsMenu, "Rechnung");
-    expectFit(shell::filmLengthMenu, "Filmlänge");
-    expectFit(shell::filmListMenu, "Filmliste");
-    for (int entry : {3, 5, 7}) Choose(4, entry);
+    expectFit(shell::menus.file, "Datei");
+    expectFit(shell::menus.service, "Service");
+    expectFit(shell::menus.range, "Bildbereich");
+    expectFit(shell::menus.view, "Anzeige");
+    expectFit(shell::menus.film, "Film");
+    expectFit(shell::menus.steps, "Rechnung");
+    expectFit(shell::menus.filmMenus.length, "Filmlänge");
+    expectFit(shell::menus.filmMenus.list, "Filmliste");
+    for (Command c : {Command::curves, Command::energyFlow, Command::halfPlane}) {
+      Choose(MenuId::view, c);
+    }
   }
 }
 
 TEST_F(MenuTest, BackFromThreeDimensionsTheGridStaysOff) {
-  Choose(4, 1);
+  Choose(MenuId::view, Command::threeD);
   EXPECT_FALSE(state::settings.gridVisible);
-  Choose(4, 1);
+  Choose(MenuId::view, Command::threeD);
   EXPECT_FALSE(state::settings.gridVisible);
   EXPECT_EQ(field::gridDrawn, 0);
-  Choose(2, 7);
+  Choose(MenuId::service, Command::grid);
   EXPECT_TRUE(state::settings.gridVisible);
   EXPECT_EQ(field::gridDrawn, 1);
 }
 
 TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
-  Choose(4, 5);
-  Choose(6, 7);  // " 40 Schritte pro Periode"
-  Choose(2, 1);
+  Choose(MenuId::view, Command::energyFlow);
+  Choose(MenuId::steps, Command::stepsPerPeriod, 40);  // " 40 Schritte pro Periode"
+  Choose(MenuId::service, Command::colourSet);
   EXPECT_TRUE(state::settings.monoDisplay);
   EXPECT_EQ(ui::colours.fieldLineColour1, platform::GetMaxColor());
-  ExpectEntry({&shell::viewMenu, 5, "keine Energieströme",
+  ExpectEntry({&shell::menus.view, 5, "keine Energieströme",
                "Die Richtungen des Poynting-Vektors werden nicht angezeigt."});
-  EXPECT_EQ(shell::stepsMenuItem, 7);
+  EXPECT_EQ(shell::menus.stepsEntry, 7);
   // The pointer is put back onto the Service title.
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, ui::menuBar.left[2] + 15);
@@ -303,24 +369,24 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   field::AddLineThrough(-219, 140);
   const std::size_t lines = field::pictureLines.lines.size();
   EXPECT_EQ(ui::menuBar.label, "t=0/20 T");
-  Choose(6, 8);
+  Choose(MenuId::steps, Command::stepsPerPeriod, 50);
   EXPECT_EQ(state::settings.timeStep, 1.92e-8L);
-  EXPECT_EQ(shell::stepsMenuItem, 8);
+  EXPECT_EQ(shell::menus.stepsEntry, 8);
   // The bar's right end names the instant in the steps now in force.
   EXPECT_EQ(ui::menuBar.label, "t=0/50 T");
-  Choose(6, 5);
-  EXPECT_EQ(shell::stepsMenu.previousMark, 8);
+  Choose(MenuId::steps, Command::stepsPerPeriod, 20);
+  EXPECT_EQ(shell::menus.steps.previousMark, 8);
   EXPECT_EQ(state::settings.timeStep, 4.8e-8L);
-  EXPECT_EQ(shell::stepsMenuItem, 5);
+  EXPECT_EQ(shell::menus.stepsEntry, 5);
   EXPECT_EQ(field::pictureLines.lines.size(), lines);
   EXPECT_EQ(state::settings.simTime, 0.0L);
-  Choose(6, 1);
+  Choose(MenuId::steps, Command::stepForward);
   EXPECT_EQ(state::settings.simTime, 4.8e-8L);
   EXPECT_EQ(ui::menuBar.label, "t=1/20 T");
   ui::ReadMouse();
   EXPECT_EQ(ui::mouseX, ui::menuBar.left[6] + 30);
   EXPECT_EQ(ui::mouseY, 10);
-  Choose(6, 10);
+  Choose(MenuId::steps, Command::stepsPerPeriod, 70);
   EXPECT_EQ(state::settings.timeStep, state::kPeriod / 70);
   EXPECT_EQ(ui::menuBar.label, "t=3,5/70T");
 }
@@ -329,15 +395,15 @@ TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
   const std::size_t lines = field::pictureLines.lines.size();
   field::AddLineThrough(-219, 140);
   ASSERT_EQ(field::pictureLines.lines.size(), lines + 1);
-  Choose(2, 5);
+  Choose(MenuId::service, Command::deleteLastLine);
   EXPECT_EQ(field::pictureLines.lines.size(), lines);
 }
 
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last
 // opening does not run again.
 TEST_F(MenuTest, MenuWithoutMemoryRunsNoCommand) {
-  shell::serviceMenu.result = 1;
-  shell::fileMenu.result = 3;
+  shell::menus.service.result = 1;
+  shell::menus.file.result = 3;
   platform::SetMaxAvail(100);
   shell::RunMenu(2);
   EXPECT_FALSE(state::settings.monoDisplay);
@@ -349,7 +415,7 @@ TEST_F(MenuTest, MenuWithoutMemoryRunsNoCommand) {
 
 TEST_F(MenuTest, StopEndsTheProgramInTextMode) {
   try {
-    Choose(1, 3);
+    Choose(MenuId::file, Command::stop);
     FAIL() << "the program went on";
   } catch (const platform::ProgramHalt& halt) {
     EXPECT_EQ(halt.code, 0);

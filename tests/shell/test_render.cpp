@@ -69,28 +69,41 @@ TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
   const Case cases[] = {
       {"three steps", [](RenderTest&) {}, 3, request([](auto& r) { r.step = 3; })},
       {"25 steps at 10 per period, past the end of the period",
-       [](RenderTest& t) { t.Choose(6, 4); }, 25,
+       [](RenderTest& t) { t.Choose(MenuId::steps, Command::stepsPerPeriod, 10); }, 25,
        request([](auto& r) { r.step = 25, r.stepsPerPeriod = 10; })},
       {"the instant of the fifth step", [](RenderTest&) {}, 5,
        request([](auto& r) { r.time = 5 * 4.8e-8L; })},
-      {"view range 3", [](RenderTest& t) { t.Choose(3, 3); }, 0,
+      {"view range 3", [](RenderTest& t) { t.Choose(MenuId::range, Command::viewRange, 3); }, 0,
        request([](auto& r) { r.range = 3; })},
       {"curves after two steps at 70 per period",
-       [](RenderTest& t) { t.Choose(6, 10), t.Choose(4, 3); }, 2,
-       request([](auto& r) { r.curves = true, r.step = 2, r.stepsPerPeriod = 70; })},
-      {"energy flow", [](RenderTest& t) { t.Choose(4, 5); }, 0,
+       [](RenderTest& t) {
+         t.Choose(MenuId::steps, Command::stepsPerPeriod, 70),
+             t.Choose(MenuId::view, Command::curves);
+       },
+       2, request([](auto& r) { r.curves = true, r.step = 2, r.stepsPerPeriod = 70; })},
+      {"energy flow", [](RenderTest& t) { t.Choose(MenuId::view, Command::energyFlow); }, 0,
        request([](auto& r) { r.flow = true; })},
       {"monochrome at 6 wavelengths, one step",
-       [](RenderTest& t) { t.Choose(3, 4), t.Choose(2, 1); }, 1,
-       request([](auto& r) { r.range = 4, r.mono = true, r.step = 1; })},
-      {"3-D", [](RenderTest& t) { t.Choose(4, 1); }, 0, request([](auto& r) { r.view3D = true; })},
+       [](RenderTest& t) {
+         t.Choose(MenuId::range, Command::viewRange, 4),
+             t.Choose(MenuId::service, Command::colourSet);
+       },
+       1, request([](auto& r) { r.range = 4, r.mono = true, r.step = 1; })},
+      {"3-D", [](RenderTest& t) { t.Choose(MenuId::view, Command::threeD); }, 0,
+       request([](auto& r) { r.view3D = true; })},
       {"half plane with curves at 6 wavelengths, two steps",
-       [](RenderTest& t) { t.Choose(3, 4), t.Choose(4, 3), t.Choose(4, 7); }, 2,
-       request([](auto& r) { r.half = true, r.curves = true, r.range = 4, r.step = 2; })},
+       [](RenderTest& t) {
+         t.Choose(MenuId::range, Command::viewRange, 4), t.Choose(MenuId::view, Command::curves),
+             t.Choose(MenuId::view, Command::halfPlane);
+       },
+       2, request([](auto& r) { r.half = true, r.curves = true, r.range = 4, r.step = 2; })},
       // The curves first: in the window a 3-D picture drawn over another keeps a few pixels
       // of it, where a picture for a file is drawn once on the fresh frame.
-      {"3-D with curves", [](RenderTest& t) { t.Choose(4, 3), t.Choose(4, 1); }, 0,
-       request([](auto& r) { r.view3D = true, r.curves = true; })},
+      {"3-D with curves",
+       [](RenderTest& t) {
+         t.Choose(MenuId::view, Command::curves), t.Choose(MenuId::view, Command::threeD);
+       },
+       0, request([](auto& r) { r.view3D = true, r.curves = true; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -211,7 +211,7 @@ TEST_F(RunningTest, AMenuStopsTheRunAndLaufHaltStartsItOnlyWhenItStoodStill) {
   Restart();
   platform::FeedPointerPosition(320, 240);
   // From the still picture the Film menu's last entry starts the run.
-  Choose(5, 7);
+  Choose(MenuId::film, Command::runOrHalt);
   EXPECT_TRUE(shell::Running());
   platform::Delay(1000);
   shell::MainLoopPass();
@@ -228,6 +228,77 @@ TEST_F(RunningTest, AMenuStopsTheRunAndLaufHaltStartsItOnlyWhenItStoodStill) {
   RunLoop(1);
   EXPECT_FALSE(shell::Running());
   EXPECT_EQ(state::settings.simTime, Step(5, state::settings.timeStep));
+}
+
+// The titles of the menu bar and their highlights: its rows left of the label's place.
+int BarTitlesDiffering(const uitest::Snapshot& a, const uitest::Snapshot& b) {
+  const ui::MenuBar& bar = ui::menuBar;
+  const int labelFrom = bar.x1 + bar.right[bar.count - 1u] + 1;
+  int n = 0;
+  for (int y = 0; y <= bar.y2 + 1; ++y)
+    for (int x = 0; x < labelFrom; ++x) n += uitest::PixelOf(a, x, y) != uitest::PixelOf(b, x, y);
+  return n;
+}
+
+// The picture runs on while the pointer rests on the menu bar or moves over it, the title under
+// the pointer lit as over a still picture; a click on a title, or "+", stops the run on the step
+// nearest to the instant reached meanwhile and then acts.
+TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
+  struct Case {
+    const char* what;
+    bool click;         // else "+"
+    int32_t stepAfter;  // the run reaches step 10 on the bar
+  } cases[] = {{"a click on Film", true, 10}, {"+ over the bar", false, 11}};
+  const ui::MenuBar& bar = ui::menuBar;
+  for (const Case& c : cases) {
+    Restart();
+    const auto over = [&](int16_t title) { return uitest::Move(bar.left[title] + 15, 5); };
+    const uitest::Snapshot fresh = uitest::TakeSnapshot();
+    // The bar with Film lit over the still picture.
+    uitest::Snapshot still;
+    backend.Script(
+        {over(5), uitest::Call([&] { still = uitest::TakeSnapshot(); }), uitest::Move(200, 300)},
+        30);
+    RunLoop(1);
+    Press(' ');
+    platform::Delay(1000);
+    shell::MainLoopPass();
+    ASSERT_TRUE(shell::Running()) << c.what;
+    // On the bar for a second, over Film, over Anzeige and back over Film.
+    uint64_t picturesOnBar = 0;
+    real onBar = 0;
+    uitest::Snapshot lit;
+    const auto enter = uitest::Call([&] { picturesOnBar = shell::runningPicture.pictures; });
+    const auto aSecond = uitest::Call([&] { backend.Sleep(1000); });
+    const auto look = uitest::Call([&] {
+      picturesOnBar = shell::runningPicture.pictures - picturesOnBar;
+      onBar = state::settings.simTime;
+      lit = uitest::TakeSnapshot();
+    });
+    backend.Script({over(5), enter, aSecond, over(4), over(5), look}, 30);
+    int32_t stoppedAt = -1;
+    const auto stopped = uitest::Call([&] {
+      if (!shell::Running())
+        stoppedAt = platform::Round(state::settings.simTime / state::settings.timeStep);
+    });
+    if (c.click) {
+      // The menu opens on the stopped picture; ESC closes it.
+      backend.Script({uitest::Buttons(1), uitest::Buttons(0), stopped,
+                      uitest::Key(platform::key::Esc), uitest::Move(200, 300)},
+                     30);
+    } else {
+      backend.Script({uitest::Key('+'), uitest::Move(200, 300)}, 30);
+    }
+    RunLoop(1);
+    EXPECT_GT(picturesOnBar, 2u) << c.what;
+    EXPECT_EQ(onBar, kPeriod / 2) << c.what;
+    EXPECT_EQ(BarTitlesDiffering(lit, still), 0) << c.what;
+    EXPECT_FALSE(shell::Running()) << c.what;
+    if (c.click) EXPECT_EQ(stoppedAt, 10) << c.what;
+    EXPECT_EQ(state::settings.simTime, Step(c.stepAfter, state::settings.timeStep)) << c.what;
+    // No highlight is left behind.
+    EXPECT_EQ(BarTitlesDiffering(uitest::TakeSnapshot(), fresh), 0) << c.what;
+  }
 }
 
 TEST_F(RunningTest, TheStatusLineNamesTheTempoAndHowToStop) {

@@ -70,14 +70,14 @@ class TextsFitTest : public ShellTest {
       EXPECT_LE(bar.descriptions[k].size(), static_cast<std::size_t>(kStatusChars))
           << where << "bar description " << k << ": " << platform::Utf8(bar.descriptions[k]);
     }
-    ExpectMenuFits(shell::fileMenu, where + "File");
-    ExpectMenuFits(shell::serviceMenu, where + "Service");
-    ExpectMenuFits(shell::rangeMenu, where + "View range");
-    ExpectMenuFits(shell::viewMenu, where + "Display");
-    ExpectMenuFits(shell::filmMenu, where + "Film");
-    ExpectMenuFits(shell::stepsMenu, where + "Compute");
-    ExpectMenuFits(shell::filmLengthMenu, where + "film length");
-    ExpectMenuFits(shell::filmListMenu, where + "film list");
+    ExpectMenuFits(shell::menus.file, where + "File");
+    ExpectMenuFits(shell::menus.service, where + "Service");
+    ExpectMenuFits(shell::menus.range, where + "View range");
+    ExpectMenuFits(shell::menus.view, where + "Display");
+    ExpectMenuFits(shell::menus.film, where + "Film");
+    ExpectMenuFits(shell::menus.steps, where + "Compute");
+    ExpectMenuFits(shell::menus.filmMenus.length, where + "film length");
+    ExpectMenuFits(shell::menus.filmMenus.list, where + "film list");
   }
 };
 
@@ -86,12 +86,14 @@ TEST_F(TextsFitTest, EveryMenuAndDescriptionInEveryLanguageAndState) {
     In(l);
     ExpectAllMenusFit("as built");
     // Every switch of the Anzeige menu the other way, then 3-D with its short Service menu.
-    for (int entry : {3, 5, 7}) Choose(4, entry);
+    for (Command c : {Command::curves, Command::energyFlow, Command::halfPlane}) {
+      Choose(MenuId::view, c);
+    }
     ExpectAllMenusFit("switched");
-    Choose(4, 7);
-    Choose(4, 1);
+    Choose(MenuId::view, Command::halfPlane);
+    Choose(MenuId::view, Command::threeD);
     ExpectAllMenusFit("3-D");
-    Choose(4, 1);
+    Choose(MenuId::view, Command::threeD);
     EXPECT_LE(ui::helpStatusText.size(), static_cast<std::size_t>(kStatusChars));
   }
 }
@@ -112,10 +114,11 @@ TEST_F(TextsFitTest, MessagesDialogsPlayerAndTitleScreen) {
     EXPECT_LE(100 + Width(platform::Cp437(lang::Tr("Bitte Dateinamen angeben"))) + 40, kMaxX);
     // The recording's status line and the caption over the film lengths.
     EXPECT_LE(film::RecordStatusText().size(), static_cast<std::size_t>(kStatusChars));
-    EXPECT_LE(Width(platform::Cp437(lang::Tr(" Filmlänge "))) + 15, shell::filmLengthMenu.width);
+    EXPECT_LE(Width(platform::Cp437(lang::Tr(" Filmlänge "))) + 15,
+              shell::menus.filmMenus.length.width);
     // The film list's headings take the place of its first entry.
     for (const std::string& heading : {film::LoadHeading(), film::DeleteHeading()})
-      EXPECT_LE(Width(heading) + 15, shell::filmListMenu.width) << platform::Utf8(heading);
+      EXPECT_LE(Width(heading) + 15, shell::menus.filmMenus.list.width) << platform::Utf8(heading);
     // The player's panel: its zones are fixed pixel columns, so the bars between the labels stand
     // where the German's do; the hint below fills at most the screen.
     const std::string de = platform::Cp437(

@@ -359,14 +359,14 @@ TEST_F(PullDownTest, CaptionStripComesAndGoes) {
   items[9].title = C(" 100  Bilder   ");
   BuildPullDown(lengths, 370, 37, items);
   ui::ShowCaption(C(" Filmlänge "), lengths);
-  EXPECT_FALSE(ui::captionBuffer.empty());
+  EXPECT_FALSE(lengths.captionBuffer.empty());
   // The frame of the strip: row 1 and row 20 of the viewport (37 - 21 + 1 = 17 and 36).
   EXPECT_EQ(ScreenPixel(400, 17), lengths.borderColour);
   EXPECT_EQ(ScreenPixel(400, 36), lengths.borderColour);
   backend.Script({Key(platform::key::Esc)});
   ui::OpenPullDown(lengths);
   ui::HideCaption(lengths);
-  EXPECT_TRUE(ui::captionBuffer.empty());
+  EXPECT_TRUE(lengths.captionBuffer.empty());
   EXPECT_TRUE(SameScreen(before, kAboveStatusLine));
 }
 
