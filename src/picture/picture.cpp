@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "field/dipole_field.h"
 #include "field/start_points.h"
+#include "field/tracing_threads.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
 #include "picture/drawing_records.h"
@@ -104,7 +106,7 @@ void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
 }
 
-void ReleaseAllLines() { lines.Clear(); }
+void ReleaseAllLines() { pictureLines.lines.Clear(); }
 
 void FindExtrema() {
   SearchExtrema();
@@ -120,13 +122,12 @@ void RefreshGridAsFindExtrema() {
 }
 
 void ResetPictureState() {
-  DropLinesTracedAhead();
-  ReleaseAllLines();
+  pictureLines.Reset();
+  scenery3d.Reset();
+  ResetTracingThreads();
+  ResetRadiationTerm();
   drawing.Reset();
-  tracedPoints = mirroredPoints = turnedPoints = turnedMirroredPoints = PointBuffer{};
   startTables.Reset();
-  ringsDrawn = 0;
-  ringDrawings = 0;
   plot::views.Reset();
 }
 

@@ -66,6 +66,7 @@ std::string RunningStatusText() {
 void StartRunning() {
   if (session.runningPicture.running) return;
   session.runningPicture.running = true;
+  session.runningPicture.scenery.clear();
   platform::BeginFrames();
   SetOrigin(settings.simTime);
   ui::HideMouse();
@@ -76,6 +77,7 @@ void StartRunning() {
 void StopRunning() {
   if (!session.runningPicture.running) return;
   session.runningPicture.running = false;
+  session.runningPicture.scenery.clear();
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
   const long steps = platform::Round(kPeriod / settings.timeStep);
@@ -117,7 +119,7 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposePictureFrom(instant - settings.timeStep);
+  ComposePictureFrom(instant - settings.timeStep, &session.runningPicture.scenery);
   ui::KeepInput(false);
   ++session.runningPicture.pictures;
   platform::PresentFrame();
