@@ -16,6 +16,7 @@
 #include "backends/pointer_overlay.h"
 #include "formats/json.h"
 #include "formats/png_writer.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/display.h"
 #include "machine/mouse_driver.h"
@@ -25,6 +26,10 @@
 namespace platform {
 
 namespace {
+
+// A message in the language in force.
+std::string Tr(std::string_view german) { return std::string(lang::Tr(german)); }
+using lang::TrFill;
 
 // The seed Randomize takes in headless runs, so that every run draws the same.
 constexpr uint32_t headlessSeed = 0x4F525631;
@@ -183,14 +188,15 @@ class ScriptParser {
     c.line = number;
     if (word == "key") {
       if (args.size() != 1)
-        return Fail("key needs one key: a character or a name like Enter", error);
-      if (!KeyCode(args[0], c)) return Fail("'" + Shown(args[0]) + "' is not a key", error);
+        return Fail(Tr("key braucht eine Taste: ein Zeichen oder einen Namen wie Enter"), error);
+      if (!KeyCode(args[0], c))
+        return Fail(TrFill("'{}' ist keine Taste", {Shown(args[0])}), error);
       c.kind = Command::Key;
     } else if (word == "type") {
-      if (rest.empty()) return Fail("type needs a text", error);
+      if (rest.empty()) return Fail(Tr("type braucht einen Text"), error);
       const std::string bytes = Cp437(rest);
       if (Utf8(bytes) != rest || HasControl(bytes))
-        return Fail("type: the text has characters the program cannot show", error);
+        return Fail(Tr("type: der Text hat Zeichen, die das Programm nicht zeigen kann"), error);
       for (unsigned char b : bytes) {
         Command k{};
         k.kind = Command::Key;
@@ -202,10 +208,11 @@ class ScriptParser {
     } else if (word == "move" || word == "click") {
       const bool click = word == "click";
       if (args.size() < 2 || args.size() > (click ? 3u : 2u))
-        return Fail(word + (click ? " needs X Y and maybe left or right" : " needs X and Y"),
+        return Fail(click ? Tr("click braucht X Y und vielleicht left oder right")
+                          : Tr("move braucht X und Y"),
                     error);
       if (!Number(args[0], -32768, 32767, c.x) || !Number(args[1], -32768, 32767, c.y))
-        return Fail(word + ": X and Y must be whole numbers", error);
+        return Fail(TrFill("{}: X und Y müssen ganze Zahlen sein", {word}), error);
       c.kind = click ? Command::Click : Command::Move;
       c.buttons = 1;
       if (click && args.size() == 3) {
@@ -213,7 +220,7 @@ class ScriptParser {
         if (which == "right")
           c.buttons = 2;
         else if (which != "left")
-          return Fail("click: the button is left or right", error);
+          return Fail(Tr("click: die Taste ist left oder right"), error);
       }
     } else if (word == "press") {
       const std::string which = args.size() == 1 ? Lower(args[0]) : "";
@@ -224,30 +231,31 @@ class ScriptParser {
       else if (which == "both")
         c.buttons = 3;
       else
-        return Fail("press needs left, right or both", error);
+        return Fail(Tr("press braucht left, right oder both"), error);
       c.kind = Command::Press;
     } else if (word == "release") {
-      if (!args.empty()) return Fail("release takes nothing after it", error);
+      if (!args.empty()) return Fail(Tr("release nimmt nichts danach"), error);
       c.kind = Command::Release;
     } else if (word == "sleep") {
       int ms = 0;
       if (args.size() != 1 || !Number(args[0], 0, 100000000, ms))
-        return Fail("sleep needs milliseconds (0 to 100000000)", error);
+        return Fail(Tr("sleep braucht Millisekunden (0 bis 100000000)"), error);
       c.kind = Command::Sleep;
       c.ms = static_cast<uint32_t>(ms);
     } else if (word == "snap" || word == "dump") {
       const bool snap = word == "snap";
       const char* suffix = snap ? ".png" : ".json";
       if (args.size() != 1 || !EndsWith(args[0], suffix))
-        return Fail(word + " needs a file name ending in " + suffix, error);
+        return Fail(TrFill("{} braucht einen Dateinamen auf {}", {word, suffix}), error);
       if (!PlainFileName(args[0]))
-        return Fail(word + ": '" + Shown(args[0]) +
-                        "' is not a plain file name; the files go into the --out directory",
+        return Fail(TrFill("{}: '{}' ist kein einfacher Dateiname; die Dateien kommen in das "
+                           "Verzeichnis von --out",
+                           {word, Shown(args[0])}),
                     error);
       c.kind = snap ? Command::Snap : Command::Dump;
       c.file = std::string(args[0]);
     } else {
-      return Fail("unknown command '" + Shown(line.substr(0, blank)) + "'", error);
+      return Fail(TrFill("unbekannter Befehl '{}'", {Shown(line.substr(0, blank))}), error);
     }
     commands_.push_back(c);
     return true;
@@ -380,7 +388,7 @@ class HeadlessBackend : public Backend {
   }
 
   void Snap(const Command& c) {
-    if (!DisplayReady()) Abandon(c, "snap: graphics have not started yet");
+    if (!DisplayReady()) Abandon(c, Tr("snap: die Grafik ist noch nicht gestartet"));
     std::vector<uint32_t> rgb;
     RenderRgb(rgb);
     std::string error;
@@ -442,7 +450,7 @@ std::unique_ptr<Backend> CreateHeadlessBackendFromText(std::string_view text,
   const std::string outDir = options.outDir.empty() ? std::string(".") : options.outDir;
   std::filesystem::create_directories(outDir, ec);
   if (!std::filesystem::is_directory(outDir, ec)) {
-    error = "--out: cannot use '" + outDir + "' as a directory";
+    error = TrFill("--out: '{}' lässt sich nicht als Verzeichnis nutzen", {outDir});
     return nullptr;
   }
   return std::make_unique<HeadlessBackend>(name, std::move(commands), outDir);
@@ -452,11 +460,11 @@ namespace {
 
 // What an entry that is no regular file is, for the message.
 std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a pipe (FIFO)";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "no regular file";
+  if (S_ISDIR(mode)) return Tr("ein Verzeichnis");
+  if (S_ISFIFO(mode)) return Tr("eine Pipe (FIFO)");
+  if (S_ISSOCK(mode)) return Tr("ein Socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Tr("ein Gerät");
+  return Tr("keine gewöhnliche Datei");
 }
 
 // The whole script file; false with the reason when it is no regular, readable file of a sane
@@ -465,13 +473,13 @@ std::string KindOf(mode_t mode) {
 // limit.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
   const auto refuse = [&](const std::string& why) {
-    error = "cannot read the script '" + path + "': " + why;
+    error = TrFill("das Skript '{}' lässt sich nicht lesen: {}", {path, why});
     return false;
   };
   // A socket cannot even be opened; it is named as what it is.
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return refuse("it is " + KindOf(st.st_mode) + ", not a regular file");
+    return refuse(TrFill("es ist {}, keine gewöhnliche Datei", {KindOf(st.st_mode)}));
   // Not blocking on the open: a FIFO without a writer would wait for one.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return refuse(std::strerror(errno));
@@ -482,11 +490,12 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    return refuse("it is " + KindOf(st.st_mode) + ", not a regular file");
+    return refuse(TrFill("es ist {}, keine gewöhnliche Datei", {KindOf(st.st_mode)}));
   }
   if (static_cast<uint64_t>(st.st_size) > headlessMaxScriptBytes) {
     close(fd);
-    return refuse("it is larger than " + std::to_string(headlessMaxScriptBytes >> 20) + " MiB");
+    return refuse(
+        TrFill("es ist größer als {} MiB", {std::to_string(headlessMaxScriptBytes >> 20)}));
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   const auto started = std::chrono::steady_clock::now();
@@ -495,8 +504,8 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   for (;;) {
     if (std::chrono::steady_clock::now() - started > headlessScriptReadLimit) {
       close(fd);
-      return refuse("reading it took longer than " +
-                    std::to_string(headlessScriptReadLimit.count()) + " s");
+      return refuse(TrFill("das Lesen dauerte länger als {} s",
+                           {std::to_string(headlessScriptReadLimit.count())}));
     }
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0) {
@@ -510,7 +519,8 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
     // A file that grows while it is read is read no further than a script may reach.
     if (text.size() > headlessMaxScriptBytes) {
       close(fd);
-      return refuse("it is larger than " + std::to_string(headlessMaxScriptBytes >> 20) + " MiB");
+      return refuse(
+          TrFill("es ist größer als {} MiB", {std::to_string(headlessMaxScriptBytes >> 20)}));
     }
   }
   close(fd);

@@ -1,6 +1,7 @@
 #include "backends/options.h"
 
 #include "backends/headless_backend.h"
+#include "lang/catalogue.h"
 #include "machine/console.h"
 #include "machine/mouse_driver.h"
 
@@ -28,7 +29,7 @@ std::unique_ptr<Backend> CreateBackend(const Options& options, std::string& erro
   ApplyOptions(options);
   if (options.headless) return CreateHeadlessBackend(options, error);
   if (windowFactory) return windowFactory(options, error);
-  error = "this build has no window; run it with --headless --script FILE";
+  error = lang::Tr("dieser Build hat kein Fenster; mit --headless --script DATEI starten");
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/options.h"
+#include "lang/catalogue.h"
 
 #ifndef ORV_WINDOW_PROGRAM
 #define ORV_WINDOW_PROGRAM "orvantis-window"
@@ -35,7 +36,7 @@ std::string OwnFolder() {
 void ExecWindowProgram(char** argv, std::string& error) {
   const std::string folder = OwnFolder();
   if (folder.empty()) {
-    error = "cannot find the program's own folder to start its window";
+    error = lang::Tr("der Ordner des Programms ist nicht zu finden, um sein Fenster zu starten");
     return;
   }
   std::fflush(nullptr);
@@ -47,9 +48,10 @@ void ExecWindowProgram(char** argv, std::string& error) {
     if (errno != ENOENT || lastErrno == 0) lastErrno = errno;
   }
   if (lastErrno == ENOENT) {
-    error = "this build has no window; run it with --headless --script FILE";
+    error = lang::Tr("dieser Build hat kein Fenster; mit --headless --script DATEI starten");
   } else {
-    error = std::string("the window program cannot be started: ") + std::strerror(lastErrno);
+    error = lang::TrFill("das Fensterprogramm lässt sich nicht starten: {}",
+                         {std::strerror(lastErrno)});
   }
 }
 

@@ -43,9 +43,9 @@ namespace {
 
 // The reason a GIF could not be written: the file's own when a write failed, else giflib's.
 std::string GifError(const std::string& path, int code, const OutputFile& file) {
-  if (file.Failure() != 0) return "cannot write " + path + ": " + std::strerror(file.Failure());
+  if (file.Failure() != 0) return CannotWrite(path, std::strerror(file.Failure()));
   const char* text = GifErrorString(code);
-  return "cannot write " + path + ": " + (text ? text : "GIF error " + std::to_string(code));
+  return CannotWrite(path, text ? text : "GIF error " + std::to_string(code));
 }
 
 // giflib hands every block it encodes to this function, which appends it to the output file.
@@ -425,7 +425,7 @@ bool GifWriter::Open(const std::string& path, int width, int height,
     head.insert(head.end(), {3, 1, 0, 0, 0});
   }
   if (!s.file.Write(head.data(), head.size())) {
-    error = "cannot write " + path + ": " + std::strerror(s.file.Failure());
+    error = CannotWrite(path, std::strerror(s.file.Failure()));
     s.file.Abandon();
     state_.reset();
     return false;
@@ -472,9 +472,8 @@ bool GifWriter::AddEncodedFrame(const EncodedFrame& frame, std::string& error) {
   }
   State& s = *state_;
   if (!frame.error.empty() || !s.file.Write(frame.bytes.data(), frame.bytes.size())) {
-    error = !frame.error.empty()
-                ? frame.error
-                : "cannot write " + s.path + ": " + std::strerror(s.file.Failure());
+    error =
+        !frame.error.empty() ? frame.error : CannotWrite(s.path, std::strerror(s.file.Failure()));
     s.file.Abandon();
     state_.reset();
     return false;
@@ -503,7 +502,7 @@ bool GifWriter::Close(std::string& error) {
   const uint8_t trailer = 0x3B;
   const bool ok = state_->file.Write(&trailer, 1) && state_->file.Commit(error);
   if (!ok && error.empty())
-    error = "cannot write " + state_->path + ": " + std::strerror(state_->file.Failure());
+    error = CannotWrite(state_->path, std::strerror(state_->file.Failure()));
   state_.reset();
   return ok;
 }

@@ -68,7 +68,7 @@ bool WritePng(const std::string& path, std::size_t outWidth, std::size_t outHeig
   std::vector<png_byte> bytes(rowBytes);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot write " + path + (error.empty() ? "" : ": " + error);
+    error = CannotWrite(path, error);
     return false;
   }
   png_set_write_fn(png, &file, WriteToOutput, FlushNothing);

@@ -152,6 +152,10 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
   return out;
 }
 
+std::string TrFill(std::string_view german, std::initializer_list<std::string_view> values) {
+  return Fill(Tr(german), values);
+}
+
 std::string_view LanguageName(Language language) { return TrIn(language, "Deutsch"); }
 
 bool HasTranslation(Language language, std::string_view german) {

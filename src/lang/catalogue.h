@@ -45,6 +45,8 @@ constexpr const char* N_(const char* german) { return german; }
 // The pattern with each "{}" replaced by the next of the values, in order: a text with numbers in
 // it is one text of the catalogue, and a translation may put them where its language wants.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+// The German pattern in the language in force, filled: Fill(Tr(german), values).
+std::string TrFill(std::string_view german, std::initializer_list<std::string_view> values);
 
 // The name of the language in its own words ("Deutsch", "English"): its text for "Deutsch".
 std::string_view LanguageName(Language language);

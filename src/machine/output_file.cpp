@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "lang/catalogue.h"
 #include "machine/files.h"
 
 namespace platform {
@@ -48,12 +49,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   std::string dir, name;
   SplitPath(path, dir, name);
   if (name.empty() || name == "." || name == "..") {
-    error = "cannot write " + path + ": " + Reason(EISDIR);
+    error = CannotWrite(path, Reason(EISDIR));
     return false;
   }
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "cannot write " + path + ": " + Reason(EISDIR);
+    error = CannotWrite(path, Reason(EISDIR));
     return false;
   }
   // A hidden name beside the file; one that is taken (or appears meanwhile) is passed over.
@@ -67,11 +68,11 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
       return true;
     }
     if (errno != EEXIST) {
-      error = "cannot write " + path + ": " + Reason(errno);
+      error = CannotWrite(path, Reason(errno));
       return false;
     }
   }
-  error = "cannot write " + path + ": no free temporary name beside it";
+  error = CannotWrite(path, lang::Tr("kein freier Name für eine Datei daneben"));
   return false;
 }
 
@@ -103,7 +104,7 @@ bool OutputFile::Write(const void* data, std::size_t n) {
 
 bool OutputFile::Commit(std::string& error) {
   if (fd_ < 0) {
-    error = "cannot write " + path_ + ": the file is not open";
+    error = CannotWrite(path_, lang::Tr("die Datei ist nicht offen"));
     return false;
   }
   int err = failure_;
@@ -122,7 +123,7 @@ bool OutputFile::Commit(std::string& error) {
   if (err != 0) {
     unlink(temp_.c_str());
     temp_.clear();
-    error = "cannot write " + path_ + ": " + Reason(err);
+    error = CannotWrite(path_, Reason(err));
     return false;
   }
   temp_.clear();
@@ -134,6 +135,11 @@ void OutputFile::Abandon() {
   fd_ = -1;
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
+}
+
+std::string CannotWrite(const std::string& path, std::string_view why) {
+  if (why.empty()) return lang::TrFill("{} lässt sich nicht schreiben", {path});
+  return lang::TrFill("{} lässt sich nicht schreiben: {}", {path, why});
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -45,5 +46,9 @@ void SetOutputStepHook(std::function<void(const std::string& step, const std::st
 
 // The whole of bytes as the file path, through an OutputFile.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error);
+
+// The message of a file that could not be written, in the language in force: the path and why
+// (the system's reason as the system gives it).
+std::string CannotWrite(const std::string& path, std::string_view why);
 
 }  // namespace platform

@@ -161,8 +161,8 @@ void DumpCurvesAndFlow(platform::Json& dump) {
   dump["energyFlow"] = flow;
 
   platform::Json rings = platform::Json::object();
-  rings["drawn"] = ringsDrawn;
-  rings["drawings"] = static_cast<long>(ringDrawings);
+  rings["drawn"] = scenery3d.ringsDrawn;
+  rings["drawings"] = static_cast<long>(scenery3d.ringDrawings);
   dump["rings3D"] = rings;
 }
 

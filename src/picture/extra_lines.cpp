@@ -78,14 +78,14 @@ void AddLineFromAxis(real s) {
 }
 
 void DeleteLine(std::size_t i) {
-  if (i >= lines.size()) return;
+  if (i >= pictureLines.lines.size()) return;
   ui::SelectArea(1);
-  lines[i].Done();
-  lines.Erase(i);
+  pictureLines.lines[i].Done();
+  pictureLines.lines.Erase(i);
 }
 
 void DeleteLastLine() {
-  if (!lines.empty()) DeleteLine(lines.size() - 1);
+  if (!pictureLines.lines.empty()) DeleteLine(pictureLines.lines.size() - 1);
   TellPicture();
 }
 

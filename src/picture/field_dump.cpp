@@ -40,7 +40,7 @@ platform::Json LineEntry(const FieldLine& line) {
 
 void DumpState(platform::Json& dump) {
   platform::Json list = platform::Json::array();
-  lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
+  pictureLines.lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
   dump["lines"] = list;
   dump["startPoints"] = MarkedList(startTables.startPoints);
   dump["ringRadii"] = MarkedList(startTables.ringRadii);

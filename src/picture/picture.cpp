@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "field/dipole_field.h"
 #include "field/start_points.h"
+#include "field/tracing_threads.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
 #include "picture/energy_flow.h"
@@ -101,7 +103,7 @@ void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
 }
 
-void ReleaseAllLines() { lines.Clear(); }
+void ReleaseAllLines() { pictureLines.lines.Clear(); }
 
 void FindExtrema() {
   SearchExtrema();
@@ -117,13 +119,12 @@ void RefreshGridAsFindExtrema() {
 }
 
 void ResetPictureState() {
-  DropLinesTracedAhead();
-  ReleaseAllLines();
+  pictureLines.Reset();
+  scenery3d.Reset();
+  ResetTracingThreads();
+  ResetRadiationTerm();
   gridDrawn = 0;
-  tracedPoints = mirroredPoints = turnedPoints = turnedMirroredPoints = PointBuffer{};
   startTables.Reset();
-  ringsDrawn = 0;
-  ringDrawings = 0;
   eCurveTrace = bCurveTrace = eCurve3DTrace = bCurve3DTrace = CurveTrace{};
   flowDx = flowDy = 0;
   flowPointsComputed = 0;

@@ -31,9 +31,7 @@ std::string Name(const Row& row) { return std::string(row.name); }
 // The text in the language in force, and a pattern of the catalogue filled in: the command
 // line's messages and its usage text.
 std::string Tr(std::string_view german) { return std::string(lang::Tr(german)); }
-std::string TrFill(std::string_view german, std::initializer_list<std::string_view> values) {
-  return lang::Fill(lang::Tr(german), values);
-}
+using lang::TrFill;
 
 // A whole number from low to high, or the message "NAME braucht WHAT, nicht 'VALUE'".
 bool Number(const Row& row, const std::string& value, long long low, long long high,

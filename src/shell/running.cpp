@@ -63,6 +63,7 @@ std::string RunningStatusText() {
 void StartRunning() {
   if (runningPicture.running) return;
   runningPicture.running = true;
+  runningPicture.scenery.clear();
   platform::BeginFrames();
   SetOrigin(settings.simTime);
   ui::HideMouse();
@@ -73,6 +74,7 @@ void StartRunning() {
 void StopRunning() {
   if (!runningPicture.running) return;
   runningPicture.running = false;
+  runningPicture.scenery.clear();
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
   const long steps = platform::Round(kPeriod / settings.timeStep);
@@ -113,7 +115,7 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposePictureFrom(instant - settings.timeStep);
+  ComposePictureFrom(instant - settings.timeStep, &runningPicture.scenery);
   ui::KeepInput(false);
   ++runningPicture.pictures;
   platform::PresentFrame();

@@ -48,7 +48,7 @@ void DumpSim(Json& dump) {
   j["mirrorLines"] = s.mirrorLines;
   j["gridVisible"] = s.gridVisible;
   j["monoDisplay"] = s.monoDisplay;
-  j["lineCount"] = static_cast<int16_t>(field::lines.size());
+  j["lineCount"] = static_cast<int16_t>(field::pictureLines.lines.size());
   j["linesPerGroup"] = s.linesPerGroup;
   j["lineSpacing"] = s.lineSpacing;
   j["axisY"] = s.axisY;

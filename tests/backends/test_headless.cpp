@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "formats/json.h"
 #include "formats/png_writer.h"
 #include "graphics/graph.h"
+#include "lang/catalogue.h"
 #include "machine/backend.h"
 #include "machine/console.h"
 #include "machine/display.h"
@@ -98,7 +100,14 @@ class HeadlessTest : public ::testing::Test {
 
 // --- Parser -----------------------------------------------------------------------------------
 
+// The messages of a script in English; German, the default, is checked at the end.
+struct InEnglish {
+  InEnglish() { lang::SetLanguage(*lang::LanguageOfCode("en")); }
+  ~InEnglish() { lang::SetLanguage(lang::german); }
+};
+
 TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
+  std::optional<InEnglish> english(std::in_place);
   struct Case {
     std::string_view script;  // may hold NUL bytes
     const char* error;
@@ -155,11 +164,18 @@ TEST_F(HeadlessTest, ABadLineIsReportedWithFileAndLineNumber) {
         << c.script;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
   }
+  english.reset();
+  std::string error;
+  Options options;
+  options.outDir = out.string();
+  EXPECT_EQ(CreateHeadlessBackendFromText("key a\nfoo 1\n", "test.txt", options, error), nullptr);
+  EXPECT_EQ(error, "test.txt:2: unbekannter Befehl 'foo'");
 }
 
 // Only a regular file is read, so that nothing waits for a writer that never comes: a FIFO, a
 // socket and a device (/dev/stdin too, when it is no file) are refused before any read.
 TEST_F(HeadlessTest, AScriptThatIsNoReadableFileOfASaneSizeIsRefused) {
+  const InEnglish english;
   fs::create_directory(out / "folder");
   ASSERT_EQ(mkfifo((out / "fifo").c_str(), 0600), 0);
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);

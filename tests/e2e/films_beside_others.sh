@@ -73,9 +73,9 @@ printf "key Enter\n" | timeout 10 "$BIN" --headless --script /dev/stdin x 2>stdi
 rc_stdin=$?
 set -e
 [ "$rc" -eq 2 ] || fail "a FIFO as the script gave exit code $rc, not 2"
-grep -q "script.fifo': it is a pipe (FIFO), not a regular file" fifo.err || fail "the FIFO was not named: $(cat fifo.err)"
+grep -q "script.fifo' lässt sich nicht lesen: es ist eine Pipe (FIFO), keine gewöhnliche Datei" fifo.err || fail "the FIFO was not named: $(cat fifo.err)"
 [ "$rc_stdin" -eq 2 ] || fail "a pipe at /dev/stdin gave exit code $rc_stdin, not 2"
-grep -q "not a regular file" stdin.err || fail "the pipe was not named: $(cat stdin.err)"
+grep -q "keine gewöhnliche Datei" stdin.err || fail "the pipe was not named: $(cat stdin.err)"
 
 # Twin films: the exact name is taken; a name only twins in other cases match is refused.
 mv Test.flm Lesson.flm

@@ -202,7 +202,7 @@ TEST_F(OutputFileTest, ANameThatCannotBeWrittenIsNamedInTheMessage) {
   for (const std::string& path : cases) {
     std::string error;
     EXPECT_FALSE(Writers()[0].write(path, error));
-    EXPECT_EQ(error.rfind("cannot write " + path + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(path + " lässt sich nicht schreiben: ", 0), 0u) << error;
   }
   EXPECT_EQ(Listing(), (std::vector<std::string>{"elsewhere", "taken.png"}));
 }

@@ -52,21 +52,21 @@ TEST_F(ExtraLinesTest, PointsNextToTheDipoleGiveNoCrossingAndNoLine) {
   }
   // On the dipole itself: no line either.
   field::AddLineThrough(0.4L, -0.3L);
-  EXPECT_TRUE(field::lines.empty());
+  EXPECT_TRUE(field::pictureLines.lines.empty());
   EXPECT_EQ(field_test::LinePixels(), 0);
 }
 
 TEST_F(ExtraLinesTest, AddedLineStartsOnTheAxisAndIsDrawnUnderTheGrid) {
   field::ShowGrid();
   field::AddLineThrough(-119.6L, 0.3L);
-  ASSERT_EQ(field::lines.size(), 1u);
-  EXPECT_EQ(field::lines[0].startX, 120);
+  ASSERT_EQ(field::pictureLines.lines.size(), 1u);
+  EXPECT_EQ(field::pictureLines.lines[0].startX, 120);
   EXPECT_GT(field_test::LinePixels(), 100);
   EXPECT_EQ(GridPixels(platform::GetMaxColor()), 651) << "the grid is drawn again on top";
 
   field::AddLineThrough(60.2L, 39.8L);
-  ASSERT_EQ(field::lines.size(), 2u);
-  EXPECT_EQ(field::lines[1].startX, field::FindAxisCrossing(60, 40));
+  ASSERT_EQ(field::pictureLines.lines.size(), 2u);
+  EXPECT_EQ(field::pictureLines.lines[1].startX, field::FindAxisCrossing(60, 40));
   platform::LineSettingsType ls;
   platform::GetLineSettings(ls);
   EXPECT_EQ(ls.lineStyle, platform::SolidLn);
@@ -77,15 +77,15 @@ TEST_F(ExtraLinesTest, DeletingTheLastLinesTwiceRemovesBothFromTheScreen) {
   const int one = field_test::LinePixels();
   field::AddLineThrough(260, 0);
   field::AddLineThrough(200, 0);
-  ASSERT_EQ(field::lines.size(), 3u);
+  ASSERT_EQ(field::pictureLines.lines.size(), 3u);
   field::DeleteLastLine();
   field::DeleteLastLine();
-  EXPECT_EQ(field::lines.size(), 1u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 1u);
   EXPECT_EQ(field_test::LinePixels(), one);
   field::DeleteLastLine();
   EXPECT_EQ(field_test::LinePixels(), 0);
   field::DeleteLastLine();  // on the empty list: nothing
-  EXPECT_TRUE(field::lines.empty());
+  EXPECT_TRUE(field::pictureLines.lines.empty());
 }
 
 TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
@@ -114,10 +114,11 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
 }
 
 TEST_F(ExtraLinesTest, FullListAddsNoExtraLine) {
-  for (int16_t i = 1; i <= 99; ++i) field::lines.Append(std::make_unique<field::FieldLine>(3, 0));
+  for (int16_t i = 1; i <= 99; ++i)
+    field::pictureLines.lines.Append(std::make_unique<field::FieldLine>(3, 0));
   platform::ClearViewPort();
   field::AddLineThrough(120, 0);
-  EXPECT_EQ(field::lines.size(), 99u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 99u);
   EXPECT_EQ(field_test::LinePixels(), 0);
 }
 

@@ -54,7 +54,7 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
     if (range == 4) {
       ASSERT_GT(half.size(), 99u);
       field::DrawPicture();
-      EXPECT_EQ(field::lines.size(), half.size());
+      EXPECT_EQ(field::pictureLines.lines.size(), half.size());
       field::ReleaseAllLines();
     }
     testing_support::SetHalfPlane(false);
@@ -157,8 +157,8 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
     platform::ClearViewPort();
     ClearLines();
     field::AddLineThrough(x, y);
-    ASSERT_EQ(field::lines.size(), 1u);
-    EXPECT_EQ(field::lines[0].startX,
+    ASSERT_EQ(field::pictureLines.lines.size(), 1u);
+    EXPECT_EQ(field::pictureLines.lines[0].startX,
               field::FindAxisCrossing(static_cast<int16_t>(x), static_cast<int16_t>(y)));
     const int16_t column = w.ToScreenX(x), row = w.ToScreenY(y);
     const int16_t mirrored = static_cast<int16_t>(2 * w.ToScreenY(0) - row);
@@ -171,7 +171,7 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
 TEST_F(HalfPlaneTest, LineListHoldsTwiceAsManyLines) {
   testing_support::SetHalfPlane(true);
   for (int i = 0; i < 200; ++i) field::AddLine(3, 0);
-  EXPECT_EQ(field::lines.size(), 199u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 199u);
 }
 
 }  // namespace

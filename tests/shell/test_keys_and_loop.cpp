@@ -30,7 +30,7 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   StartProgram();
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(state::settings.simTime, 0.0L);
-  EXPECT_FALSE(field::lines.empty());
+  EXPECT_FALSE(field::pictureLines.lines.empty());
   EXPECT_TRUE(ui::mousePresent);
   EXPECT_EQ(state::loop.commandArg, "x");
   EXPECT_EQ(shell::titleRounds, 0);
@@ -194,11 +194,12 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     StartProgram();
     state::loop.uiState = c.uiState;
     state::settings.show3D = c.show3D;
-    const std::size_t before = field::lines.size();
+    const std::size_t before = field::pictureLines.lines.size();
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
     shell::HandleKey();
-    EXPECT_EQ(field::lines.size(), before + c.added) << "uiState " << static_cast<int>(c.uiState);
+    EXPECT_EQ(field::pictureLines.lines.size(), before + c.added)
+        << "uiState " << static_cast<int>(c.uiState);
     if (c.uiState == LoopState::active) {
       EXPECT_EQ(state::loop.pointX, 100);
       EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";
@@ -232,10 +233,10 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     StartProgram();
     state::loop.uiState = c.uiState;
     state::settings.show3D = c.show3D;
-    const std::size_t before = field::lines.size();
+    const std::size_t before = field::pictureLines.lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    EXPECT_EQ(field::lines.size(), before + c.added);
+    EXPECT_EQ(field::pictureLines.lines.size(), before + c.added);
     EXPECT_EQ(state::loop.pointX, c.pointX);
     EXPECT_EQ(state::loop.pointY, c.pointY);
     if (c.pointX != 0) {
@@ -264,13 +265,13 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
 // the click in the picture, so the click adds a line through the point above the picture.
 TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
   StartProgram();
-  const std::size_t before = field::lines.size();
+  const std::size_t before = field::pictureLines.lines.size();
   const int x = ui::menuBar.left[Title(MenuId::none)] + 4;
   backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
                   uitest::Move(x, 300)},
                  20);
   RunLoop();
-  EXPECT_EQ(field::lines.size(), before + 1);
+  EXPECT_EQ(field::pictureLines.lines.size(), before + 1);
   EXPECT_EQ(state::loop.pointX, x);
   EXPECT_EQ(state::loop.pointY, 8);
   EXPECT_EQ(ui::menuBar.result, 0);

@@ -367,7 +367,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
 // extra line in it, stays as it is.
 TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   field::AddLineThrough(-219, 140);
-  const std::size_t lines = field::lines.size();
+  const std::size_t lines = field::pictureLines.lines.size();
   EXPECT_EQ(ui::menuBar.label, "t=0/20 T");
   Choose(MenuId::steps, Command::stepsPerPeriod, 50);
   EXPECT_EQ(state::settings.timeStep, 1.92e-8L);
@@ -378,7 +378,7 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   EXPECT_EQ(shell::menus.steps.previousMark, 8);
   EXPECT_EQ(state::settings.timeStep, 4.8e-8L);
   EXPECT_EQ(shell::menus.stepsEntry, 5);
-  EXPECT_EQ(field::lines.size(), lines);
+  EXPECT_EQ(field::pictureLines.lines.size(), lines);
   EXPECT_EQ(state::settings.simTime, 0.0L);
   Choose(MenuId::steps, Command::stepForward);
   EXPECT_EQ(state::settings.simTime, 4.8e-8L);
@@ -392,11 +392,11 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
 }
 
 TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
-  const std::size_t lines = field::lines.size();
+  const std::size_t lines = field::pictureLines.lines.size();
   field::AddLineThrough(-219, 140);
-  ASSERT_EQ(field::lines.size(), lines + 1);
+  ASSERT_EQ(field::pictureLines.lines.size(), lines + 1);
   Choose(MenuId::service, Command::deleteLastLine);
-  EXPECT_EQ(field::lines.size(), lines);
+  EXPECT_EQ(field::pictureLines.lines.size(), lines);
 }
 
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last

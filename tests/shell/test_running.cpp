@@ -198,7 +198,8 @@ TEST_F(RunningTest, EachStoppingKeyAndClickStopsFirstAndThenActs) {
     int16_t starts = 0;
     while (field::startTables.startPoints[static_cast<std::size_t>(starts)] != field::endMark)
       ++starts;
-    EXPECT_EQ(field::lines.size(), static_cast<std::size_t>(starts + c.linesAdded)) << c.what;
+    EXPECT_EQ(field::pictureLines.lines.size(), static_cast<std::size_t>(starts + c.linesAdded))
+        << c.what;
     if (c.key == platform::key::Esc) {
       ui::ReadMouse();
       EXPECT_EQ(ui::mouseY, 10) << c.what;

@@ -104,9 +104,9 @@ TEST_F(ToolOutputTest, AFullDiskKeepsTheEarlierFileAndNamesTheFile) {
     std::string messages;
     EXPECT_EQ(Tool(o.args, messages), 1);
     platform::SetFileSizeLimit(std::nullopt);
-    EXPECT_NE(
-        messages.find("orvantis: cannot write " + o.written.string() + ": No space left on device"),
-        std::string::npos)
+    EXPECT_NE(messages.find("orvantis: " + o.written.string() +
+                            " lässt sich nicht schreiben: No space left on device"),
+              std::string::npos)
         << messages;
     EXPECT_EQ(Get(o.written), "the earlier file");
     EXPECT_EQ(Listing(o.written.parent_path()), before);

@@ -78,7 +78,7 @@ start_window() {
         sleep 0.1
         n=$((n + 1))
     done
-    grep -q "has no window" out.log && skip "this build has no window"
+    grep -q "has no window\|hat kein Fenster" out.log && skip "this build has no window"
     started=$pid
     if kill -0 "$pid" 2>/dev/null; then
         state="still running"
