@@ -75,7 +75,7 @@ void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
   const double ns =
       std::chrono::duration<double, std::nano>(end - start).count() / state.iterations();
   state.counters["evaluations"] = perPicture;
-  state.counters["lines"] = static_cast<double>(field::lines.size());
+  state.counters["lines"] = static_cast<double>(field::pictureLines.lines.size());
   state.counters["ratio"] = ns / (perPicture * NanosecondsPerEvaluation());
   state.counters["threads"] = field::TracingThreads();
   field::SetTracingThreads(0);
@@ -85,6 +85,19 @@ void BM_NextStep(benchmark::State& state, bool spatial, bool half = false) {
 void BM_NextStep2D(benchmark::State& state) { BM_NextStep(state, false); }
 void BM_NextStep3D(benchmark::State& state) { BM_NextStep(state, true); }
 void BM_NextStepHalfPlane(benchmark::State& state) { BM_NextStep(state, false, true); }
+
+// The lines of one picture drawn again, every copy of each, without tracing them: the share of
+// a picture that goes to the screen.
+void BM_DrawPictureLines(benchmark::State& state) {
+  testing_support::StartDrawingArea(backend, 640, 480, static_cast<int16_t>(state.range(0)));
+  testing_support::SetDisplay(state.range(1) != 0, false, false);
+  field::ReleaseAllLines();
+  field::DrawPicture();
+  for (auto _ : state)
+    field::pictureLines.lines.ForEach([](const field::FieldLine& line) { line.Draw(); });
+  state.counters["lines"] = static_cast<double>(field::pictureLines.lines.size());
+  platform::CloseGraph();
+}
 
 // Threads 1 traces on the calling thread alone, threads 0 on one thread per core.
 void Instants(benchmark::internal::Benchmark* b) {
@@ -97,6 +110,10 @@ void Instants(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_DipoleField);
+BENCHMARK(BM_DrawPictureLines)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"range", "3d"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NextStep2D)->Apply(Instants);
 BENCHMARK(BM_NextStep3D)->Apply(Instants);
 BENCHMARK(BM_NextStepHalfPlane)->Apply(Instants);

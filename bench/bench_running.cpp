@@ -42,8 +42,8 @@ void BM_RunningLoop(benchmark::State& state) {
   request.view3D = state.range(1) != 0;
   request.curves = state.range(2) != 0;
   request.flow = state.range(2) != 0 && !request.view3D;
-  field::SetTracingThreads(static_cast<int>(state.range(3)));
   StartRunningProgram(request);
+  field::SetTracingThreads(static_cast<int>(state.range(3)));
   for (auto _ : state) {
     platform::Delay(16);
     shell::RunningFrame();

@@ -1,62 +1,72 @@
 #include "field/dipole_field.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "field/dipole_field_formulas.h"
 
 namespace field {
 
-thread_local real radiationTerm = 0;
-
 namespace {
 
-// Each thread counts its own evaluations; a tracing thread hands its count over after every
-// line, so that counting costs no shared memory traffic.
-thread_local uint64_t evaluationsHere = 0;
-thread_local uint64_t evaluationsHandedOverHere = 0;
-std::atomic<uint64_t> evaluationsHandedOver{0};
+// What a thread knows of its own field evaluations: the radiation term of its last DipoleField
+// call, its evaluations not handed over yet, those handed over, and those made in the jobs of
+// the tracing threads.
+struct ThreadCounts {
+  real radiationTerm = 0;
+  uint64_t evaluations = 0;
+  uint64_t handedOver = 0;
+  uint64_t inJobs = 0;
+};
+// Per thread, so that counting costs no shared memory traffic.
+thread_local ThreadCounts thisThread;
 
 }  // namespace
 
 void PhaseSinCos(real phase, real& s, real& c) { formulas::PhaseSinCos(phase, s, c); }
 
-uint64_t FieldEvaluations() {
-  return evaluationsHandedOver.load(std::memory_order_relaxed) + evaluationsHere;
+real RadiationTerm() { return thisThread.radiationTerm; }
+
+uint64_t TakeFieldEvaluationsToHandOver() {
+  const uint64_t n = thisThread.evaluations;
+  thisThread.handedOver += n;
+  thisThread.evaluations = 0;
+  return n;
 }
 
-void HandOverFieldEvaluations() {
-  evaluationsHandedOver.fetch_add(evaluationsHere, std::memory_order_relaxed);
-  evaluationsHandedOverHere += evaluationsHere;
-  evaluationsHere = 0;
-}
+uint64_t FieldEvaluationsNotHandedOver() { return thisThread.evaluations; }
 
-uint64_t FieldEvaluationsOnThisThread() { return evaluationsHandedOverHere + evaluationsHere; }
+uint64_t FieldEvaluationsOnThisThread() { return thisThread.handedOver + thisThread.evaluations; }
 
-void CountFieldEvaluations(uint64_t n) { evaluationsHere += n; }
+void CountFieldEvaluations(uint64_t n) { thisThread.evaluations += n; }
+
+uint64_t FieldEvaluationsInJobsOnThisThread() { return thisThread.inJobs; }
+
+void CountFieldEvaluationsInJobs(uint64_t n) { thisThread.inJobs += n; }
+
+void ResetRadiationTerm() { thisThread.radiationTerm = 0; }
 
 void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey) {
-  ++evaluationsHere;
+  ++thisThread.evaluations;
   const real r2 = x * x + y * y;
   if (r2 == 0) {
     // The field is undefined on the dipole itself; the zero field keeps every caller finite.
-    radiationTerm = 0;
+    thisThread.radiationTerm = 0;
     magnitude = ex = ey = 0;
     return;
   }
-  radiationTerm = formulas::Field(t, x, y, r2, ex, ey);
+  thisThread.radiationTerm = formulas::Field(t, x, y, r2, ex, ey);
   magnitude = std::sqrt(ex * ex + ey * ey);
 }
 
 void FieldDirection(real t, real x, real y, real& ex, real& ey) {
-  ++evaluationsHere;
+  ++thisThread.evaluations;
   const real r2 = x * x + y * y;
   if (r2 == 0) {
-    radiationTerm = 0;
+    thisThread.radiationTerm = 0;
     ex = ey = 0;
     return;
   }
-  radiationTerm = formulas::Field(t, x, y, r2, ex, ey);
+  thisThread.radiationTerm = formulas::Field(t, x, y, r2, ex, ey);
 }
 
 real MagneticField(real t, real x, real y) {

@@ -18,25 +18,30 @@ inline constexpr real omega = 6544984.694978736L;
 inline constexpr real omega100 = 654498469.4978735L;
 inline constexpr real p0 = 100;
 
-// The radiation part -p''/(r c^2) of the field from the most recent DipoleField call of this
-// thread.
-extern thread_local real radiationTerm;
+// The radiation part -p''/(r c^2) of the field from the most recent DipoleField call of the
+// calling thread (0 before any); ResetRadiationTerm sets it back to 0.
+real RadiationTerm();
+void ResetRadiationTerm();
 
-// Field evaluations since the start of the run (read by the benchmarks): those handed over by
-// the tracing threads and those of the calling thread.
-uint64_t FieldEvaluations();
-// Adds the evaluations of the calling thread to the count every thread sees.
-void HandOverFieldEvaluations();
-// The evaluations the calling thread has made since it started, handed over or not.
-uint64_t FieldEvaluationsOnThisThread();
+// The field evaluations of the calling thread. Each thread counts its own; the tracing threads
+// hand theirs over to a count every thread sees (FieldEvaluations in tracing_threads.h).
 // Counts n evaluations made on the calling thread through the inline formulas.
 void CountFieldEvaluations(uint64_t n);
+// The evaluations the calling thread has made since it started, handed over or not.
+uint64_t FieldEvaluationsOnThisThread();
+// The evaluations of the calling thread not handed over yet; Take... returns them and counts
+// them as handed over from now on.
+uint64_t FieldEvaluationsNotHandedOver();
+uint64_t TakeFieldEvaluationsToHandOver();
+// The evaluations the calling thread has made in jobs of the tracing threads, and their count.
+uint64_t FieldEvaluationsInJobsOnThisThread();
+void CountFieldEvaluationsInJobs(uint64_t n);
 
 // Sine and cosine of a phase omega (t - r/c), reduced to at most pi/4 before they are taken.
 void PhaseSinCos(real phase, real& s, real& c);
 
 // The electric field at (x, y) at the instant t: magnitude and the two components. Also sets
-// radiationTerm. At the origin, where the field is undefined, it gives the zero field.
+// the radiation term. At the origin, where the field is undefined, it gives the zero field.
 void DipoleField(real t, real x, real y, real& magnitude, real& ex, real& ey);
 // The same field components without the magnitude, for the inner stages of a tracing step.
 void FieldDirection(real t, real x, real y, real& ex, real& ey);

@@ -1,7 +1,8 @@
 #pragma once
 // The formulas of the dipole field as inline functions, for the two places that evaluate it most
 // often: the public operations of dipole_field.cpp and the inner loop of the tracing, which
-// takes them without a call, without the evaluation counter and without radiationTerm.
+// takes them without a call, without the evaluation counter and without the radiation term of the
+// thread.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include "field/dipole_field.h"
 #include "field/dipole_field_formulas.h"
+#include "field/tracing_threads.h"
 
 namespace field {
 
@@ -63,7 +64,6 @@ TracedPath TracePath(const TraceParameters& p, real startX, real startY) {
   const int16_t dir = ey < 0 ? 1 : -1;
 
   TracedPath path;
-  path.points.reserve(pointBufferSize);
   const real radius2 = p.sphereRadius * p.sphereRadius;
   auto keep = [&](real x, real y) { path.points.push_back({x, y}); };
   // In 3-D only the points inside the sphere are kept.

@@ -47,22 +47,11 @@ int HardwareThreads() {
 // every look, since the thread it waits for may be waiting for a processor.
 constexpr int spinPauses = 1024;
 
-// Set with every round, read by the waiting threads.
-std::atomic<bool> moreThreadsThanProcessors{false};
-
-inline void Pause() {
-  if (moreThreadsThanProcessors.load(std::memory_order_relaxed))
-    std::this_thread::yield();
-  else
-    SpinPause();
-}
-
-// The field evaluations this thread has made in jobs of the pool.
-thread_local uint64_t evaluationsInJobs = 0;
-
 constexpr int helperBits = 16;
 constexpr int maxHelpers = (1 << helperBits) - 1;
 
+// The tracing threads with their rounds of jobs, the number of threads chosen, and the field
+// evaluations the threads have handed over.
 class TracingPool {
  public:
   ~TracingPool() {
@@ -91,7 +80,7 @@ class TracingPool {
     next_.store(0, std::memory_order_relaxed);
     error_ = nullptr;
     const int helpers = std::min({threads, count, maxHelpers + 1}) - 1;
-    moreThreadsThanProcessors.store(helpers + 1 > HardwareThreads(), std::memory_order_relaxed);
+    moreThreadsThanProcessors_.store(helpers + 1 > HardwareThreads(), std::memory_order_relaxed);
     if (helpers <= 0) {
       // The calling thread runs all jobs itself when it finishes the round.
       busy_.store(0, std::memory_order_relaxed);
@@ -132,7 +121,21 @@ class TracingPool {
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   }
 
+  int chosenThreads = 0;
+  std::atomic<uint64_t> evaluationsHandedOver{0};
+
+  // Sets what a fresh start has: the threads chosen by the number of processors (the threads
+  // already started stay, waiting).
+  void Reset() { chosenThreads = 0; }
+
  private:
+  void Pause() const {
+    if (moreThreadsThanProcessors_.load(std::memory_order_relaxed))
+      std::this_thread::yield();
+    else
+      SpinPause();
+  }
+
   // Runs jobs until none is left.
   void Take() {
     for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) RunJob(i);
@@ -146,7 +149,7 @@ class TracingPool {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
     }
-    evaluationsInJobs += FieldEvaluationsOnThisThread() - before;
+    CountFieldEvaluationsInJobs(FieldEvaluationsOnThisThread() - before);
   }
 
   void Work(int id) {
@@ -190,10 +193,12 @@ class TracingPool {
   std::atomic<uint64_t> round_{0};
   bool stopping_ = false;
   std::exception_ptr error_;
+  // Set with every round, read by the waiting threads.
+  std::atomic<bool> moreThreadsThanProcessors_{false};
 };
 
-int chosenThreads = 0;
-
+// The one pool of the program. Made on first use, so that it ends (and its threads with it)
+// before the picture's lines it traces into.
 TracingPool& Pool() {
   static TracingPool pool;
   return pool;
@@ -214,10 +219,22 @@ void FinishOnTracingThreads() { Pool().Finish(); }
 
 bool RunOneJobHere() { return Pool().RunOne(); }
 
-void SetTracingThreads(int n) { chosenThreads = std::max(n, 0); }
+void SetTracingThreads(int n) { Pool().chosenThreads = std::max(n, 0); }
+
+void ResetTracingThreads() { Pool().Reset(); }
 
 uint64_t FieldEvaluationsOutsideTracingJobs() {
-  return FieldEvaluationsOnThisThread() - evaluationsInJobs;
+  return FieldEvaluationsOnThisThread() - FieldEvaluationsInJobsOnThisThread();
+}
+
+uint64_t FieldEvaluations() {
+  return Pool().evaluationsHandedOver.load(std::memory_order_relaxed) +
+         FieldEvaluationsNotHandedOver();
+}
+
+void HandOverFieldEvaluations() {
+  Pool().evaluationsHandedOver.fetch_add(TakeFieldEvaluationsToHandOver(),
+                                         std::memory_order_relaxed);
 }
 
 int TracingThreads() {
@@ -225,7 +242,8 @@ int TracingThreads() {
   // The page runs in one thread.
   return 1;
 #else
-  return chosenThreads > 0 ? chosenThreads : HardwareThreads();
+  const int chosen = Pool().chosenThreads;
+  return chosen > 0 ? chosen : HardwareThreads();
 #endif
 }
 

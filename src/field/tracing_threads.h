@@ -38,8 +38,17 @@ inline void SpinPause() {
 void SetTracingThreads(int n);
 int TracingThreads();
 
+// What a fresh start has: the number of threads chosen by the processors (SetTracingThreads(0)).
+void ResetTracingThreads();
+
 // The field evaluations the calling thread has made since it started outside the jobs of the
 // tracing threads (the lines of a picture are all traced in such jobs).
 uint64_t FieldEvaluationsOutsideTracingJobs();
+
+// Field evaluations since the start of the run (read by the benchmarks): those handed over by
+// the tracing threads and those of the calling thread.
+uint64_t FieldEvaluations();
+// Adds the evaluations of the calling thread to the count every thread sees.
+void HandOverFieldEvaluations();
 
 }  // namespace field

@@ -37,7 +37,7 @@ Outline::~Outline() {
     d.XorPixel(static_cast<int>(p % w), static_cast<int>(p / w), colour_);
 }
 
-void Outline::Segment(int x1, int y1, int x2, int y2) {
+void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const bool xMajor = dx >= dy;
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -56,7 +56,8 @@ void Outline::Segment(int x1, int y1, int x2, int y2) {
     return;
   const int major1 = xMajor ? x1 : y1, majorStep = xMajor ? sx : sy;
   const int low = xMajor ? clip_.x1 : clip_.y1, high = xMajor ? clip_.x2 : clip_.y2;
-  const int first = std::max(majorStep > 0 ? low - major1 : major1 - high, 0);
+  const int first =
+      std::max(majorStep > 0 ? low - major1 : major1 - high, skipStart && half == 0 ? 1 : 0);
   const int last = std::min(majorStep > 0 ? high - major1 : major1 - low, steps);
   if (first > last) return;
   const int minorDelta = xMajor ? dy : dx;
@@ -67,9 +68,18 @@ void Outline::Segment(int x1, int y1, int x2, int y2) {
     // minor axis has moved by the ceiling of (first * minorDelta - err) / steps.
     int err = steps / 2;
     int64_t moved = 0;
-    const int64_t behind = int64_t{first} * minorDelta - err;
-    if (behind > 0) moved = (behind + steps - 1) / steps;
-    err = static_cast<int>(err - int64_t{first} * minorDelta + moved * steps);
+    if (first == 1) {
+      // One step, as the walk below takes it (the usual start of a polyline's piece).
+      err -= minorDelta;
+      if (err < 0) {
+        moved = 1;
+        err += steps;
+      }
+    } else if (first > 1) {
+      const int64_t behind = int64_t{first} * minorDelta - err;
+      if (behind > 0) moved = (behind + steps - 1) / steps;
+      err = static_cast<int>(err - int64_t{first} * minorDelta + moved * steps);
+    }
     int major = major1 + majorStep * first;
     int minor = (xMajor ? y1 : x1) + off + minorStep * static_cast<int>(moved);
     for (int i = first; i <= last; ++i) {
@@ -330,8 +340,11 @@ void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exa
   graph::Outline out;
   if (numPoints == 1)
     out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
+  // Each piece after the first starts on the pixel the piece before ended on, at the same place
+  // of the line style, and draws it again only when the line is thick.
   for (uint16_t i = 1; i < numPoints; ++i)
-    out.Segment(AbsX(points[i - 1].x), AbsY(points[i - 1].y), AbsX(points[i].x), AbsY(points[i].y));
+    out.Segment(AbsX(points[i - 1].x), AbsY(points[i - 1].y), AbsX(points[i].x), AbsY(points[i].y),
+                i > 1);
 }
 
 void FillPoly(uint16_t numPoints, const PointType* points) { FillPoly(numPoints, points, nullptr); }

@@ -89,8 +89,10 @@ class Outline {
       planes_[p][at] = static_cast<uint8_t>((planes_[p][at] & ~bit) | (bit & masks_[p]));
     plotted_ = true;
   }
-  // A line between two screen points in the current line style and thickness.
-  void Segment(int x1, int y1, int x2, int y2);
+  // A line between two screen points in the current line style and thickness. With skipStart a
+  // line of normal thickness leaves out its first pixel, which the piece of a polyline before it
+  // has just drawn as its end.
+  void Segment(int x1, int y1, int x2, int y2, bool skipStart = false);
 
  private:
   ClipRect clip_;

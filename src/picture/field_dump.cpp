@@ -2,6 +2,7 @@
 
 #include "field/start_points.h"
 #include "formats/json.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
 #include "state/sim_state.h"
@@ -40,14 +41,14 @@ platform::Json LineEntry(const FieldLine& line) {
 
 void DumpState(platform::Json& dump) {
   platform::Json list = platform::Json::array();
-  lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
+  pictureLines.lines.ForEach([&](const FieldLine& line) { list.push_back(LineEntry(line)); });
   dump["lines"] = list;
   dump["startPoints"] = MarkedList(startTables.startPoints);
   dump["ringRadii"] = MarkedList(startTables.ringRadii);
   platform::Json found = platform::Json::array();
   for (int16_t i = 0; i < startTables.extremaCount; ++i) found.push_back(startTables.extrema[i]);
   dump["extrema"] = found;
-  dump["gridDrawn"] = gridDrawn;
+  dump["gridDrawn"] = drawing.gridDrawn;
 }
 
 }  // namespace field

@@ -19,37 +19,22 @@
 
 namespace field {
 
-PointBuffer tracedPoints{}, mirroredPoints{}, turnedPoints{}, turnedMirroredPoints{};
 // The second copy of a 3-D line stands on the wall turned by 20 degrees.
 constexpr real wallTurn = 0.3490658503988659L;
 const real turnCos = std::cos(wallTurn);
 const real turnSin = -std::sin(wallTurn);
-LineList lines;
+PictureLines pictureLines;
 
 namespace {
 
 // A line needs more than this many bytes of free memory.
 constexpr int32_t lineMemoryReserve = 20000;
 
-// Lines traced ahead by StartTracingLinesAhead, in the order AddLine will ask for them, and
-// whether the tracing threads may still be working on them. Each line's state is 0 while it is
-// traced, 1 once it is done and 2 when its tracing failed. lastLengths: the points stored by
-// the lines of the picture traced ahead last, by their place in it; the lines that were longest
-// there are handed out first, so that no long line starts last.
-struct LinesAhead {
-  std::vector<TracedLine> tracedAhead;
-  std::unique_ptr<std::atomic<int>[]> aheadState;
-  std::size_t nextTracedAhead = 0;
-  bool tracingAhead = false;
-  std::vector<uint16_t> lastLengths;
-};
-LinesAhead ahead;
-
 // Waits until the line traced ahead at place i is done, tracing lines nobody has taken yet
 // meanwhile; false when its tracing failed.
 bool WaitForLineAhead(std::size_t i) {
   for (int idle = 0;;) {
-    const int state = ahead.aheadState[i].load(std::memory_order_acquire);
+    const int state = pictureLines.ahead.state[i].load(std::memory_order_acquire);
     if (state != 0) return state == 1;
     if (RunOneJobHere()) continue;
     // The line is being traced on another thread.
@@ -63,13 +48,14 @@ bool WaitForLineAhead(std::size_t i) {
 // Waits until the tracing threads are done with the lines traced ahead. When one of them
 // failed, none is kept.
 void WaitForLinesAhead() {
-  if (!ahead.tracingAhead) return;
-  ahead.tracingAhead = false;
+  PictureLines::Ahead& ahead = pictureLines.ahead;
+  if (!ahead.tracing) return;
+  ahead.tracing = false;
   try {
     FinishOnTracingThreads();
   } catch (...) {
-    ahead.tracedAhead.clear();
-    ahead.nextTracedAhead = 0;
+    ahead.traced.clear();
+    ahead.next = 0;
     throw;
   }
 }
@@ -104,7 +90,8 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
   line.sense = path.sense;
   line.traced3D = snapshot.in3D;
   // The screen points: in the plane the traced half; in 3-D the projections of (0, x, y),
-  // (0, x, -y), (x turnCos, x turnSin, -y) and, kept apart, (x turnCos, x turnSin, y).
+  // (0, x, -y) and (x turnCos, x turnSin, -y). The copy (x turnCos, x turnSin, y) is never
+  // drawn and is not projected.
   if (!line.traced3D) {
     const auto& w = snapshot.window;
     line.points.reserve(n);
@@ -113,12 +100,11 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
   } else {
     const auto& v = snapshot.view;
     line.points.resize(3 * n);
-    line.turned.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       const WorldPoint& p = path.points[i];
       v.ProjectMirrored(0, p.x, p.y, snapshot.angles, line.points[i], line.points[n + i]);
-      v.ProjectMirrored(p.x * snapshot.turnCos, p.x * snapshot.turnSin, p.y, snapshot.angles,
-                        line.turned[i], line.points[2 * n + i]);
+      line.points[2 * n + i] =
+          v.Project(p.x * snapshot.turnCos, p.x * snapshot.turnSin, -p.y, snapshot.angles);
     }
   }
   line.world = std::move(path.points);
@@ -127,25 +113,26 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
 
 void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   DropLinesTracedAhead();
+  PictureLines::Ahead& ahead = pictureLines.ahead;
   const auto n = static_cast<std::size_t>(count);
-  ahead.tracedAhead.resize(n);
-  ahead.aheadState = std::make_unique<std::atomic<int>[]>(n);
+  ahead.traced.resize(n);
+  ahead.state = std::make_unique<std::atomic<int>[]>(n);
   std::vector<real> starts(startXs, startXs + count);
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   ahead.lastLengths.resize(n, 0);
-  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+  std::stable_sort(order.begin(), order.end(), [&ahead](std::size_t a, std::size_t b) {
     return ahead.lastLengths[a] > ahead.lastLengths[b];
   });
-  ahead.tracingAhead = true;
-  StartOnTracingThreads(count, [snapshot = TakeTraceSnapshot(), starts = std::move(starts),
+  ahead.tracing = true;
+  StartOnTracingThreads(count, [&ahead, snapshot = TakeTraceSnapshot(), starts = std::move(starts),
                                 order = std::move(order), startY](int k) {
     const std::size_t i = order[static_cast<std::size_t>(k)];
     try {
-      ahead.tracedAhead[i] = TraceLine(snapshot, starts[i], startY);
-      ahead.aheadState[i].store(1, std::memory_order_release);
+      ahead.traced[i] = TraceLine(snapshot, starts[i], startY);
+      ahead.state[i].store(1, std::memory_order_release);
     } catch (...) {
-      ahead.aheadState[i].store(2, std::memory_order_release);
+      ahead.state[i].store(2, std::memory_order_release);
       throw;
     }
   });
@@ -154,8 +141,15 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
 void DropLinesTracedAhead() {
   // The list may only shrink once no thread writes into it any more.
   WaitForLinesAhead();
-  ahead.tracedAhead.clear();
-  ahead.nextTracedAhead = 0;
+  pictureLines.ahead.traced.clear();
+  pictureLines.ahead.next = 0;
+}
+
+void PictureLines::Reset() {
+  DropLinesTracedAhead();
+  lines.Clear();
+  ahead = Ahead{};
+  mirrored.clear();
 }
 
 FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
@@ -165,21 +159,20 @@ FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
 }
 
 void FieldLine::Trace() {
+  PictureLines::Ahead& ahead = pictureLines.ahead;
   TracedLine line;
   // Each line traced ahead is drawn as soon as it and those before it are done; a failed one
   // ends the tracing ahead, and its exception reaches the caller here.
-  if (!ahead.tracingAhead || ahead.nextTracedAhead >= ahead.tracedAhead.size() ||
-      !WaitForLineAhead(ahead.nextTracedAhead))
+  if (!ahead.tracing || ahead.next >= ahead.traced.size() || !WaitForLineAhead(ahead.next))
     WaitForLinesAhead();
   // A line traced ahead is taken if it is the one asked for, at the same instant; the lines
   // traced ahead are taken in order or not at all.
-  if (ahead.nextTracedAhead < ahead.tracedAhead.size() &&
-      ahead.tracedAhead[ahead.nextTracedAhead].startX == startX &&
-      ahead.tracedAhead[ahead.nextTracedAhead].startY == startY &&
-      ahead.tracedAhead[ahead.nextTracedAhead].simTime == state::settings.simTime &&
-      ahead.tracedAhead[ahead.nextTracedAhead].traced3D == state::settings.show3D) {
-    ahead.lastLengths[ahead.nextTracedAhead] = ahead.tracedAhead[ahead.nextTracedAhead].storedCount;
-    line = std::move(ahead.tracedAhead[ahead.nextTracedAhead++]);
+  if (ahead.next < ahead.traced.size() && ahead.traced[ahead.next].startX == startX &&
+      ahead.traced[ahead.next].startY == startY &&
+      ahead.traced[ahead.next].simTime == state::settings.simTime &&
+      ahead.traced[ahead.next].traced3D == state::settings.show3D) {
+    ahead.lastLengths[ahead.next] = ahead.traced[ahead.next].storedCount;
+    line = std::move(ahead.traced[ahead.next++]);
   } else {
     DropLinesTracedAhead();
     line = TraceLine(TakeTraceSnapshot(), startX, startY);
@@ -191,16 +184,6 @@ void FieldLine::Trace() {
   traced3D = line.traced3D;
   ownPoints = std::move(line.points);
   worldPoints = std::move(line.world);
-
-  // The shared buffers hold the points of the line traced last.
-  const uint16_t n = storedCount;
-  const platform::PointType* p = ownPoints.data();
-  std::copy(p, p + n, tracedPoints.begin());
-  if (traced3D) {
-    std::copy(p + n, p + 2 * n, mirroredPoints.begin());
-    std::copy(p + 2 * n, p + 3 * n, turnedMirroredPoints.begin());
-    std::copy(line.turned.begin(), line.turned.end(), turnedPoints.begin());
-  }
 }
 
 void FieldLine::Draw() const {
@@ -236,15 +219,17 @@ void FieldLine::Draw() const {
     return;
   }
 
+  std::vector<platform::PointType>& mirrored = pictureLines.mirrored;
+  mirrored.resize(n);
   auto mirror = [&](bool atYAxis, bool atXAxis) {
     for (uint16_t i = 0; i < n; ++i) {
-      mirroredPoints[i].x = static_cast<int16_t>(atYAxis ? x0 - traced[i].x : traced[i].x);
-      mirroredPoints[i].y = static_cast<int16_t>(atXAxis ? y0 - traced[i].y : traced[i].y);
+      mirrored[i].x = static_cast<int16_t>(atYAxis ? x0 - traced[i].x : traced[i].x);
+      mirrored[i].y = static_cast<int16_t>(atXAxis ? y0 - traced[i].y : traced[i].y);
     }
     exactCopy([&](const WorldPoint& p) {
       return w.ToScreenExact(atYAxis ? -p.x : p.x, atXAxis ? -p.y : p.y);
     });
-    Polyline(mirroredPoints.data(), n, exact);
+    Polyline(mirrored.data(), n, exact);
   };
   // Beside the curves the lines keep the left-hand side of the picture; the half plane has
   // none, and there the curves get the upper half and the lines the lower one.
@@ -267,6 +252,7 @@ void FieldLine::Erase() {
 void FieldLine::Done() { Erase(); }
 
 FieldLine* AddLine(real x, real y) {
+  LineList& lines = pictureLines.lines;
   if (lines.size() + 1 >= static_cast<std::size_t>(lineListSize * state::PlaneReach())) {
     ui::ClearInput();
     return nullptr;

@@ -3,6 +3,7 @@
 // integrator through the dipole field, the screen points of the traced half, and the drawing
 // of the line with its mirror images in the plane or on the walls of the 3-D picture.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,13 +18,6 @@ namespace field {
 
 using platform::real;
 
-using PointBuffer = std::array<platform::PointType, pointBufferSize>;
-
-// The points of the line traced last. In the plane: the traced half in plot-window
-// coordinates, and a work buffer for the mirrored copies. In 3-D: the projections of (0, x, y),
-// (0, x, -y), (x turnCos, x turnSin, y) and (x turnCos, x turnSin, -y).
-extern PointBuffer tracedPoints, mirroredPoints, turnedPoints, turnedMirroredPoints;
-
 // Cosine and sine of the turn that places the second copy of a 3-D line.
 extern const real turnCos, turnSin;
 
@@ -36,7 +30,7 @@ struct FieldLine {
 
   // Init: traces the line from (x, y) at simTime and chooses its colour by its sense.
   FieldLine(real x, real y);
-  // Traces the line into the point buffers and keeps a copy of its points.
+  // Traces the line and keeps its points.
   void Trace();
   // Draws the line's copies in color with the current line style into the selected area.
   void Draw() const;
@@ -46,8 +40,8 @@ struct FieldLine {
   void Done();
 
   // The points this line stored (none for a 3-D line entirely outside the sphere), whether
-  // it was traced for the 3-D picture, and its own copy of the buffers: the traced points, and
-  // in 3-D also the mirrored, the turned mirrored and the turned ones.
+  // it was traced for the 3-D picture, and its screen points: the traced ones, and in 3-D
+  // also the mirrored and the turned mirrored ones (each storedCount long, in this order).
   uint16_t storedCount = 0;
   bool traced3D = false;
   std::vector<platform::PointType> ownPoints;
@@ -61,15 +55,13 @@ struct FieldLine {
 };
 
 // One traced line before it joins the list: its start, the instant it was traced at, what it
-// found, its points in the layout of FieldLine::ownPoints followed, in 3-D, by the turned
-// points, and its world points.
+// found, its points in the layout of FieldLine::ownPoints, and its world points.
 struct TracedLine {
   real startX = 0, startY = 0, simTime = 0;
   uint16_t storedCount = 0;
   int16_t sense = 0;
   bool traced3D = false;
   std::vector<platform::PointType> points;  // as a FieldLine keeps them
-  std::vector<platform::PointType> turned;  // 3-D: the turned copy, for the shared buffer only
   std::vector<FieldLine::WorldPoint> world;
 };
 
@@ -129,7 +121,33 @@ class LineList {
   std::vector<std::unique_ptr<FieldLine>> lines_;
 };
 
-extern LineList lines;
+// The lines of the picture and what goes with them from one picture to the next; reset with
+// the picture (ResetPictureState).
+struct PictureLines {
+  LineList lines;
+
+  // The lines traced ahead by StartTracingLinesAhead (field_line.cpp alone touches them), in
+  // the order AddLine will ask for them, and whether the tracing threads may still be working
+  // on them. Each line's state is 0 while it is traced, 1 once it is done and 2 when its tracing
+  // failed. lastLengths: the points stored by the lines of the picture traced ahead last, by
+  // their place in it; the lines that were longest there are handed out first, so that no long
+  // line starts last.
+  struct Ahead {
+    std::vector<TracedLine> traced;
+    std::unique_ptr<std::atomic<int>[]> state;
+    std::size_t next = 0;
+    bool tracing = false;
+    std::vector<uint16_t> lastLengths;
+  } ahead;
+  // The work buffer of the mirrored copies of a 2-D line.
+  std::vector<platform::PointType> mirrored;
+
+  // Drops the lines traced ahead (waiting for the tracing threads) and empties the rest.
+  void Reset();
+};
+
+// The one record of the picture's lines: the picture is drawn on one thread only.
+extern PictureLines pictureLines;
 
 // Appends a line traced from (x, y) to the list and returns it, unless the list is full or free
 // memory is short (then nullptr). Does not draw.

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "field/dipole_field.h"
 #include "field/start_points.h"
+#include "field/tracing_threads.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
+#include "picture/drawing_records.h"
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
@@ -18,6 +21,8 @@
 #include "ui/screen.h"
 
 namespace field {
+
+DrawingRecords drawing;
 
 namespace {
 
@@ -88,7 +93,7 @@ void ComposePicture(bool first) {
 void InitFieldModule() {
   state::settings.gridVisible = true;
   // No grid point is on the screen before the first picture.
-  gridDrawn = 0;
+  drawing.gridDrawn = 0;
   state::SelectViewRange(state::settings.rangeCode);
 }
 
@@ -101,7 +106,7 @@ void DrawDipole(int16_t column, int16_t row, int16_t radius) {
   platform::Circle(column, row, static_cast<uint16_t>(radius), centre);
 }
 
-void ReleaseAllLines() { lines.Clear(); }
+void ReleaseAllLines() { pictureLines.lines.Clear(); }
 
 void FindExtrema() {
   SearchExtrema();
@@ -117,18 +122,12 @@ void RefreshGridAsFindExtrema() {
 }
 
 void ResetPictureState() {
-  DropLinesTracedAhead();
-  ReleaseAllLines();
-  gridDrawn = 0;
-  tracedPoints = mirroredPoints = turnedPoints = turnedMirroredPoints = PointBuffer{};
+  pictureLines.Reset();
+  scenery3d.Reset();
+  ResetTracingThreads();
+  ResetRadiationTerm();
+  drawing.Reset();
   startTables.Reset();
-  ringsDrawn = 0;
-  ringDrawings = 0;
-  eCurveTrace = bCurveTrace = eCurve3DTrace = bCurve3DTrace = CurveTrace{};
-  flowDx = flowDy = 0;
-  flowPointsComputed = 0;
-  flowMarksPerClass = {};
-  lastFlowClass = lastFlowColumn = lastFlowRow = 0;
   plot::views.Reset();
 }
 

@@ -26,7 +26,8 @@ void RefreshGridAsFindExtrema();
 
 // The state of a fresh start for the field and the picture: no lines (none traced ahead either),
 // no start points, rings or maxima, no grid on the screen, the curves and the counts of the
-// energy flow and the rings cleared, and the plot window and 3-D view not set up.
+// energy flow and the rings cleared, the plot window and 3-D view not set up, and the tracing
+// threads chosen by the processors.
 void ResetPictureState();
 
 void AddLineThrough(real x, real y);

@@ -1,10 +1,13 @@
 #include "picture/picture_3d.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "field/start_points.h"
 #include "graphics/graph.h"
+#include "graphics/vector_target.h"
 #include "machine/display.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "plot/view_3d.h"
 #include "plot/views.h"
@@ -14,8 +17,7 @@
 
 namespace field {
 
-int16_t ringsDrawn = 0;
-int32_t ringDrawings = 0;
+Scenery3D scenery3d;
 
 namespace {
 
@@ -32,6 +34,96 @@ void FillWalls() {
   plot::views.view3d.FilledVerticalSector(Radius(), 0, 90, firstWallTurn);
 }
 void FillFloor() { plot::views.view3d.FilledHorizontalSector(Radius(), floorFrom, floorTo, 0); }
+
+Scenery3D::WallsKey CurrentWallsKey() {
+  Scenery3D::WallsKey key;
+  key.view = plot::views.view3d;
+  key.angles = plot::CurrentViewAngles();
+  key.radius = Radius();
+  key.frameColour = ui::colours.frameColour;
+  key.fillColour = ui::colours.solidFillColour;
+  platform::GetLineSettings(key.line);
+  key.writeMode = platform::GetWriteMode();
+  key.maxColour = platform::GetMaxColor();
+  key.width = platform::Display().Width();
+  key.height = platform::Display().Height();
+  return key;
+}
+
+// Fills walls and floor, and keeps the bits they paint: filled once more into the rows of the
+// 3-D view on a ground of colour 0 and once on one of colour 15 (the screen is put back after),
+// the bits that come out the same on both grounds are those they paint. Nothing is kept when a
+// bit is neither painted nor left alone in all four planes alike, or when putting the bits back
+// would not give the screen the first fill left: then the pixels depend on what was there.
+void FillAndKeepWalls(Scenery3D::Walls& walls, const Scenery3D::WallsKey& key) {
+  walls.kept = false;
+  platform::DisplayMemory& d = platform::Display();
+  const std::size_t row = static_cast<std::size_t>(d.BytesPerRow());
+  const int top = key.view.top, bottom = std::min<int>(key.view.bottom, d.Height() - 1);
+  const std::size_t from = static_cast<std::size_t>(std::max(top, 0)) * row;
+  const std::size_t bytes =
+      top > bottom ? 0 : static_cast<std::size_t>(bottom - std::max(top, 0) + 1) * row;
+  using Rows = std::array<std::vector<uint8_t>, 4>;
+  auto copy = [&](Rows& rows) {
+    for (int p = 0; p < 4; ++p) rows[p].assign(d.Plane(p) + from, d.Plane(p) + from + bytes);
+  };
+  Rows before, filled, on0, on15;
+  copy(before);
+  FillWalls();
+  FillFloor();
+  if (bytes == 0) return;
+  copy(filled);
+  for (Rows* rows : {&on0, &on15}) {
+    for (int p = 0; p < 4; ++p) std::memset(d.Plane(p) + from, rows == &on0 ? 0x00 : 0xFF, bytes);
+    FillWalls();
+    FillFloor();
+    copy(*rows);
+  }
+  for (int p = 0; p < 4; ++p) std::memcpy(d.Plane(p) + from, filled[p].data(), bytes);
+  std::vector<uint8_t> mask(bytes);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    uint8_t same = 0xFF;
+    for (int p = 0; p < 4; ++p) same &= static_cast<uint8_t>(~(on0[p][i] ^ on15[p][i]));
+    for (int p = 0; p < 4; ++p) {
+      if ((on0[p][i] & ~same) != 0 || (on15[p][i] | same) != 0xFF) return;
+      if (((before[p][i] & ~same) | (on0[p][i] & same)) != filled[p][i]) return;
+    }
+    mask[i] = same;
+  }
+  std::size_t first = 0, last = bytes;
+  while (first < last && mask[first] == 0) ++first;
+  while (last > first && mask[last - 1] == 0) --last;
+  const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+  walls.key = key;
+  walls.from = from + first;
+  walls.mask.assign(mask.begin() + at(first), mask.begin() + at(last));
+  for (int p = 0; p < 4; ++p)
+    walls.bits[p].assign(on0[p].begin() + at(first), on0[p].begin() + at(last));
+  walls.kept = true;
+}
+
+void PutWallsBack(const Scenery3D::Walls& walls) {
+  platform::DisplayMemory& d = platform::Display();
+  const std::size_t n = walls.mask.size();
+  // Eight bytes at a time, the rest byte by byte.
+  const std::size_t words = n / 8;
+  for (int p = 0; p < 4; ++p) {
+    uint8_t* plane = d.Plane(p) + walls.from;
+    const uint8_t* bits = walls.bits[p].data();
+    const uint8_t* mask = walls.mask.data();
+    for (std::size_t w = 0; w < words; ++w) {
+      uint64_t screen, kept, m;
+      std::memcpy(&screen, plane + 8 * w, 8);
+      std::memcpy(&kept, bits + 8 * w, 8);
+      std::memcpy(&m, mask + 8 * w, 8);
+      screen = (screen & ~m) | (kept & m);
+      std::memcpy(plane + 8 * w, &screen, 8);
+    }
+    for (std::size_t i = 8 * words; i < n; ++i)
+      plane[i] = static_cast<uint8_t>((plane[i] & ~mask[i]) | (bits[i] & mask[i]));
+  }
+  d.Touch();
+}
 
 }  // namespace
 
@@ -53,12 +145,31 @@ void DrawFrame3D() {
   FillFloor();
 }
 
+bool Scenery3D::WallsKey::operator==(const WallsKey& o) const {
+  return view == o.view && angles == o.angles && radius == o.radius &&
+         frameColour == o.frameColour && fillColour == o.fillColour &&
+         line.lineStyle == o.line.lineStyle && line.pattern == o.line.pattern &&
+         line.thickness == o.line.thickness && writeMode == o.writeMode &&
+         maxColour == o.maxColour && width == o.width && height == o.height;
+}
+
 void RepaintWalls3D() {
   plot::views.view3d.SelectViewport();
   platform::SetColor(ui::colours.frameColour);
   platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
-  FillWalls();
-  FillFloor();
+  // Every picture paints the same walls over its predecessor's: their pixels are kept and put
+  // back. A vector picture gets the shapes themselves.
+  if (platform::VectorPictureActive()) {
+    FillWalls();
+    FillFloor();
+    return;
+  }
+  Scenery3D::Walls& walls = scenery3d.walls;
+  const Scenery3D::WallsKey key = CurrentWallsKey();
+  if (walls.kept && walls.key == key)
+    PutWallsBack(walls);
+  else
+    FillAndKeepWalls(walls, key);
 }
 
 void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
@@ -81,19 +192,19 @@ void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
       for (int p = 0; p < 4; ++p) std::memcpy(keep->data() + p * bytes, d.Plane(p) + from, bytes);
     }
   }
-  gridDrawn = 1;
+  drawing.gridDrawn = 1;
 }
 
 void DrawRings() {
   if (!state::settings.show3D) return;
-  ++ringDrawings;
-  ringsDrawn = 0;
+  ++scenery3d.ringDrawings;
+  scenery3d.ringsDrawn = 0;
   platform::SetColor(ui::colours.curveBColour);
   const PointTable& ringRadii = startTables.ringRadii;
   for (std::size_t i = 0; i < ringRadii.size() && ringRadii[i] != endMark; ++i) {
     if (ringRadii[i] >= Radius()) continue;
     plot::views.view3d.HorizontalArc(ringRadii[i], floorFrom, floorTo, 0);
-    ++ringsDrawn;
+    ++scenery3d.ringsDrawn;
   }
 }
 

@@ -76,7 +76,7 @@ std::string PictureText(platform::real simTime, platform::real timeStep, int16_t
 void TellPicture() {
   const auto& s = state::settings;
   platform::CurrentBackend().SetPictureText(
-      PictureText(s.simTime, s.timeStep, s.rangeCode, static_cast<int>(lines.size())));
+      PictureText(s.simTime, s.timeStep, s.rangeCode, static_cast<int>(pictureLines.lines.size())));
 }
 
 void ShowInstant() {

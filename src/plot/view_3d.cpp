@@ -176,6 +176,15 @@ void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles, platform
   lower = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
 }
 
+platform::PointType View3D::Project(real x, real y, real z, ViewAngles angles) const {
+  int32_t ix, iy, iz, h, d, v;
+  ScaleToFixed(x, y, z, ix, iy, iz);
+  const int16_t A = angles.azimuth, B = angles.elevation;
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, SinDeg(A), CosDeg(A), SinDeg(B),
+       CosDeg(B), h, d, v);
+  return {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
+}
+
 platform::ExactPoint View3D::ProjectExact(real x, real y, real z) const {
   const real ix = (x + shiftX) * scaleX, iy = (y + shiftY) * scaleY, iz = (z + shiftZ) * scaleZ;
   const int16_t A = state::settings.viewAzimuth, B = state::settings.viewElevation;

@@ -19,6 +19,7 @@ inline constexpr int32_t unitsPerPixel = 100;
 struct ViewAngles {
   int16_t azimuth = 210;
   int16_t elevation = 15;
+  bool operator==(const ViewAngles&) const = default;
 };
 // The angles the settings give.
 ViewAngles CurrentViewAngles();
@@ -53,6 +54,8 @@ struct View3D {
   // The same at the given angles instead of those of the settings.
   void ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
                        platform::PointType& lower) const;
+  // The screen point of (x, y, z) at the given angles, as Project gives it.
+  platform::PointType Project(real x, real y, real z, ViewAngles angles) const;
   // The same projection without any rounding (the sines of the table, no whole hundredths of a
   // pixel), for vector pictures.
   platform::ExactPoint ProjectExact(real x, real y, real z) const;

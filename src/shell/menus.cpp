@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -281,6 +282,11 @@ ui::MenuItem ItemOf(const Entry& entry) {
   return Item(entry.title, entry.description);
 }
 
+MenuId MenuAt(int16_t title) {
+  if (title < 1 || static_cast<std::size_t>(title) > std::size(kBar)) return MenuId::none;
+  return kBar[static_cast<std::size_t>(title - 1)].menu;
+}
+
 const BarTitle& BarTitleOf(MenuId menu) {
   return kBar[static_cast<std::size_t>(TitleOf(menu) - 1)];
 }
@@ -469,13 +475,15 @@ void RunCommand(const Entry& entry, int16_t place) {
     case Command::energyFlow: ToggleEnergyFlow(); break;
     case Command::halfPlane: ToggleHalfPlane(); break;
     case Command::recordFilm:
-      film::RecordFilm(film::filmState, film::player, menus.filmMenus);
+      film::RecordFilm(film::films.filmState, film::films.player, menus.filmMenus);
       break;
-    case Command::showFilm: film::ShowFilm(film::filmState, film::player, menus.filmMenus); break;
-    case Command::deleteFilm: film::DeleteFilm(film::filmState, menus.filmMenus); break;
+    case Command::showFilm:
+      film::ShowFilm(film::films.filmState, film::films.player, menus.filmMenus);
+      break;
+    case Command::deleteFilm: film::DeleteFilm(film::films.filmState, menus.filmMenus); break;
     // The menu has stopped a running picture when it opened; then the entry leaves it still.
     case Command::runOrHalt:
-      if (!runningPicture.stoppedForMenu) StartRunning();
+      if (!session.runningPicture.stoppedForMenu) StartRunning();
       break;
     case Command::stepForward: Step(true); break;
     case Command::stepBack: Step(false); break;
@@ -607,10 +615,10 @@ void BuildMenus() {
   BuildServiceMenu();
 }
 
+bool HasMenu(int16_t title) { return MenuAt(title) != MenuId::none; }
+
 void RunMenu(int16_t title) {
-  const MenuId id = title >= 1 && static_cast<std::size_t>(title) <= std::size(kBar)
-                        ? kBar[static_cast<std::size_t>(title - 1)].menu
-                        : MenuId::none;
+  const MenuId id = MenuAt(title);
   if (id == MenuId::file) {
     RunFileMenu();
   } else if (id != MenuId::none) {
@@ -665,7 +673,7 @@ void ResetToInitialSettings() {
 }
 
 void ApplyColourSet() {
-  film::player.SetUpPanel(settings.monoDisplay);
+  film::films.player.SetUpPanel(settings.monoDisplay);
   ui::SetColourScheme();
 }
 

@@ -164,7 +164,8 @@ namespace {
 // Where the lines on the screen cross the axis.
 std::vector<real> LinesOnScreen() {
   std::vector<real> at;
-  field::lines.ForEach([&](const field::FieldLine& line) { at.push_back(line.startX); });
+  field::pictureLines.lines.ForEach(
+      [&](const field::FieldLine& line) { at.push_back(line.startX); });
   return at;
 }
 
@@ -172,7 +173,8 @@ std::vector<real> LinesOnScreen() {
 // added) are added again.
 void AddLinesBack(const std::vector<real>& before) {
   std::multiset<real> composed;
-  field::lines.ForEach([&](const field::FieldLine& line) { composed.insert(line.startX); });
+  field::pictureLines.lines.ForEach(
+      [&](const field::FieldLine& line) { composed.insert(line.startX); });
   for (const real s : before) {
     const auto it = composed.find(s);
     if (it != composed.end())

@@ -43,9 +43,9 @@ TEST_P(MinimalTracerTest, FindsTheProgramsPointsWithItsEvaluations) {
   const minimal::View view{state::settings.simTime, c.range, c.spatial, c.half};
   const minimal::Picture one = minimal::Trace(view, 1);
   EXPECT_EQ(one.evaluations, programEvaluations);
-  ASSERT_EQ(one.lines.size(), field::lines.size());
-  for (std::size_t i = 0; i < field::lines.size(); ++i) {
-    const field::FieldLine& line = field::lines[i];
+  ASSERT_EQ(one.lines.size(), field::pictureLines.lines.size());
+  for (std::size_t i = 0; i < field::pictureLines.lines.size(); ++i) {
+    const field::FieldLine& line = field::pictureLines.lines[i];
     const minimal::Line& m = one.lines[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(m.startX, line.startX);

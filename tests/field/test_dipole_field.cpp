@@ -52,7 +52,7 @@ TEST(DipoleField, MatchesTheValuesNearTheDipoleAtTheStart) {
   const Field f = E(0, 100, 0);
   EXPECT_EQ(f.ex, 0);
   EXPECT_NEAR(f.ey, -3.94e-4L, 0.01e-4L);
-  EXPECT_NEAR(field::radiationTerm, -2.73e-4L, 0.01e-4L);
+  EXPECT_NEAR(field::RadiationTerm(), -2.73e-4L, 0.01e-4L);
   EXPECT_NEAR(f.m, 3.94e-4L, 0.01e-4L);
   EXPECT_GT(field::MagneticField(0, 100, 0), 0);
 
@@ -106,13 +106,13 @@ TEST(DipoleField, RepeatsAfterOnePeriod) {
 TEST(DipoleField, RadiationTermIsTheOneOverRPartOfTheLastCall) {
   // On the x axis the radiation part falls off as 1/r at the retarded phase.
   E(0, 300, 0);
-  const real near = field::radiationTerm;
+  const real near = field::RadiationTerm();
   E(0, 300 + 288, 0);  // one wavelength farther: the same phase
-  EXPECT_NEAR(field::radiationTerm, near * 300 / 588, 1e-9L * std::fabs(near));
+  EXPECT_NEAR(field::RadiationTerm(), near * 300 / 588, 1e-9L * std::fabs(near));
   // EnergyFlow evaluates DipoleField last, so it leaves the radiation term of its point.
   real sx, sDown, m;
   field::EnergyFlow(0, 100, 0, sx, sDown, m);
-  EXPECT_NEAR(field::radiationTerm, -2.73e-4L, 0.01e-4L);
+  EXPECT_NEAR(field::RadiationTerm(), -2.73e-4L, 0.01e-4L);
 }
 
 TEST(DipoleField, EnergyFlowIsEtimesBAndRadiatesOutwardsOnAverage) {
@@ -142,7 +142,7 @@ TEST(DipoleField, GivesTheZeroFieldOnTheDipoleItself) {
   EXPECT_EQ(f.m, 0);
   EXPECT_EQ(f.ex, 0);
   EXPECT_EQ(f.ey, 0);
-  EXPECT_EQ(field::radiationTerm, 0);
+  EXPECT_EQ(field::RadiationTerm(), 0);
   EXPECT_EQ(field::MagneticField(2e-7L, 0, 0), 0);
   real sx, sDown, m;
   field::EnergyFlow(2e-7L, 0, 0, sx, sDown, m);

@@ -404,6 +404,48 @@ TEST_F(GraphTest, ClippedPolylinesLightThePixelsOfTheWholeLinesInsideTheViewport
     }
 }
 
+// A polyline draws the pixel where two pieces meet once; it must look exactly as the chain of
+// LineTo pieces through the same points, which draws it twice: pieces of zero, one and a few
+// pixels, repeated points, every style and width, clipped or not, over a line of another
+// colour.
+TEST_F(GraphTest, PolylineLooksAsTheChainOfLineToPiecesThroughItsPoints) {
+  Start(200, 150);
+  std::mt19937 rng(5);
+  auto near = [&](int v) { return static_cast<int16_t>(v + static_cast<int>(rng() % 7) - 3); };
+  for (const uint16_t style : {SolidLn, DottedLn, UserBitLn})
+    for (const uint16_t width : {NormWidth, ThickWidth}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " width " << width);
+      for (int round = 0; round < 20; ++round) {
+        std::vector<PointType> points{{near(100), near(75)}};
+        for (int k = 0; k < 40; ++k) {
+          const PointType last = points.back();
+          points.push_back(k % 7 == 3 ? last
+                                      : PointType{static_cast<int16_t>(near(last.x) / 2 + 50),
+                                                  static_cast<int16_t>(near(last.y) / 2 + 37)});
+        }
+        std::vector<int> seen[2];
+        for (const bool chain : {false, true}) {
+          ClearDevice();
+          SetViewPort(40, 30, 150 - round, 110, round % 2 == 0);
+          SetColor(9);
+          SetLineStyle(SolidLn, 0, NormWidth);
+          Line(0, 20, 120, 60);
+          SetColor(static_cast<uint16_t>(1 + round % 15));
+          SetLineStyle(style, 0xB38F, width);
+          if (chain) {
+            MoveTo(points[0].x, points[0].y);
+            for (std::size_t k = 1; k < points.size(); ++k) LineTo(points[k].x, points[k].y);
+          } else {
+            DrawPoly(static_cast<uint16_t>(points.size()), points.data());
+          }
+          seen[chain] = orvtest::Snapshot();
+        }
+        SetLineStyle(SolidLn, 0, NormWidth);
+        ASSERT_TRUE(seen[0] == seen[1]) << round;
+      }
+    }
+}
+
 // A field line is traced in pieces of one or two pixels; drawn dotted, it must look dotted, so
 // the pattern runs on along a chain of LineTo calls and starts afresh at MoveTo.
 TEST_F(GraphTest, PatternRunsOnAlongAChainOfLineToPieces) {

@@ -68,7 +68,7 @@ class FieldTest : public testing_support::DrawingAreaTest {
     platform::ResetMaxAvail();
     DrawingAreaTest::TearDown();
   }
-  static void ClearLines() { field::lines.Clear(); }
+  static void ClearLines() { field::pictureLines.lines.Clear(); }
   // The tracing of the present settings in which no step moves the point: every step is a
   // weak-field step of length 0.
   static field::TraceParameters FrozenTracing() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "field_test_support.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 
 namespace {
@@ -52,21 +53,21 @@ TEST_F(ExtraLinesTest, PointsNextToTheDipoleGiveNoCrossingAndNoLine) {
   }
   // On the dipole itself: no line either.
   field::AddLineThrough(0.4L, -0.3L);
-  EXPECT_TRUE(field::lines.empty());
+  EXPECT_TRUE(field::pictureLines.lines.empty());
   EXPECT_EQ(field_test::LinePixels(), 0);
 }
 
 TEST_F(ExtraLinesTest, AddedLineStartsOnTheAxisAndIsDrawnUnderTheGrid) {
   field::ShowGrid();
   field::AddLineThrough(-119.6L, 0.3L);
-  ASSERT_EQ(field::lines.size(), 1u);
-  EXPECT_EQ(field::lines[0].startX, 120);
+  ASSERT_EQ(field::pictureLines.lines.size(), 1u);
+  EXPECT_EQ(field::pictureLines.lines[0].startX, 120);
   EXPECT_GT(field_test::LinePixels(), 100);
   EXPECT_EQ(GridPixels(platform::GetMaxColor()), 651) << "the grid is drawn again on top";
 
   field::AddLineThrough(60.2L, 39.8L);
-  ASSERT_EQ(field::lines.size(), 2u);
-  EXPECT_EQ(field::lines[1].startX, field::FindAxisCrossing(60, 40));
+  ASSERT_EQ(field::pictureLines.lines.size(), 2u);
+  EXPECT_EQ(field::pictureLines.lines[1].startX, field::FindAxisCrossing(60, 40));
   platform::LineSettingsType ls;
   platform::GetLineSettings(ls);
   EXPECT_EQ(ls.lineStyle, platform::SolidLn);
@@ -77,15 +78,15 @@ TEST_F(ExtraLinesTest, DeletingTheLastLinesTwiceRemovesBothFromTheScreen) {
   const int one = field_test::LinePixels();
   field::AddLineThrough(260, 0);
   field::AddLineThrough(200, 0);
-  ASSERT_EQ(field::lines.size(), 3u);
+  ASSERT_EQ(field::pictureLines.lines.size(), 3u);
   field::DeleteLastLine();
   field::DeleteLastLine();
-  EXPECT_EQ(field::lines.size(), 1u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 1u);
   EXPECT_EQ(field_test::LinePixels(), one);
   field::DeleteLastLine();
   EXPECT_EQ(field_test::LinePixels(), 0);
   field::DeleteLastLine();  // on the empty list: nothing
-  EXPECT_TRUE(field::lines.empty());
+  EXPECT_TRUE(field::pictureLines.lines.empty());
 }
 
 TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
@@ -96,7 +97,7 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
 
   state::settings.gridVisible = true;
   field::ShowGrid();
-  EXPECT_EQ(field::gridDrawn, 1);
+  EXPECT_EQ(field::drawing.gridDrawn, 1);
   EXPECT_EQ(GridPixels(c), 651);
   EXPECT_EQ(platform::GetPixel(19, 22), c);
   EXPECT_EQ(platform::GetPixel(619, 422), c);
@@ -108,16 +109,17 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
   platform::PutPixel(39, 42, 4);  // painted over by something else
   state::settings.gridVisible = false;
   field::HideGrid();
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   EXPECT_EQ(GridPixels(c), 0);
   EXPECT_EQ(platform::GetPixel(39, 42), 4);
 }
 
 TEST_F(ExtraLinesTest, FullListAddsNoExtraLine) {
-  for (int16_t i = 1; i <= 99; ++i) field::lines.Append(std::make_unique<field::FieldLine>(3, 0));
+  for (int16_t i = 1; i <= 99; ++i)
+    field::pictureLines.lines.Append(std::make_unique<field::FieldLine>(3, 0));
   platform::ClearViewPort();
   field::AddLineThrough(120, 0);
-  EXPECT_EQ(field::lines.size(), 99u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 99u);
   EXPECT_EQ(field_test::LinePixels(), 0);
 }
 

@@ -255,7 +255,7 @@ TEST_F(FieldLineTest, ErasingAnOlderLineRemovesItsOwnPoints) {
 TEST_F(FieldLineTest, TheListHoldsAtMostNinetyNineLines) {
   for (int i = 0; i < 99; ++i) EXPECT_TRUE(field::AddLine(3, 0)) << i;
   EXPECT_EQ(field::AddLine(3, 0), nullptr);
-  EXPECT_EQ(field::lines.size(), 99u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 99u);
 }
 
 TEST_F(FieldLineTest, AddLineClearsInputUnlessMemoryIsShort) {
@@ -270,11 +270,13 @@ TEST_F(FieldLineTest, AddLineClearsInputUnlessMemoryIsShort) {
   };
   for (const auto& c : cases) {
     ClearLines();
-    for (int16_t i = 1; i <= c.listed; ++i) field::lines.Append(std::make_unique<FieldLine>(3, 0));
+    for (int16_t i = 1; i <= c.listed; ++i)
+      field::pictureLines.lines.Append(std::make_unique<FieldLine>(3, 0));
     platform::SetMaxAvail(c.freeBytes);
     platform::PushKey('a');
     EXPECT_EQ(field::AddLine(120, 0) != nullptr, c.added) << c.freeBytes;
-    EXPECT_EQ(field::lines.size(), static_cast<std::size_t>(c.listed + (c.added ? 1 : 0)))
+    EXPECT_EQ(field::pictureLines.lines.size(),
+              static_cast<std::size_t>(c.listed + (c.added ? 1 : 0)))
         << c.freeBytes;
     EXPECT_EQ(platform::KeysWaiting() == 0, c.keysCleared) << c.freeBytes;
     platform::FlushKeyboardBuffer();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "field_test_support.h"
+#include "picture/drawing_records.h"
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/picture.h"
@@ -54,7 +55,7 @@ TEST_F(HalfPlaneTest, StartPointsReachTheRightEdgeAtAllRanges) {
     if (range == 4) {
       ASSERT_GT(half.size(), 99u);
       field::DrawPicture();
-      EXPECT_EQ(field::lines.size(), half.size());
+      EXPECT_EQ(field::pictureLines.lines.size(), half.size());
       field::ReleaseAllLines();
     }
     testing_support::SetHalfPlane(false);
@@ -132,11 +133,11 @@ TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
     testing_support::SetHalfPlane(false);
     platform::ClearViewPort();
     field::DrawEnergyFlow();
-    EXPECT_EQ(field::flowPointsComputed, 15 * 11);
+    EXPECT_EQ(field::drawing.flow.flowPointsComputed, 15 * 11);
     testing_support::SetHalfPlane(true);
     platform::ClearViewPort();
     field::DrawEnergyFlow();
-    EXPECT_EQ(field::flowPointsComputed, 31 * 11) << "curves " << curves;
+    EXPECT_EQ(field::drawing.flow.flowPointsComputed, 31 * 11) << "curves " << curves;
     EXPECT_GT(LitPixels(600, 0, 639, 443), 100) << "curves " << curves;
     // A mark with its stroke reaches less than 14 pixels from its centre.
     const auto aboveAxis = static_cast<int16_t>(plot::views.plotWindow.ToScreenY(0) - 14);
@@ -157,8 +158,8 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
     platform::ClearViewPort();
     ClearLines();
     field::AddLineThrough(x, y);
-    ASSERT_EQ(field::lines.size(), 1u);
-    EXPECT_EQ(field::lines[0].startX,
+    ASSERT_EQ(field::pictureLines.lines.size(), 1u);
+    EXPECT_EQ(field::pictureLines.lines[0].startX,
               field::FindAxisCrossing(static_cast<int16_t>(x), static_cast<int16_t>(y)));
     const int16_t column = w.ToScreenX(x), row = w.ToScreenY(y);
     const int16_t mirrored = static_cast<int16_t>(2 * w.ToScreenY(0) - row);
@@ -171,7 +172,7 @@ TEST_F(HalfPlaneTest, AddedLinePassesThroughTheChosenPoint) {
 TEST_F(HalfPlaneTest, LineListHoldsTwiceAsManyLines) {
   testing_support::SetHalfPlane(true);
   for (int i = 0; i < 200; ++i) field::AddLine(3, 0);
-  EXPECT_EQ(field::lines.size(), 199u);
+  EXPECT_EQ(field::pictureLines.lines.size(), 199u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "field_test_support.h"
 #include "formats/json.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "picture/field_dump.h"
 #include "picture/picture.h"
@@ -29,10 +30,10 @@ class PictureTest : public field_test::FieldTest {
 TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
   state::ResetState();
   state::settings.gridVisible = false;
-  field::gridDrawn = 1;
+  field::drawing.gridDrawn = 1;
   field::InitFieldModule();
   EXPECT_TRUE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   EXPECT_NEAR(field::turnCos, std::cos(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_NEAR(field::turnSin, -std::sin(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_EQ(state::View().curveStart, 15);
@@ -60,7 +61,7 @@ TEST_F(PictureTest, TimeStepsWrapAroundThePeriod) {
     EXPECT_LT(distance, 1e-20L) << c.start;
     EXPECT_GE(t, 0);
     EXPECT_LT(t, period);
-    EXPECT_EQ(field::lines.size(), StartPointCount()) << c.start;
+    EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount()) << c.start;
   }
 }
 
@@ -68,9 +69,9 @@ TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
   field::DrawPicture();
   EXPECT_EQ(state::settings.simTime, 0);
   ASSERT_EQ(StartPointCount(), 18u);
-  ASSERT_EQ(field::lines.size(), 18u);
+  ASSERT_EQ(field::pictureLines.lines.size(), 18u);
   for (std::size_t i = 0; i < 18; ++i)
-    EXPECT_EQ(field::lines[i].startX, field::startTables.startPoints[i]);
+    EXPECT_EQ(field::pictureLines.lines[i].startX, field::startTables.startPoints[i]);
   const auto& w = plot::views.plotWindow;
   EXPECT_EQ(platform::GetPixel(static_cast<int16_t>(w.ToScreenX(0) + 5), w.ToScreenY(0)), 15);
   EXPECT_GT(field_test::LinePixels(), 1000);
@@ -86,12 +87,12 @@ TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
 
 TEST_F(PictureTest, NextStepReplacesTheLinesOfThePicture) {
   field::DrawPicture();
-  const real firstStart = field::lines[0].startX;
+  const real firstStart = field::pictureLines.lines[0].startX;
   field::NextStep();
-  ASSERT_EQ(field::lines.size(), StartPointCount());
-  EXPECT_NE(field::lines[0].startX, firstStart);
-  for (std::size_t i = 0; i < field::lines.size(); ++i)
-    EXPECT_EQ(field::lines[i].startX, field::startTables.startPoints[i]) << i;
+  ASSERT_EQ(field::pictureLines.lines.size(), StartPointCount());
+  EXPECT_NE(field::pictureLines.lines[0].startX, firstStart);
+  for (std::size_t i = 0; i < field::pictureLines.lines.size(); ++i)
+    EXPECT_EQ(field::pictureLines.lines[i].startX, field::startTables.startPoints[i]) << i;
 }
 
 TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
@@ -99,7 +100,7 @@ TEST_F(PictureTest, EnergyFlowPictureKeepsItsLinesAndLeavesTheStyleSolid) {
   state::settings.linesPerGroup = 1;
   state::settings.lineSpacing = 36;
   field::NextStep();
-  EXPECT_EQ(field::lines.size(), StartPointCount());
+  EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());
   EXPECT_GT(field_test::LinePixels(), 200);
   platform::LineSettingsType ls;
   platform::GetLineSettings(ls);
@@ -135,9 +136,9 @@ TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
   state::settings.show3D = true;
   for (bool curves : {false, true}) {
     state::settings.showCurves = curves;
-    const int32_t before = field::ringDrawings;
+    const int32_t before = field::scenery3d.ringDrawings;
     field::DrawPicture();
-    EXPECT_EQ(field::ringDrawings - before, curves ? 0 : 1) << curves;
+    EXPECT_EQ(field::scenery3d.ringDrawings - before, curves ? 0 : 1) << curves;
     EXPECT_GT(field_test::LinePixels(), 100);
   }
 }
@@ -145,7 +146,7 @@ TEST_F(PictureTest, RingsFollowTheLinesUnlessTheCurvesAreShown) {
 TEST_F(PictureTest, ShortMemoryLeavesThePictureWithoutLines) {
   platform::SetMaxAvail(20000);
   field::DrawPicture();
-  EXPECT_TRUE(field::lines.empty());
+  EXPECT_TRUE(field::pictureLines.lines.empty());
   EXPECT_EQ(field_test::LinePixels(), 0);
   EXPECT_EQ(StartPointCount(), 18u);
 }
@@ -158,7 +159,7 @@ TEST_F(PictureTest, DumpListsLinesStartPointsRingsAndExtrema) {
   const auto& lines = dump.at("lines");
   ASSERT_EQ(lines.size(), 18u);
   const auto& first = lines.at(0);
-  const auto& line = field::lines[0];
+  const auto& line = field::pictureLines.lines[0];
   EXPECT_EQ(first.at("startX").get<double>(), static_cast<double>(line.startX));
   EXPECT_EQ(first.at("pointCount"), line.pointCount);
   EXPECT_EQ(first.at("sense"), line.sense);

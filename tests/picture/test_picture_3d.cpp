@@ -10,7 +10,9 @@
 
 #include "field/start_points.h"
 #include "formats/png_writer.h"
+#include "machine/display.h"
 #include "picture/drawing_area_fixture.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
 #include "picture/picture.h"
@@ -64,10 +66,10 @@ TEST_F(Picture3DTest, ClearOutsidePaintsArcsJustBeyondTheSphere) {
 TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
   PaintArea(0);
   SetRings({100, 320, 321, 200});
-  const auto before = field::ringDrawings;
+  const auto before = field::scenery3d.ringDrawings;
   field::DrawRings();
-  EXPECT_EQ(field::ringDrawings, before + 1);
-  EXPECT_EQ(field::ringsDrawn, 2);
+  EXPECT_EQ(field::scenery3d.ringDrawings, before + 1);
+  EXPECT_EQ(field::scenery3d.ringsDrawn, 2);
   const uint16_t ring = ui::colours.curveBColour;
   EXPECT_EQ(FloorPixel(100, 45), ring);
   EXPECT_EQ(FloorPixel(200, 0), ring);
@@ -79,9 +81,9 @@ TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
 TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
   state::settings.show3D = false;
   SetRings({100, 200});
-  const auto before = field::ringDrawings;
+  const auto before = field::scenery3d.ringDrawings;
   field::DrawRings();
-  EXPECT_EQ(field::ringDrawings, before);
+  EXPECT_EQ(field::scenery3d.ringDrawings, before);
   EXPECT_EQ(LitPixels(0, 0, 639, 443), 0);
 }
 
@@ -113,6 +115,50 @@ TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
   EXPECT_EQ(platform::GetPixel(5, 5), 14);
 }
 
+// The walls and floor a repaint puts back are those it fills: pictures whose repaint finds the
+// walls kept and pictures whose repaint fills them afresh (nothing kept) are the same, through
+// changes of the range, the view, the curves and the colours between them, and over a ground of
+// another colour.
+TEST_F(Picture3DTest, WallsPutBackAreTheWallsFilled) {
+  auto run = [&](bool fillEveryTime) {
+    std::vector<std::vector<uint8_t>> screens;
+    field::ResetPictureState();
+    SetRange(1);
+    state::settings.show3D = true;
+    state::settings.showCurves = false;
+    state::settings.monoDisplay = false;
+    state::settings.simTime = 0;
+    ui::SetColourScheme();
+    field::DrawPicture();
+    for (int k = 0; k < 9; ++k) {
+      if (k == 2) SetRange(4);
+      if (k == 3) state::settings.viewAzimuth = 200;
+      if (k == 5) state::settings.showCurves = true;
+      if (k == 6) {
+        state::settings.monoDisplay = true;
+        ui::SetColourScheme();
+      }
+      if (k == 7) PaintArea(3);
+      if (fillEveryTime) field::scenery3d.walls.kept = false;
+      field::NextStep();
+      const auto& d = platform::Display();
+      std::vector<uint8_t> planes;
+      for (int p = 0; p < 4; ++p)
+        planes.insert(planes.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
+      screens.push_back(planes);
+      EXPECT_TRUE(field::scenery3d.walls.kept) << k;
+    }
+    state::settings.viewAzimuth = 210;
+    state::settings.monoDisplay = false;
+    ui::SetColourScheme();
+    return screens;
+  };
+  const auto putBack = run(false), filled = run(true);
+  ASSERT_EQ(putBack.size(), filled.size());
+  for (std::size_t k = 0; k < putBack.size(); ++k)
+    EXPECT_TRUE(putBack[k] == filled[k]) << "picture " << k;
+}
+
 TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
   // The pixels that only the first wall covers: the second wall is filled before it and the
   // two overlap near the axis.
@@ -140,14 +186,15 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
     return n;
   };
   field::DrawPicture();
-  ASSERT_FALSE(field::lines.empty());
+  ASSERT_FALSE(field::pictureLines.lines.empty());
   EXPECT_GT(lineColouredPixels(), 0);
   field::ReleaseAllLines();
   state::settings.showCurves = true;
-  const auto ringDrawingsBefore = field::ringDrawings;
+  const auto ringDrawingsBefore = field::scenery3d.ringDrawings;
   field::DrawPicture();
   EXPECT_EQ(lineColouredPixels(), 0);
-  EXPECT_EQ(field::ringDrawings, ringDrawingsBefore);  // the floor carries no rings then
+  EXPECT_EQ(field::scenery3d.ringDrawings,
+            ringDrawingsBefore);  // the floor carries no rings then
   field::ReleaseAllLines();
 }
 
@@ -162,7 +209,7 @@ TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
     return pixels;
   };
   testing_support::SetDisplay(true, false, false);
-  field::gridDrawn = 0;
+  field::drawing.gridDrawn = 0;
   field::DrawPicture();
   const std::vector<uint16_t> direct = area();
   field::ReleaseAllLines();
@@ -170,7 +217,7 @@ TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
   testing_support::SetDisplay(false, false, false);
   field::ShowGrid();
   field::DrawPicture();
-  ASSERT_EQ(field::gridDrawn, 1);
+  ASSERT_EQ(field::drawing.gridDrawn, 1);
   // As the Anzeige menu switches to 3-D.
   state::settings.show3D = true;
   state::settings.gridVisible = false;

@@ -32,7 +32,7 @@ class StartPointsTest : public field_test::FieldTest {
   static real Radiation(real x) {
     real m, ex, ey;
     field::DipoleField(state::settings.simTime, x, 0, m, ex, ey);
-    return field::radiationTerm;
+    return field::RadiationTerm();
   }
 };
 

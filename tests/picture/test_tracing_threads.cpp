@@ -1,5 +1,5 @@
-// Field lines traced on several threads: the pictures, the line list and the shared point
-// buffers are exactly those of tracing on one thread; the threads run every job once.
+// Field lines traced on several threads: the pictures, the line list and the lines' screen
+// points are exactly those of tracing on one thread; the threads run every job once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,7 @@ using field::real;
 struct Outcome {
   std::vector<uint8_t> screen;
   std::string dump;
-  std::vector<int16_t> lastBuffers;
+  std::vector<int16_t> points;  // the screen points of every copy of every line
   std::string svg;
 };
 
@@ -47,7 +47,7 @@ class TracingThreadsTest : public field_test::FieldTest,
   }
 
   // The first picture, two steps, a step back, and two lines added by clicks, traced on the
-  // given number of threads: the screen planes, the dump of the field and the point buffers.
+  // given number of threads: the screen planes, the dump of the field and the lines' points.
   Outcome Run(const PictureCase& c, int threads) {
     field::SetTracingThreads(threads);
     ClearLines();
@@ -75,10 +75,10 @@ class TracingThreadsTest : public field_test::FieldTest,
     platform::Json dump = platform::Json::object();
     field::DumpState(dump);
     out.dump = platform::DumpJson(dump);
-    for (const auto* buffer : {&field::tracedPoints, &field::mirroredPoints, &field::turnedPoints,
-                               &field::turnedMirroredPoints})
-      for (const auto& point : *buffer)
-        out.lastBuffers.insert(out.lastBuffers.end(), {point.x, point.y});
+    field::pictureLines.lines.ForEach([&](const field::FieldLine& line) {
+      for (const auto& point : line.ownPoints)
+        out.points.insert(out.points.end(), {point.x, point.y});
+    });
     return out;
   }
 };
@@ -87,10 +87,10 @@ TEST_P(TracingThreadsTest, PicturesAndClickedLinesAreThoseOfOneThread) {
   const PictureCase& c = GetParam();
   const Outcome one = Run(c, 1);
   const Outcome many = Run(c, 8);
-  ASSERT_GT(field::lines.size(), 2u);
+  ASSERT_GT(field::pictureLines.lines.size(), 2u);
   EXPECT_TRUE(one.screen == many.screen) << "the pictures differ";
   EXPECT_EQ(one.dump, many.dump);
-  EXPECT_TRUE(one.lastBuffers == many.lastBuffers) << "the point buffers differ";
+  EXPECT_TRUE(one.points == many.points) << "the lines' points differ";
   ASSERT_NE(one.svg.find("<polyline"), std::string::npos) << "no line in the vector picture";
   EXPECT_TRUE(one.svg == many.svg) << "the vector pictures differ";
 }
@@ -133,7 +133,7 @@ TEST_F(PictureLinesTest, AreTracedInTheJobsOfTheTracingThreads) {
       const uint64_t search = outside() - searchBefore;
       const uint64_t allBefore = field::FieldEvaluations(), outsideBefore = outside();
       field::DrawPicture();
-      ASSERT_GT(field::lines.size(), 2u);
+      ASSERT_GT(field::pictureLines.lines.size(), 2u);
       EXPECT_GT(field::FieldEvaluations() - allBefore, 10 * search);
       EXPECT_EQ(outside() - outsideBefore, search);
     }

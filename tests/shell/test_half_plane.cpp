@@ -91,7 +91,7 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   Choose(MenuId::steps, Command::stepForward);
   const state::Settings before = state::settings;
   const state::ViewValues beforeView = state::View();
-  const std::size_t linesBefore = field::lines.size();
+  const std::size_t linesBefore = field::pictureLines.lines.size();
   Choose(MenuId::view, Command::halfPlane);
   const state::Settings& after = state::settings;
   const state::ViewValues afterView = state::View();
@@ -105,8 +105,8 @@ TEST_F(HalfPlaneMenuTest, SwitchKeepsTheOtherSettingsAndTheInstant) {
   EXPECT_EQ(after.gridVisible, before.gridVisible);
   EXPECT_EQ(afterView.flowLevel, beforeView.flowLevel);
   EXPECT_EQ(shell::menus.stepsEntry, 9);
-  EXPECT_EQ(field::lines.size(), StartPointCount());
-  EXPECT_GT(field::lines.size(), linesBefore);
+  EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());
+  EXPECT_GT(field::pictureLines.lines.size(), linesBefore);
 }
 
 // A second choice and "N E U" give back the screen of the whole plane byte for byte.
@@ -163,16 +163,17 @@ TEST_F(HalfPlaneMenuTest, ClicksAddLinesThroughThePointsOfTheHalfPlane) {
     SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
     Restart();
     Choose(MenuId::view, Command::halfPlane);
-    const std::size_t before = field::lines.size();
+    const std::size_t before = field::pictureLines.lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    ASSERT_EQ(field::lines.size(), before + 1);
+    ASSERT_EQ(field::pictureLines.lines.size(), before + 1);
     EXPECT_EQ(state::loop.pointX, c.pointX);
     EXPECT_EQ(state::loop.pointY, c.pointY);
     EXPECT_EQ(plot::views.plotWindow.ToWorldX(state::loop.pointX), c.worldX);
     EXPECT_EQ(plot::views.plotWindow.ToWorldY(state::loop.pointY), c.worldY);
-    EXPECT_EQ(field::lines.back().startX, field::FindAxisCrossing(static_cast<int16_t>(c.worldX),
-                                                                  static_cast<int16_t>(c.worldY)));
+    EXPECT_EQ(
+        field::pictureLines.lines.back().startX,
+        field::FindAxisCrossing(static_cast<int16_t>(c.worldX), static_cast<int16_t>(c.worldY)));
   }
 }
 
@@ -185,7 +186,7 @@ TEST_F(HalfPlaneMenuTest, StartsInTheHalfPlaneWhenAsked) {
   EXPECT_EQ(plot::views.plotWindow.ToScreenX(0), 0);
   EXPECT_EQ(state::View().curveEnd, 640);
   ExpectSwitchEntry(true);
-  EXPECT_EQ(field::lines.size(), StartPointCount());
+  EXPECT_EQ(field::pictureLines.lines.size(), StartPointCount());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/real.h"
 #include "plot/views.h"
 #include "shell/keys.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -30,10 +31,10 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   StartProgram();
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(state::settings.simTime, 0.0L);
-  EXPECT_FALSE(field::lines.empty());
+  EXPECT_FALSE(field::pictureLines.lines.empty());
   EXPECT_TRUE(ui::mousePresent);
   EXPECT_EQ(state::loop.commandArg, "x");
-  EXPECT_EQ(shell::titleRounds, 0);
+  EXPECT_EQ(shell::session.titleRounds, 0);
   // World and screen have the same scale on 640 x 480 with the first view range.
   EXPECT_EQ(plot::views.plotWindow.xMin, -319);
   EXPECT_EQ(plot::views.plotWindow.xMax, 320);
@@ -45,7 +46,7 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
 TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
   platform::SetParamStr1("");
   shell::StartUp();
-  EXPECT_EQ(shell::titleRounds, 16);
+  EXPECT_EQ(shell::session.titleRounds, 16);
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
 }
 
@@ -61,7 +62,7 @@ TEST_F(LoopTest, TheKeyThatEndsTheTitleScreenReachesTheMainLoop) {
     platform::SetParamStr1("");
     backend.Script({uitest::Key(c.key)}, 0);
     shell::StartUp();
-    EXPECT_EQ(shell::titleRounds, 1);
+    EXPECT_EQ(shell::session.titleRounds, 1);
     ASSERT_EQ(platform::KeysWaiting(), 1) << int{c.key};
     if (c.steps) {
       shell::MainLoopPass();
@@ -194,11 +195,12 @@ TEST_F(LoopTest, EnterAddsALineAtThePointerOnlyInTheActiveDrawingArea) {
     StartProgram();
     state::loop.uiState = c.uiState;
     state::settings.show3D = c.show3D;
-    const std::size_t before = field::lines.size();
+    const std::size_t before = field::pictureLines.lines.size();
     PointerAt(100, 100);
     platform::PushKey(platform::key::Enter);
     shell::HandleKey();
-    EXPECT_EQ(field::lines.size(), before + c.added) << "uiState " << static_cast<int>(c.uiState);
+    EXPECT_EQ(field::pictureLines.lines.size(), before + c.added)
+        << "uiState " << static_cast<int>(c.uiState);
     if (c.uiState == LoopState::active) {
       EXPECT_EQ(state::loop.pointX, 100);
       EXPECT_EQ(uitest::CountColour(1, 463, 638, 478, 0), 638 * 16) << "status line not cleared";
@@ -232,10 +234,10 @@ TEST_F(LoopTest, ClicksAddLinesThroughTheClickedPoint) {
     StartProgram();
     state::loop.uiState = c.uiState;
     state::settings.show3D = c.show3D;
-    const std::size_t before = field::lines.size();
+    const std::size_t before = field::pictureLines.lines.size();
     backend.Script({uitest::Move(c.x, c.y), uitest::Buttons(c.buttons), uitest::Buttons(0)});
     RunLoop();
-    EXPECT_EQ(field::lines.size(), before + c.added);
+    EXPECT_EQ(field::pictureLines.lines.size(), before + c.added);
     EXPECT_EQ(state::loop.pointX, c.pointX);
     EXPECT_EQ(state::loop.pointY, c.pointY);
     if (c.pointX != 0) {
@@ -264,13 +266,13 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
 // the click in the picture, so the click adds a line through the point above the picture.
 TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
   StartProgram();
-  const std::size_t before = field::lines.size();
-  const int x = ui::menuBar.left[7] + 4;
+  const std::size_t before = field::pictureLines.lines.size();
+  const int x = ui::menuBar.left[Title(MenuId::none)] + 4;
   backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
                   uitest::Move(x, 300)},
                  20);
   RunLoop();
-  EXPECT_EQ(field::lines.size(), before + 1);
+  EXPECT_EQ(field::pictureLines.lines.size(), before + 1);
   EXPECT_EQ(state::loop.pointX, x);
   EXPECT_EQ(state::loop.pointY, 8);
   EXPECT_EQ(ui::menuBar.result, 0);

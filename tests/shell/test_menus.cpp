@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/drawing_records.h"
 #include "platform/cp437.h"
 #include "shell_fixture.h"
 
@@ -342,10 +343,10 @@ TEST_F(MenuTest, BackFromThreeDimensionsTheGridStaysOff) {
   EXPECT_FALSE(state::settings.gridVisible);
   Choose(MenuId::view, Command::threeD);
   EXPECT_FALSE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   Choose(MenuId::service, Command::grid);
   EXPECT_TRUE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 1);
+  EXPECT_EQ(field::drawing.gridDrawn, 1);
 }
 
 TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
@@ -359,7 +360,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
   EXPECT_EQ(shell::menus.stepsEntry, 7);
   // The pointer is put back onto the Service title.
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, ui::menuBar.left[2] + 15);
+  EXPECT_EQ(ui::mouseX, ui::menuBar.left[Title(MenuId::service)] + 15);
   EXPECT_EQ(ui::mouseY, 3);
 }
 
@@ -367,7 +368,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
 // extra line in it, stays as it is.
 TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   field::AddLineThrough(-219, 140);
-  const std::size_t lines = field::lines.size();
+  const std::size_t lines = field::pictureLines.lines.size();
   EXPECT_EQ(ui::menuBar.label, "t=0/20 T");
   Choose(MenuId::steps, Command::stepsPerPeriod, 50);
   EXPECT_EQ(state::settings.timeStep, 1.92e-8L);
@@ -378,13 +379,13 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   EXPECT_EQ(shell::menus.steps.previousMark, 8);
   EXPECT_EQ(state::settings.timeStep, 4.8e-8L);
   EXPECT_EQ(shell::menus.stepsEntry, 5);
-  EXPECT_EQ(field::lines.size(), lines);
+  EXPECT_EQ(field::pictureLines.lines.size(), lines);
   EXPECT_EQ(state::settings.simTime, 0.0L);
   Choose(MenuId::steps, Command::stepForward);
   EXPECT_EQ(state::settings.simTime, 4.8e-8L);
   EXPECT_EQ(ui::menuBar.label, "t=1/20 T");
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, ui::menuBar.left[6] + 30);
+  EXPECT_EQ(ui::mouseX, ui::menuBar.left[Title(MenuId::steps)] + 30);
   EXPECT_EQ(ui::mouseY, 10);
   Choose(MenuId::steps, Command::stepsPerPeriod, 70);
   EXPECT_EQ(state::settings.timeStep, state::kPeriod / 70);
@@ -392,22 +393,22 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
 }
 
 TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
-  const std::size_t lines = field::lines.size();
+  const std::size_t lines = field::pictureLines.lines.size();
   field::AddLineThrough(-219, 140);
-  ASSERT_EQ(field::lines.size(), lines + 1);
+  ASSERT_EQ(field::pictureLines.lines.size(), lines + 1);
   Choose(MenuId::service, Command::deleteLastLine);
-  EXPECT_EQ(field::lines.size(), lines);
+  EXPECT_EQ(field::pictureLines.lines.size(), lines);
 }
 
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last
 // opening does not run again.
 TEST_F(MenuTest, MenuWithoutMemoryRunsNoCommand) {
-  shell::menus.service.result = 1;
-  shell::menus.file.result = 3;
+  shell::menus.service.result = shell::EntryOf(MenuId::service, Command::colourSet);
+  shell::menus.file.result = shell::EntryOf(MenuId::file, Command::stop);
   platform::SetMaxAvail(100);
-  shell::RunMenu(2);
+  shell::RunMenu(shell::TitleOf(MenuId::service));
   EXPECT_FALSE(state::settings.monoDisplay);
-  EXPECT_NO_THROW(shell::RunMenu(1));
+  EXPECT_NO_THROW(shell::RunMenu(shell::TitleOf(MenuId::file)));
   ASSERT_GE(backend.tones.size(), 3u);
   EXPECT_EQ(backend.tones[0].hz, 0);
   EXPECT_EQ(backend.tones[1].hz, 220);

@@ -188,7 +188,7 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
                                                        : state::settings.mirrorLines ? 0
                                                                                      : 1);
     std::multiset<std::size_t> expected, found;
-    field::lines.ForEach([&](const field::FieldLine& line) {
+    field::pictureLines.lines.ForEach([&](const field::FieldLine& line) {
       if (line.storedCount > 0 && InPicture(line, pic.png))
         for (int k = 0; k < copies; ++k) expected.insert(line.storedCount);
     });
@@ -409,7 +409,8 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   Render(Request(1, false, false, false, 2));
   auto starts = [] {
     std::multiset<real> out;
-    field::lines.ForEach([&](const field::FieldLine& line) { out.insert(line.startX); });
+    field::pictureLines.lines.ForEach(
+        [&](const field::FieldLine& line) { out.insert(line.startX); });
     return out;
   };
   const std::multiset<real> composed = starts();
@@ -425,9 +426,11 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   // Four copies of every line in the picture, the added ones among them.
   const shell::ScreenPicture png = shell::CaptureScreen(false);
   std::size_t inPicture = 0;
-  field::lines.ForEach([&](const field::FieldLine& line) { inPicture += InPicture(line, png); });
-  const std::size_t last = field::lines.size() - 1;
-  ASSERT_TRUE(InPicture(field::lines[last], png) && InPicture(field::lines[last - 1], png));
+  field::pictureLines.lines.ForEach(
+      [&](const field::FieldLine& line) { inPicture += InPicture(line, png); });
+  const std::size_t last = field::pictureLines.lines.size() - 1;
+  ASSERT_TRUE(InPicture(field::pictureLines.lines[last], png) &&
+              InPicture(field::pictureLines.lines[last - 1], png));
   const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
   const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
   std::size_t fieldLines = 0;

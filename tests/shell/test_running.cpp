@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "shell/render.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -198,7 +199,8 @@ TEST_F(RunningTest, EachStoppingKeyAndClickStopsFirstAndThenActs) {
     int16_t starts = 0;
     while (field::startTables.startPoints[static_cast<std::size_t>(starts)] != field::endMark)
       ++starts;
-    EXPECT_EQ(field::lines.size(), static_cast<std::size_t>(starts + c.linesAdded)) << c.what;
+    EXPECT_EQ(field::pictureLines.lines.size(), static_cast<std::size_t>(starts + c.linesAdded))
+        << c.what;
     if (c.key == platform::key::Esc) {
       ui::ReadMouse();
       EXPECT_EQ(ui::mouseY, 10) << c.what;
@@ -215,7 +217,7 @@ TEST_F(RunningTest, AMenuStopsTheRunAndLaufHaltStartsItOnlyWhenItStoodStill) {
   platform::Delay(1000);
   shell::MainLoopPass();
   // Opening the menu while it runs stops it on the step; the same entry leaves it still.
-  platform::FeedPointerPosition(ui::menuBar.left[5] + 15, 5);
+  platform::FeedPointerPosition(ui::menuBar.left[Title(MenuId::film)] + 15, 5);
   backend.events.push_back(uitest::Idle(10));
   backend.events.push_back(uitest::Key(platform::key::Enter));
   for (int k = 1; k < 7; ++k) {
@@ -267,10 +269,11 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     uint64_t picturesOnBar = 0;
     real onBar = 0;
     uitest::Snapshot lit;
-    const auto enter = uitest::Call([&] { picturesOnBar = shell::runningPicture.pictures; });
+    const auto enter =
+        uitest::Call([&] { picturesOnBar = shell::session.runningPicture.pictures; });
     const auto aSecond = uitest::Call([&] { backend.Sleep(1000); });
     const auto look = uitest::Call([&] {
-      picturesOnBar = shell::runningPicture.pictures - picturesOnBar;
+      picturesOnBar = shell::session.runningPicture.pictures - picturesOnBar;
       onBar = state::settings.simTime;
       lit = uitest::TakeSnapshot();
     });
