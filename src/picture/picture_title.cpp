@@ -52,13 +52,26 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
   return title;
 }
 
-std::vector<std::string> InstantLabels(platform::real simTime, platform::real timeStep) {
-  const std::string text = InstantText(simTime, timeStep);
+namespace {
+
+// The forms of an instant's text, which begins with "t = ".
+std::vector<std::string> LabelForms(const std::string& text) {
   if (text.empty()) return {};
-  // The text begins with "t = ".
   const std::string tight = "t=" + text.substr(4);
   const std::string noBlanks = WithoutBlanks(tight);
   return {text, tight, noBlanks, noBlanks.substr(2)};
+}
+
+}  // namespace
+
+std::vector<std::string> InstantLabels(platform::real simTime, platform::real timeStep) {
+  return LabelForms(InstantText(simTime, timeStep));
+}
+
+std::vector<std::string> WidestRunningLabels() {
+  const std::string steps = std::to_string(kMostStepsPerPeriod);
+  const std::string last = std::to_string(kMostStepsPerPeriod - 1);
+  return LabelForms(lang::Fill(lang::Tr("t = {},{}/{} T"), {last, "9", steps}));
 }
 
 std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,
@@ -82,7 +95,8 @@ void TellPicture() {
 void ShowInstant() {
   platform::CurrentBackend().SetTitleState(
       InstantTitle(state::settings.simTime, state::settings.timeStep, state::settings.rangeCode));
-  ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep));
+  ui::ShowBarLabel(ui::menuBar, InstantLabels(state::settings.simTime, state::settings.timeStep),
+                   WidestRunningLabels());
   TellPicture();
 }
 

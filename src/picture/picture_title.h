@@ -20,6 +20,13 @@ std::string InstantTitle(platform::real simTime, platform::real timeStep, int16_
 // "t=12,5/70 T", "t=12,5/70T", "12,5/70T".
 std::vector<std::string> InstantLabels(platform::real simTime, platform::real timeStep);
 
+// The most steps per period the Rechnung menu offers.
+inline constexpr long kMostStepsPerPeriod = 70;
+// The forms of the widest instant a running picture may reach, between the last two steps at
+// the most steps per period ("t = 69,9/70 T", ...): the running label keeps the form of the
+// first of these that fits.
+std::vector<std::string> WidestRunningLabels();
+
 // The instant and the view range with the number of field lines, as a screen reader says the
 // picture: "t = 3/20 T, 1 Wellenlänge, 18 Feldlinien".
 std::string PictureText(platform::real simTime, platform::real timeStep, int16_t rangeCode,

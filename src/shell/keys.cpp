@@ -56,15 +56,7 @@ bool HandleKey() {
   const uint8_t c = platform::ReadKey();
   // The running picture: the space bar starts and stops it, "<" and ">" change its tempo, and
   // the keys that act on the picture stop it first and then act on the step it stopped at.
-  if (c == ' ' || c == '<' || c == '>') {
-    if (c == ' ') {
-      ToggleRunning();
-    } else {
-      ChangeTempo(c == '>' ? 1 : -1);
-    }
-    ui::ClearInput();
-    return false;
-  }
+  if (RunningKey(c)) return false;
   if (c == platform::key::Esc || c == platform::key::Enter || c == '+' || c == '-') StopRunning();
   if (c == platform::key::Esc) ui::SetMousePos(kBarPointX, kBarPointY);
   if (c == '+') {

@@ -104,7 +104,7 @@ void MainLoopPass() {
   const bool stepAsked =
       loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack;
   if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
-    loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning);
+    loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning, TakeRunningKey);
   }
   if (HasMenu(menuBar.result)) {
     // A menu stops the running picture before it opens.

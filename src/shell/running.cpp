@@ -9,6 +9,7 @@
 #include "shell/render.h"
 #include "shell/session.h"
 #include "shell/shell_state.h"
+#include "ui/menu.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -67,6 +68,7 @@ void StartRunning() {
   if (session.runningPicture.running) return;
   session.runningPicture.running = true;
   session.runningPicture.scenery.clear();
+  ui::menuBar.labelRuns = true;
   platform::BeginFrames();
   SetOrigin(settings.simTime);
   ui::HideMouse();
@@ -78,6 +80,7 @@ void StopRunning() {
   if (!session.runningPicture.running) return;
   session.runningPicture.running = false;
   session.runningPicture.scenery.clear();
+  ui::menuBar.labelRuns = false;
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
   const long steps = platform::Round(kPeriod / settings.timeStep);
@@ -128,5 +131,18 @@ void RunningFrame() {
 void ContinueRunning() {
   if (session.runningPicture.running) RunningFrame();
 }
+
+bool RunningKey(uint8_t key) {
+  if (key != ' ' && key != '<' && key != '>') return false;
+  if (key == ' ') {
+    ToggleRunning();
+  } else {
+    ChangeTempo(key == '>' ? 1 : -1);
+  }
+  ui::ClearInput();
+  return true;
+}
+
+bool TakeRunningKey(uint8_t key) { return session.runningPicture.running && RunningKey(key); }
 
 }  // namespace shell

@@ -54,6 +54,12 @@ void RunningFrame();
 // RunningFrame while the picture runs, nothing when it stands still: the menu bar's tracking
 // calls it on every pass, so that the picture goes on under a pointer resting on the bar.
 void ContinueRunning();
+// The running picture's keys: the space bar starts or stops it, "<" and ">" change its tempo;
+// the input is cleared after them. False (nothing done) for any other key.
+bool RunningKey(uint8_t key);
+// RunningKey while the picture runs, false when it stands still: the menu bar's tracking hands
+// it every key, so that the picture's keys reach it under a pointer resting on the bar.
+bool TakeRunningKey(uint8_t key);
 
 // The status line while the picture runs: the tempo and how to stop.
 std::string RunningStatusText();

@@ -45,6 +45,13 @@ int16_t LabelStart(const MenuBar& bar) {
   return static_cast<int16_t>(bar.right[bar.count - 1u] + 1);
 }
 
+// The last column of the label: the bar's end, or while the label runs the column before the
+// blank last title.
+int16_t LabelEnd(const MenuBar& bar) {
+  if (bar.labelRuns && bar.count >= 2) return static_cast<int16_t>(bar.left[bar.count] - 1);
+  return static_cast<int16_t>(bar.width);
+}
+
 // The label's place cleared and its text drawn flush right; a highlight that reaches into the
 // place (the blank last title's) is laid over it again, so that taking it off later leaves the
 // label as drawn.
@@ -56,7 +63,8 @@ void DrawBarLabel(MenuBar& bar) {
   platform::SetFillStyle(platform::SolidFill, bar.paperColour);
   platform::Bar(from, 0, to, static_cast<int16_t>(bar.y2 - bar.y1));
   platform::SetColor(bar.entryColour);
-  platform::OutTextXY(static_cast<int16_t>(to + 1 - TextPixels(bar.label)), 4, bar.label);
+  platform::OutTextXY(static_cast<int16_t>(LabelEnd(bar) + 1 - TextPixels(bar.label)), 4,
+                      bar.label);
   for (std::size_t k = 0; k < bar.lit.size(); ++k) {
     if (!bar.lit[k]) continue;
     const int16_t a = std::max(from, bar.left[k]), b = std::min(to, bar.right[k]);
@@ -251,6 +259,7 @@ void InitMenuBar(MenuBar& bar, uint16_t x, uint16_t y, uint16_t highlightColour,
   bar.x2 = static_cast<uint16_t>(maxX - 1);
   bar.y2 = 16;
   bar.width = static_cast<uint16_t>(bar.x2 - bar.x1);
+  bar.labelRuns = false;
 }
 
 void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlightColour,
@@ -300,12 +309,14 @@ void HighlightTitle(MenuBar& bar, int16_t i) {
   MouseCall(1);
 }
 
-void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices) {
+void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices,
+                  const std::vector<std::string>& widest) {
   bar.label.clear();
-  const int16_t room = static_cast<int16_t>(bar.width + 1 - LabelStart(bar));
-  for (const std::string& text : choices) {
-    if (TextPixels(text) <= room) {
-      bar.label = text;
+  const int16_t room = static_cast<int16_t>(LabelEnd(bar) + 1 - LabelStart(bar));
+  const std::vector<std::string>& measured = bar.labelRuns && !widest.empty() ? widest : choices;
+  for (std::size_t k = 0; k < measured.size() && k < choices.size(); ++k) {
+    if (TextPixels(measured[k]) <= room) {
+      bar.label = choices[k];
       break;
     }
   }
@@ -349,7 +360,8 @@ bool BarKeys(MenuBar& bar, int16_t& i, uint8_t& key) {
   return false;
 }
 
-state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass) {
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass,
+                              const std::function<bool(uint8_t)>& takeKey) {
   using state::LoopState;
   bar.result = 0;
   int16_t current = 0;
@@ -358,7 +370,10 @@ state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPa
   uint8_t key = ' ';
   do {
     platform::AtPictureWait();
-    ReadMenuKey(key);
+    if (platform::KeyPressed()) {
+      const uint8_t read = platform::ReadKey();
+      if (!takeKey || !takeKey(read)) key = read;
+    }
     if (key == kEsc) {
       bar.result = 0;
       HighlightTitle(bar, current);

@@ -56,6 +56,9 @@ struct MenuBar : MenuBase {
   std::array<bool, kMaxEntries + 2> lit{};
   // The text at the bar's right end (the picture's instant), drawn in the titles' colours.
   std::string label;
+  // True while the label changes with every frame (the running picture): it keeps one form and
+  // ends before the blank last title, clear of the screen's edge.
+  bool labelRuns = false;
 };
 
 struct PullDownMenu : MenuBase {
@@ -124,8 +127,11 @@ void DrawMenuBar(MenuBar& bar);
 void HighlightTitle(MenuBar& bar, int16_t i);
 // Sets the label at the bar's right end and draws it there, the highlights that are on kept.
 // Of the texts offered the first that fits between the last text title and the bar's end is
-// taken; none fitting leaves the place empty.
-void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices);
+// taken; none fitting leaves the place empty. While the label runs, widest holds the widest
+// text of each form that it may come to: the form is the first of these that fits before the
+// last title, so that it does not change from frame to frame.
+void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices,
+                  const std::vector<std::string>& widest = {});
 // i := the title whose zone holds mouseX; unchanged when none.
 void HitTestBar(MenuBar& bar, int16_t& i);
 // Reads the second code of an extended key into key and handles it in the bar (arrows move the
@@ -135,8 +141,10 @@ bool BarKeys(MenuBar& bar, int16_t& i, uint8_t& key);
 // title chosen, or Down pressed), leftBar (the pointer went below the bar, or ESC with the
 // pointer outside it) or idle (ESC over the bar). everyPass, when given, is called once on
 // every pass of the tracking while nothing is chosen: the caller's work goes on meanwhile (the
-// running picture); it may draw below the bar and update the bar's label.
-state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass = {});
+// running picture); it may draw below the bar and update the bar's label. takeKey, when given,
+// sees every key the bar reads before the bar does; a key it takes (true) is not the bar's.
+state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPass = {},
+                              const std::function<bool(uint8_t)>& takeKey = {});
 
 // --- Pull-down menus ------------------------------------------------------------------------
 // Saves the screen under the menu and draws it with its items and check marks.
