@@ -4,7 +4,8 @@
 # runs, the space bar stops it on the nearest step, "+" goes on from there, and every run of
 # the script gives the same pictures. It runs on while the pointer rests on the menu bar or moves
 # over it, also while the keyboard's pointer rests there without a mouse; a click on a title
-# stops it on the nearest step and opens the menu.
+# stops it on the nearest step and opens the menu, the space bar there stops it, ">" there
+# makes it faster.
 # usage: headless_running.sh ORVANTIS SOURCE_DIR
 set -eu
 bin=$1
@@ -97,13 +98,41 @@ key Space
 sleep 1000
 dump keys_run.json
 SCRIPT
+# The running picture's keys over the bar: ">" halves the period's time, the space bar stops
+# on the nearest step; over the still picture the bar takes the space bar as before.
+cat > "$work/barkeys.txt" <<'SCRIPT'
+move 300 300
+key Space
+sleep 1000
+move 420 8
+sleep 500
+key >
+sleep 250
+dump fastbar.json
+sleep 20
+key Space
+dump stoppedbar.json
+key Space
+sleep 100
+dump stillbar.json
+SCRIPT
 mkdir "$work/bar"
 "$bin" --headless --script "$work/bar.txt" --out "$work/bar" x
 "$bin" --headless --script "$work/still.txt" --out "$work/bar" x
 "$bin" --headless --no-mouse --script "$work/keys.txt" --out "$work/bar" x
-# At half the period on the bar the screen is the still step 10 with the same title lit.
-cmp -s "$work/bar/bar2.png" "$work/bar/step10.png" ||
+"$bin" --headless --script "$work/barkeys.txt" --out "$work/bar" x
+# At half the period on the bar the screen is the still step 10 with the same title lit; only
+# the instant at the bar's right end (from column 562) has its running form.
+for shot in bar2 step10; do
+  convert "$work/bar/$shot.png" -crop 562x18+0+0 +repage rgb:"$work/bar/$shot-bar.rgb"
+  convert "$work/bar/$shot.png" -crop 640x462+0+18 +repage rgb:"$work/bar/$shot-below.rgb"
+done
+cmp -s "$work/bar/bar2-bar.rgb" "$work/bar/step10-bar.rgb" &&
+  cmp -s "$work/bar/bar2-below.rgb" "$work/bar/step10-below.rgb" ||
   { echo "FAIL: the running picture on the bar is not that of its instant with Film lit"; exit 1; }
+# The running instant ends before the blank last title (columns 631 to 638).
+[ "$(convert "$work/bar/bar2.png" -crop 8x16+631+1 +repage -format %k info:)" = 1 ] ||
+  { echo "FAIL: the running instant reaches the screen's edge"; exit 1; }
 ! cmp -s "$work/bar/bar1.png" "$work/bar/bar2.png" || { echo "FAIL: the picture stood still on the bar"; exit 1; }
 
 python3 - "$work/bar" <<'PY'
@@ -125,5 +154,13 @@ keys_step, keys_run = d("keys_step"), d("keys_run")
 assert keys_step["pointer"]["y"] < 18, keys_step["pointer"]
 assert keys_run["pointer"] == keys_step["pointer"], keys_run["pointer"]
 assert on(keys_run) and abs(keys_run["sim"]["simTime"] - 6 * step) < 1e-20, keys_run["sim"]["simTime"]
+# Over the bar: 1500 ms at 4 s per period and 250 ms at 2 s are half the period; 20 ms more
+# and the space bar stops on step 10; the next space bar is the bar's, the picture stays.
+fastbar, stoppedbar, stillbar = d("fastbar"), d("stoppedbar"), d("stillbar")
+assert on(fastbar) and fastbar["shell"]["running"]["tempoSeconds"] == 2, fastbar["shell"]
+assert abs(fastbar["sim"]["simTime"] - T / 2) < 1e-20, fastbar["sim"]["simTime"]
+assert not on(stoppedbar) and abs(stoppedbar["sim"]["simTime"] - 10 * step) < 1e-20, stoppedbar["sim"]
+assert not on(stillbar) and stillbar["sim"]["simTime"] == stoppedbar["sim"]["simTime"]
+assert stillbar["pointer"]["y"] == 8, stillbar["pointer"]
 PY
 echo "PASS: the running picture follows the script's clock, also under the pointer on the bar"

@@ -305,6 +305,60 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
   }
 }
 
+// Over the bar the running picture's keys act as below it: the space bar stops the run on the
+// nearest step, ">" and "<" change the tempo and it runs on; the bar goes on tracking the
+// pointer meanwhile, its title still lit. Over a still picture the bar takes these keys as before: nothing happens.
+TEST_F(RunningTest, ItsKeysActOnTheRunUnderThePointerOnTheMenuBar) {
+  struct Case {
+    uint8_t key;
+    bool running;      // when the key comes
+    bool runningAfter;
+    int tempoAfter;
+    real stepAfter;    // in steps of 20, 250 ms after the key
+  } cases[] = {
+      // 1550 ms at 4 s per period: 7.75 steps when the key comes.
+      {' ', true, false, 4, 8},
+      {'>', true, true, 2, 7.75 + 2.5},  // 250 ms at 2 s per period: 2.5 steps
+      {'<', true, true, 8, 7.75 + 0.625},
+      {' ', false, false, 4, 0},
+      {'>', false, false, 4, 0},
+  };
+  const ui::MenuBar& bar = ui::menuBar;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + (c.running ? " running" : " still"));
+    Restart();
+    platform::FeedPointerPosition(200, 300);
+    ui::ReadMouse();
+    if (c.running) {
+      Press(' ');
+      platform::Delay(1000);
+      shell::MainLoopPass();
+    }
+    const auto film = uitest::Move(bar.left[5] + 15, 5);
+    const auto onBar = uitest::Call([&] { backend.Sleep(550); });
+    const auto aQuarter = uitest::Call([&] { backend.Sleep(250); });
+    int16_t litAfter = -1;
+    real instant = -1;
+    const auto look = uitest::Call([&] {
+      instant = state::settings.simTime;
+      for (int16_t k = 1; k <= bar.count; ++k)
+        if (bar.lit[static_cast<std::size_t>(k)]) litAfter = k;
+    });
+    backend.Script({film, onBar, uitest::Key(c.key), aQuarter, film, look, uitest::Move(200, 300)},
+                   30);
+    RunLoop(1);
+    EXPECT_EQ(litAfter, 5);
+    EXPECT_EQ(shell::Running(), c.runningAfter);
+    EXPECT_EQ(shell::TempoSeconds(), c.tempoAfter);
+    const real step = state::settings.timeStep;
+    if (c.runningAfter) {
+      EXPECT_NEAR(static_cast<double>(instant / step), static_cast<double>(c.stepAfter), 1e-9);
+    } else {
+      EXPECT_EQ(instant, Step(static_cast<int32_t>(c.stepAfter), step));
+    }
+  }
+}
+
 TEST_F(RunningTest, TheStatusLineNamesTheTempoAndHowToStop) {
   Restart();
   platform::FeedPointerPosition(320, 240);

@@ -4,15 +4,19 @@
 // sizes are those the drawing code gives each box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "film/film_choose.h"
 #include "film/film_file.h"
 #include "film/film_player.h"
 #include "film/film_record.h"
 #include "lang/catalogue.h"
+#include "picture/picture_title.h"
 #include "platform/cp437.h"
 #include "shell/menus.h"
+#include "shell/running.h"
 #include "shell_fixture.h"
 #include "state/sim_state.h"
 #include "ui/menu.h"
@@ -95,6 +99,54 @@ TEST_F(TextsFitTest, EveryMenuAndDescriptionInEveryLanguageAndState) {
     ExpectAllMenusFit("3-D");
     Choose(MenuId::view, Command::threeD);
     EXPECT_LE(ui::helpStatusText.size(), static_cast<std::size_t>(kStatusChars));
+  }
+}
+
+// The instant of the running picture at its widest (tenths at the most steps per period) keeps
+// clear of the blank last title, so of the screen's edge, in every language and mode, and the
+// label keeps one form whatever the instant and the steps per period; the wider screen of the
+// Hercules card has room for the spaced form.
+TEST_F(TextsFitTest, TheRunningInstantFitsBeforeTheLastTitleAtItsWidest) {
+  const ui::MenuBar& bar = ui::menuBar;
+  for (platform::Adapter adapter :
+       {platform::Adapter::Vga, platform::Adapter::Ega, platform::Adapter::Herc}) {
+    FreshRun();
+    StartProgram(adapter);
+    for (lang::Language l = 0; l < lang::LanguageCount(); ++l) {
+      SCOPED_TRACE(std::string(lang::LanguageCode(l)) + " " +
+                   std::to_string(static_cast<int>(adapter)));
+      In(l);
+      const std::vector<std::string> widest = field::WidestRunningLabels();
+      ASSERT_FALSE(widest.empty());
+      std::size_t form = widest.size();
+      for (int16_t steps : {10, 20, 30, 40, 50, 60, 70}) {
+        shell::StopRunning();
+        Choose(MenuId::steps, Command::stepsPerPeriod, steps);
+        shell::StartRunning();
+        const platform::real step = state::settings.timeStep;
+        for (platform::real at : {0.0L, 1.0L, 9.1L, steps - 0.1L}) {
+          state::settings.simTime = at * step;
+          field::ShowInstant();
+          const auto forms = field::InstantLabels(state::settings.simTime, step);
+          const auto k = static_cast<std::size_t>(
+              std::find(forms.begin(), forms.end(), bar.label) - forms.begin());
+          ASSERT_LT(k, forms.size()) << "\"" << bar.label << "\" at " << steps;
+          if (form == widest.size()) form = k;
+          EXPECT_EQ(k, form) << "the form changed: \"" << bar.label << "\"";
+          EXPECT_LE(bar.right[bar.count - 1u] + Width(bar.label), bar.left[bar.count])
+              << "\"" << bar.label << "\" does not fit between the titles";
+          // Nothing of it is drawn over the blank last title.
+          const uitest::Snapshot screen = uitest::TakeSnapshot();
+          for (int y = bar.y1; y <= bar.y2; ++y)
+            for (int x = bar.x1 + bar.left[bar.count]; x <= bar.x2; ++x)
+              ASSERT_EQ(uitest::PixelOf(screen, x, y), uitest::PixelOf(screen, bar.x2, bar.y2))
+                  << "\"" << bar.label << "\" at x " << x;
+        }
+      }
+      EXPECT_EQ(form == 0, adapter == platform::Adapter::Herc) << "form " << form;
+      shell::StopRunning();
+      Choose(MenuId::steps, Command::stepsPerPeriod, 20);
+    }
   }
 }
 
