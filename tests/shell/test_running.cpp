@@ -296,7 +296,9 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     EXPECT_EQ(onBar, kPeriod / 2) << c.what;
     EXPECT_EQ(BarTitlesDiffering(lit, still), 0) << c.what;
     EXPECT_FALSE(shell::Running()) << c.what;
-    if (c.click) EXPECT_EQ(stoppedAt, 10) << c.what;
+    if (c.click) {
+      EXPECT_EQ(stoppedAt, 10) << c.what;
+    }
     EXPECT_EQ(state::settings.simTime, Step(c.stepAfter, state::settings.timeStep)) << c.what;
     // No highlight is left behind.
     EXPECT_EQ(BarTitlesDiffering(uitest::TakeSnapshot(), fresh), 0) << c.what;
