@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -490,13 +491,15 @@ void RunCommand(const Entry& entry, int16_t place) {
     case Command::energyFlow: ToggleEnergyFlow(); break;
     case Command::halfPlane: ToggleHalfPlane(); break;
     case Command::recordFilm:
-      film::RecordFilm(film::filmState, film::player, menus.filmMenus);
+      film::RecordFilm(film::films.filmState, film::films.player, menus.filmMenus);
       break;
-    case Command::showFilm: film::ShowFilm(film::filmState, film::player, menus.filmMenus); break;
-    case Command::deleteFilm: film::DeleteFilm(film::filmState, menus.filmMenus); break;
+    case Command::showFilm:
+      film::ShowFilm(film::films.filmState, film::films.player, menus.filmMenus);
+      break;
+    case Command::deleteFilm: film::DeleteFilm(film::films.filmState, menus.filmMenus); break;
     // The menu has stopped a running picture when it opened; then the entry leaves it still.
     case Command::runOrHalt:
-      if (!runningPicture.stoppedForMenu) StartRunning();
+      if (!session.runningPicture.stoppedForMenu) StartRunning();
       break;
     case Command::stepForward: Step(true); break;
     case Command::stepBack: Step(false); break;
@@ -671,7 +674,7 @@ void ResetToInitialSettings() {
 }
 
 void ApplyColourSet() {
-  film::player.SetUpPanel(settings.monoDisplay);
+  film::films.player.SetUpPanel(settings.monoDisplay);
   ui::SetColourScheme();
 }
 
