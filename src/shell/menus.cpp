@@ -281,6 +281,11 @@ ui::MenuItem ItemOf(const Entry& entry) {
   return Item(entry.title, entry.description);
 }
 
+MenuId MenuAt(int16_t title) {
+  if (title < 1 || static_cast<std::size_t>(title) > std::size(kBar)) return MenuId::none;
+  return kBar[static_cast<std::size_t>(title - 1)].menu;
+}
+
 const BarTitle& BarTitleOf(MenuId menu) {
   return kBar[static_cast<std::size_t>(TitleOf(menu) - 1)];
 }
@@ -607,10 +612,10 @@ void BuildMenus() {
   BuildServiceMenu();
 }
 
+bool HasMenu(int16_t title) { return MenuAt(title) != MenuId::none; }
+
 void RunMenu(int16_t title) {
-  const MenuId id = title >= 1 && static_cast<std::size_t>(title) <= std::size(kBar)
-                        ? kBar[static_cast<std::size_t>(title - 1)].menu
-                        : MenuId::none;
+  const MenuId id = MenuAt(title);
   if (id == MenuId::file) {
     RunFileMenu();
   } else if (id != MenuId::none) {

@@ -68,6 +68,8 @@ extern MenuSet menus;
 
 // The place of the bar title of a pull-down menu.
 int16_t TitleOf(MenuId menu);
+// True when bar title `title` has a pull-down menu below it.
+bool HasMenu(int16_t title);
 // The place of the entry with this command in the menu, as the settings now build it; value
 // tells the view ranges and the steps entries apart. 0 when the menu has no such entry.
 int16_t EntryOf(MenuId menu, Command command, int16_t value = 0);

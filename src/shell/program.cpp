@@ -40,7 +40,6 @@ namespace shell {
 namespace {
 
 constexpr uint16_t kBarRows = 18;
-constexpr int16_t kMaxTitle = 6;
 constexpr std::size_t kArgumentCapacity = 255;
 
 // The one message of the command line that is not a program text: it goes to the error stream.
@@ -106,7 +105,7 @@ void MainLoopPass() {
   if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
     loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning);
   }
-  if (menuBar.result >= 1 && menuBar.result <= kMaxTitle) {
+  if (HasMenu(menuBar.result)) {
     // A menu stops the running picture before it opens.
     runningPicture.stoppedForMenu = Running();
     StopRunning();

@@ -33,6 +33,9 @@ namespace shelltest {
 using shell::Command;
 using shell::MenuId;
 
+// The place of a menu's title in the bar, as an index of its arrays.
+inline std::size_t Title(MenuId menu) { return static_cast<std::size_t>(shell::TitleOf(menu)); }
+
 using uitest::Event;
 
 // Back to the state of a fresh run, with the scripted pointer at rest in the middle.

@@ -328,7 +328,7 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
     for (const auto& f : c.frameFiles) EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
     EXPECT_TRUE(std::filesystem::exists(Path("Alt.4")));
     EXPECT_TRUE(std::filesystem::exists(Path("Neu.flm")));
-    EXPECT_EQ(platform::CurrentPointer().x, ui::menuBar.left[5] + 10);
+    EXPECT_EQ(platform::CurrentPointer().x, ui::menuBar.left[film::kFilmBarTitle] + 10);
     EXPECT_EQ(platform::CurrentPointer().y, 10);
   }
 }
@@ -336,7 +336,7 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
 TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   WriteAll("Test.flm", NumberedFilm(3, 3));
   ui::DrawMenuBar(ui::menuBar);
-  ui::HighlightTitle(ui::menuBar, 5);  // as the menu leaves it
+  ui::HighlightTitle(ui::menuBar, film::kFilmBarTitle);  // as the menu leaves it
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
   script_.Key('+', 2000);
@@ -352,7 +352,7 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
 
 TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   WriteAll("Test.flm", Header(7, 256));
-  ui::HighlightTitle(ui::menuBar, 5);
+  ui::HighlightTitle(ui::menuBar, film::kFilmBarTitle);
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
   film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);

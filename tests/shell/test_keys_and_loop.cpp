@@ -266,7 +266,7 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
 TEST_F(LoopTest, ClickOnTheBlankSeventhTitleAddsALine) {
   StartProgram();
   const std::size_t before = field::pictureLines.lines.size();
-  const int x = ui::menuBar.left[7] + 4;
+  const int x = ui::menuBar.left[Title(MenuId::none)] + 4;
   backend.Script({uitest::Move(x, 8), uitest::Buttons(1), uitest::Idle(40), uitest::Buttons(0),
                   uitest::Move(x, 300)},
                  20);

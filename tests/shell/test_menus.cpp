@@ -359,7 +359,7 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
   EXPECT_EQ(shell::menus.stepsEntry, 7);
   // The pointer is put back onto the Service title.
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, ui::menuBar.left[2] + 15);
+  EXPECT_EQ(ui::mouseX, ui::menuBar.left[Title(MenuId::service)] + 15);
   EXPECT_EQ(ui::mouseY, 3);
 }
 
@@ -384,7 +384,7 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   EXPECT_EQ(state::settings.simTime, 4.8e-8L);
   EXPECT_EQ(ui::menuBar.label, "t=1/20 T");
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, ui::menuBar.left[6] + 30);
+  EXPECT_EQ(ui::mouseX, ui::menuBar.left[Title(MenuId::steps)] + 30);
   EXPECT_EQ(ui::mouseY, 10);
   Choose(MenuId::steps, Command::stepsPerPeriod, 70);
   EXPECT_EQ(state::settings.timeStep, state::kPeriod / 70);
@@ -402,12 +402,12 @@ TEST_F(MenuTest, DeleteLastLineRemovesTheExtraLine) {
 // A menu that cannot be shown for lack of memory chooses nothing: the answer of its last
 // opening does not run again.
 TEST_F(MenuTest, MenuWithoutMemoryRunsNoCommand) {
-  shell::menus.service.result = 1;
-  shell::menus.file.result = 3;
+  shell::menus.service.result = shell::EntryOf(MenuId::service, Command::colourSet);
+  shell::menus.file.result = shell::EntryOf(MenuId::file, Command::stop);
   platform::SetMaxAvail(100);
-  shell::RunMenu(2);
+  shell::RunMenu(shell::TitleOf(MenuId::service));
   EXPECT_FALSE(state::settings.monoDisplay);
-  EXPECT_NO_THROW(shell::RunMenu(1));
+  EXPECT_NO_THROW(shell::RunMenu(shell::TitleOf(MenuId::file)));
   ASSERT_GE(backend.tones.size(), 3u);
   EXPECT_EQ(backend.tones[0].hz, 0);
   EXPECT_EQ(backend.tones[1].hz, 220);

@@ -216,7 +216,7 @@ TEST_F(RunningTest, AMenuStopsTheRunAndLaufHaltStartsItOnlyWhenItStoodStill) {
   platform::Delay(1000);
   shell::MainLoopPass();
   // Opening the menu while it runs stops it on the step; the same entry leaves it still.
-  platform::FeedPointerPosition(ui::menuBar.left[5] + 15, 5);
+  platform::FeedPointerPosition(ui::menuBar.left[Title(MenuId::film)] + 15, 5);
   backend.events.push_back(uitest::Idle(10));
   backend.events.push_back(uitest::Key(platform::key::Enter));
   for (int k = 1; k < 7; ++k) {
