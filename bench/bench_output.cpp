@@ -62,21 +62,21 @@ void RecordFilm() {
   testing_support::StartDrawingArea(backend, 640, 480, 1);
   testing_support::SetDisplay(false, false, false);
   platform::SetFileRoot(WorkDir().string());
-  film::filmState.Reset();
+  film::films.filmState.Reset();
   std::error_code ignored;
   fs::remove(WorkDir() / "Bench.flm", ignored);
   field::DrawPicture();
   state::filmWords.filmViewKind = film::viewKind2D;
-  film::filmState.filmName = "Bench";
-  film::filmState.filmOk = true;
-  film::filmState.framesWritten = 0;
+  film::films.filmState.filmName = "Bench";
+  film::films.filmState.filmOk = true;
+  film::films.filmState.framesWritten = 0;
   film::FilmMenus menus;
-  film::RecordFrames(film::filmState, film::player, menus, 10);
+  film::RecordFrames(film::films.filmState, film::films.player, menus, 10);
 }
 
 void BM_RecordFilm100Frames(benchmark::State& state) {
   for (auto _ : state) RecordFilm();
-  state.counters["frames"] = film::filmState.framesWritten;
+  state.counters["frames"] = film::films.filmState.framesWritten;
   platform::CloseGraph();
 }
 
@@ -84,7 +84,8 @@ void BM_ExportGif100Frames(benchmark::State& state) {
   RecordFilm();
   film::ExportedFilm exported;
   std::string error;
-  if (!film::OpenFilmForExport(film::filmState, film::player, "Bench", exported, error)) {
+  if (!film::OpenFilmForExport(film::films.filmState, film::films.player, "Bench", exported,
+                               error)) {
     state.SkipWithError(error.c_str());
     return;
   }

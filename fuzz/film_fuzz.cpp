@@ -9,6 +9,7 @@
 #include <string>
 
 #include "film/film_file.h"
+#include "film/film_player.h"
 #include "graphics/graph.h"
 #include "machine/backend.h"
 #include "machine/console.h"
@@ -58,10 +59,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  film::filmState.Reset();
+  film::films.filmState.Reset();
   WriteFile("Test.flm", data, size);
   WriteFile("Test.1", data, size);
-  if (const auto loaded = film::LoadFilm(film::filmState)) {
+  if (const auto loaded = film::LoadFilm(film::films.filmState)) {
     const int16_t frames = loaded->frameCount;
     if (frames < 0) __builtin_trap();
     const int last = frames < 4 ? frames : 4;

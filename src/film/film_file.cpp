@@ -12,8 +12,6 @@
 
 namespace film {
 
-FilmState filmState;
-
 void FilmState::Reset() { *this = FilmState{}; }
 
 namespace {

@@ -70,7 +70,6 @@ struct FilmState {
   std::string FileName() const { return filmName + filmExtension; }
   void Reset();
 };
-extern FilmState filmState;
 
 // --- Messages -------------------------------------------------------------------------------
 // The program's texts (code page 437).

@@ -9,7 +9,7 @@
 
 namespace film {
 
-Player player;
+Films films;
 
 using namespace platform;
 
@@ -104,13 +104,9 @@ void Player::Advance() {
   if (ui::ButtonDown() || clickFlag || endlessRun) currentFrame = 2;
 }
 
-namespace {
-int filmSpans = 0;
-}  // namespace
-
-bool FilmOnScreen() { return filmSpans > 0; }
-FilmOnScreenSpan::FilmOnScreenSpan() { ++filmSpans; }
-FilmOnScreenSpan::~FilmOnScreenSpan() { --filmSpans; }
+bool FilmOnScreen() { return films.filmSpans > 0; }
+FilmOnScreenSpan::FilmOnScreenSpan() { ++films.filmSpans; }
+FilmOnScreenSpan::~FilmOnScreenSpan() { --films.filmSpans; }
 
 void Player::SetUpPanel(bool mono) {
   // TRANSLATORS: the fields between the bars are the player's zones; keep every bar where it is.

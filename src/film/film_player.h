@@ -80,7 +80,18 @@ class Player {
   const OpenFilm* film_ = nullptr;
   uint16_t frameCount_ = 0;
 };
-extern Player player;
+
+// The film the program has open and its player, the two the film commands work on.
+struct Films {
+  FilmState filmState;
+  Player player;
+  int filmSpans = 0;  // the FilmOnScreenSpan objects alive
+
+  void Reset() { *this = Films{}; }
+};
+// Global because the film menu's commands, the start-up and the tools all act on the one open
+// film.
+extern Films films;
 
 void Chirp();
 // Discards every key waiting in the keyboard buffer at once.

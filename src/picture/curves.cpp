@@ -5,6 +5,7 @@
 
 #include "field/dipole_field.h"
 #include "graphics/graph.h"
+#include "picture/drawing_records.h"
 #include "picture/picture_3d.h"
 #include "platform/cp437.h"
 #include "plot/plot_window_2d.h"
@@ -14,8 +15,6 @@
 #include "ui/screen.h"
 
 namespace field {
-
-CurveTrace eCurveTrace, bCurveTrace, eCurve3DTrace, bCurve3DTrace;
 
 namespace {
 
@@ -134,7 +133,8 @@ uint16_t CurveArrowThickness(int16_t rangeCode) {
 void DrawECurve() {
   const auto& w = plot::views.plotWindow;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
-  CurveRun run(eCurveTrace, CurveScaleE(state::settings.rangeCode), ui::colours.curveEColour);
+  CurveRun run(drawing.curves.eCurveTrace, CurveScaleE(state::settings.rangeCode),
+               ui::colours.curveEColour);
   // The axis from the right edge to the dipole, and a vertical axis above the dipole.
   w.MoveTo(state::View().curveEnd, 0);
   w.LineTo(0, 0);
@@ -152,7 +152,8 @@ void DrawECurve() {
 void DrawBCurve() {
   const auto& w = plot::views.plotWindow;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
-  CurveRun run(bCurveTrace, CurveScaleB(state::settings.rangeCode), ui::colours.curveBColour);
+  CurveRun run(drawing.curves.bCurveTrace, CurveScaleB(state::settings.rangeCode),
+               ui::colours.curveBColour);
   // The receding depth axis, dashed.
   platform::SetLineStyle(platform::DashedLn, 0, platform::NormWidth);
   w.MoveTo(0, 0);
@@ -170,7 +171,8 @@ void DrawBCurve() {
 void DrawECurve3D() {
   const auto& v = plot::views.view3d;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
-  CurveRun run(eCurve3DTrace, CurveScale3D(state::settings.rangeCode), ui::colours.curveEColour);
+  CurveRun run(drawing.curves.eCurve3DTrace, CurveScale3D(state::settings.rangeCode),
+               ui::colours.curveEColour);
   // The curve lies in the field plane, the plane of the view's y and z axes.
   v.MoveTo(0, state::View().curveEnd, 0);
   v.LineTo(0, 0, 0);
@@ -188,7 +190,8 @@ void DrawECurve3D() {
 void DrawBCurve3D() {
   const auto& v = plot::views.view3d;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
-  CurveRun run(bCurve3DTrace, CurveScale3D(state::settings.rangeCode), ui::colours.curveBColour);
+  CurveRun run(drawing.curves.bCurve3DTrace, CurveScale3D(state::settings.rangeCode),
+               ui::colours.curveBColour);
   // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the
   // other.
   v.MoveTo(state::View().curveEnd, 0, 0);

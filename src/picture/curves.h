@@ -24,7 +24,8 @@ struct CurveTrace {
   int32_t scale = 0;
   int16_t firstX = 0, lastX = 0;
   int16_t arrowPositions = 0, firstArrowX = 0, lastArrowX = 0;
+
+  bool operator==(const CurveTrace&) const = default;
 };
-extern CurveTrace eCurveTrace, bCurveTrace, eCurve3DTrace, bCurve3DTrace;
 
 }  // namespace field

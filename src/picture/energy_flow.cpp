@@ -4,6 +4,7 @@
 #include "formats/json.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
+#include "picture/drawing_records.h"
 #include "picture/picture_3d.h"
 #include "plot/plot_window_2d.h"
 #include "plot/views.h"
@@ -14,11 +15,6 @@
 namespace field {
 
 using platform::real;
-
-real flowDx = 0, flowDy = 0;
-int16_t flowPointsComputed = 0;
-std::array<int16_t, 7> flowMarksPerClass{};
-int16_t lastFlowClass = 0, lastFlowColumn = 0, lastFlowRow = 0;
 
 namespace {
 
@@ -42,6 +38,7 @@ uint16_t ClassColour(int16_t cls) {
 // The stroke of one copy of a mark: from 3 to 11 stroke units away from the point, with the
 // directions sx and sy (+1 or -1) applied to dx and dy.
 void Stroke(int16_t column, int16_t row, int sx, int sy) {
+  const real flowDx = drawing.flow.flowDx, flowDy = drawing.flow.flowDy;
   const platform::ExactPoint from{column + sx * 3 * flowDx, row + sy * 3 * flowDy};
   const platform::ExactPoint to{column + sx * 11 * flowDx, row + sy * 11 * flowDy};
   platform::Line(RoundPixel(from.x), RoundPixel(from.y), RoundPixel(to.x), RoundPixel(to.y), from,
@@ -64,8 +61,8 @@ void DrawEnergyFlow() {
   const int32_t stepX = state::settings.cursorStepX, stepY = state::settings.cursorStepY;
   const int32_t nx = state::screen.screenMaxX / ((state::settings.mirrorLines ? 4 : 2) * stepX);
   const int32_t ny = state::screen.screenMaxY / (4 * stepY);
-  flowPointsComputed = 0;
-  flowMarksPerClass.fill(0);
+  drawing.flow.flowPointsComputed = 0;
+  drawing.flow.flowMarksPerClass.fill(0);
   ui::SelectArea(1);
   ui::HideMouse();
   // Only the upper-left quarter is computed; the other quarters are its mirror images. In the
@@ -91,15 +88,15 @@ void FlowMarkAt(int16_t column, int16_t row) {
 
   const int16_t cls = FlowClass(m);
   ui::colours.flowColour = ClassColour(cls);
-  ++flowPointsComputed;
-  lastFlowClass = cls;
-  lastFlowColumn = column;
-  lastFlowRow = row;
+  ++drawing.flow.flowPointsComputed;
+  drawing.flow.lastFlowClass = cls;
+  drawing.flow.lastFlowColumn = column;
+  drawing.flow.lastFlowRow = row;
   if (m < smallestFlow) return;
-  flowDx = sx * 0.8L / m;
-  flowDy = sDown * 0.8L / m * static_cast<real>(state::screen.aspectRatio);
+  drawing.flow.flowDx = sx * 0.8L / m;
+  drawing.flow.flowDy = sDown * 0.8L / m * static_cast<real>(state::screen.aspectRatio);
   DrawFlowMark(column, row, cls, static_cast<int16_t>(ui::colours.flowColour));
-  ++flowMarksPerClass[cls];
+  ++drawing.flow.flowMarksPerClass[cls];
 }
 
 void DrawFlowMark(int16_t column, int16_t row, int16_t cls, int16_t colour) {
@@ -147,16 +144,16 @@ void DumpCurvesAndFlow(platform::Json& dump) {
     return j;
   };
   platform::Json curves = platform::Json::object();
-  curves["e"] = curve(eCurveTrace);
-  curves["b"] = curve(bCurveTrace);
-  curves["e3d"] = curve(eCurve3DTrace);
-  curves["b3d"] = curve(bCurve3DTrace);
+  curves["e"] = curve(drawing.curves.eCurveTrace);
+  curves["b"] = curve(drawing.curves.bCurveTrace);
+  curves["e3d"] = curve(drawing.curves.eCurve3DTrace);
+  curves["b3d"] = curve(drawing.curves.bCurve3DTrace);
   dump["curves"] = curves;
 
   platform::Json flow = platform::Json::object();
-  flow["pointsComputed"] = flowPointsComputed;
+  flow["pointsComputed"] = drawing.flow.flowPointsComputed;
   platform::Json perClass = platform::Json::array();
-  for (int cls = 1; cls <= 6; ++cls) perClass.push_back(flowMarksPerClass[cls]);
+  for (int cls = 1; cls <= 6; ++cls) perClass.push_back(drawing.flow.flowMarksPerClass[cls]);
   flow["marksPerClass"] = perClass;
   dump["energyFlow"] = flow;
 

@@ -5,6 +5,7 @@
 
 #include "field/dipole_field.h"
 #include "graphics/graph.h"
+#include "picture/drawing_records.h"
 #include "picture/field_line.h"
 #include "picture/picture_title.h"
 #include "state/sim_state.h"
@@ -12,8 +13,6 @@
 #include "ui/screen.h"
 
 namespace field {
-
-int16_t gridDrawn = 0;
 
 namespace {
 
@@ -95,7 +94,7 @@ void ShowGrid() {
   ui::SelectArea(1);
   ui::HideMouse();
   ForEachGridPoint([&](int16_t column, int16_t row) { platform::PutPixel(column, row, colour); });
-  gridDrawn = 1;
+  drawing.gridDrawn = 1;
   ui::ShowMouse();
 }
 
@@ -106,13 +105,13 @@ void HideGrid() {
   ui::SelectArea(1);
   // A 3-D picture never shows the grid: the 2-D grid went with the area cleared for it, and
   // the white at the grid's places is the dipole's axis and the sphere's arcs.
-  if (gridDrawn == 1 && !state::settings.show3D) {
+  if (drawing.gridDrawn == 1 && !state::settings.show3D) {
     // Points that something else has painted over in another colour are left alone.
     ForEachGridPoint([&](int16_t column, int16_t row) {
       if (platform::GetPixel(column, row) == colour) platform::PutPixel(column, row, 0);
     });
   }
-  gridDrawn = 0;
+  drawing.gridDrawn = 0;
   ui::ShowMouse();
 }
 

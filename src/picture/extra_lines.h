@@ -13,9 +13,6 @@ using platform::real;
 // The result of FindAxisCrossing when the line through the point does not reach the axis.
 inline constexpr real noAxisCrossing = 5555;
 
-// 1 while the grid's points are on the screen, 0 after they were removed.
-extern int16_t gridDrawn;
-
 // The distance from the dipole at which the field line through the whole-metre point (a, b)
 // meets the x axis, or noAxisCrossing.
 real FindAxisCrossing(int16_t a, int16_t b);

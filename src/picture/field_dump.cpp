@@ -2,6 +2,7 @@
 
 #include "field/start_points.h"
 #include "formats/json.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
 #include "state/sim_state.h"
@@ -47,7 +48,7 @@ void DumpState(platform::Json& dump) {
   platform::Json found = platform::Json::array();
   for (int16_t i = 0; i < startTables.extremaCount; ++i) found.push_back(startTables.extrema[i]);
   dump["extrema"] = found;
-  dump["gridDrawn"] = gridDrawn;
+  dump["gridDrawn"] = drawing.gridDrawn;
 }
 
 }  // namespace field

@@ -7,6 +7,7 @@
 #include "field/tracing_threads.h"
 #include "graphics/graph.h"
 #include "picture/curves.h"
+#include "picture/drawing_records.h"
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
@@ -20,6 +21,8 @@
 #include "ui/screen.h"
 
 namespace field {
+
+DrawingRecords drawing;
 
 namespace {
 
@@ -90,7 +93,7 @@ void ComposePicture(bool first) {
 void InitFieldModule() {
   state::settings.gridVisible = true;
   // No grid point is on the screen before the first picture.
-  gridDrawn = 0;
+  drawing.gridDrawn = 0;
   state::SelectViewRange(state::settings.rangeCode);
 }
 
@@ -123,13 +126,8 @@ void ResetPictureState() {
   scenery3d.Reset();
   ResetTracingThreads();
   ResetRadiationTerm();
-  gridDrawn = 0;
+  drawing.Reset();
   startTables.Reset();
-  eCurveTrace = bCurveTrace = eCurve3DTrace = bCurve3DTrace = CurveTrace{};
-  flowDx = flowDy = 0;
-  flowPointsComputed = 0;
-  flowMarksPerClass = {};
-  lastFlowClass = lastFlowColumn = lastFlowRow = 0;
   plot::views.Reset();
 }
 

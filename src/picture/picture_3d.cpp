@@ -7,6 +7,7 @@
 #include "graphics/graph.h"
 #include "graphics/vector_target.h"
 #include "machine/display.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "plot/view_3d.h"
 #include "plot/views.h"
@@ -191,7 +192,7 @@ void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
       for (int p = 0; p < 4; ++p) std::memcpy(keep->data() + p * bytes, d.Plane(p) + from, bytes);
     }
   }
-  gridDrawn = 1;
+  drawing.gridDrawn = 1;
 }
 
 void DrawRings() {

@@ -6,11 +6,10 @@
 #include "lang/catalogue.h"
 #include "machine/machine.h"
 #include "platform/cp437.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 
 namespace shell {
-
-GraphicsStart graphicsStart;
 
 namespace {
 
@@ -30,21 +29,22 @@ void RegisterDrivers() {
 }
 
 void GraphicsExitHandler() {
-  platform::machine.console.exitProc = graphicsStart.savedExitHandler;
+  platform::machine.console.exitProc = session.graphicsStart.savedExitHandler;
   platform::RestoreCrtMode();
   platform::CloseGraph();
 }
 
 void StartGraphics(int16_t driver, int16_t mode) {
-  graphicsStart.savedExitHandler = platform::machine.console.exitProc;
+  session.graphicsStart.savedExitHandler = platform::machine.console.exitProc;
   platform::machine.console.exitProc = GraphicsExitHandler;
-  graphicsStart.graphDriver = driver;
-  graphicsStart.graphMode = mode;
-  platform::InitGraph(graphicsStart.graphDriver, graphicsStart.graphMode, "");
-  graphicsStart.graphError = platform::GraphResult();
-  if (graphicsStart.graphError != platform::grOk) {
-    platform::WriteLine("Graphics error: " + platform::GraphErrorMsg(graphicsStart.graphError));
-    if (graphicsStart.graphError == platform::grFileNotFound) {
+  session.graphicsStart.graphDriver = driver;
+  session.graphicsStart.graphMode = mode;
+  platform::InitGraph(session.graphicsStart.graphDriver, session.graphicsStart.graphMode, "");
+  session.graphicsStart.graphError = platform::GraphResult();
+  if (session.graphicsStart.graphError != platform::grOk) {
+    platform::WriteLine("Graphics error: " +
+                        platform::GraphErrorMsg(session.graphicsStart.graphError));
+    if (session.graphicsStart.graphError == platform::grFileNotFound) {
       platform::WriteLine(platform::Cp437(lang::Tr("Falscher BGI-Pfad.")));
       platform::WriteLine(platform::Cp437(lang::Tr("BGI-Dateien ins aktuelle Verzeichnis legen!")));
     }
@@ -59,9 +59,9 @@ void StartGraphics(int16_t driver, int16_t mode) {
 
 void StartGraphicsAuto() {
   StartGraphics(platform::Detect, 0);
-  platform::SetGraphMode(graphicsStart.graphMode);
+  platform::SetGraphMode(session.graphicsStart.graphMode);
   // The BIOS keeps the number of the current video mode here; the Hercules card reports 6.
-  if (graphicsStart.graphDriver == platform::HercMono) platform::SetBiosVideoModeByte(6);
+  if (session.graphicsStart.graphDriver == platform::HercMono) platform::SetBiosVideoModeByte(6);
 }
 
 }  // namespace shell

@@ -15,9 +15,8 @@ struct GraphicsStart {
   int16_t graphError = 0;  // result of the initialisation, 0 = success
   platform::ExitProcedure savedExitHandler = nullptr;
 
-  void Reset() { *this = GraphicsStart{}; }
+  bool operator==(const GraphicsStart&) const = default;
 };
-extern GraphicsStart graphicsStart;
 
 // Registers the EGA/VGA driver, then the Hercules driver; a failure ends the program (exit 1).
 void RegisterDrivers();

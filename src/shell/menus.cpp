@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "shell/program.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -290,11 +291,10 @@ const BarTitle& BarTitleOf(MenuId menu) {
   return kBar[static_cast<std::size_t>(TitleOf(menu) - 1)];
 }
 
-uint16_t Left(int16_t title) {
-  return static_cast<uint16_t>(menuBar.left[static_cast<std::size_t>(title)]);
+// The first column of the menu's title in the bar.
+uint16_t LeftOf(MenuId menu) {
+  return static_cast<uint16_t>(menuBar.left[static_cast<std::size_t>(TitleOf(menu))]);
 }
-
-uint16_t LeftOf(MenuId menu) { return Left(TitleOf(menu)); }
 
 void BuildBar() {
   const auto& c = ui::colours;
@@ -327,6 +327,23 @@ void RewordSwitch(Command command) {
   menus.view.titles[i] = ui::CutText(Cp437(Tr(texts.title)), ui::kTitleCapacity);
   const char* description = texts.toggledDescription ? texts.toggledDescription : texts.description;
   menus.view.descriptions[i] = ui::CutText(Cp437(Tr(description)), ui::kDescriptionCapacity);
+}
+
+// The Rechnung entry whose time step equals step, or 0 when none does.
+int16_t StepsEntryFor(real step) {
+  for (std::size_t i = 0; i < std::size(kStepsRows); ++i) {
+    const Entry& entry = kStepsRows[i];
+    if (entry.command == Command::stepsPerPeriod && entry.timeStep == step) {
+      return static_cast<int16_t>(i + 1);
+    }
+  }
+  return 0;
+}
+
+// The time step of a Rechnung entry; 0 for an entry that sets none.
+real TimeStepOfEntry(int16_t entry) {
+  if (entry < 1 || static_cast<std::size_t>(entry) > std::size(kStepsRows)) return 0;
+  return kStepsRows[static_cast<std::size_t>(entry - 1)].timeStep;
 }
 
 int16_t InitialStepsEntry() { return StepsEntryFor(Settings{}.timeStep); }
@@ -474,13 +491,15 @@ void RunCommand(const Entry& entry, int16_t place) {
     case Command::energyFlow: ToggleEnergyFlow(); break;
     case Command::halfPlane: ToggleHalfPlane(); break;
     case Command::recordFilm:
-      film::RecordFilm(film::filmState, film::player, menus.filmMenus);
+      film::RecordFilm(film::films.filmState, film::films.player, menus.filmMenus);
       break;
-    case Command::showFilm: film::ShowFilm(film::filmState, film::player, menus.filmMenus); break;
-    case Command::deleteFilm: film::DeleteFilm(film::filmState, menus.filmMenus); break;
+    case Command::showFilm:
+      film::ShowFilm(film::films.filmState, film::films.player, menus.filmMenus);
+      break;
+    case Command::deleteFilm: film::DeleteFilm(film::films.filmState, menus.filmMenus); break;
     // The menu has stopped a running picture when it opened; then the entry leaves it still.
     case Command::runOrHalt:
-      if (!runningPicture.stoppedForMenu) StartRunning();
+      if (!session.runningPicture.stoppedForMenu) StartRunning();
       break;
     case Command::stepForward: Step(true); break;
     case Command::stepBack: Step(false); break;
@@ -578,21 +597,6 @@ void SetHalfPlane(bool half) {
   RangeDrawingWindows();
 }
 
-int16_t StepsEntryFor(real step) {
-  for (std::size_t i = 0; i < std::size(kStepsRows); ++i) {
-    const Entry& entry = kStepsRows[i];
-    if (entry.command == Command::stepsPerPeriod && entry.timeStep == step) {
-      return static_cast<int16_t>(i + 1);
-    }
-  }
-  return 0;
-}
-
-real TimeStepOfEntry(int16_t entry) {
-  if (entry < 1 || static_cast<std::size_t>(entry) > std::size(kStepsRows)) return 0;
-  return kStepsRows[static_cast<std::size_t>(entry - 1)].timeStep;
-}
-
 void ChooseStepsPerPeriod(int16_t stepsPerPeriod) {
   menus.stepsEntry = EntryOf(MenuId::steps, Command::stepsPerPeriod, stepsPerPeriod);
   settings.timeStep = TimeStepOfEntry(menus.stepsEntry);
@@ -670,7 +674,7 @@ void ResetToInitialSettings() {
 }
 
 void ApplyColourSet() {
-  film::player.SetUpPanel(settings.monoDisplay);
+  film::films.player.SetUpPanel(settings.monoDisplay);
   ui::SetColourScheme();
 }
 

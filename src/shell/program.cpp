@@ -23,6 +23,7 @@
 #include "shell/keys.h"
 #include "shell/menus.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "shell/tools.h"
@@ -80,7 +81,7 @@ void StartUp(const StartRequest& request) {
   std::vector<uint8_t> titleKeys;
   while (platform::KeysWaiting() > 0) titleKeys.push_back(platform::ReadKey());
   ui::InitScreen();
-  film::player.SetUpPanel(false);
+  film::films.player.SetUpPanel(false);
   settings.cursorStepY = static_cast<int16_t>(
       platform::Round(static_cast<real>(settings.cursorStepY) * screen.aspectRatio));
   BuildMenus();
@@ -107,10 +108,10 @@ void MainLoopPass() {
   }
   if (HasMenu(menuBar.result)) {
     // A menu stops the running picture before it opens.
-    runningPicture.stoppedForMenu = Running();
+    session.runningPicture.stoppedForMenu = Running();
     StopRunning();
     RunMenu(menuBar.result);
-    runningPicture.stoppedForMenu = false;
+    session.runningPicture.stoppedForMenu = false;
   }
   menuBar.result = 0;
   ui::ReadMouse();
@@ -152,12 +153,9 @@ void ResetProgramState() {
   field::ResetPictureState();
   state::ResetState();
   menus.Reset();
-  runningPicture.Reset();
-  graphicsStart.Reset();
-  titleRounds = 0;
+  session.Reset();
   ui::ResetMouseForTests();
-  film::filmState.Reset();
-  film::player.Reset();
+  film::films.Reset();
   platform::ResetGraphics();
   platform::machine.Reset();
 }

@@ -7,13 +7,16 @@
 #include "picture/picture.h"
 #include "platform/cp437.h"
 #include "shell/render.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace shell {
 
-RunningPicture runningPicture;
+Session session;
+
+bool Running() { return session.runningPicture.running; }
 
 namespace {
 
@@ -27,18 +30,18 @@ std::string TempoText(const char* what) {
 
 // The instant runs on from the picture on the screen at the clock's present time.
 void SetOrigin(real instant) {
-  runningPicture.originMs = platform::NowMs();
-  runningPicture.originInstant = instant;
+  session.runningPicture.originMs = platform::NowMs();
+  session.runningPicture.originInstant = instant;
 }
 
 }  // namespace
 
-int TempoSeconds() { return kTempoSeconds[static_cast<std::size_t>(runningPicture.tempo)]; }
+int TempoSeconds() { return kTempoSeconds[static_cast<std::size_t>(session.runningPicture.tempo)]; }
 
 bool SetTempoSeconds(int seconds) {
   for (std::size_t i = 0; i < kTempoSeconds.size(); ++i) {
     if (kTempoSeconds[i] == seconds) {
-      runningPicture.tempo = static_cast<int>(i);
+      session.runningPicture.tempo = static_cast<int>(i);
       return true;
     }
   }
@@ -47,9 +50,9 @@ bool SetTempoSeconds(int seconds) {
 
 real RunningInstant(uint64_t nowMs) {
   const uint64_t periodMs = PeriodMs();
-  const uint64_t elapsed = (nowMs - runningPicture.originMs) % periodMs;
+  const uint64_t elapsed = (nowMs - session.runningPicture.originMs) % periodMs;
   // The share of the period first, so that a whole fraction of it (a quarter) is exact.
-  real instant = runningPicture.originInstant +
+  real instant = session.runningPicture.originInstant +
                  kPeriod * (static_cast<real>(elapsed) / static_cast<real>(periodMs));
   if (instant >= kPeriod) instant = instant - kPeriod;
   return instant;
@@ -61,9 +64,9 @@ std::string RunningStatusText() {
 }
 
 void StartRunning() {
-  if (runningPicture.running) return;
-  runningPicture.running = true;
-  runningPicture.scenery.clear();
+  if (session.runningPicture.running) return;
+  session.runningPicture.running = true;
+  session.runningPicture.scenery.clear();
   platform::BeginFrames();
   SetOrigin(settings.simTime);
   ui::HideMouse();
@@ -72,9 +75,9 @@ void StartRunning() {
 }
 
 void StopRunning() {
-  if (!runningPicture.running) return;
-  runningPicture.running = false;
-  runningPicture.scenery.clear();
+  if (!session.runningPicture.running) return;
+  session.runningPicture.running = false;
+  session.runningPicture.scenery.clear();
   platform::EndFrames();
   // The nearest step of the grid, reached as that many presses of "+" reach it.
   const long steps = platform::Round(kPeriod / settings.timeStep);
@@ -89,7 +92,7 @@ void StopRunning() {
 }
 
 void ToggleRunning() {
-  if (runningPicture.running) {
+  if (session.runningPicture.running) {
     StopRunning();
   } else {
     StartRunning();
@@ -99,15 +102,16 @@ void ToggleRunning() {
 void ChangeTempo(int delta) {
   const int last = static_cast<int>(kTempoSeconds.size()) - 1;
   // "<" makes the period longer, ">" shorter.
-  const int tempo = runningPicture.tempo - delta;
+  const int tempo = session.runningPicture.tempo - delta;
   const real instant =
-      runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
-  runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
+      session.runningPicture.running ? RunningInstant(platform::NowMs()) : settings.simTime;
+  session.runningPicture.tempo = tempo < 0 ? 0 : tempo > last ? last : tempo;
   SetOrigin(instant);
   ui::HideMouse();
-  ui::ShowStatus(runningPicture.running ? RunningStatusText()
-                                        : TempoText(lang::N_("   Tempo :")) +
-                                              platform::Cp437(lang::Tr("     Leertaste :  Lauf")));
+  ui::ShowStatus(session.runningPicture.running
+                     ? RunningStatusText()
+                     : TempoText(lang::N_("   Tempo :")) +
+                           platform::Cp437(lang::Tr("     Leertaste :  Lauf")));
   ui::ShowMouse();
 }
 
@@ -115,14 +119,14 @@ void RunningFrame() {
   const real instant = RunningInstant(platform::NowMs());
   // What is typed or clicked while the picture is composed is kept for the main loop.
   ui::KeepInput(true);
-  ComposePictureFrom(instant - settings.timeStep, &runningPicture.scenery);
+  ComposePictureFrom(instant - settings.timeStep, &session.runningPicture.scenery);
   ui::KeepInput(false);
-  ++runningPicture.pictures;
+  ++session.runningPicture.pictures;
   platform::PresentFrame();
 }
 
 void ContinueRunning() {
-  if (runningPicture.running) RunningFrame();
+  if (session.runningPicture.running) RunningFrame();
 }
 
 }  // namespace shell

@@ -30,12 +30,10 @@ struct RunningPicture {
   // The 3-D scenery of the run, drawn once; the settings do not change while it runs.
   std::vector<uint8_t> scenery;
 
-  void Reset() { *this = RunningPicture{}; }
+  bool operator==(const RunningPicture&) const = default;
 };
 
-extern RunningPicture runningPicture;
-
-inline bool Running() { return runningPicture.running; }
+bool Running();
 int TempoSeconds();
 // Makes seconds (1, 2, 4, 8 or 16) the tempo; false for any other value.
 bool SetTempoSeconds(int seconds);

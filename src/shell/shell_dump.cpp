@@ -3,6 +3,7 @@
 #include <string>
 
 #include "film/film_dump.h"
+#include "film/film_player.h"
 #include "formats/json.h"
 #include "picture/field_dump.h"
 #include "picture/field_line.h"
@@ -10,6 +11,7 @@
 #include "shell/menus.h"
 #include "shell/program.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "ui/ui_dump.h"
@@ -107,20 +109,20 @@ void DumpShell(Json& dump) {
   j["commandArg"] = loop.commandArg;
   j["pointX"] = loop.pointX;
   j["pointY"] = loop.pointY;
-  j["graphDriver"] = graphicsStart.graphDriver;
-  j["graphMode"] = graphicsStart.graphMode;
-  j["graphError"] = graphicsStart.graphError;
-  j["titleRounds"] = titleRounds;
+  j["graphDriver"] = session.graphicsStart.graphDriver;
+  j["graphMode"] = session.graphicsStart.graphMode;
+  j["graphError"] = session.graphicsStart.graphError;
+  j["titleRounds"] = session.titleRounds;
   j["savedTimeStep"] = menus.filmMenus.savedTimeStep;
   j["frameIndex"] = menus.filmMenus.frameIndex;
   j["plotWindow"] = PlotWindowJson();
   j["view3d"] = View3DJson();
   Json running = Json::object();
-  running["running"] = runningPicture.running;
+  running["running"] = session.runningPicture.running;
   running["tempoSeconds"] = TempoSeconds();
-  running["originMs"] = static_cast<unsigned long long>(runningPicture.originMs);
-  running["originInstant"] = runningPicture.originInstant;
-  running["pictures"] = static_cast<unsigned long long>(runningPicture.pictures);
+  running["originMs"] = static_cast<unsigned long long>(session.runningPicture.originMs);
+  running["originInstant"] = session.runningPicture.originInstant;
+  running["pictures"] = static_cast<unsigned long long>(session.runningPicture.pictures);
   j["running"] = std::move(running);
   dump["shell"] = std::move(j);
 }
@@ -153,7 +155,7 @@ void RegisterDumpSections() {
   platform::RegisterDumpSection([](Json& dump) { field::DumpState(dump); });
   platform::RegisterDumpSection([](Json& dump) { ui::DumpState(dump); });
   platform::RegisterDumpSection(
-      [](Json& dump) { film::DumpState(dump, film::filmState, film::player); });
+      [](Json& dump) { film::DumpState(dump, film::films.filmState, film::films.player); });
 }
 
 }  // namespace shell

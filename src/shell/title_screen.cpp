@@ -11,13 +11,12 @@
 #include "platform/cp437.h"
 #include "platform/real.h"
 #include "shell/menus.h"
+#include "shell/session.h"
 #include "shell/shell_state.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace shell {
-
-int16_t titleRounds = 0;
 
 namespace {
 
@@ -108,9 +107,9 @@ void RunAnimation(int16_t maxX, int16_t maxY) {
     oldest = (oldest + 1) % kTwinkles;
     const uint16_t buttons = ButtonsNow();
     const bool clicked = ClickedMeanwhile();
-    ++titleRounds;
+    ++session.titleRounds;
     if (platform::KeyPressed() || buttons == 1 || buttons == 2 || clicked ||
-        titleRounds > kLastRound) {
+        session.titleRounds > kLastRound) {
       return;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "backends/offscreen_backend.h"
 #include "film/film_export.h"
+#include "film/film_player.h"
 #include "formats/png_writer.h"
 #include "formats/svg_picture.h"
 #include "lang/catalogue.h"
@@ -64,7 +65,8 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
   }
   if (run.mode == kAnimate) return WriteAnimation(run, error);
   film::ExportedFilm exported;
-  if (!film::OpenFilmForExport(film::filmState, film::player, run.target, exported, error))
+  if (!film::OpenFilmForExport(film::films.filmState, film::films.player, run.target, exported,
+                               error))
     return 2;
   const std::string what = film::ExportedFramesText(exported);
   if (run.mode == kGif) {

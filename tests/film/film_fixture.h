@@ -120,9 +120,8 @@ class FilmTest : public DrawingAreaTest {
     platform::SetFileRoot(dir_.string());
     platform::SetFileSizeLimit(std::nullopt);
     platform::ResetMaxAvail();
-    film::filmState.Reset();
-    film::player.Reset();
-    film::player.SetUpPanel(false);
+    film::films.Reset();
+    film::films.player.SetUpPanel(false);
     platform::TakeEscLatch();
   }
   void TearDown() override {
@@ -148,9 +147,9 @@ class FilmTest : public DrawingAreaTest {
 
   // Loads film name (NAME.flm) as the show command does.
   static std::optional<film::LoadedFilm> Load(const std::string& name = "Test") {
-    film::filmState.filmName = name;
-    film::filmState.filmExtension = ".flm";
-    return film::LoadFilm(film::filmState);
+    film::films.filmState.filmName = name;
+    film::films.filmState.filmExtension = ".flm";
+    return film::LoadFilm(film::films.filmState);
   }
 
   // One plane of the display as bytes.

@@ -96,10 +96,10 @@ void LoadAndPlay(const DamagedFilm& c) {
   const auto loaded = FilmTest::Load();
   if (c.frames == kMessage) {
     EXPECT_FALSE(loaded);
-    EXPECT_FALSE(film::filmState.lastMessage.empty());
+    EXPECT_FALSE(film::films.filmState.lastMessage.empty());
     return;
   }
-  ASSERT_TRUE(loaded) << film::filmState.lastMessage;
+  ASSERT_TRUE(loaded) << film::films.filmState.lastMessage;
   const int16_t frames = loaded->frameCount;
   EXPECT_EQ(frames, c.frames);
   for (uint16_t n = 1; n <= frames + 1; ++n) {
@@ -108,7 +108,7 @@ void LoadAndPlay(const DamagedFilm& c) {
       EXPECT_EQ(platform::Display().Plane(1)[film::recordOffset], n);
     }
   }
-  film::player.Play(film::filmState, loaded->file, static_cast<uint16_t>(frames));
+  film::films.player.Play(film::films.filmState, loaded->file, static_cast<uint16_t>(frames));
 }
 
 TEST_P(DamagedFilmTest, GivesTheMessageOrShowsWhatIsThere) {
@@ -167,7 +167,7 @@ TEST_F(FilmTest, OldFilmShowsTheFrameFilesUpToTheFirstUnusableOne) {
 TEST_F(FilmTest, DirectoryNamedLikeAFilmGivesTheMessage) {
   std::filesystem::create_directory(Path("Test.flm"));
   EXPECT_FALSE(Load());
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
 }
 
 // Every seed of the fuzz target and every input that once crashed it.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "film/film_file.h"
+#include "film/film_player.h"
 #include "film_fixture.h"
 #include "graphics/graph.h"
 
@@ -27,11 +28,11 @@ void PaintPlanes() {
 class FilmFileTest : public FilmTest {
  protected:
   bool Create(film::FilmSettings settings = {80, 2, true, 15, 210}) {
-    return recording_.Create(film::filmState, settings);
+    return recording_.Create(film::films.filmState, settings);
   }
   // Loads the current film; frames is its frame count (-1 when it did not load).
   bool LoadCurrent(int16_t& frames) {
-    loaded_ = film::LoadFilm(film::filmState);
+    loaded_ = film::LoadFilm(film::films.filmState);
     frames = loaded_ ? loaded_->frameCount : -1;
     return loaded_.has_value();
   }
@@ -45,7 +46,7 @@ TEST_F(FilmFileTest, HeaderHoldsEveryFieldOfTheTable) {
   palette[3] = 42;
   palette[16] = 9;
   platform::SetAllPalette(palette);
-  film::filmState.filmName = "Kopf";
+  film::films.filmState.filmName = "Kopf";
   ASSERT_TRUE(Create({80, 1, true, -15, 210}));
   const std::vector<uint8_t> h = ReadAll("Kopf.flm");
   ASSERT_EQ(h.size(), 128u);
@@ -80,7 +81,7 @@ TEST_F(FilmFileTest, CapturesDisplayPlaneOneOfTheBandAndCountsTheFrames) {
   PaintPlanes();
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(recording_.CaptureFrame());
-  EXPECT_EQ(film::filmState.framesWritten, 3);
+  EXPECT_EQ(film::films.filmState.framesWritten, 3);
   ASSERT_TRUE(recording_.Finish());
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128u + 3 * 34880u);
@@ -159,7 +160,7 @@ TEST_F(FilmFileTest, LoadingSetsTheSettingsTheFilmCarries) {
   ASSERT_TRUE(Create({77, 1, true, -20, 300}));
   ASSERT_TRUE(recording_.CaptureFrame());
   ASSERT_TRUE(recording_.Finish());
-  const auto loaded = film::LoadFilm(film::filmState);
+  const auto loaded = film::LoadFilm(film::films.filmState);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->frameCount, 1);
   EXPECT_EQ(loaded->settings.spareWord, 77);
@@ -167,8 +168,8 @@ TEST_F(FilmFileTest, LoadingSetsTheSettingsTheFilmCarries) {
   EXPECT_TRUE(loaded->settings.mono);
   EXPECT_EQ(loaded->settings.elevation, -20);
   EXPECT_EQ(loaded->settings.azimuth, 300);
-  EXPECT_EQ(film::filmState.filmVersion, 7);
-  EXPECT_EQ(film::filmState.filmFrameCount, 1);
+  EXPECT_EQ(film::films.filmState.filmVersion, 7);
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 1);
 }
 
 TEST_F(FilmFileTest, VersionFiveReadsFrameNFromItsOwnFile) {
@@ -176,13 +177,13 @@ TEST_F(FilmFileTest, VersionFiveReadsFrameNFromItsOwnFile) {
   WriteAll("Alt.flm", Header(5, 3, 3, 1000, 0));
   for (uint8_t n = 1; n <= 3; ++n)
     WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, static_cast<uint8_t>(10 * n)));
-  film::filmState.filmName = "Alt";
+  film::films.filmState.filmName = "Alt";
   int16_t frames = 0;
   ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 3);
-  EXPECT_EQ(film::filmState.geometry.planeCount, 1);
-  EXPECT_EQ(film::filmState.geometry.bytesPerPlane, 33280);
-  EXPECT_EQ(film::filmState.geometry.bandOffset, 3200);
+  EXPECT_EQ(film::films.filmState.geometry.planeCount, 1);
+  EXPECT_EQ(film::films.filmState.geometry.bytesPerPlane, 33280);
+  EXPECT_EQ(film::films.filmState.geometry.bandOffset, 3200);
   for (uint16_t n : {2, 3, 1}) {
     ShowFrame(n);
     const platform::DisplayMemory& d = platform::Display();
@@ -199,14 +200,14 @@ TEST_F(FilmFileTest, VersionSixForcesTheOldGeometryWhateverTheHeaderSays) {
   AppendFrame(film, 33280, 0x11);
   AppendFrame(film, 33280, 0x22);
   WriteAll("Sechs.flm", film);
-  film::filmState.filmName = "Sechs";
+  film::films.filmState.filmName = "Sechs";
   int16_t frames = 0;
   ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
-  EXPECT_EQ(film::filmState.geometry.planeCount, 1);
-  EXPECT_EQ(film::filmState.geometry.bytesPerPlane, 33280);
-  EXPECT_EQ(film::filmState.geometry.bandOffset, 3200);
-  EXPECT_EQ(film::filmState.geometry.planeMasks, (std::array<uint8_t, 4>{11, 11, 11, 11}));
+  EXPECT_EQ(film::films.filmState.geometry.planeCount, 1);
+  EXPECT_EQ(film::films.filmState.geometry.bytesPerPlane, 33280);
+  EXPECT_EQ(film::films.filmState.geometry.bandOffset, 3200);
+  EXPECT_EQ(film::films.filmState.geometry.planeMasks, (std::array<uint8_t, 4>{11, 11, 11, 11}));
   ShowFrame(2);
   EXPECT_EQ(platform::Display().Plane(0)[3200], 0x22);
   EXPECT_EQ(platform::Display().Plane(0)[3200 + 33280], 0);
@@ -218,7 +219,7 @@ TEST_F(FilmFileTest, MultiPlaneReaderPutsEachBlockThroughItsOwnMask) {
   film[90] = 4;  // block 2 into plane 2
   for (uint8_t v : {0x01, 0x02, 0x03, 0x04}) AppendFrame(film, 8000, v);
   WriteAll("Zwei.flm", film);
-  film::filmState.filmName = "Zwei";
+  film::films.filmState.filmName = "Zwei";
   int16_t frames = 0;
   ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
@@ -232,7 +233,7 @@ TEST_F(FilmFileTest, MultiPlaneReaderPutsEachBlockThroughItsOwnMask) {
 
 TEST_F(FilmFileTest, FilmNamesAreFoundWithoutRegardToLetterCase) {
   WriteAll("ABC.FLM", NumberedFilm(2, 2));
-  film::filmState.filmName = "abc";
+  film::films.filmState.filmName = "abc";
   int16_t frames = 0;
   ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 2);
@@ -244,7 +245,7 @@ TEST_F(FilmFileTest, AnExistingEntryIsNeverOverwrittenByANewFilm) {
   const std::vector<uint8_t> old = NumberedFilm(1, 1);
   WriteAll("TEST.FLM", old);
   EXPECT_FALSE(Create());
-  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
+  EXPECT_EQ(film::films.filmState.lastMessage, film::FileExistsText());
   EXPECT_EQ(ReadAll("TEST.FLM"), old);
   auto entries = std::filesystem::directory_iterator(dir_);
   EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
@@ -257,8 +258,8 @@ TEST_F(FilmFileTest, FullDiskKeepsTheCompleteFramesAndTheirCount) {
   EXPECT_TRUE(recording_.CaptureFrame());
   EXPECT_TRUE(recording_.CaptureFrame());
   EXPECT_FALSE(recording_.CaptureFrame());
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::filmState.framesWritten, 2);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.framesWritten, 2);
   // The part of the third frame that still fitted is cut off again.
   EXPECT_EQ(std::filesystem::file_size(Path("Test.flm")), 128u + 2 * 34880u);
   ASSERT_TRUE(recording_.Finish());
@@ -272,7 +273,7 @@ TEST_F(FilmFileTest, FullDiskKeepsTheCompleteFramesAndTheirCount) {
 TEST_F(FilmFileTest, HeaderThatCannotBeWrittenLeavesNoFilm) {
   platform::SetFileSizeLimit(100);
   EXPECT_FALSE(Create());
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
   EXPECT_FALSE(std::filesystem::exists(Path("Test.flm")));
 }
 
@@ -319,19 +320,19 @@ TEST_F(FilmFileTest, TheRecordingWritesOnlyIntoTheFileItCreated) {
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
       std::filesystem::remove(entry);
     WriteAll("Lesson.flm", lesson);
-    film::filmState.Reset();
+    film::films.filmState.Reset();
     film::Recording recording;
-    ASSERT_TRUE(recording.Create(film::filmState, {80, 2, false, 15, 210}));
+    ASSERT_TRUE(recording.Create(film::films.filmState, {80, 2, false, 15, 210}));
     ASSERT_TRUE(recording.CaptureFrame());
     ASSERT_TRUE(recording.CaptureFrame());
     c.plant(*this);
     const std::vector<uint8_t> planted = ReadAll(c.planted);
     EXPECT_FALSE(recording.CaptureFrame());
-    EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+    EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
     recording.Finish();
     EXPECT_EQ(ReadAll(c.planted), planted);
     EXPECT_EQ(ReadAll("Lesson.flm"), lesson);
-    EXPECT_EQ(film::filmState.framesWritten, 2);
+    EXPECT_EQ(film::films.filmState.framesWritten, 2);
   }
   // The film renamed away is whole: its two frames and their count.
   EXPECT_EQ(std::filesystem::file_size(Path("Keep.flm")), 128u + 2 * 34880u);
@@ -343,15 +344,15 @@ TEST_F(FilmFileTest, TheRecordingWritesOnlyIntoTheFileItCreated) {
 TEST_F(FilmFileTest, ARecordingEndedMidwayWritesItsCount) {
   {
     film::Recording recording;
-    ASSERT_TRUE(recording.Create(film::filmState, {80, 2, false, 15, 210}));
+    ASSERT_TRUE(recording.Create(film::films.filmState, {80, 2, false, 15, 210}));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(recording.CaptureFrame());
   }
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128u + 3 * 34880u);
   EXPECT_EQ(Word(file, 2), 3);
   // One that got no frame is erased, as at a normal end.
-  film::filmState.filmName = "Leer";
-  { ASSERT_TRUE(film::Recording().Create(film::filmState, {80, 2, false, 15, 210})); }
+  film::films.filmState.filmName = "Leer";
+  { ASSERT_TRUE(film::Recording().Create(film::films.filmState, {80, 2, false, 15, 210})); }
   EXPECT_FALSE(std::filesystem::exists(Path("Leer.flm")));
 }
 
@@ -372,13 +373,13 @@ TEST_F(FilmFileTest, MissingFilesGiveTheMessageAndChangeNothing) {
   PaintPlanes();
   const std::vector<uint8_t> plane1 = PlaneBytes(1);
   int16_t frames = 5;
-  film::filmState.filmName = "Fehlt";
+  film::films.filmState.filmName = "Fehlt";
   EXPECT_FALSE(LoadCurrent(frames));
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
   // A frame file of an old film that has gone is reported to the caller.
   WriteAll("Alt.flm", Header(5, 2));
   WriteAll("Alt.1", std::vector<uint8_t>(33280, 1));
-  film::filmState.filmName = "Alt";
+  film::films.filmState.filmName = "Alt";
   ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(loaded_->file.ShowFrame(2), film::FrameRead::Unopened);
   EXPECT_EQ(PlaneBytes(1), plane1);
@@ -392,7 +393,7 @@ TEST_F(FilmFileTest, DeleteFileIfPresentErasesFilesOnly) {
   film::DeleteFileIfPresent("Nie.flm");
   EXPECT_FALSE(std::filesystem::exists(Path("Weg.flm")));
   EXPECT_TRUE(std::filesystem::is_directory(Path("Ordner.flm")));
-  EXPECT_TRUE(film::filmState.lastMessage.empty());
+  EXPECT_TRUE(film::films.filmState.lastMessage.empty());
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ class PlayerTest : public FilmTest {
     ASSERT_TRUE(loaded_);
     ASSERT_EQ(loaded_->frameCount, frames);
   }
-  void Play(uint16_t frames) { film::player.Play(film::filmState, loaded_->file, frames); }
+  void Play(uint16_t frames) {
+    film::films.player.Play(film::films.filmState, loaded_->file, frames);
+  }
   // Records the frame on the screen when the script gets there.
   void Observe(int afterPolls = 300) {
     script_.Do([this] { seen_.push_back(ShownFrameMark()); }, afterPolls);
@@ -33,9 +35,9 @@ class PlayerTest : public FilmTest {
   // Prepares the glyph images for calling the player's steps one by one.
   static void PrepareGlyph() {
     const uint32_t s = platform::ImageSize(0, 0, 14, 14);
-    film::player.glyphImage.assign(s, 0);
-    film::player.backgroundImage.assign(s, 0);
-    film::player.BuildPointerGlyph();
+    film::films.player.glyphImage.assign(s, 0);
+    film::films.player.backgroundImage.assign(s, 0);
+    film::films.player.BuildPointerGlyph();
   }
   std::vector<int> seen_;
   std::optional<film::LoadedFilm> loaded_;
@@ -48,7 +50,7 @@ TEST_F(PlayerTest, StartsInTheSpeedFieldAndRestsAtFrameOne) {
   script_.Do(
       [&] {
         seen_.push_back(ShownFrameMark());
-        glyph = film::player.glyphX;
+        glyph = film::films.player.glyphX;
         pointerRow = platform::CurrentPointer().y;
       },
       5000);
@@ -105,7 +107,8 @@ TEST_F(PlayerTest, KeysTypedAheadOfAStepAreDropped) {
 TEST_F(PlayerTest, EscMovesThePointerToColumnTenAndEndsThePlayer) {
   LoadNumbered(2);
   script_.Buttons(1);  // the film runs
-  script_.Add({0, [] { return film::player.currentFrame == 2; }, [] { platform::PushKey(27); }});
+  script_.Add(
+      {0, [] { return film::films.player.currentFrame == 2; }, [] { platform::PushKey(27); }});
   Play(2);
   EXPECT_EQ(platform::CurrentPointer().x, 10);
   EXPECT_EQ(script_.escAnswers, 0);
@@ -114,7 +117,7 @@ TEST_F(PlayerTest, EscMovesThePointerToColumnTenAndEndsThePlayer) {
   platform::FeedPointerPosition(639, 479);
   EXPECT_EQ(platform::CurrentPointer().x, platform::GetMaxX() - 15);
   EXPECT_EQ(platform::CurrentPointer().y, platform::GetMaxY() - 30);
-  EXPECT_TRUE(film::player.glyphImage.empty());
+  EXPECT_TRUE(film::films.player.glyphImage.empty());
 }
 
 TEST_F(PlayerTest, ClickInTheEndFieldEndsThePlayer) {
@@ -129,7 +132,7 @@ TEST_F(PlayerTest, ClickInTheEndFieldEndsThePlayer) {
 TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
   LoadNumbered(3);
   script_.Buttons(1);
-  auto atFrame = [](uint16_t n) { return [n] { return film::player.currentFrame == n; }; };
+  auto atFrame = [](uint16_t n) { return [n] { return film::films.player.currentFrame == n; }; };
   for (uint16_t n : {3, 1, 2, 3, 1, 2})
     script_.Add({0, atFrame(n), [this] { seen_.push_back(ShownFrameMark()); }});
   script_.Buttons(0, 0);
@@ -144,7 +147,7 @@ TEST_F(PlayerTest, HeldButtonPlaysEndlesslyAndTheReleaseStopsAtFrameOne) {
 // press lets the pass end at frame 1, where the film rests; Enter plays one pass.
 TEST_F(PlayerTest, SpaceBarRunsTheFilmEndlesslyAndStopsItAtFrameOne) {
   LoadNumbered(3);
-  auto atFrame = [](uint16_t n) { return [n] { return film::player.currentFrame == n; }; };
+  auto atFrame = [](uint16_t n) { return [n] { return film::films.player.currentFrame == n; }; };
   auto note = [this] { seen_.push_back(ShownFrameMark()); };
   script_.Key(' ', 3000);
   for (uint16_t n : {2, 3, 1, 2, 3, 1, 2}) script_.Add({0, atFrame(n), note});
@@ -169,7 +172,7 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   // comes with the pointer poll of the next pass, so that both are seen together. The button
   // is up again before the next round would ask for it.
   script_.Key('x', 3000);
-  script_.Add({0, [] { return film::player.lastKey == 'x'; }, nullptr});
+  script_.Add({0, [] { return film::films.player.lastKey == 'x'; }, nullptr});
   script_.Do(
       [] {
         platform::FeedPointerPosition(600, 1);
@@ -181,8 +184,8 @@ TEST_F(PlayerTest, PressThatComesWithAMoveAtFrameOneStartsThePass) {
   script_.Add({0,
                testing_support::ScriptBackend::Settled(
                    [&] {
-                     highest = std::max(highest, film::player.currentFrame);
-                     return film::player.currentFrame == 1;
+                     highest = std::max(highest, film::films.player.currentFrame);
+                     return film::films.player.currentFrame == 1;
                    },
                    2000),
                nullptr});
@@ -228,13 +231,13 @@ TEST_F(PlayerTest, WaitsOfTheSpeedFieldLastAsTheirTableSays) {
     uint64_t ms;
   } cases[] = {{0, 5}, {9, 5}, {10, 10}, {149, 75}, {150, 80}, {159, 80}, {160, 90}, {247, 130}};
   for (const auto& c : cases) {
-    film::player.glyphX = static_cast<int16_t>(560 - c.v);
-    platform::FeedPointerPosition(film::player.glyphX, 1);
+    film::films.player.glyphX = static_cast<int16_t>(560 - c.v);
+    platform::FeedPointerPosition(film::films.player.glyphX, 1);
     const uint64_t start = platform::NowMs();
     if (c.v < 150)
-      film::player.FastWait(c.v);
+      film::films.player.FastWait(c.v);
     else
-      film::player.SlowWait(c.v);
+      film::films.player.SlowWait(c.v);
     EXPECT_EQ(platform::NowMs() - start, c.ms) << c.v;
   }
 }
@@ -247,12 +250,12 @@ TEST_F(PlayerTest, SlowWaitEndsAtOnceOnlyForAMoveOfMoreThanFourPixelsToTheRight)
     int16_t glyphAfter;
   } cases[] = {{5, 10, 318}, {4, 130, 313}, {-5, 130, 308}};
   for (const auto& c : cases) {
-    film::player.glyphX = 313;
+    film::films.player.glyphX = 313;
     platform::FeedPointerPosition(313 + c.move, 1);
     const uint64_t start = platform::NowMs();
-    film::player.SlowWait(247);
+    film::films.player.SlowWait(247);
     EXPECT_EQ(platform::NowMs() - start, c.ms) << c.move;
-    EXPECT_EQ(film::player.glyphX, c.glyphAfter) << c.move;
+    EXPECT_EQ(film::films.player.glyphX, c.glyphAfter) << c.move;
   }
 }
 
@@ -263,10 +266,10 @@ TEST_F(PlayerTest, ArrowKeysMoveThePointerByFivePixels) {
     int16_t x;
   } cases[] = {{platform::key::Left, 95}, {platform::key::Right, 105}, {platform::key::Up, 100}};
   for (const auto& c : cases) {
-    film::player.pointerX = 100;
+    film::films.player.pointerX = 100;
     platform::PushExtendedKey(c.key);
-    film::player.HandleKey();
-    EXPECT_EQ(film::player.pointerX, c.x);
+    film::films.player.HandleKey();
+    EXPECT_EQ(film::films.player.pointerX, c.x);
     EXPECT_EQ(platform::CurrentPointer().x, c.x);
   }
 }
@@ -275,20 +278,20 @@ TEST_F(PlayerTest, TooLittleMemoryGivesTheMessageAndNoPlayer) {
   LoadNumbered(2);
   platform::SetMaxAvail(100);
   Play(2);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
-  EXPECT_TRUE(film::player.glyphImage.empty());
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
+  EXPECT_TRUE(film::films.player.glyphImage.empty());
   EXPECT_EQ(ShownFrameMark(), 0);  // no frame was shown
 }
 
 TEST_F(PlayerTest, PanelTextsPutTheSeparatorsNextToTheFieldEdges) {
-  EXPECT_EQ(film::player.panelLabels.size(), 77u);
+  EXPECT_EQ(film::films.player.panelLabels.size(), 77u);
   // The hint names the space bar and fits the 79 columns of its line.
-  EXPECT_EQ(platform::Utf8(film::player.panelHint),
+  EXPECT_EQ(platform::Utf8(film::films.player.panelHint),
             "ENDLOS: Leertaste an / aus, oder Maustaste im re. Steuerfeld gedrückt halten");
-  EXPECT_LE(film::player.panelHint.size(), 79u);
+  EXPECT_LE(film::films.player.panelHint.size(), 79u);
   // Character i of the labels covers x = 1 + 8i .. 8 + 8i.
   for (int x : {57, 169, 257, 313})
-    EXPECT_EQ(static_cast<uint8_t>(film::player.panelLabels[(x - 1) / 8]), 179) << x;
+    EXPECT_EQ(static_cast<uint8_t>(film::films.player.panelLabels[(x - 1) / 8]), 179) << x;
 }
 
 TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
@@ -310,10 +313,11 @@ TEST_F(PlayerTest, PanelColoursFollowTheDisplay) {
     int16_t driver = platform::Detect, mode = 0;
     platform::InitGraph(driver, mode, "");
     ASSERT_EQ(platform::GraphResult(), platform::grOk);
-    film::player.SetUpPanel(c.mono);
-    EXPECT_EQ((std::array<uint16_t, 5>{film::player.hintColour, film::player.panelFrameColour,
-                                       film::player.panelTextColour, film::player.panelFillColour,
-                                       film::player.glyphColour}),
+    film::films.player.SetUpPanel(c.mono);
+    EXPECT_EQ((std::array<uint16_t, 5>{
+                  film::films.player.hintColour, film::films.player.panelFrameColour,
+                  film::films.player.panelTextColour, film::films.player.panelFillColour,
+                  film::films.player.glyphColour}),
               c.colours)
         << static_cast<int>(c.adapter) << " mono " << c.mono;
   }

@@ -7,6 +7,7 @@
 #include "field/dipole_field.h"
 #include "picture/curves.h"
 #include "picture/drawing_area_fixture.h"
+#include "picture/drawing_records.h"
 #include "plot/views.h"
 
 namespace {
@@ -56,17 +57,17 @@ TEST_F(CurvesTest, PlaneCurvesRunOneWavelengthBeyondTheEdgeWithArrowsEveryTwoSpa
     state::settings.lineSpacing = c.spacing;
     field::DrawECurve();
     field::DrawBCurve();
-    for (const auto* t : {&field::eCurveTrace, &field::bCurveTrace}) {
+    for (const auto* t : {&field::drawing.curves.eCurveTrace, &field::drawing.curves.bCurveTrace}) {
       SCOPED_TRACE(testing::Message() << "range " << c.range << " spacing " << c.spacing
-                                      << (t == &field::eCurveTrace ? " E" : " B"));
+                                      << (t == &field::drawing.curves.eCurveTrace ? " E" : " B"));
       EXPECT_EQ(t->firstX, c.firstX);
       EXPECT_EQ(t->lastX, c.lastX);
       EXPECT_EQ(t->firstArrowX, c.firstArrow);
       EXPECT_EQ(t->lastArrowX, c.lastArrow);
       EXPECT_EQ(t->arrowPositions, c.arrows);
     }
-    EXPECT_EQ(field::eCurveTrace.scale, field::CurveScaleE(c.range));
-    EXPECT_EQ(field::bCurveTrace.scale, field::CurveScaleB(c.range));
+    EXPECT_EQ(field::drawing.curves.eCurveTrace.scale, field::CurveScaleE(c.range));
+    EXPECT_EQ(field::drawing.curves.bCurveTrace.scale, field::CurveScaleB(c.range));
   }
 }
 
@@ -89,7 +90,8 @@ TEST_F(CurvesTest, SpatialCurvesStayInsideTheSphere) {
   field::DrawECurve3D();
   field::DrawBCurve3D();
   const int32_t k = field::CurveScale3D(1);
-  for (const auto* t : {&field::eCurve3DTrace, &field::bCurve3DTrace}) {
+  for (const auto* t :
+       {&field::drawing.curves.eCurve3DTrace, &field::drawing.curves.bCurve3DTrace}) {
     EXPECT_EQ(t->scale, k);
     EXPECT_GT(t->firstX, state::View().curveStart);
     EXPECT_EQ(t->lastX, state::View().xHalfRange - 1);
@@ -100,7 +102,7 @@ TEST_F(CurvesTest, SpatialCurvesStayInsideTheSphere) {
     EXPECT_EQ(t->arrowPositions, 13);
   }
   // The E curve starts right after the last value that would rise beyond the radius.
-  const int16_t first = field::eCurve3DTrace.firstX;
+  const int16_t first = field::drawing.curves.eCurve3DTrace.firstX;
   EXPECT_LT(std::fabs(k * AxisE(first - 1)), state::View().xHalfRange);
   for (int32_t x = state::View().curveStart; x < first - 1; ++x)
     EXPECT_GE(std::fabs(k * AxisE(x)), state::View().xHalfRange) << x;

@@ -6,6 +6,7 @@
 
 #include "formats/json.h"
 #include "picture/drawing_area_fixture.h"
+#include "picture/drawing_records.h"
 #include "picture/energy_flow.h"
 #include "plot/plot_window_2d.h"
 #include "plot/views.h"
@@ -18,7 +19,8 @@ using platform::real;
 class EnergyFlowTest : public testing_support::DrawingAreaTest {
  protected:
   static int MarksDrawn() {
-    return std::accumulate(field::flowMarksPerClass.begin(), field::flowMarksPerClass.end(), 0);
+    return std::accumulate(field::drawing.flow.flowMarksPerClass.begin(),
+                           field::drawing.flow.flowMarksPerClass.end(), 0);
   }
 };
 
@@ -33,12 +35,12 @@ TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
   };
   for (const auto& c : cases) {
     field::FlowMarkAt(c.column, c.row);
-    EXPECT_EQ(field::lastFlowClass, c.cls) << c.column << "," << c.row;
+    EXPECT_EQ(field::drawing.flow.lastFlowClass, c.cls) << c.column << "," << c.row;
   }
   // On the axis the flow is horizontal and points away from the dipole.
   field::FlowMarkAt(299, 222);
-  EXPECT_EQ(field::flowDx, -0.8L);
-  EXPECT_EQ(field::flowDy, 0.0L);
+  EXPECT_EQ(field::drawing.flow.flowDx, -0.8L);
+  EXPECT_EQ(field::drawing.flow.flowDy, 0.0L);
   EXPECT_EQ(ui::colours.flowColour, ui::colours.flowLevelColour5);
 }
 
@@ -55,8 +57,8 @@ TEST_F(EnergyFlowTest, AMarkOnTheAxisIsOneRadialStrokeAtEveryRange) {
     for (int16_t column : {299, 259, 19}) {
       platform::ClearViewPort();
       field::FlowMarkAt(column, cy);
-      if (field::flowPointsComputed == 0) continue;
-      EXPECT_EQ(field::flowDy, 0.0L) << column;
+      if (field::drawing.flow.flowPointsComputed == 0) continue;
+      EXPECT_EQ(field::drawing.flow.flowDy, 0.0L) << column;
       // Beyond the class circles (radius 4) every lit pixel of the mark lies on the axis row.
       const int16_t mirrored =
           static_cast<int16_t>(2 * plot::views.plotWindow.ToScreenX(0) - column);
@@ -93,11 +95,11 @@ TEST_F(EnergyFlowTest, AMagnitudeEqualToALevelFallsIntoTheLowerClass) {
 
 TEST_F(EnergyFlowTest, GridCoversTheUpperLeftQuarterOnFifteenByElevenPoints) {
   field::DrawEnergyFlow();
-  EXPECT_EQ(field::flowPointsComputed, 15 * 11);
+  EXPECT_EQ(field::drawing.flow.flowPointsComputed, 15 * 11);
   // At t = 0 the flow nearly vanishes at (219, 42) and (139, 122): they get no mark.
   EXPECT_EQ(MarksDrawn(), 15 * 11 - 2);
-  EXPECT_EQ(field::lastFlowColumn, 19);
-  EXPECT_EQ(field::lastFlowRow, 222);
+  EXPECT_EQ(field::drawing.flow.lastFlowColumn, 19);
+  EXPECT_EQ(field::drawing.flow.lastFlowRow, 222);
   // All four quarters carry marks.
   EXPECT_GT(LitPixels(0, 0, 310, 215), 0);
   EXPECT_GT(LitPixels(330, 0, 639, 215), 0);
@@ -119,7 +121,7 @@ TEST_F(EnergyFlowTest, MarksAreMirroredAboutBothAxesOfTheDipole) {
 TEST_F(EnergyFlowTest, WithTheCurvesShownOnlyTheLeftHalfGetsMarks) {
   state::settings.showCurves = true;
   field::DrawEnergyFlow();
-  EXPECT_EQ(field::flowPointsComputed, 15 * 11);
+  EXPECT_EQ(field::drawing.flow.flowPointsComputed, 15 * 11);
   EXPECT_GT(LitPixels(0, 0, 318, 443), 0);
   EXPECT_EQ(LitPixels(320, 0, 639, 443), 0);
 }
@@ -127,11 +129,11 @@ TEST_F(EnergyFlowTest, WithTheCurvesShownOnlyTheLeftHalfGetsMarks) {
 TEST_F(EnergyFlowTest, NoMarkWhereTheFlowIsBelowTheSmallestMagnitude) {
   // On the dipole axis (world x = 0) the flow vanishes; at world (-100, 180) it is about
   // 1.1e-11 at t = 0.
-  field::flowMarksPerClass.fill(0);
+  field::drawing.flow.flowMarksPerClass.fill(0);
   for (auto [column, row] : {std::pair<int16_t, int16_t>{319, 122}, {219, 42}}) {
     field::FlowMarkAt(column, row);
-    EXPECT_EQ(field::lastFlowColumn, column);
-    EXPECT_EQ(field::lastFlowClass, 1);
+    EXPECT_EQ(field::drawing.flow.lastFlowColumn, column);
+    EXPECT_EQ(field::drawing.flow.lastFlowClass, 1);
   }
   EXPECT_EQ(MarksDrawn(), 0);
   EXPECT_EQ(LitPixels(0, 0, 639, 443), 0);
@@ -141,8 +143,8 @@ TEST_F(EnergyFlowTest, MirrorIsTakenAboutTheDipolesRowOnShorterScreens) {
   StartScreen(640, 400, 1);
   const int16_t cy = plot::views.plotWindow.ToScreenY(0);
   ASSERT_EQ(cy, 182);
-  field::flowDx = 0.8L;
-  field::flowDy = 0;
+  field::drawing.flow.flowDx = 0.8L;
+  field::drawing.flow.flowDy = 0;
   field::DrawFlowMark(100, 160, 1, 15);
   EXPECT_GT(LitPixelsAround(100, 204, 1), 0);
   EXPECT_GT(LitPixelsAround(538, 204, 1), 0);

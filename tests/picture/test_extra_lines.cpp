@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "field_test_support.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
 
   state::settings.gridVisible = true;
   field::ShowGrid();
-  EXPECT_EQ(field::gridDrawn, 1);
+  EXPECT_EQ(field::drawing.gridDrawn, 1);
   EXPECT_EQ(GridPixels(c), 651);
   EXPECT_EQ(platform::GetPixel(19, 22), c);
   EXPECT_EQ(platform::GetPixel(619, 422), c);
@@ -108,7 +109,7 @@ TEST_F(ExtraLinesTest, GridShowsAndHidesItsOwnPointsOnly) {
   platform::PutPixel(39, 42, 4);  // painted over by something else
   state::settings.gridVisible = false;
   field::HideGrid();
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   EXPECT_EQ(GridPixels(c), 0);
   EXPECT_EQ(platform::GetPixel(39, 42), 4);
 }

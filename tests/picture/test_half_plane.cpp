@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "field_test_support.h"
+#include "picture/drawing_records.h"
 #include "picture/energy_flow.h"
 #include "picture/extra_lines.h"
 #include "picture/picture.h"
@@ -132,11 +133,11 @@ TEST_F(HalfPlaneTest, EnergyFlowCoversTheWholeHalfPlane) {
     testing_support::SetHalfPlane(false);
     platform::ClearViewPort();
     field::DrawEnergyFlow();
-    EXPECT_EQ(field::flowPointsComputed, 15 * 11);
+    EXPECT_EQ(field::drawing.flow.flowPointsComputed, 15 * 11);
     testing_support::SetHalfPlane(true);
     platform::ClearViewPort();
     field::DrawEnergyFlow();
-    EXPECT_EQ(field::flowPointsComputed, 31 * 11) << "curves " << curves;
+    EXPECT_EQ(field::drawing.flow.flowPointsComputed, 31 * 11) << "curves " << curves;
     EXPECT_GT(LitPixels(600, 0, 639, 443), 100) << "curves " << curves;
     // A mark with its stroke reaches less than 14 pixels from its centre.
     const auto aboveAxis = static_cast<int16_t>(plot::views.plotWindow.ToScreenY(0) - 14);

@@ -5,6 +5,7 @@
 
 #include "field_test_support.h"
 #include "formats/json.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "picture/field_dump.h"
 #include "picture/picture.h"
@@ -29,10 +30,10 @@ class PictureTest : public field_test::FieldTest {
 TEST_F(PictureTest, ModuleStartUpSetsTheTurnTheGridAndTheRange) {
   state::ResetState();
   state::settings.gridVisible = false;
-  field::gridDrawn = 1;
+  field::drawing.gridDrawn = 1;
   field::InitFieldModule();
   EXPECT_TRUE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   EXPECT_NEAR(field::turnCos, std::cos(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_NEAR(field::turnSin, -std::sin(20 * 3.14159265358979323846L / 180), 1e-18L);
   EXPECT_EQ(state::View().curveStart, 15);

@@ -12,6 +12,7 @@
 #include "formats/png_writer.h"
 #include "machine/display.h"
 #include "picture/drawing_area_fixture.h"
+#include "picture/drawing_records.h"
 #include "picture/extra_lines.h"
 #include "picture/field_line.h"
 #include "picture/picture.h"
@@ -208,7 +209,7 @@ TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
     return pixels;
   };
   testing_support::SetDisplay(true, false, false);
-  field::gridDrawn = 0;
+  field::drawing.gridDrawn = 0;
   field::DrawPicture();
   const std::vector<uint16_t> direct = area();
   field::ReleaseAllLines();
@@ -216,7 +217,7 @@ TEST_F(Picture3DTest, TheGridsErasureLeavesTheAxisAndTheArcsWhole) {
   testing_support::SetDisplay(false, false, false);
   field::ShowGrid();
   field::DrawPicture();
-  ASSERT_EQ(field::gridDrawn, 1);
+  ASSERT_EQ(field::drawing.gridDrawn, 1);
   // As the Anzeige menu switches to 3-D.
   state::settings.show3D = true;
   state::settings.gridVisible = false;

@@ -45,7 +45,7 @@ class FilmCommandTest : public FilmTest {
   // True while the picture of frame n of a recording is drawn.
   static std::function<bool()> TracingFrame(int n) {
     return [n] {
-      return shell::menus.filmMenus.frameIndex == n && film::filmState.framesWritten == n - 1;
+      return shell::menus.filmMenus.frameIndex == n && film::films.filmState.framesWritten == n - 1;
     };
   }
   std::size_t FilesInDirectory() const {
@@ -75,7 +75,7 @@ TEST_F(FilmCommandTest, RecordingTenFramesPerPeriodWritesTheWholeFilm) {
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
   const shell::real step = state::settings.timeStep;
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(Word(file, 2), 10);
@@ -99,7 +99,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
   field::RedrawStep();
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 128 + 10 * kFrameBytes);
   EXPECT_EQ(Word(file, 102), 2);
@@ -117,7 +117,7 @@ TEST_F(FilmCommandTest, FilmOfTheHalfPlaneRecordsAndPlays) {
     shown.assign(now.begin() + 1760, now.begin() + 1760 + kFrameBytes);
   });
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(shown, firstFrame);
 }
@@ -166,11 +166,11 @@ TEST_F(FilmCommandTest, RecordingStopsWithTheFramesCapturedSoFar) {
     script_.autoAnswer = false;
     AcceptNameAndLength(2);
     c.stop(script_);
-    film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
+    film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
     const std::vector<uint8_t> file = ReadAll("Test.flm");
     EXPECT_EQ(file.size(), 128 + c.frames * kFrameBytes);
     EXPECT_EQ(Word(file, 2), c.frames);
-    EXPECT_EQ(film::filmState.framesWritten, c.frames);
+    EXPECT_EQ(film::films.filmState.framesWritten, c.frames);
   }
 }
 
@@ -186,11 +186,11 @@ TEST_F(FilmCommandTest, ALinkPlantedDuringTheRecordingEndsItAndIsNotFollowed) {
                  std::filesystem::create_symlink("other/Lesson.flm", Path("planted"));
                  std::filesystem::rename(Path("planted"), Path("Test.flm"));
                }});
-  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::films.filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::filmState.framesWritten, 3);
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.framesWritten, 3);
   EXPECT_EQ(ReadAll("other/Lesson.flm"), lesson);
   EXPECT_TRUE(std::filesystem::is_symlink(Path("Test.flm")));
 }
@@ -207,10 +207,10 @@ TEST_F(FilmCommandTest, TheScreenUnderThePlayerIsTheProgramsOwn) {
   // Meanwhile a second program parks its own screen there.
   script_.Do([&] { WriteAll("Zwischen.tfx", otherScreen); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   EXPECT_TRUE(script_.ScriptDone());
-  EXPECT_EQ(film::filmState.lastMessage, "");
-  EXPECT_EQ(film::player.currentFrame, 1);
+  EXPECT_EQ(film::films.filmState.lastMessage, "");
+  EXPECT_EQ(film::films.player.currentFrame, 1);
   EXPECT_EQ(ScreenAboveStatusLine(), before);
   for (const char* name : {"ZWISCHEN.TFX", "zwischen.tfx", "Zwischen.tfx"})
     EXPECT_EQ(ReadAll(name), otherScreen) << name;
@@ -220,16 +220,16 @@ TEST_F(FilmCommandTest, FullDiskEndsTheRecordingAndKeepsAPlayableFilm) {
   script_.autoAnswer = false;
   platform::SetFileSizeLimit(128 + 4 * kFrameBytes + 10);
   AcceptNameAndLength(1);
-  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::films.filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
-  EXPECT_EQ(film::filmState.framesWritten, 4);
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
+  EXPECT_EQ(film::films.filmState.framesWritten, 4);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   EXPECT_EQ(Word(file, 2), 4);
   platform::SetFileSizeLimit(std::nullopt);
-  ASSERT_TRUE(film::LoadCurrentFilm(film::filmState).has_value());
-  EXPECT_EQ(film::filmState.filmFrameCount, 4);
+  ASSERT_TRUE(film::LoadCurrentFilm(film::films.filmState).has_value());
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 4);
 }
 
 TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
@@ -258,11 +258,11 @@ TEST_F(FilmCommandTest, NoFilmIsWrittenWhenTheDialogsAreLeftWithoutAnAnswer) {
     script_ = testing_support::ScriptBackend();
     c.answer(script_);
     state::settings.timeStep = 3.2e-8L;
-    film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
+    film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
     EXPECT_EQ(state::settings.timeStep, 3.2e-8L);
-    EXPECT_FALSE(film::filmState.filmOk);
+    EXPECT_FALSE(film::films.filmState.filmOk);
     EXPECT_EQ(FilesInDirectory(), 0u);
-    EXPECT_EQ(film::filmState.lastMessage, c.message);
+    EXPECT_EQ(film::films.filmState.lastMessage, c.message);
   }
 }
 
@@ -270,9 +270,9 @@ TEST_F(FilmCommandTest, ExistingNameIsRefusedWithTheMessage) {
   const std::vector<uint8_t> old = NumberedFilm(1, 1);
   WriteAll("TEST.FLM", old);
   script_.Key(platform::key::Enter);
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
-  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
-  EXPECT_FALSE(film::filmState.filmOk);
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::FileExistsText());
+  EXPECT_FALSE(film::films.filmState.filmOk);
   EXPECT_EQ(ReadAll("TEST.FLM"), old);
   EXPECT_EQ(FilesInDirectory(), 1u);
 }
@@ -282,11 +282,11 @@ TEST_F(FilmCommandTest, FilmAppearingAfterTheNameWasAcceptedIsNotOverwritten) {
   script_.Key(platform::key::Enter);
   script_.Do([&] { WriteAll("test.flm", other); }, 300);  // while the length menu is open
   script_.Key(platform::key::Enter, 100);
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
-  EXPECT_EQ(film::filmState.lastMessage, film::FileExistsText());
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::FileExistsText());
   EXPECT_EQ(ReadAll("test.flm"), other);
   EXPECT_EQ(FilesInDirectory(), 1u);
-  EXPECT_EQ(film::filmState.framesWritten, 0);
+  EXPECT_EQ(film::films.filmState.framesWritten, 0);
 }
 
 TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
@@ -296,14 +296,15 @@ TEST_F(FilmCommandTest, ChoosingAListEntryLeavesItsNameWithoutExtension) {
   script_.Do([&] { headingWhileOpen = shell::menus.filmMenus.list.titles[1]; });
   script_.Key(platform::key::Enter, 10);
   EXPECT_TRUE(
-      film::ChooseFilm(film::filmState, shell::menus.filmMenus.list, film::DeleteHeading()));
-  EXPECT_EQ(film::filmState.filmName, "ABC");
+      film::ChooseFilm(film::films.filmState, shell::menus.filmMenus.list, film::DeleteHeading()));
+  EXPECT_EQ(film::films.filmState.filmName, "ABC");
   EXPECT_EQ(headingWhileOpen, film::DeleteHeading());
   EXPECT_EQ(shell::menus.filmMenus.list.titles[1], film::LoadHeading());
 
   script_ = testing_support::ScriptBackend();
   script_.Key(platform::key::Esc);
-  EXPECT_FALSE(film::ChooseFilm(film::filmState, shell::menus.filmMenus.list, film::LoadHeading()));
+  EXPECT_FALSE(
+      film::ChooseFilm(film::films.filmState, shell::menus.filmMenus.list, film::LoadHeading()));
 }
 
 TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
@@ -323,7 +324,7 @@ TEST_F(FilmCommandTest, DeletingErasesTheFilmAndTheFrameFilesOfOldVersions) {
     WriteAll("Neu.flm", NumberedFilm(1, 1));
     script_ = testing_support::ScriptBackend();
     script_.Key(platform::key::Enter);
-    film::DeleteFilm(film::filmState, shell::menus.filmMenus);
+    film::DeleteFilm(film::films.filmState, shell::menus.filmMenus);
     EXPECT_FALSE(std::filesystem::exists(Path("Alt.flm")));
     for (const auto& f : c.frameFiles) EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
     EXPECT_TRUE(std::filesystem::exists(Path("Alt.4")));
@@ -342,12 +343,12 @@ TEST_F(FilmCommandTest, ShowingAFilmBringsTheScreenBack) {
   script_.Key('+', 2000);
   script_.Do([this] { seen_ = ShownFrameMark(); });
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   EXPECT_EQ(seen_, 2);
   EXPECT_TRUE(script_.ScriptDone());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
   EXPECT_EQ(state::filmWords.filmViewKind, 2);
-  EXPECT_EQ(film::filmState.filmFrameCount, 3);
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 3);
 }
 
 TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
@@ -355,9 +356,9 @@ TEST_F(FilmCommandTest, FilmWithoutFramesGivesTheMessageAndNoPlayer) {
   ui::HighlightTitle(ui::menuBar, film::kFilmBarTitle);
   const auto before = ScreenAboveStatusLine();
   script_.Key(platform::key::Enter);
-  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
-  EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText());
-  EXPECT_TRUE(film::player.glyphImage.empty());
+  film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::DamagedFilmText());
+  EXPECT_TRUE(film::films.player.glyphImage.empty());
   EXPECT_EQ(ScreenAboveStatusLine(), before);
 }
 
@@ -465,7 +466,8 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
   std::vector<std::string> rows;
   WriteFilms();
   ChooseRow(0, rows);
-  EXPECT_FALSE(film::ChooseFilm(film::filmState, shell::menus.filmMenus.list, film::LoadHeading()));
+  EXPECT_FALSE(
+      film::ChooseFilm(film::films.filmState, shell::menus.filmMenus.list, film::LoadHeading()));
   std::vector<std::string> shown;
   for (const std::string& entry : c.rows) shown.push_back(RowText(entry));
   ASSERT_EQ(rows, shown);
@@ -482,15 +484,15 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     int seen = -1;
     script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
     script_.Key(platform::key::Esc);
-    film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+    film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
     if (c.films[chosen].frameFiles > 0)
       EXPECT_EQ(seen, Mark(chosen)) << "shown";
     else
-      EXPECT_EQ(film::filmState.lastMessage, film::DamagedFilmText()) << "shown";
+      EXPECT_EQ(film::films.filmState.lastMessage, film::DamagedFilmText()) << "shown";
     EXPECT_EQ(Remaining(), before);
 
     ChooseRow(r, rows);
-    film::DeleteFilm(film::filmState, shell::menus.filmMenus);
+    film::DeleteFilm(film::films.filmState, shell::menus.filmMenus);
     std::set<std::string> expected(before.begin(), before.end());
     for (const std::string& f : files[chosen]) expected.erase(f);
     EXPECT_EQ(Remaining(), std::vector<std::string>(expected.begin(), expected.end())) << "deleted";
@@ -511,7 +513,7 @@ TEST_F(FilmCommandTest, DeletingAnOldFilmThatClaimsEveryFrameLooksAtTheFolderOnc
     WriteAll(f, std::vector<uint8_t>(10, 1));
   script_.Key(platform::key::Enter);
   const uint64_t reads = platform::DirectoryReads();
-  film::DeleteFilm(film::filmState, shell::menus.filmMenus);
+  film::DeleteFilm(film::films.filmState, shell::menus.filmMenus);
   EXPECT_LE(platform::DirectoryReads() - reads, 3u);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
@@ -524,12 +526,12 @@ TEST_F(FilmCommandTest, RecordingStoresMaskElevenWhateverFilmWasShownBefore) {
   std::vector<uint8_t> shown = NumberedFilm(1, 1);
   std::fill(shown.begin() + 89, shown.begin() + 93, 1);
   WriteAll("Blau.flm", shown);
-  film::filmState.filmName = "Blau";
-  ASSERT_TRUE(film::LoadCurrentFilm(film::filmState).has_value());
-  ASSERT_EQ(film::filmState.geometry.planeMasks[0], 1);
+  film::films.filmState.filmName = "Blau";
+  ASSERT_TRUE(film::LoadCurrentFilm(film::films.filmState).has_value());
+  ASSERT_EQ(film::films.filmState.geometry.planeMasks[0], 1);
   script_.autoAnswer = false;
   AcceptNameAndLength(1);
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   const std::vector<uint8_t> file = ReadAll("Test.flm");
   ASSERT_EQ(file.size(), 348928u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 89, file.begin() + 93),
@@ -540,10 +542,10 @@ TEST_F(FilmCommandTest, FilmWithoutAnyFrameIsRemoved) {
   script_.autoAnswer = false;
   platform::SetFileSizeLimit(128 + 100);
   AcceptNameAndLength(1);
-  script_.Add({0, script_.Settled([] { return !film::filmState.lastMessage.empty(); }),
+  script_.Add({0, script_.Settled([] { return !film::films.filmState.lastMessage.empty(); }),
                [] { platform::PushKey(' '); }});
-  film::RecordFilm(film::filmState, film::player, shell::menus.filmMenus);
-  EXPECT_EQ(film::filmState.lastMessage, film::StorageErrorText());
+  film::RecordFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
+  EXPECT_EQ(film::films.filmState.lastMessage, film::StorageErrorText());
   EXPECT_EQ(FilesInDirectory(), 0u);
 }
 
@@ -561,9 +563,9 @@ TEST_F(FilmCommandTest, NameDialogTakesEightCharactersAFileNameCanHold) {
     for (int i = 0; i < 4; ++i) script_.Key(platform::key::Backspace, 50);
     for (const char* k = c.typed; *k; ++k) script_.Key(static_cast<uint8_t>(*k), 50);
     script_.Key(platform::key::Enter, 50);
-    film::AskFilmName(film::filmState);
-    EXPECT_TRUE(film::filmState.filmOk) << c.typed;
-    EXPECT_EQ(film::filmState.filmName + film::filmState.filmExtension, c.file);
+    film::AskFilmName(film::films.filmState);
+    EXPECT_TRUE(film::films.filmState.filmOk) << c.typed;
+    EXPECT_EQ(film::films.filmState.filmName + film::films.filmState.filmExtension, c.file);
   }
 }
 
@@ -581,10 +583,10 @@ TEST_F(FilmCommandTest, TheProgramsPaletteComesBackAfterShowingAndDeleting) {
     if (show) {
       script_.Do([&] { platform::GetAllPalette(during); }, 2000);
       script_.Key(platform::key::Esc);
-      film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+      film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
       EXPECT_EQ(during[0], 63);  // the film was shown in its own colours
     } else {
-      film::DeleteFilm(film::filmState, shell::menus.filmMenus);
+      film::DeleteFilm(film::films.filmState, shell::menus.filmMenus);
       EXPECT_FALSE(std::filesystem::exists(Path("Weiss.flm")));
     }
     platform::GetAllPalette(after);
@@ -602,10 +604,10 @@ TEST_F(FilmCommandTest, WriteProtectedFilmIsShown) {
   script_.Key(platform::key::Enter);
   script_.Do([&seen] { seen = ShownFrameMark(); }, 2000);
   script_.Key(platform::key::Esc);
-  film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+  film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
   EXPECT_EQ(seen, 1);
-  EXPECT_EQ(film::filmState.lastMessage, "");
-  EXPECT_EQ(film::filmState.filmFrameCount, 2);
+  EXPECT_EQ(film::films.filmState.lastMessage, "");
+  EXPECT_EQ(film::films.filmState.filmFrameCount, 2);
 }
 
 }  // namespace

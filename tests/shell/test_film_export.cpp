@@ -61,11 +61,11 @@ class FilmExportTest : public FilmTest {
     field::DrawPicture();
     state::filmWords.filmViewKind = film::viewKind3D;
     script_.autoAnswer = false;
-    film::filmState.filmName = "Test";
-    film::filmState.filmOk = true;
-    film::filmState.framesWritten = 0;
-    film::RecordFrames(film::filmState, film::player, shell::menus.filmMenus, 1);
-    ASSERT_EQ(film::filmState.framesWritten, 10);
+    film::films.filmState.filmName = "Test";
+    film::films.filmState.filmOk = true;
+    film::films.filmState.framesWritten = 0;
+    film::RecordFrames(film::films.filmState, film::films.player, shell::menus.filmMenus, 1);
+    ASSERT_EQ(film::films.filmState.framesWritten, 10);
     script_ = ScriptBackend();
   }
 
@@ -76,7 +76,7 @@ class FilmExportTest : public FilmTest {
     std::vector<uint16_t> numbers;
     const auto take = [&] {
       shown.push_back(BandOnScreen());
-      numbers.push_back(film::player.currentFrame);
+      numbers.push_back(film::films.player.currentFrame);
     };
     script_.Key(platform::key::Enter);  // the first film of the list
     script_.Do(take, 2000);
@@ -85,7 +85,7 @@ class FilmExportTest : public FilmTest {
       script_.Do(take);
     }
     script_.Key(platform::key::Esc);
-    film::ShowFilm(film::filmState, film::player, shell::menus.filmMenus);
+    film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
     std::vector<uint16_t> expected;
     for (uint16_t n = 1; n <= frames; ++n) expected.push_back(n);
     EXPECT_EQ(numbers, expected);
@@ -106,7 +106,8 @@ TEST_F(FilmExportTest, GifAndPngFramesAreTheFramesThePlayerShows) {
 
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "tEsT.FLM", exported, error))
+  ASSERT_TRUE(film::OpenFilmForExport(film::films.filmState, film::films.player, "tEsT.FLM",
+                                      exported, error))
       << error;
   EXPECT_EQ(exported.name, "Test");
   EXPECT_EQ(exported.frames, 10);
@@ -166,7 +167,7 @@ TEST_F(FilmExportTest, TheToolsFindTheFilmOfExactlyThatName) {
     film::ExportedFilm exported;
     std::string error;
     const bool opened =
-        film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
+        film::OpenFilmForExport(film::films.filmState, film::films.player, c.name, exported, error);
     EXPECT_EQ(opened, c.exported != nullptr) << error;
     if (c.exported) {
       EXPECT_EQ(exported.name, c.exported);
@@ -183,7 +184,8 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   WriteAll("Test.flm", NumberedFilm(3, 3));
   film::ExportedFilm exported;
   std::string error;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Test", exported, error))
+  ASSERT_TRUE(
+      film::OpenFilmForExport(film::films.filmState, film::films.player, "Test", exported, error))
       << error;
   std::filesystem::remove(Path("Test.flm"));
   ASSERT_TRUE(film::ExportGif(exported, Path("Test.gif").string(), {}, error)) << error;
@@ -193,13 +195,14 @@ TEST_F(FilmExportTest, AFilmErasedDuringTheExportIsExportedWholeOrNamed) {
   for (uint8_t n = 1; n <= 2; ++n)
     WriteAll("Alt." + std::to_string(n), std::vector<uint8_t>(33280, n));
   film::ExportedFilm old;
-  ASSERT_TRUE(film::OpenFilmForExport(film::filmState, film::player, "Alt", old, error)) << error;
+  ASSERT_TRUE(film::OpenFilmForExport(film::films.filmState, film::films.player, "Alt", old, error))
+      << error;
   std::filesystem::remove(Path("Alt.2"));
   EXPECT_FALSE(film::ExportGif(old, Path("Alt.gif").string(), {}, error));
   EXPECT_EQ(error,
             "Bild 2 des Films 'Alt' lässt sich nicht lesen: seine Datei Alt.2 lässt sich nicht "
             "öffnen");
-  EXPECT_EQ(film::filmState.lastMessage, "");
+  EXPECT_EQ(film::films.filmState.lastMessage, "");
   EXPECT_FALSE(std::filesystem::exists(Path("Alt.gif")));
 }
 
@@ -285,13 +288,13 @@ TEST_F(FilmExportTest, FilmThePlayerCannotShowGivesAMessageAndNoBox) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    film::filmState.lastMessage.clear();
+    film::films.filmState.lastMessage.clear();
     c.make(*this);
     film::ExportedFilm exported;
     std::string error;
     const bool opened =
-        film::OpenFilmForExport(film::filmState, film::player, c.name, exported, error);
-    EXPECT_EQ(film::filmState.lastMessage, "");
+        film::OpenFilmForExport(film::films.filmState, film::films.player, c.name, exported, error);
+    EXPECT_EQ(film::films.filmState.lastMessage, "");
     if (c.message) {
       EXPECT_FALSE(opened);
       EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -324,10 +327,10 @@ TEST_F(FilmExportTest, RecordingShowsItsProgressInTheTitleAndClearsItAtTheEnd) {
   backend.autoAnswer = false;
   platform::SetBackend(&backend);
   field::DrawPicture();
-  film::filmState.filmName = "Test";
-  film::filmState.filmOk = true;
-  film::filmState.framesWritten = 0;
-  film::RecordFrames(film::filmState, film::player, shell::menus.filmMenus, 2);
+  film::films.filmState.filmName = "Test";
+  film::films.filmState.filmOk = true;
+  film::films.filmState.framesWritten = 0;
+  film::RecordFrames(film::films.filmState, film::films.player, shell::menus.filmMenus, 2);
   std::vector<std::string> expected;
   for (int n = 1; n <= 20; ++n) expected.push_back("Aufnahme " + std::to_string(n) + " / 20");
   expected.emplace_back("");

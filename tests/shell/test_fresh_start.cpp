@@ -7,8 +7,10 @@
 
 #include "field/start_points.h"
 #include "formats/json.h"
+#include "picture/drawing_records.h"
 #include "plot/views.h"
 #include "shell/keys.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -18,8 +20,10 @@ namespace {
 struct Records {
   field::StartPointTables startTables;
   plot::PlotViews views;
+  field::DrawingRecords drawing;
+  shell::Session session;
 
-  static Records Now() { return {field::startTables, plot::views}; }
+  static Records Now() { return {field::startTables, plot::views, field::drawing, shell::session}; }
   bool operator==(const Records&) const = default;
 };
 
@@ -57,9 +61,11 @@ TEST_F(FreshStartTest, ResetAfterASessionEqualsAFreshStart) {
   Choose(MenuId::view, Command::threeD);        // 3-D
   Choose(MenuId::service, Command::colourSet);  // the colour set
   EXPECT_NE(DumpNow(), started);
-  const Records session = Records::Now();
-  EXPECT_NE(session.startTables, FreshStartDump::records.startTables);
-  EXPECT_NE(session.views, FreshStartDump::records.views);
+  const Records afterSession = Records::Now();
+  EXPECT_NE(afterSession.startTables, FreshStartDump::records.startTables);
+  EXPECT_NE(afterSession.views, FreshStartDump::records.views);
+  EXPECT_NE(afterSession.drawing, FreshStartDump::records.drawing);
+  EXPECT_NE(afterSession.session, FreshStartDump::records.session);
 
   TearDown();
   SetUp();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -35,9 +36,9 @@ TEST_F(GraphicsStartTest, ModesGiveTheirMetrics) {
     platform::SetAdapter(c.adapter);
     shell::RegisterDrivers();
     shell::StartGraphicsAuto();
-    EXPECT_EQ(shell::graphicsStart.graphDriver, c.driver);
-    EXPECT_EQ(shell::graphicsStart.graphMode, c.mode);
-    EXPECT_EQ(shell::graphicsStart.graphError, 0);
+    EXPECT_EQ(shell::session.graphicsStart.graphDriver, c.driver);
+    EXPECT_EQ(shell::session.graphicsStart.graphMode, c.mode);
+    EXPECT_EQ(shell::session.graphicsStart.graphError, 0);
     EXPECT_EQ(state::screen.screenMaxX, c.maxX);
     EXPECT_EQ(state::screen.screenMaxY, c.maxY);
     EXPECT_DOUBLE_EQ(state::screen.aspectRatio, c.aspect);
@@ -55,7 +56,7 @@ TEST_F(GraphicsStartTest, ExitHandlerRestoresTextModeAndChainsOn) {
   earlierHandlerRuns = 0;
   platform::machine.console.exitProc = EarlierHandler;
   shell::StartGraphicsAuto();
-  EXPECT_EQ(shell::graphicsStart.savedExitHandler, &EarlierHandler);
+  EXPECT_EQ(shell::session.graphicsStart.savedExitHandler, &EarlierHandler);
   try {
     platform::Halt(5);
   } catch (const platform::ProgramHalt& halt) {
@@ -87,7 +88,7 @@ TEST_F(GraphicsStartTest, FailureWritesTheLibraryMessageAndEndsWithCodeOne) {
   }
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(shell::graphicsStart.graphError, platform::grNotDetected);
+  EXPECT_EQ(shell::session.graphicsStart.graphError, platform::grNotDetected);
   EXPECT_EQ(out, "Graphics error: " + platform::GraphErrorMsg(platform::grNotDetected) + "\n");
   EXPECT_NE(out.find("no display"), std::string::npos) << out;
   EXPECT_EQ(out.find("BGI"), std::string::npos);

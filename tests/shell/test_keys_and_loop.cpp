@@ -5,6 +5,7 @@
 #include "platform/real.h"
 #include "plot/views.h"
 #include "shell/keys.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -33,7 +34,7 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   EXPECT_FALSE(field::pictureLines.lines.empty());
   EXPECT_TRUE(ui::mousePresent);
   EXPECT_EQ(state::loop.commandArg, "x");
-  EXPECT_EQ(shell::titleRounds, 0);
+  EXPECT_EQ(shell::session.titleRounds, 0);
   // World and screen have the same scale on 640 x 480 with the first view range.
   EXPECT_EQ(plot::views.plotWindow.xMin, -319);
   EXPECT_EQ(plot::views.plotWindow.xMax, 320);
@@ -45,7 +46,7 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
 TEST_F(LoopTest, WithoutFirstArgumentTheTitleScreenComesFirst) {
   platform::SetParamStr1("");
   shell::StartUp();
-  EXPECT_EQ(shell::titleRounds, 16);
+  EXPECT_EQ(shell::session.titleRounds, 16);
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
 }
 
@@ -61,7 +62,7 @@ TEST_F(LoopTest, TheKeyThatEndsTheTitleScreenReachesTheMainLoop) {
     platform::SetParamStr1("");
     backend.Script({uitest::Key(c.key)}, 0);
     shell::StartUp();
-    EXPECT_EQ(shell::titleRounds, 1);
+    EXPECT_EQ(shell::session.titleRounds, 1);
     ASSERT_EQ(platform::KeysWaiting(), 1) << int{c.key};
     if (c.steps) {
       shell::MainLoopPass();

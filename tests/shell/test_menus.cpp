@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/drawing_records.h"
 #include "platform/cp437.h"
 #include "shell_fixture.h"
 
@@ -342,10 +343,10 @@ TEST_F(MenuTest, BackFromThreeDimensionsTheGridStaysOff) {
   EXPECT_FALSE(state::settings.gridVisible);
   Choose(MenuId::view, Command::threeD);
   EXPECT_FALSE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 0);
+  EXPECT_EQ(field::drawing.gridDrawn, 0);
   Choose(MenuId::service, Command::grid);
   EXPECT_TRUE(state::settings.gridVisible);
-  EXPECT_EQ(field::gridDrawn, 1);
+  EXPECT_EQ(field::drawing.gridDrawn, 1);
 }
 
 TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {

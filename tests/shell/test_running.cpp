@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "shell/render.h"
 #include "shell/running.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -268,10 +269,11 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     uint64_t picturesOnBar = 0;
     real onBar = 0;
     uitest::Snapshot lit;
-    const auto enter = uitest::Call([&] { picturesOnBar = shell::runningPicture.pictures; });
+    const auto enter =
+        uitest::Call([&] { picturesOnBar = shell::session.runningPicture.pictures; });
     const auto aSecond = uitest::Call([&] { backend.Sleep(1000); });
     const auto look = uitest::Call([&] {
-      picturesOnBar = shell::runningPicture.pictures - picturesOnBar;
+      picturesOnBar = shell::session.runningPicture.pictures - picturesOnBar;
       onBar = state::settings.simTime;
       lit = uitest::TakeSnapshot();
     });
@@ -294,7 +296,9 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
     EXPECT_EQ(onBar, kPeriod / 2) << c.what;
     EXPECT_EQ(BarTitlesDiffering(lit, still), 0) << c.what;
     EXPECT_FALSE(shell::Running()) << c.what;
-    if (c.click) EXPECT_EQ(stoppedAt, 10) << c.what;
+    if (c.click) {
+      EXPECT_EQ(stoppedAt, 10) << c.what;
+    }
     EXPECT_EQ(state::settings.simTime, Step(c.stepAfter, state::settings.timeStep)) << c.what;
     // No highlight is left behind.
     EXPECT_EQ(BarTitlesDiffering(uitest::TakeSnapshot(), fresh), 0) << c.what;

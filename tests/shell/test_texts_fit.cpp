@@ -130,8 +130,9 @@ TEST_F(TextsFitTest, MessagesDialogsPlayerAndTitleScreen) {
     for (std::size_t i = 0; i < de.size(); ++i)
       EXPECT_EQ(labels[i] == bar, de[i] == bar)
           << "column " << i << " of \"" << platform::Utf8(labels) << "\"";
-    film::player.SetUpPanel(false);
-    EXPECT_LE(Width(film::player.panelHint), kMaxX + 1) << platform::Utf8(film::player.panelHint);
+    film::films.player.SetUpPanel(false);
+    EXPECT_LE(Width(film::films.player.panelHint), kMaxX + 1)
+        << platform::Utf8(film::films.player.panelHint);
     // The title screen: the info file's name inside panel C, right of its label.
     const int panelLeftC = 278 + 130,
               labelEnd = panelLeftC + 10 + Width(platform::Cp437(lang::Tr("Info-Datei:")));

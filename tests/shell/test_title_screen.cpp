@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/png_writer.h"
+#include "shell/session.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 class TitleCapture : public uitest::ScriptBackend {
  public:
   void Poll(bool waiting) override {
-    if (shell::titleRounds > 15 && lastFrame.empty() && platform::DisplayReady()) {
+    if (shell::session.titleRounds > 15 && lastFrame.empty() && platform::DisplayReady()) {
       platform::RenderRgb(lastFrame);
     }
     uitest::ScriptBackend::Poll(waiting);
@@ -73,7 +74,7 @@ TEST_F(TitleScreenTest, RunsSixteenCyclesAndLeavesACleanScreen) {
   StartGraphics(platform::Adapter::Vga);
   const uint64_t start = platform::NowMs();
   shell::ShowTitleScreen();
-  EXPECT_EQ(shell::titleRounds, 16);
+  EXPECT_EQ(shell::session.titleRounds, 16);
   // Each cycle waits 4 x 10 ms while a twinkle grows and 4 x 50 ms while the oldest one goes.
   EXPECT_EQ(platform::NowMs() - start, 16u * 240u);
   EXPECT_EQ(uitest::CountColour(0, 0, 639, 479, 0), 640 * 480);
@@ -94,7 +95,7 @@ TEST_F(TitleScreenTest, KeyEndsItAfterTheCurrentCycleAndStaysWaiting) {
   StartGraphics(platform::Adapter::Vga);
   capture.Script({uitest::Key('+')}, 0);
   shell::ShowTitleScreen();
-  EXPECT_EQ(shell::titleRounds, 1);
+  EXPECT_EQ(shell::session.titleRounds, 1);
   ASSERT_TRUE(platform::KeyPressed());
   EXPECT_EQ(platform::ReadKey(), '+');
 }
@@ -105,11 +106,11 @@ TEST_F(TitleScreenTest, ClickEndsItButBothButtonsDoNot) {
   ASSERT_FALSE(ui::mousePresent);
   platform::FeedPointerButtons(3);
   shell::ShowTitleScreen();
-  EXPECT_EQ(shell::titleRounds, 16);
-  shell::titleRounds = 0;
+  EXPECT_EQ(shell::session.titleRounds, 16);
+  shell::session.titleRounds = 0;
   platform::FeedPointerButtons(2);
   shell::ShowTitleScreen();
-  EXPECT_EQ(shell::titleRounds, 1);
+  EXPECT_EQ(shell::session.titleRounds, 1);
   platform::FeedPointerButtons(0);
 }
 
@@ -117,8 +118,8 @@ TEST_F(TitleScreenTest, ClickEndsItButBothButtonsDoNot) {
 class CycleCapture : public uitest::ScriptBackend {
  public:
   void Poll(bool waiting) override {
-    if (platform::DisplayReady() && shell::titleRounds != seenRound) {
-      seenRound = shell::titleRounds;
+    if (platform::DisplayReady() && shell::session.titleRounds != seenRound) {
+      seenRound = shell::session.titleRounds;
       frames.emplace_back();
       platform::RenderRgb(frames.back());
     }
