@@ -91,7 +91,7 @@ void StartUp(const StartRequest& request) {
   ui::MouseInit();
   ui::InstallHelpKey();
   ui::InstallStatusNotice();
-  field::DrawPicture();
+  if (request.firstPicture) field::DrawPicture();
   for (const uint8_t code : titleKeys) platform::PushKey(code);
   loop.uiState = LoopState::active;
 }
