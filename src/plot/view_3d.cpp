@@ -211,9 +211,26 @@ int16_t View3D::ScreenY(real x, real y, real z) const {
   return sy;
 }
 
-void View3D::MoveTo(real x, real y, real z) const { MoveTo(x, y, z, ProjectExact(x, y, z)); }
+// The unrounded point is only taken for a vector picture.
+void View3D::MoveTo(real x, real y, real z) const {
+  if (!platform::VectorPictureActive()) {
+    int16_t sx, sy;
+    Project(x, y, z, sx, sy);
+    platform::MoveTo(sx, sy);
+    return;
+  }
+  MoveTo(x, y, z, ProjectExact(x, y, z));
+}
 
-void View3D::LineTo(real x, real y, real z) const { LineTo(x, y, z, ProjectExact(x, y, z)); }
+void View3D::LineTo(real x, real y, real z) const {
+  if (!platform::VectorPictureActive()) {
+    int16_t sx, sy;
+    Project(x, y, z, sx, sy);
+    platform::LineTo(sx, sy);
+    return;
+  }
+  LineTo(x, y, z, ProjectExact(x, y, z));
+}
 
 void View3D::MoveTo(real x, real y, real z, const platform::ExactPoint& exact) const {
   int16_t sx, sy;
@@ -235,7 +252,9 @@ void View3D::TextAt(real x, real y, real z, const std::string& text) const {
 
 void View3D::Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
                      uint16_t thickness, uint16_t lineStyle) const {
-  Segment(x1, y1, z1, x2, y2, z2, thickness, lineStyle, ProjectExact(x2, y2, z2));
+  const bool vector = platform::VectorPictureActive();
+  Segment(x1, y1, z1, x2, y2, z2, thickness, lineStyle,
+          vector ? ProjectExact(x2, y2, z2) : platform::ExactPoint{});
 }
 
 void View3D::Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
@@ -246,7 +265,9 @@ void View3D::Segment(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2,
   Project(x1, y1, z1, sx1, sy1);
   Project(x2, y2, z2, sx2, sy2);
   if (std::abs(sx2 - sx1) >= 2 || std::abs(sy2 - sy1) >= 2) {
-    platform::Line(sx1, sy1, sx2, sy2, ProjectExact(x1, y1, z1), exactEnd);
+    const bool vector = platform::VectorPictureActive();
+    platform::Line(sx1, sy1, sx2, sy2, vector ? ProjectExact(x1, y1, z1) : platform::ExactPoint{},
+                   exactEnd);
     platform::SetWriteMode(platform::CopyPut);
   }
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);

@@ -291,14 +291,13 @@ const BarTitle& BarTitleOf(MenuId menu) {
   return kBar[static_cast<std::size_t>(TitleOf(menu) - 1)];
 }
 
-uint16_t Left(int16_t title) {
-  return static_cast<uint16_t>(menuBar.left[static_cast<std::size_t>(title)]);
+// The first column of the menu's title in the bar.
+uint16_t LeftOf(MenuId menu) {
+  return static_cast<uint16_t>(menuBar.left[static_cast<std::size_t>(TitleOf(menu))]);
 }
 
-uint16_t LeftOf(MenuId menu) { return Left(TitleOf(menu)); }
-
 void BuildBar() {
-  const auto& c = ui::colours;
+  const auto& c = ui::terminal.colours;
   std::vector<ui::MenuItem> items;
   for (const BarTitle& title : kBar) items.push_back(Item(title.title, title.description));
   ui::InitMenuBar(menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour,
@@ -328,6 +327,23 @@ void RewordSwitch(Command command) {
   menus.view.titles[i] = ui::CutText(Cp437(Tr(texts.title)), ui::kTitleCapacity);
   const char* description = texts.toggledDescription ? texts.toggledDescription : texts.description;
   menus.view.descriptions[i] = ui::CutText(Cp437(Tr(description)), ui::kDescriptionCapacity);
+}
+
+// The Rechnung entry whose time step equals step, or 0 when none does.
+int16_t StepsEntryFor(real step) {
+  for (std::size_t i = 0; i < std::size(kStepsRows); ++i) {
+    const Entry& entry = kStepsRows[i];
+    if (entry.command == Command::stepsPerPeriod && entry.timeStep == step) {
+      return static_cast<int16_t>(i + 1);
+    }
+  }
+  return 0;
+}
+
+// The time step of a Rechnung entry; 0 for an entry that sets none.
+real TimeStepOfEntry(int16_t entry) {
+  if (entry < 1 || static_cast<std::size_t>(entry) > std::size(kStepsRows)) return 0;
+  return kStepsRows[static_cast<std::size_t>(entry - 1)].timeStep;
 }
 
 int16_t InitialStepsEntry() { return StepsEntryFor(Settings{}.timeStep); }
@@ -515,12 +531,12 @@ void OpenFresh(ui::PullDownMenu& menu, bool keepMark) {
 }
 
 void RunFileMenu() {
-  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowStatus(ui::terminal.helpStatusText);
   OpenFresh(menus.file, false);
   ui::HideMouse();
   const Entry* chosen = ChosenEntry(MenuId::file);
   if (chosen == nullptr || chosen->command == Command::newStart) {
-    ui::ShowStatus(ui::helpStatusText);
+    ui::ShowStatus(ui::terminal.helpStatusText);
   }
   if (chosen != nullptr) RunCommand(*chosen, menus.file.result);
   ui::ShowMouse();
@@ -550,6 +566,7 @@ void RunPullDownTitle(int16_t title, MenuId id) {
 
 }  // namespace
 
+// Global as the one bar is: any command may rebuild any menu.
 MenuSet menus;
 
 MenuSet::MenuSet() : stepsEntry(InitialStepsEntry()) {}
@@ -579,21 +596,6 @@ void SetHalfPlane(bool half) {
   RewordSwitch(Command::halfPlane);
   SelectViewRange(settings.rangeCode);
   RangeDrawingWindows();
-}
-
-int16_t StepsEntryFor(real step) {
-  for (std::size_t i = 0; i < std::size(kStepsRows); ++i) {
-    const Entry& entry = kStepsRows[i];
-    if (entry.command == Command::stepsPerPeriod && entry.timeStep == step) {
-      return static_cast<int16_t>(i + 1);
-    }
-  }
-  return 0;
-}
-
-real TimeStepOfEntry(int16_t entry) {
-  if (entry < 1 || static_cast<std::size_t>(entry) > std::size(kStepsRows)) return 0;
-  return kStepsRows[static_cast<std::size_t>(entry - 1)].timeStep;
 }
 
 void ChooseStepsPerPeriod(int16_t stepsPerPeriod) {
@@ -629,7 +631,7 @@ void RunMenu(int16_t title) {
 }
 
 void InitDrawingWindows() {
-  const ui::ScreenArea& a = ui::screenAreas[1];
+  const ui::ScreenArea& a = ui::terminal.screenAreas[1];
   const DrawingRanges r = CurrentRanges();
   views.plotWindow.Init(a.x1, a.y1, a.x2, a.y2, r.xMin, r.xMax, r.yMin, r.yMax);
   views.view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, r.boxLow, r.boxHigh, r.boxLow, r.boxHigh,
@@ -681,7 +683,7 @@ void RedrawScreenFrame() {
   ui::HideMouse();
   platform::SetViewPort(0, 0, screen.screenMaxX, screen.screenMaxY, true);
   platform::ClearViewPort();
-  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowStatus(ui::terminal.helpStatusText);
   BuildMenus();
   ui::DrawScreenFrames();
   ui::DrawMenuBar(menuBar);

@@ -74,10 +74,6 @@ bool HasMenu(int16_t title);
 // tells the view ranges and the steps entries apart. 0 when the menu has no such entry.
 int16_t EntryOf(MenuId menu, Command command, int16_t value = 0);
 
-// The Rechnung entry whose time step equals step, or 0 when none does.
-int16_t StepsEntryFor(real step);
-// The time step of a Rechnung entry; 0 for an entry that sets none.
-real TimeStepOfEntry(int16_t entry);
 // The number of steps per period as its Rechnung entry sets it: time step and check mark.
 void ChooseStepsPerPeriod(int16_t stepsPerPeriod);
 

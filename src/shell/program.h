@@ -15,6 +15,9 @@ int RunProgram(int argc, char** argv);
 // What the start-up is asked for besides the emulated machine's settings.
 struct StartRequest {
   bool half = false;  // --half: the first picture shows the half plane
+  // false leaves the drawing area empty: a tool that draws a picture of its own draws the one
+  // it keeps (DrawRequestedPicture with StartPicture::leftOut).
+  bool firstPicture = true;
 };
 
 [[noreturn]] void ProgramMain(const StartRequest& request = {});

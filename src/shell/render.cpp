@@ -79,7 +79,8 @@ void ComposePictureFrom(real before, std::vector<uint8_t>* scenery) {
   field::NextStep();
 }
 
-void DrawRequestedPicture(const PictureRequest& request) {
+void DrawRequestedPicture(const PictureRequest& request, StartPicture start) {
+  const real startStep = settings.timeStep;
   const bool changed = MakeSettings(request);
   real instant = 0, before = -settings.timeStep;
   if (request.step) {
@@ -88,13 +89,28 @@ void DrawRequestedPicture(const PictureRequest& request) {
     instant = *request.time;
     before = instant - settings.timeStep;
   }
-  if (!changed && instant == 0) return;
+  if (!changed && instant == 0) {
+    if (start == StartPicture::leftOut) {
+      // The start picture was that of the start's time step, which its label shows.
+      const real requestedStep = settings.timeStep;
+      settings.timeStep = startStep;
+      field::DrawPicture();
+      settings.timeStep = requestedStep;
+    }
+    return;
+  }
   if (changed) {
     RedrawScreenFrame();
     ui::ShowMouse();
   }
   settings.simTime = before;
   field::NextStep();
+}
+
+void MakeRequestedSettings(const PictureRequest& request) {
+  if (!MakeSettings(request)) return;
+  RedrawScreenFrame();
+  ui::ShowMouse();
 }
 
 std::array<uint32_t, 16> PictureColours(bool paper) {
@@ -112,7 +128,7 @@ PictureRect PictureArea(bool full) {
   const platform::DisplayMemory& display = platform::Display();
   const int w = display.Width(), h = display.Height();
   if (full) return {0, 0, w - 1, h - 1};
-  const ui::ScreenArea& area = ui::screenAreas[1];
+  const ui::ScreenArea& area = ui::terminal.screenAreas[1];
   return {std::min<int>(area.x1, w - 1), std::min<int>(area.y1, h - 1),
           std::min<int>(area.x2, w - 1), std::min<int>(area.y2, h - 1)};
 }

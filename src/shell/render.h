@@ -28,8 +28,13 @@ struct PictureRequest {
 // Draws, on the program after StartUp, the picture the request asks for. The settings are
 // made as their menu commands make them; the screen is then redrawn as after a change of the
 // colour set, and the last step is the time step that leads to the instant, as "+" takes it.
-// Without any change of setting and at t = 0 the start picture stays as it is.
-void DrawRequestedPicture(const PictureRequest& request);
+// Without any change of setting and at t = 0 the start picture stays as it is; when StartUp left
+// it out, it is drawn then, and only then (every other picture covers it).
+enum class StartPicture { drawn, leftOut };
+void DrawRequestedPicture(const PictureRequest& request, StartPicture start = StartPicture::drawn);
+// The settings of the request made as DrawRequestedPicture makes them, the screen redrawn after
+// a change, but no picture drawn: for a tool that composes pictures of its own from there.
+void MakeRequestedSettings(const PictureRequest& request);
 
 // The picture of the instant one step after `before`, the step taken as "+" takes it, drawn as
 // the tools draw it: in 3-D on the scenery alone, with nothing of the picture before. A series

@@ -34,7 +34,7 @@ std::string Size(int width, int height, int scale) {
 // One period as an animated GIF that repeats: frame k is the picture of --render --step k,
 // in the same colours.
 int WriteAnimation(const ToolRun& run, std::string& error) {
-  DrawRequestedPicture(run.picture);
+  MakeRequestedSettings(run.picture);
   PictureSize size;
   if (!WritePeriodGif(run.target, run.paper, run.scale, run.gif.fps, size, error)) return 1;
   Report(lang::Fill(lang::Tr("{}: {} Bilder, eine Periode, {}, {} je Sekunde, wiederholt sich"),
@@ -55,7 +55,7 @@ int RunOnScreen(const ToolRun& run, platform::SvgPicture* svg, std::string& erro
     return 0;
   }
   if (run.mode == kRender) {
-    DrawRequestedPicture(run.picture);
+    DrawRequestedPicture(run.picture, StartPicture::leftOut);
     const ScreenPicture picture = CaptureScreen(run.full, run.paper);
     if (!platform::WritePalettePng(run.target, picture.width, picture.height, picture.rgb,
                                    run.scale, error))
@@ -114,7 +114,10 @@ int RunTool(CommandLine line) {
   try {
     std::optional<VectorRecording> recording;
     if (run.svg) recording.emplace(svg);
-    StartUp({line.half});
+    // A picture for a PNG file or a period is drawn once, as asked. The rest start as the
+    // program does: a vector picture records the start picture, and the films' exports
+    // begin on the start-up as it always was.
+    StartUp({line.half, run.svg || (run.mode != kRender && run.mode != kAnimate)});
     code = RunOnScreen(run, run.svg ? &svg : nullptr, error);
     platform::RestoreCrtMode();
     platform::CloseGraph();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "field/tracing_threads.h"
 #include "shell/render.h"
 #include "shell_fixture.h"
 
@@ -119,6 +120,52 @@ TEST_F(RenderTest, RequestGivesThePictureOfTheSameMenuCommandsAndSteps) {
   }
 }
 
+// A picture for a file is drawn once: with the start picture left out of the start-up the whole
+// screen is the same as with it, the start-up traces nothing, and the request traces exactly
+// what the start picture or the request's own picture traces on a program that drew it.
+TEST_F(RenderTest, StartPictureLeftOutGivesTheSameScreenForItsOwnEvaluations) {
+  auto request = [](auto set) {
+    shell::PictureRequest r;
+    set(r);
+    return r;
+  };
+  const struct {
+    const char* what;
+    shell::PictureRequest request;
+  } cases[] = {
+      {"the start picture", request([](auto&) {})},
+      {"the start at 10 steps per period", request([](auto& r) { r.stepsPerPeriod = 10; })},
+      {"three steps", request([](auto& r) { r.step = 3; })},
+      {"an instant", request([](auto& r) { r.time = 3.1e-7L; })},
+      {"3-D with curves, two steps",
+       request([](auto& r) { r.view3D = true, r.curves = true, r.step = 2; })},
+      {"half plane with the energy flow",
+       request([](auto& r) { r.half = true, r.flow = true, r.step = 4; })},
+      {"monochrome at view range 2", request([](auto& r) { r.mono = true, r.range = 2; })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t before = field::FieldEvaluations();
+    Restart();
+    const uint64_t startPicture = field::FieldEvaluations() - before;
+    before = field::FieldEvaluations();
+    shell::DrawRequestedPicture(c.request);
+    const uint64_t drawnAfterStart = field::FieldEvaluations() - before;
+    const shell::ScreenPicture withStart = shell::CaptureScreen(true);
+
+    platform::CloseGraph();
+    FreshRun();
+    platform::SetParamStr1("x");
+    before = field::FieldEvaluations();
+    shell::StartUp({false, false});
+    EXPECT_EQ(field::FieldEvaluations(), before);
+    shell::DrawRequestedPicture(c.request, shell::StartPicture::leftOut);
+    const uint64_t drawnAlone = field::FieldEvaluations() - before;
+    EXPECT_EQ(Differing(withStart, shell::CaptureScreen(true)), 0);
+    EXPECT_EQ(drawnAlone, drawnAfterStart != 0 ? drawnAfterStart : startPicture);
+  }
+}
+
 TEST_F(RenderTest, PictureIsTheDrawingAreaOrTheWholeScreen) {
   StartProgram();
   std::vector<uint32_t> screen;
@@ -128,7 +175,7 @@ TEST_F(RenderTest, PictureIsTheDrawingAreaOrTheWholeScreen) {
   EXPECT_EQ(whole.height, 480);
   EXPECT_EQ(whole.rgb, screen);
   const shell::ScreenPicture area = shell::CaptureScreen(false);
-  const ui::ScreenArea& a = ui::screenAreas[1];
+  const ui::ScreenArea& a = ui::terminal.screenAreas[1];
   ASSERT_EQ(area.width, a.x2 - a.x1 + 1);
   ASSERT_EQ(area.height, a.y2 - a.y1 + 1);
   for (int y = 0; y < area.height; ++y)
