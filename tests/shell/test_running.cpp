@@ -307,14 +307,15 @@ TEST_F(RunningTest, ThePictureRunsOnUnderThePointerOnTheMenuBar) {
 
 // Over the bar the running picture's keys act as below it: the space bar stops the run on the
 // nearest step, ">" and "<" change the tempo and it runs on; the bar goes on tracking the
-// pointer meanwhile, its title still lit. Over a still picture the bar takes these keys as before: nothing happens.
+// pointer meanwhile, its title still lit. Over a still picture the bar takes these keys as
+// before: nothing happens.
 TEST_F(RunningTest, ItsKeysActOnTheRunUnderThePointerOnTheMenuBar) {
   struct Case {
     uint8_t key;
-    bool running;      // when the key comes
+    bool running;  // when the key comes
     bool runningAfter;
     int tempoAfter;
-    real stepAfter;    // in steps of 20, 250 ms after the key
+    real stepAfter;  // in steps of 20, 250 ms after the key
   } cases[] = {
       // 1550 ms at 4 s per period: 7.75 steps when the key comes.
       {' ', true, false, 4, 8},

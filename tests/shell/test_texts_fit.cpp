@@ -128,8 +128,8 @@ TEST_F(TextsFitTest, TheRunningInstantFitsBeforeTheLastTitleAtItsWidest) {
           state::settings.simTime = at * step;
           field::ShowInstant();
           const auto forms = field::InstantLabels(state::settings.simTime, step);
-          const auto k = static_cast<std::size_t>(
-              std::find(forms.begin(), forms.end(), bar.label) - forms.begin());
+          const auto k = static_cast<std::size_t>(std::find(forms.begin(), forms.end(), bar.label) -
+                                                  forms.begin());
           ASSERT_LT(k, forms.size()) << "\"" << bar.label << "\" at " << steps;
           if (form == widest.size()) form = k;
           EXPECT_EQ(k, form) << "the form changed: \"" << bar.label << "\"";
