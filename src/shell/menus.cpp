@@ -566,6 +566,7 @@ void RunPullDownTitle(int16_t title, MenuId id) {
 
 }  // namespace
 
+// Global as the one bar is: any command may rebuild any menu.
 MenuSet menus;
 
 MenuSet::MenuSet() : stepsEntry(InitialStepsEntry()) {}

@@ -12,6 +12,7 @@
 
 namespace ui {
 
+// Global because the picture, below the shell, writes the instant into the bar.
 MenuBar menuBar;
 
 namespace {
