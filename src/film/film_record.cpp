@@ -139,7 +139,7 @@ void RecordFilm(FilmState& state, Player& player, FilmMenus& menus) {
     ui::ShowStatus(RecordStatusText());
     const FilmOnScreenSpan recording;
     RecordFrames(state, player, menus, TensOfFramesChosen(lengths));
-    ui::ShowStatus(ui::helpStatusText);
+    ui::ShowStatus(ui::terminal.helpStatusText);
   }
   state::settings.timeStep = menus.savedTimeStep;
 }

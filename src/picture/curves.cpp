@@ -49,7 +49,7 @@ class CurveRun {
     // The half plane gives the curves its upper half: they are clipped at the axis, so that
     // the negative lobes and the forward part do not run over the lines below.
     if (!state::settings.mirrorLines && !state::settings.show3D) {
-      const ui::ScreenArea& a = ui::screenAreas[1];
+      const ui::ScreenArea& a = ui::terminal.screenAreas[1];
       platform::SetViewPort(static_cast<int16_t>(a.x1), static_cast<int16_t>(a.y1),
                             static_cast<int16_t>(a.x2),
                             static_cast<int16_t>(a.y1 + plot::views.plotWindow.ToScreenY(0)), true);
@@ -134,7 +134,7 @@ void DrawECurve() {
   const auto& w = plot::views.plotWindow;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(drawing.curves.eCurveTrace, CurveScaleE(state::settings.rangeCode),
-               ui::colours.curveEColour);
+               ui::terminal.colours.curveEColour);
   // The axis from the right edge to the dipole, and a vertical axis above the dipole.
   w.MoveTo(state::View().curveEnd, 0);
   w.LineTo(0, 0);
@@ -153,7 +153,7 @@ void DrawBCurve() {
   const auto& w = plot::views.plotWindow;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(drawing.curves.bCurveTrace, CurveScaleB(state::settings.rangeCode),
-               ui::colours.curveBColour);
+               ui::terminal.colours.curveBColour);
   // The receding depth axis, dashed.
   platform::SetLineStyle(platform::DashedLn, 0, platform::NormWidth);
   w.MoveTo(0, 0);
@@ -172,7 +172,7 @@ void DrawECurve3D() {
   const auto& v = plot::views.view3d;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(drawing.curves.eCurve3DTrace, CurveScale3D(state::settings.rangeCode),
-               ui::colours.curveEColour);
+               ui::terminal.colours.curveEColour);
   // The curve lies in the field plane, the plane of the view's y and z axes.
   v.MoveTo(0, state::View().curveEnd, 0);
   v.LineTo(0, 0, 0);
@@ -191,7 +191,7 @@ void DrawBCurve3D() {
   const auto& v = plot::views.view3d;
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(drawing.curves.bCurve3DTrace, CurveScale3D(state::settings.rangeCode),
-               ui::colours.curveBColour);
+               ui::terminal.colours.curveBColour);
   // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the
   // other.
   v.MoveTo(state::View().curveEnd, 0, 0);

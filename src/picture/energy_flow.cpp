@@ -24,7 +24,7 @@ constexpr real smallestFlow = 1e-10L;
 int16_t RoundPixel(real v) { return static_cast<int16_t>(platform::Round(v)); }
 
 uint16_t ClassColour(int16_t cls) {
-  const auto& roles = ui::colours;
+  const auto& roles = ui::terminal.colours;
   switch (cls) {
     case 6:
     case 5: return roles.flowLevelColour5;
@@ -81,13 +81,14 @@ void FlowMarkAt(int16_t column, int16_t row) {
   // value lies a metre or so off it, and the mark and its mirror image on the same pixels
   // would fork into a "V" where the flow on the axis is radial.
   const real x = w.ToWorldX(column);
-  const real y =
-      row == w.ToScreenY(0) ? 0 : w.ToWorldY(static_cast<int16_t>(row + ui::screenAreas[1].y1));
+  const real y = row == w.ToScreenY(0)
+                     ? 0
+                     : w.ToWorldY(static_cast<int16_t>(row + ui::terminal.screenAreas[1].y1));
   real sx, sDown, m;
   EnergyFlow(state::settings.simTime, x, y, sx, sDown, m);
 
   const int16_t cls = FlowClass(m);
-  ui::colours.flowColour = ClassColour(cls);
+  ui::terminal.colours.flowColour = ClassColour(cls);
   ++drawing.flow.flowPointsComputed;
   drawing.flow.lastFlowClass = cls;
   drawing.flow.lastFlowColumn = column;
@@ -95,7 +96,7 @@ void FlowMarkAt(int16_t column, int16_t row) {
   if (m < smallestFlow) return;
   drawing.flow.flowDx = sx * 0.8L / m;
   drawing.flow.flowDy = sDown * 0.8L / m * static_cast<real>(state::screen.aspectRatio);
-  DrawFlowMark(column, row, cls, static_cast<int16_t>(ui::colours.flowColour));
+  DrawFlowMark(column, row, cls, static_cast<int16_t>(ui::terminal.colours.flowColour));
   ++drawing.flow.flowMarksPerClass[cls];
 }
 

@@ -154,8 +154,8 @@ void PictureLines::Reset() {
 
 FieldLine::FieldLine(real x, real y) : startX(x), startY(y) {
   Trace();
-  color = static_cast<int16_t>(sense == 1 ? ui::colours.fieldLineColour1
-                                          : ui::colours.fieldLineColour2);
+  color = static_cast<int16_t>(sense == 1 ? ui::terminal.colours.fieldLineColour1
+                                          : ui::terminal.colours.fieldLineColour2);
 }
 
 void FieldLine::Trace() {

@@ -40,8 +40,8 @@ Scenery3D::WallsKey CurrentWallsKey() {
   key.view = plot::views.view3d;
   key.angles = plot::CurrentViewAngles();
   key.radius = Radius();
-  key.frameColour = ui::colours.frameColour;
-  key.fillColour = ui::colours.solidFillColour;
+  key.frameColour = ui::terminal.colours.frameColour;
+  key.fillColour = ui::terminal.colours.solidFillColour;
   platform::GetLineSettings(key.line);
   key.writeMode = platform::GetWriteMode();
   key.maxColour = platform::GetMaxColor();
@@ -131,7 +131,7 @@ void DrawFrame3D() {
   const auto& v = plot::views.view3d;
   const platform::real r = Radius();
   v.SelectViewport();
-  platform::SetColor(ui::colours.frameColour);
+  platform::SetColor(ui::terminal.colours.frameColour);
   platform::SetFillStyle(platform::SolidFill, 0);
   // The meridians of the closed part of the sphere; next to each wall a stretch is blanked
   // with background-filled sectors. The meridian at -120 is left out.
@@ -139,7 +139,7 @@ void DrawFrame3D() {
   for (int16_t phi = -30; phi <= -10; phi += 10) v.FilledVerticalSector(r, 0, 90, phi);
   for (int16_t phi = -130; phi >= -210; phi -= 10) v.VerticalArc(r, 0, 90, phi);
   for (int16_t phi = -220; phi >= -240; phi -= 10) v.FilledVerticalSector(r, 0, 90, phi);
-  platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
+  platform::SetFillStyle(platform::SolidFill, ui::terminal.colours.solidFillColour);
   FillWalls();
   v.HorizontalArc(r, -50, 120, 0);  // the equator
   FillFloor();
@@ -155,8 +155,8 @@ bool Scenery3D::WallsKey::operator==(const WallsKey& o) const {
 
 void RepaintWalls3D() {
   plot::views.view3d.SelectViewport();
-  platform::SetColor(ui::colours.frameColour);
-  platform::SetFillStyle(platform::SolidFill, ui::colours.solidFillColour);
+  platform::SetColor(ui::terminal.colours.frameColour);
+  platform::SetFillStyle(platform::SolidFill, ui::terminal.colours.solidFillColour);
   // Every picture paints the same walls over its predecessor's: their pixels are kept and put
   // back. A vector picture gets the shapes themselves.
   if (platform::VectorPictureActive()) {
@@ -177,7 +177,7 @@ void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
   ui::SelectArea(1);
   // The drawing area spans whole rows of the display: its rows of the four planes are kept.
   platform::DisplayMemory& d = platform::Display();
-  const ui::ScreenArea& a = ui::screenAreas[1];
+  const ui::ScreenArea& a = ui::terminal.screenAreas[1];
   const std::size_t from = std::size_t{a.y1} * d.BytesPerRow();
   const std::size_t bytes = std::size_t{a.y2 - a.y1 + 1u} * d.BytesPerRow();
   if (a.x1 != 0 || a.x2 + 1 != d.Width() || from + bytes > d.PlaneBytes()) keep = nullptr;
@@ -199,7 +199,7 @@ void DrawRings() {
   if (!state::settings.show3D) return;
   ++scenery3d.ringDrawings;
   scenery3d.ringsDrawn = 0;
-  platform::SetColor(ui::colours.curveBColour);
+  platform::SetColor(ui::terminal.colours.curveBColour);
   const PointTable& ringRadii = startTables.ringRadii;
   for (std::size_t i = 0; i < ringRadii.size() && ringRadii[i] != endMark; ++i) {
     if (ringRadii[i] >= Radius()) continue;

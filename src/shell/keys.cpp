@@ -22,7 +22,7 @@ uint16_t StepBack(uint16_t v, int16_t step) {
 
 void MovePointer(uint8_t second) {
   ui::ReadMouse();
-  const uint16_t x = ui::mouseX, y = ui::mouseY;
+  const uint16_t x = ui::terminal.mouseX, y = ui::terminal.mouseY;
   switch (second) {
     case platform::key::Left: ui::SetMousePos(StepBack(x, settings.cursorStepX), y); break;
     case platform::key::Right:
@@ -73,8 +73,8 @@ bool HandleKey() {
     loop.uiState = LoopState::stepBack;
   } else {
     if (loop.uiState == LoopState::active && c == platform::key::Enter) {
-      loop.pointX = static_cast<int16_t>(ui::mouseX);
-      loop.pointY = static_cast<int16_t>(ui::mouseY);
+      loop.pointX = static_cast<int16_t>(ui::terminal.mouseX);
+      loop.pointY = static_cast<int16_t>(ui::terminal.mouseY);
       AddLineAtPoint();
     }
     if (c == 0) MovePointer(platform::ReadKey());

@@ -297,7 +297,7 @@ uint16_t LeftOf(MenuId menu) {
 }
 
 void BuildBar() {
-  const auto& c = ui::colours;
+  const auto& c = ui::terminal.colours;
   std::vector<ui::MenuItem> items;
   for (const BarTitle& title : kBar) items.push_back(Item(title.title, title.description));
   ui::InitMenuBar(menuBar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour,
@@ -531,12 +531,12 @@ void OpenFresh(ui::PullDownMenu& menu, bool keepMark) {
 }
 
 void RunFileMenu() {
-  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowStatus(ui::terminal.helpStatusText);
   OpenFresh(menus.file, false);
   ui::HideMouse();
   const Entry* chosen = ChosenEntry(MenuId::file);
   if (chosen == nullptr || chosen->command == Command::newStart) {
-    ui::ShowStatus(ui::helpStatusText);
+    ui::ShowStatus(ui::terminal.helpStatusText);
   }
   if (chosen != nullptr) RunCommand(*chosen, menus.file.result);
   ui::ShowMouse();
@@ -631,7 +631,7 @@ void RunMenu(int16_t title) {
 }
 
 void InitDrawingWindows() {
-  const ui::ScreenArea& a = ui::screenAreas[1];
+  const ui::ScreenArea& a = ui::terminal.screenAreas[1];
   const DrawingRanges r = CurrentRanges();
   views.plotWindow.Init(a.x1, a.y1, a.x2, a.y2, r.xMin, r.xMax, r.yMin, r.yMax);
   views.view3d.Init(a.x1, a.y1, a.x2, a.y2, kEyeDistance, r.boxLow, r.boxHigh, r.boxLow, r.boxHigh,
@@ -683,7 +683,7 @@ void RedrawScreenFrame() {
   ui::HideMouse();
   platform::SetViewPort(0, 0, screen.screenMaxX, screen.screenMaxY, true);
   platform::ClearViewPort();
-  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowStatus(ui::terminal.helpStatusText);
   BuildMenus();
   ui::DrawScreenFrames();
   ui::DrawMenuBar(menuBar);

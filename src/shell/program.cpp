@@ -103,7 +103,7 @@ void MainLoopPass() {
   // leave the keyboard's pointer up there, and "+" and "-" must still reach the picture.
   const bool stepAsked =
       loop.uiState == LoopState::stepForward || loop.uiState == LoopState::stepBack;
-  if (ui::mouseY < kBarRows && (ui::mousePresent || barAsked) && !stepAsked) {
+  if (ui::terminal.mouseY < kBarRows && (ui::terminal.mousePresent || barAsked) && !stepAsked) {
     loop.uiState = ui::TrackMenuBar(menuBar, ContinueRunning);
   }
   if (HasMenu(menuBar.result)) {
@@ -116,7 +116,7 @@ void MainLoopPass() {
   menuBar.result = 0;
   ui::ReadMouse();
   if (loop.uiState == LoopState::leftBar) {
-    ui::ShowStatus(Running() ? RunningStatusText() : ui::helpStatusText);
+    ui::ShowStatus(Running() ? RunningStatusText() : ui::terminal.helpStatusText);
     loop.uiState = LoopState::active;
   }
   // "+" and "-" taken over the bar stop the running picture, as they do below it.
@@ -129,7 +129,7 @@ void MainLoopPass() {
     field::PreviousStep();
     loop.uiState = LoopState::active;
   }
-  const uint16_t buttons = ui::mouseButtons;
+  const uint16_t buttons = ui::terminal.mouseButtons;
   // A click stops the running picture, and then acts on the step it stopped at.
   if (IsClick(buttons)) StopRunning();
   if ((loop.uiState == LoopState::idle || loop.uiState == LoopState::chosen) && IsClick(buttons)) {
@@ -137,11 +137,11 @@ void MainLoopPass() {
   }
   if (loop.uiState == LoopState::active && IsClick(buttons)) {
     if (buttons == 1) {
-      loop.pointX = static_cast<int16_t>(ui::mouseX);
-      loop.pointY = static_cast<int16_t>(ui::mouseY);
+      loop.pointX = static_cast<int16_t>(ui::terminal.mouseX);
+      loop.pointY = static_cast<int16_t>(ui::terminal.mouseY);
     } else {
-      loop.pointX = SnapToLattice(ui::mouseX, settings.cursorStepX);
-      loop.pointY = SnapToLattice(ui::mouseY, settings.cursorStepY);
+      loop.pointX = SnapToLattice(ui::terminal.mouseX, settings.cursorStepX);
+      loop.pointY = SnapToLattice(ui::terminal.mouseY, settings.cursorStepY);
     }
     AddLineAtPoint();
     ui::WaitButtonsUp();
@@ -154,7 +154,7 @@ void ResetProgramState() {
   state::ResetState();
   menus.Reset();
   session.Reset();
-  ui::ResetMouseForTests();
+  ui::ResetTerminal();
   film::films.Reset();
   platform::ResetGraphics();
   platform::machine.Reset();

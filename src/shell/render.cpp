@@ -128,7 +128,7 @@ PictureRect PictureArea(bool full) {
   const platform::DisplayMemory& display = platform::Display();
   const int w = display.Width(), h = display.Height();
   if (full) return {0, 0, w - 1, h - 1};
-  const ui::ScreenArea& area = ui::screenAreas[1];
+  const ui::ScreenArea& area = ui::terminal.screenAreas[1];
   return {std::min<int>(area.x1, w - 1), std::min<int>(area.y1, h - 1),
           std::min<int>(area.x2, w - 1), std::min<int>(area.y2, h - 1)};
 }

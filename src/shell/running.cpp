@@ -86,7 +86,7 @@ void StopRunning() {
   real instant = 0, before = 0;
   InstantAfterSteps(static_cast<int32_t>(k), settings.timeStep, instant, before);
   ui::HideMouse();
-  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowStatus(ui::terminal.helpStatusText);
   ui::ShowMouse();
   ComposePictureFrom(before);
 }

@@ -34,9 +34,9 @@ int16_t R(real v) { return static_cast<int16_t>(platform::Round(v)); }
 // The buttons held now. The program's mouse layer starts only after the title screen, so until
 // then the driver, if one is installed, is asked directly: a click ends the title screen too.
 uint16_t ButtonsNow() {
-  if (ui::mousePresent) {
+  if (ui::terminal.mousePresent) {
     ui::ReadMouse();
-    return ui::mouseButtons;
+    return ui::terminal.mouseButtons;
   }
   const uint8_t* vector = platform::GetIntVec33();
   if (vector == nullptr || *vector == kInterruptReturn) return 0;
@@ -119,7 +119,7 @@ void RunAnimation(int16_t maxX, int16_t maxY) {
 
 void ShowTitleScreen() {
   using namespace platform;
-  const auto& c = ui::colours;
+  const auto& c = ui::terminal.colours;
   ApplyColourSet();
   const int16_t maxX = screen.screenMaxX, maxY = screen.screenMaxY;
   const int16_t columnTop = R(maxY / 4.0L), columnBottom = static_cast<int16_t>(maxY - 30);

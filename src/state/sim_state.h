@@ -115,7 +115,8 @@ struct Screen {
   void Reset() { *this = Screen{}; }
 };
 
-// The one instance of each for the whole run.
+// The one instance of each for the whole run; global because every layer above reads the
+// settings and the screen of the one run, and the main loop and the films write theirs.
 extern Settings settings;
 extern MainLoop loop;
 extern Screen screen;

@@ -37,15 +37,15 @@ class HelpView {
     platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
     platform::SetTextStyle(platform::DefaultFont, platform::HorizDir, 1);
     platform::SetWriteMode(platform::CopyPut);
-    Band(0, colours.barFillColour);
+    Band(0, terminal.colours.barFillColour);
     Band(static_cast<int16_t>(maxY_ - bandHeight + 1), 0);
-    platform::SetColor(colours.barTitleColour);
+    platform::SetColor(terminal.colours.barTitleColour);
     platform::OutTextXY(4, 5, platform::Cp437(Tr(" ORVANTIS  -  Hilfe")));
     const std::string hint =
         platform::Cp437(Tr("Pfeiltasten, Bild auf / Bild ab: blättern      ESC oder F1: zurück"));
     const int16_t hintX =
         static_cast<int16_t>(std::max(0, (maxX_ + 1 - 8 * static_cast<int>(hint.size())) / 2));
-    platform::SetColor(colours.textColour);
+    platform::SetColor(terminal.colours.textColour);
     platform::OutTextXY(hintX, static_cast<int16_t>(maxY_ - bandHeight + 6), hint);
     DrawText();
   }
@@ -81,7 +81,7 @@ class HelpView {
     platform::SetViewPort(0, 0, maxX_, maxY_, true);
     platform::SetFillStyle(platform::SolidFill, fill);
     platform::Bar(0, y1, maxX_, static_cast<int16_t>(y1 + bandHeight - 1));
-    platform::SetColor(colours.frameColour);
+    platform::SetColor(terminal.colours.frameColour);
     platform::Rectangle(0, y1, maxX_, static_cast<int16_t>(y1 + bandHeight - 1));
   }
 
@@ -90,11 +90,11 @@ class HelpView {
     const auto& lines = HelpLines();
     const int16_t y1 = bandHeight, y2 = static_cast<int16_t>(maxY_ - bandHeight);
     platform::SetViewPort(0, y1, maxX_, y2, true);
-    platform::SetFillStyle(platform::SolidFill, colours.menuFillColour);
+    platform::SetFillStyle(platform::SolidFill, terminal.colours.menuFillColour);
     platform::Bar(0, 0, maxX_, static_cast<int16_t>(y2 - y1));
-    platform::SetColor(colours.menuFrameColour);
+    platform::SetColor(terminal.colours.menuFrameColour);
     platform::Rectangle(0, 0, maxX_, static_cast<int16_t>(y2 - y1));
-    platform::SetColor(colours.menuItemColour);
+    platform::SetColor(terminal.colours.menuItemColour);
     for (int i = 0; i < rows_ && top_ + i < static_cast<int>(lines.size()); ++i) {
       platform::OutTextXY(textLeft, static_cast<int16_t>(textTop + lineHeight * i),
                           lines[static_cast<std::size_t>(top_ + i)]);
@@ -105,10 +105,10 @@ class HelpView {
         Tr("Zeile {} - {} von {} "),
         {std::to_string(top_ + 1), std::to_string(shownLast), std::to_string(lines.size())}));
     platform::SetViewPort(0, 0, maxX_, maxY_, true);
-    platform::SetFillStyle(platform::SolidFill, colours.barFillColour);
+    platform::SetFillStyle(platform::SolidFill, terminal.colours.barFillColour);
     const int16_t whereX = static_cast<int16_t>(maxX_ - 8 * 24);
     platform::Bar(whereX, 1, static_cast<int16_t>(maxX_ - 1), static_cast<int16_t>(bandHeight - 2));
-    platform::SetColor(colours.barTitleColour);
+    platform::SetColor(terminal.colours.barTitleColour);
     platform::OutTextXY(static_cast<int16_t>(maxX_ - 8 * static_cast<int>(where.size())), 5, where);
   }
 

@@ -57,7 +57,7 @@ void BlinkCursor(uint16_t x1, uint16_t x2, uint16_t row, uint16_t n) {
     for (uint32_t i = 0; i <= n; ++i) {
       for (uint32_t j = 0; j <= n; ++j) {
         ReadMouse();
-        if (platform::KeyPressed() || mouseButtons != 0) {
+        if (platform::KeyPressed() || terminal.mouseButtons != 0) {
           if (phase == 1) ToggleBar(x1, x2, row);
           platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
           platform::SetColor(colour);
@@ -97,11 +97,11 @@ std::string EditLine(uint16_t fieldX, uint16_t fieldY, uint16_t textColour, uint
       key = 0;
       BlinkCursor(static_cast<uint16_t>(cx - 1), static_cast<uint16_t>(cx + cw - 1),
                   static_cast<uint16_t>(y + ch - 1), kBlinkPolls);
-      if (mouseButtons != 0) {
-        const bool onButtonRow = Between(y - 2, mouseY, y + 12);
-        if (onButtonRow && Between(escLeft, mouseX, escRight)) return EscString();
-        key = (onButtonRow && Between(okLeft, mouseX, okRight)) ? platform::key::Enter
-                                                                : kIgnoredPress;
+      if (terminal.mouseButtons != 0) {
+        const bool onButtonRow = Between(y - 2, terminal.mouseY, y + 12);
+        if (onButtonRow && Between(escLeft, terminal.mouseX, escRight)) return EscString();
+        key = (onButtonRow && Between(okLeft, terminal.mouseX, okRight)) ? platform::key::Enter
+                                                                         : kIgnoredPress;
       }
       if (platform::KeyPressed()) key = platform::ReadKey();
     } while (!keys.test(key));

@@ -113,7 +113,7 @@ state::LoopState RunPullDown(PullDownMenu& menu, bool keepMark) {
       ShowDescription(menu.descriptions[static_cast<std::size_t>(current)], menu);
       TellMenu(menu, current);
     }
-    if (mouseButtons == 1 || key == kEnter) {
+    if (terminal.mouseButtons == 1 || key == kEnter) {
       menu.result = current;
       menu.marks[1] = static_cast<uint8_t>(current);
       loop = LoopState::chosen;
@@ -272,7 +272,7 @@ void InitPullDown(PullDownMenu& menu, uint16_t x, uint16_t y, uint16_t highlight
 
 void InitScreenPullDown(PullDownMenu& menu, uint16_t x, uint16_t y,
                         const std::vector<MenuItem>& items) {
-  const ColourRoles& c = colours;
+  const ColourRoles& c = terminal.colours;
   InitPullDown(menu, x, y, c.menuHighlightColour, c.menuItemColour, c.textColour, c.menuFrameColour,
                c.menuFillColour, items);
 }
@@ -320,7 +320,7 @@ void ShowBarLabel(MenuBar& bar, const std::vector<std::string>& choices) {
 
 void HitTestBar(MenuBar& bar, int16_t& i) {
   // The pointer column is compared with the bar-relative columns as they are.
-  const int32_t x = mouseX;
+  const int32_t x = terminal.mouseX;
   for (std::size_t k = 1; k <= bar.count; ++k) {
     if (bar.right[k - 1] < x && x < bar.left[k + 1]) i = static_cast<int16_t>(k);
   }
@@ -339,11 +339,12 @@ bool BarKeys(MenuBar& bar, int16_t& i, uint8_t& key) {
       break;
     case platform::key::Up:
       ReadMouse();
-      SetMousePos(mouseX, mouseY >= 2 ? static_cast<uint16_t>(mouseY - 2) : 0);
+      SetMousePos(terminal.mouseX,
+                  terminal.mouseY >= 2 ? static_cast<uint16_t>(terminal.mouseY - 2) : 0);
       break;
     case platform::key::Down:
       ReadMouse();
-      SetMousePos(mouseX, static_cast<uint16_t>(mouseY + 2));
+      SetMousePos(terminal.mouseX, static_cast<uint16_t>(terminal.mouseY + 2));
       return true;
     default: break;
   }
@@ -383,12 +384,12 @@ state::LoopState TrackMenuBar(MenuBar& bar, const std::function<void()>& everyPa
       ShowDescription(bar.descriptions[static_cast<std::size_t>(current)], bar);
       TellMenu(bar, current);
     }
-    if (mouseButtons == 1 || key == kEnter) {
+    if (terminal.mouseButtons == 1 || key == kEnter) {
       bar.result = current;
       loop = LoopState::chosen;
     }
     previous = current;
-    if (mouseY >= 20) loop = LoopState::leftBar;
+    if (terminal.mouseY >= 20) loop = LoopState::leftBar;
     if (everyPass && loop == LoopState::idle) everyPass();
   } while (loop != LoopState::leftBar && loop != LoopState::chosen);
   HighlightTitle(bar, current);
@@ -453,8 +454,8 @@ void HighlightItem(PullDownMenu& menu, int16_t i) {
 }
 
 bool HitTestMenu(PullDownMenu& menu, int16_t& i) {
-  const int32_t x = mouseX;
-  const int32_t y = mouseY;
+  const int32_t x = terminal.mouseX;
+  const int32_t y = terminal.mouseY;
   const bool inside = menu.x1 - 2 < x && x < menu.x2 + 2 && menu.y1 - 8 <= y && y <= menu.y2 + 9;
   if (!inside) return false;
   for (int32_t k = 1; k <= menu.count; ++k) {

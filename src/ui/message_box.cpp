@@ -82,7 +82,7 @@ void MessageBox(uint16_t x, uint16_t y, uint16_t textColour, uint16_t fillColour
   ClearInput();
   do {
     ReadMouse();
-  } while (mouseButtons == 0 && !platform::KeyPressed());
+  } while (terminal.mouseButtons == 0 && !platform::KeyPressed());
   RestoreUnder(box);
   RestoreSettings(settings);
 }
@@ -145,7 +145,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
   DrawFileRows(menu);
   do {
     ReadMouse();
-  } while (mouseButtons != 0);
+  } while (terminal.mouseButtons != 0);
   SetMouseInMenu(menu, 25, menu.y1 + 24);
   ShowMouse();
 
@@ -174,7 +174,7 @@ void FileList(std::string& name, uint16_t capacity, PullDownMenu& menu, const st
       ShowDescription(menu.descriptions[static_cast<std::size_t>(rows.current)], menu);
       TellMenu(menu, rows.current);
     }
-    if (mouseButtons == 1 || key == platform::key::Enter) {
+    if (terminal.mouseButtons == 1 || key == platform::key::Enter) {
       menu.result = static_cast<int16_t>(rows.current + rows.top - 2);
       menu.marks[1] = static_cast<uint8_t>(rows.current);
       done = true;

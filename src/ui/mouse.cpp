@@ -7,9 +7,7 @@
 
 namespace ui {
 
-bool mousePresent = false;
-bool mouseVisible = false;
-platform::MouseRegs mouseRegs{};
+Terminal terminal;
 
 namespace {
 
@@ -17,23 +15,10 @@ constexpr uint8_t kInterruptReturn = 0xCF;
 // The rows of the menu bar: a pointer above this row is in the bar.
 constexpr uint16_t kBarRows = 18;
 
-bool inputKept = false;
-
-// Without a driver the pointer is the keyboard's alone: the arrow keys and the menus move it,
-// it never presses a button, and it starts in the middle of the screen as the driver's does.
-// barReturn is where it stood below the bar when a key took it up there.
-struct KeyboardPointer {
-  uint16_t x = 0, y = 0;
-  uint16_t barReturnX = 0, barReturnY = 0;
-};
-KeyboardPointer keyboardPointer;
-// Hidings of the keyboard pointer by the driver functions 2 and 1, as the driver counts them.
-int keyboardPointerHidden = 0;
-
 // The keyboard pointer is shown where the driver's would be, drawn and removed as it is.
 void PublishKeyboardPointer() {
-  platform::SetStandInPointer(keyboardPointer.x, keyboardPointer.y,
-                              mouseVisible && keyboardPointerHidden == 0);
+  platform::SetStandInPointer(terminal.keyboardPointer.x, terminal.keyboardPointer.y,
+                              terminal.mouseVisible && terminal.keyboardPointerHidden == 0);
 }
 
 uint16_t ClampTo(uint16_t v, int16_t max) {
@@ -43,12 +28,12 @@ uint16_t ClampTo(uint16_t v, int16_t max) {
 void MoveKeyboardPointer(uint16_t x, uint16_t y) {
   x = ClampTo(x, platform::GetMaxX());
   y = ClampTo(y, platform::GetMaxY());
-  if (y < kBarRows && keyboardPointer.y >= kBarRows) {
-    keyboardPointer.barReturnX = keyboardPointer.x;
-    keyboardPointer.barReturnY = keyboardPointer.y;
+  if (y < kBarRows && terminal.keyboardPointer.y >= kBarRows) {
+    terminal.keyboardPointer.barReturnX = terminal.keyboardPointer.x;
+    terminal.keyboardPointer.barReturnY = terminal.keyboardPointer.y;
   }
-  keyboardPointer.x = x;
-  keyboardPointer.y = y;
+  terminal.keyboardPointer.x = x;
+  terminal.keyboardPointer.y = y;
   PublishKeyboardPointer();
 }
 
@@ -62,56 +47,56 @@ void Driver(uint16_t fn, uint16_t c = 0, uint16_t d = 0) {
 void MouseInit() {
   const uint8_t* vector = platform::GetIntVec33();
   if (vector == nullptr || *vector == kInterruptReturn) {
-    mousePresent = false;
+    terminal.mousePresent = false;
     const uint16_t x = static_cast<uint16_t>((platform::GetMaxX() + 1) / 2);
     const uint16_t y = static_cast<uint16_t>((platform::GetMaxY() + 1) / 2);
-    keyboardPointer = {x, y, x, y};
-    mouseVisible = true;
-    keyboardPointerHidden = 0;
+    terminal.keyboardPointer = {x, y, x, y};
+    terminal.mouseVisible = true;
+    terminal.keyboardPointerHidden = 0;
     PublishKeyboardPointer();
     return;
   }
   Driver(0);
   Driver(1);
-  mousePresent = true;
-  mouseVisible = true;
+  terminal.mousePresent = true;
+  terminal.mouseVisible = true;
 }
 
 void MouseCall(uint16_t fn) {
-  if (mousePresent) {
+  if (terminal.mousePresent) {
     Driver(fn);
     return;
   }
-  if (fn == 2) ++keyboardPointerHidden;
-  if (fn == 1 && keyboardPointerHidden > 0) --keyboardPointerHidden;
+  if (fn == 2) ++terminal.keyboardPointerHidden;
+  if (fn == 1 && terminal.keyboardPointerHidden > 0) --terminal.keyboardPointerHidden;
   PublishKeyboardPointer();
 }
 
 void ShowMouse() {
-  if (mouseVisible) return;
-  if (mousePresent) Driver(1);
-  mouseVisible = true;
-  if (!mousePresent) PublishKeyboardPointer();
+  if (terminal.mouseVisible) return;
+  if (terminal.mousePresent) Driver(1);
+  terminal.mouseVisible = true;
+  if (!terminal.mousePresent) PublishKeyboardPointer();
 }
 
 void HideMouse() {
-  if (!mouseVisible) return;
-  if (mousePresent) Driver(2);
-  mouseVisible = false;
-  if (!mousePresent) PublishKeyboardPointer();
+  if (!terminal.mouseVisible) return;
+  if (terminal.mousePresent) Driver(2);
+  terminal.mouseVisible = false;
+  if (!terminal.mousePresent) PublishKeyboardPointer();
 }
 
 void MouseCallRegs(platform::MouseRegs& regs) {
-  if (!mousePresent) return;
+  if (!terminal.mousePresent) return;
   platform::MouseRegs work = regs;
   platform::MouseInterrupt(work);
   regs = work;
 }
 
 void GetMousePos(int16_t& x, int16_t& y) {
-  x = static_cast<int16_t>(keyboardPointer.x);
-  y = static_cast<int16_t>(keyboardPointer.y);
-  if (!mousePresent) return;
+  x = static_cast<int16_t>(terminal.keyboardPointer.x);
+  y = static_cast<int16_t>(terminal.keyboardPointer.y);
+  if (!terminal.mousePresent) return;
   platform::MouseRegs regs{3, 0, 0, 0};
   platform::MouseInterrupt(regs);
   x = static_cast<int16_t>(regs.cx);
@@ -119,7 +104,7 @@ void GetMousePos(int16_t& x, int16_t& y) {
 }
 
 void SetMousePos(uint16_t x, uint16_t y) {
-  if (mousePresent) {
+  if (terminal.mousePresent) {
     Driver(4, x, y);
   } else {
     MoveKeyboardPointer(x, y);
@@ -127,45 +112,42 @@ void SetMousePos(uint16_t x, uint16_t y) {
 }
 
 bool PointerOutOfBar() {
-  if (mousePresent) return false;
-  MoveKeyboardPointer(keyboardPointer.barReturnX, keyboardPointer.barReturnY);
+  if (terminal.mousePresent) return false;
+  MoveKeyboardPointer(terminal.keyboardPointer.barReturnX, terminal.keyboardPointer.barReturnY);
   return true;
 }
 
 void MouseCallCD(uint16_t fn, uint16_t c, uint16_t d) {
-  if (mousePresent) Driver(fn, c, d);
+  if (terminal.mousePresent) Driver(fn, c, d);
 }
 
 void ReadMouse() {
-  mouseRegs.ax = 3;
-  if (mousePresent) {
-    MouseCallRegs(mouseRegs);
-  } else {
-    mouseRegs.bx = 0;
-    mouseRegs.cx = keyboardPointer.x;
-    mouseRegs.dx = keyboardPointer.y;
-  }
+  platform::MouseRegs regs{3, 0, terminal.keyboardPointer.x, terminal.keyboardPointer.y};
+  MouseCallRegs(regs);
+  terminal.mouseButtons = regs.bx;
+  terminal.mouseX = regs.cx;
+  terminal.mouseY = regs.dx;
 }
 
 bool ButtonDown() {
   ReadMouse();
-  return mouseButtons != 0;
+  return terminal.mouseButtons != 0;
 }
 
 uint16_t ButtonState() {
   ReadMouse();
-  return mouseButtons;
+  return terminal.mouseButtons;
 }
 
 uint16_t ButtonPresses(uint16_t button) {
-  if (!mousePresent) return 0;
+  if (!terminal.mousePresent) return 0;
   platform::MouseRegs regs{5, button, 0, 0};
   platform::MouseInterrupt(regs);
   return regs.bx;
 }
 
 void WaitButtonsUp() {
-  if (!mousePresent) return;
+  if (!terminal.mousePresent) return;
   for (;;) {
     platform::MouseRegs regs{3, 0, 0, 0};
     platform::MouseInterrupt(regs);
@@ -177,21 +159,16 @@ void FlushKeys() {
   while (platform::KeyPressed()) platform::ReadKey();
 }
 
-void KeepInput(bool keep) { inputKept = keep; }
+void KeepInput(bool keep) { terminal.inputKept = keep; }
 
 void ClearInput() {
-  if (inputKept) return;
+  if (terminal.inputKept) return;
   WaitButtonsUp();
   FlushKeys();
 }
 
-void ResetMouseForTests() {
-  inputKept = false;
-  mousePresent = false;
-  mouseVisible = false;
-  mouseRegs = {};
-  keyboardPointer = {};
-  keyboardPointerHidden = 0;
+void ResetTerminal() {
+  terminal = Terminal{};
   platform::SetStandInPointer(0, 0, false);
 }
 

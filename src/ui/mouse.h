@@ -1,21 +1,12 @@
 #pragma once
-// The program's thin layer over the mouse driver (interrupt 33h): one global copy of the last
-// polled pointer state, which every other part reads right after ReadMouse.
+// The program's thin layer over the mouse driver (interrupt 33h): the pointer state of the
+// terminal record, which every other part reads right after ReadMouse.
 #include <cstdint>
 
 #include "machine/mouse_driver.h"
+#include "ui/terminal.h"
 
 namespace ui {
-
-extern bool mousePresent;
-extern bool mouseVisible;
-extern platform::MouseRegs mouseRegs;
-// Without a driver (mousePresent false) the pointer is moved by the keyboard alone: ReadMouse
-// reports where SetMousePos last put it, clamped to the screen, with no button pressed.
-// The published state: the bx, cx and dx words of mouseRegs.
-inline uint16_t& mouseButtons = mouseRegs.bx;
-inline uint16_t& mouseX = mouseRegs.cx;
-inline uint16_t& mouseY = mouseRegs.dx;
 
 void MouseInit();
 void MouseCall(uint16_t fn);
@@ -41,7 +32,8 @@ void ClearInput();
 // drops the keys: what is typed or clicked meanwhile reaches the main loop and stops the run.
 void KeepInput(bool keep);
 
-// Test hook: back to the state before MouseInit. The program never calls it.
-void ResetMouseForTests();
+// Back to the state before InitScreen and MouseInit: the terminal record and the keyboard
+// pointer on the screen.
+void ResetTerminal();
 
 }  // namespace ui

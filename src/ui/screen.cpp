@@ -11,18 +11,6 @@
 
 namespace ui {
 
-std::array<ScreenArea, 5> screenAreas{{
-    {1, 1, 194, 229},
-    {1, 1, 194, 229},
-    {1, 1, 2, 2},
-    {1, 1, 2, 2},
-    {1, 1, 2, 2},
-}};
-
-ColourRoles colours{};
-
-std::string helpStatusText;
-
 namespace {
 
 // One column of the colour table. In the two-colour columns every role is either the
@@ -96,7 +84,7 @@ ColourRoles TwoColourScheme(uint16_t fg) {
 }  // namespace
 
 void SetHelpStatusText() {
-  helpStatusText = platform::Cp437(lang::Tr(
+  terminal.helpStatusText = platform::Cp437(lang::Tr(
       "   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt.   F1 = Hilfe"));
 }
 
@@ -105,45 +93,45 @@ void InitScreen() {
   SetColourScheme();
   SetScreenAreas();
   DrawScreenFrames();
-  ShowStatus(helpStatusText);
+  ShowStatus(terminal.helpStatusText);
 }
 
 void SetColourScheme() {
   const int16_t maxColour = platform::GetMaxColor();
   if (state::settings.monoDisplay) {
-    colours = TwoColourScheme(static_cast<uint16_t>(maxColour));
+    terminal.colours = TwoColourScheme(static_cast<uint16_t>(maxColour));
   } else if (maxColour < 15 || platform::GetGraphMode() == platform::EGAMonoHi) {
-    colours = TwoColourScheme(1);
+    terminal.colours = TwoColourScheme(1);
   } else {
-    colours = FullColourScheme();
+    terminal.colours = FullColourScheme();
   }
 }
 
 void SetScreenAreas() {
   const auto maxX = static_cast<uint16_t>(platform::GetMaxX());
   const auto maxY = static_cast<uint16_t>(platform::GetMaxY());
-  screenAreas[0] = {1, 1, static_cast<uint16_t>(maxX - 1), 16};
-  screenAreas[1] = {0, static_cast<uint16_t>(screenAreas[0].y2 + 2), maxX,
-                    static_cast<uint16_t>(maxY - 18)};
-  screenAreas[4] = {1, static_cast<uint16_t>(screenAreas[1].y2 + 2),
-                    static_cast<uint16_t>(maxX - 1), static_cast<uint16_t>(maxY - 1)};
+  terminal.screenAreas[0] = {1, 1, static_cast<uint16_t>(maxX - 1), 16};
+  terminal.screenAreas[1] = {0, static_cast<uint16_t>(terminal.screenAreas[0].y2 + 2), maxX,
+                             static_cast<uint16_t>(maxY - 18)};
+  terminal.screenAreas[4] = {1, static_cast<uint16_t>(terminal.screenAreas[1].y2 + 2),
+                             static_cast<uint16_t>(maxX - 1), static_cast<uint16_t>(maxY - 1)};
 }
 
 void SelectArea(int16_t n) {
-  const ScreenArea& a = screenAreas[static_cast<std::size_t>(n)];
+  const ScreenArea& a = terminal.screenAreas[static_cast<std::size_t>(n)];
   platform::SetViewPort(static_cast<int16_t>(a.x1), static_cast<int16_t>(a.y1),
                         static_cast<int16_t>(a.x2), static_cast<int16_t>(a.y2), true);
 }
 
 void FrameArea(int16_t n) {
-  const ScreenArea& a = screenAreas[static_cast<std::size_t>(n)];
+  const ScreenArea& a = terminal.screenAreas[static_cast<std::size_t>(n)];
   platform::Rectangle(static_cast<int16_t>(a.x1 - 1), static_cast<int16_t>(a.y1 - 1),
                       static_cast<int16_t>(a.x2 + 1), static_cast<int16_t>(a.y2 + 1));
 }
 
 void DrawScreenFrames() {
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
-  platform::SetColor(colours.frameColour);
+  platform::SetColor(terminal.colours.frameColour);
   FrameArea(0);
   FrameArea(4);
 }
@@ -151,21 +139,15 @@ void DrawScreenFrames() {
 void ShowStatus(const std::string& text) {
   SelectArea(4);
   platform::ClearViewPort();
-  platform::SetColor(colours.textColour);
+  platform::SetColor(terminal.colours.textColour);
   platform::OutTextXY(1, 4, text);
   platform::CurrentBackend().SetStatusText(platform::Utf8(text));
 }
 
 namespace {
 
-// The status line under a notice, and the notice as drawn.
-struct StatusNotice {
-  std::vector<uint8_t> under, shown;
-};
-StatusNotice statusNotice;
-
 std::vector<uint8_t> StatusImage() {
-  const ScreenArea& a = screenAreas[4];
+  const ScreenArea& a = terminal.screenAreas[4];
   const auto w = static_cast<int16_t>(a.x2 - a.x1), h = static_cast<int16_t>(a.y2 - a.y1);
   std::vector<uint8_t> image(platform::ImageSize(0, 0, w, h));
   platform::GetImage(0, 0, w, h, image.data());
@@ -175,24 +157,24 @@ std::vector<uint8_t> StatusImage() {
 }  // namespace
 
 void ShowStatusNotice(const std::string& utf8) {
-  const ScreenArea& a = screenAreas[4];
+  const ScreenArea& a = terminal.screenAreas[4];
   if (platform::GetGraphMode() < 0 || a.x2 <= a.x1 || a.y2 <= a.y1) return;
   const DrawingState state = SaveDrawingState();
   SelectArea(4);
   if (!utf8.empty()) {
-    if (statusNotice.shown.empty()) statusNotice.under = StatusImage();
+    if (terminal.statusNotice.shown.empty()) terminal.statusNotice.under = StatusImage();
     ShowStatus(platform::Cp437(utf8));
-    statusNotice.shown = StatusImage();
-  } else if (!statusNotice.shown.empty()) {
-    if (StatusImage() == statusNotice.shown)
-      platform::PutImage(0, 0, statusNotice.under.data(), platform::CopyPut);
-    statusNotice = {};
+    terminal.statusNotice.shown = StatusImage();
+  } else if (!terminal.statusNotice.shown.empty()) {
+    if (StatusImage() == terminal.statusNotice.shown)
+      platform::PutImage(0, 0, terminal.statusNotice.under.data(), platform::CopyPut);
+    terminal.statusNotice = {};
   }
   RestoreDrawingState(state);
 }
 
 void InstallStatusNotice() {
-  statusNotice = {};
+  terminal.statusNotice = {};
   platform::SetNoticeHandler(&ShowStatusNotice);
 }
 

@@ -8,11 +8,11 @@ namespace ui {
 
 void DumpState(platform::Json& dump) {
   platform::Json mouse = platform::Json::object();
-  mouse["present"] = mousePresent;
-  mouse["visible"] = mouseVisible;
-  mouse["buttons"] = static_cast<int>(mouseButtons);
-  mouse["x"] = static_cast<int>(mouseX);
-  mouse["y"] = static_cast<int>(mouseY);
+  mouse["present"] = terminal.mousePresent;
+  mouse["visible"] = terminal.mouseVisible;
+  mouse["buttons"] = static_cast<int>(terminal.mouseButtons);
+  mouse["x"] = static_cast<int>(terminal.mouseX);
+  mouse["y"] = static_cast<int>(terminal.mouseY);
   dump["mouse"] = std::move(mouse);
 }
 

@@ -35,7 +35,8 @@ inline void StoredToWorld(const platform::PointType& p, real& x, real& y) {
 
 // Pixels of the drawing area (the current viewport) in either field-line colour.
 inline int LinePixels() {
-  const uint16_t c1 = ui::colours.fieldLineColour1, c2 = ui::colours.fieldLineColour2;
+  const uint16_t c1 = ui::terminal.colours.fieldLineColour1,
+                 c2 = ui::terminal.colours.fieldLineColour2;
   int n = 0;
   for (int16_t y = 0; y <= 443; ++y)
     for (int16_t x = 0; x <= 639; ++x) {

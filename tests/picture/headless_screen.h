@@ -19,7 +19,7 @@ namespace testing_support {
 // does. The half plane starts at the dipole and spans as many metres as the whole plane.
 inline void SetDrawingRange(int16_t code) {
   state::SelectViewRange(code);
-  const auto& a = ui::screenAreas[1];
+  const auto& a = ui::terminal.screenAreas[1];
   const plot::real xh = state::View().xHalfRange, yh = state::View().yHalfRange,
                    aspect = state::screen.aspectRatio;
   const plot::real xMin = state::settings.mirrorLines ? -xh + 1 : 0;
@@ -43,7 +43,7 @@ inline bool StartDrawingArea(platform::NullBackend& backend, int width, int heig
   platform::ResetGraphics();
   platform::machine.Reset();
   state::ResetState();
-  ui::ResetMouseForTests();
+  ui::ResetTerminal();
   if (!StartHeadlessGraphics(backend, width, height)) return false;
   state::screen.screenMaxX = platform::GetMaxX();
   state::screen.screenMaxY = platform::GetMaxY();

@@ -74,7 +74,7 @@ TEST_F(CurvesTest, PlaneCurvesRunOneWavelengthBeyondTheEdgeWithArrowsEveryTwoSpa
 TEST_F(CurvesTest, PlaneECurveIsDrawnInItsColourOverTheAxis) {
   field::DrawECurve();
   const auto& w = plot::views.plotWindow;
-  const uint16_t e = ui::colours.curveEColour;
+  const uint16_t e = ui::terminal.colours.curveEColour;
   // The axis from the dipole to the right edge, and the vertical axis above the dipole.
   EXPECT_EQ(platform::GetPixel(w.ToScreenX(250), w.ToScreenY(0)), e);
   EXPECT_EQ(platform::GetPixel(w.ToScreenX(0), w.ToScreenY(150)), e);

@@ -41,7 +41,7 @@ TEST_F(EnergyFlowTest, GridPointsNearAndFarFromTheDipoleFallIntoTheirClasses) {
   field::FlowMarkAt(299, 222);
   EXPECT_EQ(field::drawing.flow.flowDx, -0.8L);
   EXPECT_EQ(field::drawing.flow.flowDy, 0.0L);
-  EXPECT_EQ(ui::colours.flowColour, ui::colours.flowLevelColour5);
+  EXPECT_EQ(ui::terminal.colours.flowColour, ui::terminal.colours.flowLevelColour5);
 }
 
 // A mark on the dipole's row is one radial stroke at every range: the point is taken on the

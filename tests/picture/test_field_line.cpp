@@ -58,7 +58,7 @@ TEST_F(FieldLineTest, LinesEndInTheDipoleOrBackAboveTheAxis) {
   // The start nearest the dipole: along the field into the dipole.
   FieldLine first(starts[0], 0);
   EXPECT_EQ(first.sense, 1);
-  EXPECT_EQ(first.color, ui::colours.fieldLineColour1);
+  EXPECT_EQ(first.color, ui::terminal.colours.fieldLineColour1);
   const auto& last = first.Traced()[first.pointCount - 1];
   EXPECT_LE(std::hypot(last.x - cx, last.y - cy), 6);
 
@@ -66,7 +66,7 @@ TEST_F(FieldLineTest, LinesEndInTheDipoleOrBackAboveTheAxis) {
   // dipole than its start.
   FieldLine second(starts[6], 0);
   EXPECT_EQ(second.sense, 0);
-  EXPECT_EQ(second.color, ui::colours.fieldLineColour2);
+  EXPECT_EQ(second.color, ui::terminal.colours.fieldLineColour2);
   const auto& end = second.Traced()[second.pointCount - 1];
   EXPECT_LE(end.y, cy);
   EXPECT_LT(end.x, w.ToScreenX(starts[6]));

@@ -20,7 +20,7 @@ class HalfPlaneTest : public field_test::FieldTest {
     FieldTest::TearDown();
   }
   static bool IsLineColour(uint16_t c) {
-    return c == ui::colours.fieldLineColour1 || c == ui::colours.fieldLineColour2;
+    return c == ui::terminal.colours.fieldLineColour1 || c == ui::terminal.colours.fieldLineColour2;
   }
   // Pixels of the drawing area that differ from their mirror image at the axis row, over the
   // rows whose mirror image lies in the area too.
@@ -81,7 +81,7 @@ TEST_F(HalfPlaneTest, TheCurvesStayAboveTheAxis) {
       for (int16_t y = static_cast<int16_t>(axis + 1); y <= 443; ++y)
         for (int16_t x = 10; x <= 639; ++x) {
           const uint16_t c = platform::GetPixel(x, y);
-          below += c == ui::colours.curveEColour || c == ui::colours.curveBColour;
+          below += c == ui::terminal.colours.curveEColour || c == ui::terminal.colours.curveBColour;
         }
       EXPECT_EQ(below, 0);
       field::ReleaseAllLines();

@@ -80,7 +80,8 @@ TEST_F(PictureTest, PlanePictureDrawsTheDipoleAndOneLinePerStartPoint) {
   for (int16_t row = 22; row <= 422; row += 20)
     for (int16_t column = 19; column <= 619; column += 20) {
       const uint16_t c = platform::GetPixel(column, row);
-      gridUnderLines += c == ui::colours.fieldLineColour1 || c == ui::colours.fieldLineColour2;
+      gridUnderLines +=
+          c == ui::terminal.colours.fieldLineColour1 || c == ui::terminal.colours.fieldLineColour2;
     }
   EXPECT_GT(gridUnderLines, 0);
 }

@@ -70,7 +70,7 @@ TEST_F(Picture3DTest, RingsOnTheSphereOrBeyondAreNotDrawn) {
   field::DrawRings();
   EXPECT_EQ(field::scenery3d.ringDrawings, before + 1);
   EXPECT_EQ(field::scenery3d.ringsDrawn, 2);
-  const uint16_t ring = ui::colours.curveBColour;
+  const uint16_t ring = ui::terminal.colours.curveBColour;
   EXPECT_EQ(FloorPixel(100, 45), ring);
   EXPECT_EQ(FloorPixel(200, 0), ring);
   EXPECT_EQ(FloorPixel(200, -20), ring);
@@ -90,7 +90,7 @@ TEST_F(Picture3DTest, RingsAreNotDrawnIn2D) {
 TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
   field::DrawFrame3D();
   const auto& v = plot::views.view3d;
-  const uint16_t fill = ui::colours.solidFillColour;
+  const uint16_t fill = ui::terminal.colours.solidFillColour;
   auto wallPixel = [&](real x, real y, real z) {
     return platform::GetPixel(v.ScreenX(x, y, z), v.ScreenY(x, y, z));
   };
@@ -103,7 +103,7 @@ TEST_F(Picture3DTest, FrameFillsWallsAndFloorAndRepaintRestoresOnlyThem) {
   const real d = std::numbers::pi_v<real> / 180;
   EXPECT_EQ(wallPixel(320 * std::cos(45 * d) * std::sin(-200 * d),
                       320 * std::cos(45 * d) * std::cos(-200 * d), 320 * std::sin(45 * d)),
-            ui::colours.frameColour);
+            ui::terminal.colours.frameColour);
 
   // What was drawn on the walls and floor vanishes with the repaint; a mark elsewhere stays.
   platform::PutPixel(v.ScreenX(0, 150, 100), v.ScreenY(0, 150, 100), 14);
@@ -181,7 +181,7 @@ TEST_F(Picture3DTest, WithTheCurvesShownTheFirstWallCarriesNoFieldLines) {
     int n = 0;
     for (const auto& p : firstWallOnly) {
       const uint16_t c = platform::GetPixel(p.x, p.y);
-      n += c == ui::colours.fieldLineColour1 || c == ui::colours.fieldLineColour2;
+      n += c == ui::terminal.colours.fieldLineColour1 || c == ui::terminal.colours.fieldLineColour2;
     }
     return n;
   };

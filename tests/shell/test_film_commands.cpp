@@ -57,7 +57,7 @@ class FilmCommandTest : public FilmTest {
     std::vector<std::vector<uint8_t>> planes;
     for (int p = 0; p < 4; ++p) {
       std::vector<uint8_t> bytes = PlaneBytes(p);
-      bytes.resize(static_cast<std::size_t>(ui::screenAreas[4].y1 - 1) * 80);
+      bytes.resize(static_cast<std::size_t>(ui::terminal.screenAreas[4].y1 - 1) * 80);
       planes.push_back(std::move(bytes));
     }
     return planes;

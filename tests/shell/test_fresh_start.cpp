@@ -12,6 +12,7 @@
 #include "shell/keys.h"
 #include "shell/session.h"
 #include "shell_fixture.h"
+#include "ui/terminal.h"
 
 namespace shelltest {
 namespace {
@@ -22,8 +23,11 @@ struct Records {
   plot::PlotViews views;
   field::DrawingRecords drawing;
   shell::Session session;
+  ui::Terminal terminal;
 
-  static Records Now() { return {field::startTables, plot::views, field::drawing, shell::session}; }
+  static Records Now() {
+    return {field::startTables, plot::views, field::drawing, shell::session, ui::terminal};
+  }
   bool operator==(const Records&) const = default;
 };
 
@@ -66,6 +70,7 @@ TEST_F(FreshStartTest, ResetAfterASessionEqualsAFreshStart) {
   EXPECT_NE(afterSession.views, FreshStartDump::records.views);
   EXPECT_NE(afterSession.drawing, FreshStartDump::records.drawing);
   EXPECT_NE(afterSession.session, FreshStartDump::records.session);
+  EXPECT_NE(afterSession.terminal, FreshStartDump::records.terminal);
 
   TearDown();
   SetUp();

@@ -32,7 +32,7 @@ TEST_F(LoopTest, StartUpShowsTheFirstPictureWithTheDrawingAreaActive) {
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(state::settings.simTime, 0.0L);
   EXPECT_FALSE(field::pictureLines.lines.empty());
-  EXPECT_TRUE(ui::mousePresent);
+  EXPECT_TRUE(ui::terminal.mousePresent);
   EXPECT_EQ(state::loop.commandArg, "x");
   EXPECT_EQ(shell::session.titleRounds, 0);
   // World and screen have the same scale on 640 x 480 with the first view range.
@@ -70,8 +70,8 @@ TEST_F(LoopTest, TheKeyThatEndsTheTitleScreenReachesTheMainLoop) {
     } else {
       shell::HandleKey();
       ui::ReadMouse();
-      EXPECT_EQ(ui::mouseX, 10);
-      EXPECT_EQ(ui::mouseY, 10);
+      EXPECT_EQ(ui::terminal.mouseX, 10);
+      EXPECT_EQ(ui::terminal.mouseY, 10);
     }
     EXPECT_EQ(platform::KeysWaiting(), 0);
     platform::CloseGraph();
@@ -134,8 +134,8 @@ TEST_F(LoopTest, ArrowKeysMoveThePointerByTheCursorSteps) {
     if (c.key == platform::key::F1) platform::PushKey(platform::key::Esc);
     while (platform::KeyPressed()) shell::HandleKey();
     ui::ReadMouse();
-    EXPECT_EQ(ui::mouseX, c.wantX) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
-    EXPECT_EQ(ui::mouseY, c.wantY) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(ui::terminal.mouseX, c.wantX) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(ui::terminal.mouseY, c.wantY) << "key " << int{c.key} << " at " << c.x << ", " << c.y;
     EXPECT_EQ(platform::KeysWaiting(), 0);
   }
 }
@@ -146,7 +146,7 @@ TEST_F(LoopTest, DownArrowOnAHerculesScreenMovesEightRows) {
   platform::PushExtendedKey(platform::key::Down);
   shell::HandleKey();
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseY, 108);
+  EXPECT_EQ(ui::terminal.mouseY, 108);
 }
 
 TEST_F(LoopTest, EscSendsThePointerToTheMenuBar) {
@@ -155,8 +155,8 @@ TEST_F(LoopTest, EscSendsThePointerToTheMenuBar) {
   platform::PushKey(platform::key::Esc);
   shell::HandleKey();
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, 10);
-  EXPECT_EQ(ui::mouseY, 10);
+  EXPECT_EQ(ui::terminal.mouseX, 10);
+  EXPECT_EQ(ui::terminal.mouseY, 10);
 }
 
 TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
@@ -169,8 +169,8 @@ TEST_F(LoopTest, PlusAndMinusStepThePictureOnceEach) {
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(platform::KeysWaiting(), 0);
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, 300);
-  EXPECT_EQ(ui::mouseY, 300);
+  EXPECT_EQ(ui::terminal.mouseX, 300);
+  EXPECT_EQ(ui::terminal.mouseY, 300);
   platform::PushKey('-');
   shell::MainLoopPass();
   platform::PushKey('-');
@@ -255,7 +255,7 @@ TEST_F(LoopTest, PointerLeavingTheBarDownwardsBringsTheHelpTextBack) {
   EXPECT_EQ(state::loop.uiState, state::LoopState::active);
   EXPECT_EQ(ui::menuBar.result, 0);
   // The status line holds the help text again, not the description of "   Service ".
-  ui::ShowStatus(ui::helpStatusText);
+  ui::ShowStatus(ui::terminal.helpStatusText);
   const uitest::Snapshot help = uitest::TakeSnapshot();
   backend.Script({uitest::Move(100, 8), uitest::Move(100, 300)}, 20);
   RunLoop();
@@ -306,7 +306,7 @@ TEST_F(LoopTest, PlusAndMinusStepWhileThePointerRestsOnTheBar) {
     StartProgram();
     Choose(c.menu, c.command);
     ui::ReadMouse();
-    ASSERT_LT(ui::mouseY, 18);
+    ASSERT_LT(ui::terminal.mouseY, 18);
     const platform::real before = state::settings.simTime;
     for (uint8_t key : {'+', '+', '-'}) {
       platform::PushKey(key);
@@ -326,7 +326,7 @@ TEST_F(LoopTest, PlusAndMinusStepWhileThePointerRestsOnTheBar) {
       shell::MainLoopPass();
       EXPECT_TRUE(backend.events.empty());
       ui::ReadMouse();
-      EXPECT_GE(ui::mouseY, 18);
+      EXPECT_GE(ui::terminal.mouseY, 18);
     }
   }
 }

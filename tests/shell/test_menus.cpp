@@ -354,14 +354,14 @@ TEST_F(MenuTest, ColourSetChangeKeepsSwitchTextsAndTheStepsMark) {
   Choose(MenuId::steps, Command::stepsPerPeriod, 40);  // " 40 Schritte pro Periode"
   Choose(MenuId::service, Command::colourSet);
   EXPECT_TRUE(state::settings.monoDisplay);
-  EXPECT_EQ(ui::colours.fieldLineColour1, platform::GetMaxColor());
+  EXPECT_EQ(ui::terminal.colours.fieldLineColour1, platform::GetMaxColor());
   ExpectEntry({&shell::menus.view, 5, "keine Energieströme",
                "Die Richtungen des Poynting-Vektors werden nicht angezeigt."});
   EXPECT_EQ(shell::menus.stepsEntry, 7);
   // The pointer is put back onto the Service title.
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, ui::menuBar.left[Title(MenuId::service)] + 15);
-  EXPECT_EQ(ui::mouseY, 3);
+  EXPECT_EQ(ui::terminal.mouseX, ui::menuBar.left[Title(MenuId::service)] + 15);
+  EXPECT_EQ(ui::terminal.mouseY, 3);
 }
 
 // A new number of steps per period takes effect with the next step; the picture, with the
@@ -385,8 +385,8 @@ TEST_F(MenuTest, StepsPerPeriodApplyFromTheNextStep) {
   EXPECT_EQ(state::settings.simTime, 4.8e-8L);
   EXPECT_EQ(ui::menuBar.label, "t=1/20 T");
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, ui::menuBar.left[Title(MenuId::steps)] + 30);
-  EXPECT_EQ(ui::mouseY, 10);
+  EXPECT_EQ(ui::terminal.mouseX, ui::menuBar.left[Title(MenuId::steps)] + 30);
+  EXPECT_EQ(ui::terminal.mouseY, 10);
   Choose(MenuId::steps, Command::stepsPerPeriod, 70);
   EXPECT_EQ(state::settings.timeStep, state::kPeriod / 70);
   EXPECT_EQ(ui::menuBar.label, "t=3,5/70T");
@@ -422,7 +422,7 @@ TEST_F(MenuTest, StopEndsTheProgramInTextMode) {
     EXPECT_EQ(halt.code, 0);
   }
   EXPECT_FALSE(platform::GraphicsActive());
-  EXPECT_FALSE(ui::mouseVisible);
+  EXPECT_FALSE(ui::terminal.mouseVisible);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(RenderTest, PictureIsTheDrawingAreaOrTheWholeScreen) {
   EXPECT_EQ(whole.height, 480);
   EXPECT_EQ(whole.rgb, screen);
   const shell::ScreenPicture area = shell::CaptureScreen(false);
-  const ui::ScreenArea& a = ui::screenAreas[1];
+  const ui::ScreenArea& a = ui::terminal.screenAreas[1];
   ASSERT_EQ(area.width, a.x2 - a.x1 + 1);
   ASSERT_EQ(area.height, a.y2 - a.y1 + 1);
   for (int y = 0; y < area.height; ++y)

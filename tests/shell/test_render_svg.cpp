@@ -130,8 +130,8 @@ TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
     const std::vector<Polyline> lines = Polylines(pic.svg);
-    const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
-    const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+    const uint32_t sense1 = ScreenRgb(ui::terminal.colours.fieldLineColour1);
+    const uint32_t sense2 = ScreenRgb(ui::terminal.colours.fieldLineColour2);
     // Dotted lines leave gaps of two pixels: a vertex in a gap is within one pixel of the gap's
     // ends.
     const int reach = c.request.flow ? 2 : 1;
@@ -192,8 +192,8 @@ TEST_F(RenderSvgTest, EveryDrawnCopyOfAFieldLineIsOnePolylineThroughAllItsPoints
       if (line.storedCount > 0 && InPicture(line, pic.png))
         for (int k = 0; k < copies; ++k) expected.insert(line.storedCount);
     });
-    const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
-    const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+    const uint32_t sense1 = ScreenRgb(ui::terminal.colours.fieldLineColour1);
+    const uint32_t sense2 = ScreenRgb(ui::terminal.colours.fieldLineColour2);
     for (const Polyline& line : Polylines(pic.svg))
       // The energy-flow marks are strokes of two points each, whatever their colour.
       if ((line.colour == sense1 || line.colour == sense2) && line.points.size() > 2)
@@ -249,8 +249,8 @@ TEST_F(RenderSvgTest, FieldLinesFollowTheContoursOfTheFluxFunction) {
     SCOPED_TRACE(c.what);
     const Picture pic = Render(c.request);
     const real t = state::settings.simTime;
-    const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
-    const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+    const uint32_t sense1 = ScreenRgb(ui::terminal.colours.fieldLineColour1);
+    const uint32_t sense2 = ScreenRgb(ui::terminal.colours.fieldLineColour2);
     const auto& w = plot::views.plotWindow;
     const auto& v = plot::views.view3d;
     // Positions in the picture are pixel centres plus one half.
@@ -334,7 +334,8 @@ TEST_F(RenderSvgTest, CurvesRunThroughTheirValuesBeforeRounding) {
     const Picture pic = Render(c.request);
     const auto& w = plot::views.plotWindow;
     const auto& v = plot::views.view3d;
-    const uint32_t e = ScreenRgb(ui::colours.curveEColour), b = ScreenRgb(ui::colours.curveBColour);
+    const uint32_t e = ScreenRgb(ui::terminal.colours.curveEColour),
+                   b = ScreenRgb(ui::terminal.colours.curveBColour);
     // The world point (a, value) of a curve, a along the axis: E stands in the field plane, B is
     // drawn obliquely in 2-D and across the axis in 3-D. Positions are pixel centres plus one half.
     auto mapOf = [&](bool isE) {
@@ -431,8 +432,8 @@ TEST_F(RenderSvgTest, PictureDrawnAnewKeepsTheLinesAddedByAClick) {
   const std::size_t last = field::pictureLines.lines.size() - 1;
   ASSERT_TRUE(InPicture(field::pictureLines.lines[last], png) &&
               InPicture(field::pictureLines.lines[last - 1], png));
-  const uint32_t sense1 = ScreenRgb(ui::colours.fieldLineColour1);
-  const uint32_t sense2 = ScreenRgb(ui::colours.fieldLineColour2);
+  const uint32_t sense1 = ScreenRgb(ui::terminal.colours.fieldLineColour1);
+  const uint32_t sense2 = ScreenRgb(ui::terminal.colours.fieldLineColour2);
   std::size_t fieldLines = 0;
   for (const Polyline& line : Polylines(svg))
     fieldLines += line.colour == sense1 || line.colour == sense2;
@@ -449,7 +450,7 @@ TEST_F(RenderSvgTest, PaperColoursGiveAWhitePictureWithDarkLines) {
     const std::array<uint32_t, 16> paper = platform::PaperColours(false);
     // The PNG: white where the screen is black, field lines dark, and nowhere black areas.
     const platform::DisplayMemory& d = platform::Display();
-    const ui::ScreenArea& area = ui::screenAreas[1];
+    const ui::ScreenArea& area = ui::terminal.screenAreas[1];
     int light = 0, blackBlocks = 0;
     auto dark = [&](int x, int y) {
       return luminance(pic.png.rgb[static_cast<std::size_t>(y) * pic.png.width + x]) < 60;
@@ -468,14 +469,14 @@ TEST_F(RenderSvgTest, PaperColoursGiveAWhitePictureWithDarkLines) {
         blackBlocks += block;
       }
     EXPECT_EQ(paper[0], 0xFFFFFFu);
-    EXPECT_GT(luminance(paper[ui::colours.solidFillColour]), 200);
+    EXPECT_GT(luminance(paper[ui::terminal.colours.solidFillColour]), 200);
     EXPECT_GT(light, pic.png.width * pic.png.height * 9 / 10);
     EXPECT_EQ(blackBlocks, 0);
-    EXPECT_LT(luminance(paper[ui::colours.fieldLineColour1]), 110);
-    EXPECT_LT(luminance(paper[ui::colours.fieldLineColour2]), 110);
+    EXPECT_LT(luminance(paper[ui::terminal.colours.fieldLineColour1]), 110);
+    EXPECT_LT(luminance(paper[ui::terminal.colours.fieldLineColour2]), 110);
     // The two senses still differ in grey.
-    EXPECT_GT(std::fabs(luminance(paper[ui::colours.fieldLineColour1]) -
-                        luminance(paper[ui::colours.fieldLineColour2])),
+    EXPECT_GT(std::fabs(luminance(paper[ui::terminal.colours.fieldLineColour1]) -
+                        luminance(paper[ui::terminal.colours.fieldLineColour2])),
               40);
     // The SVG: a white ground and every polyline dark.
     EXPECT_NE(pic.svg.find("<rect width=\"640\" height=\"444\" fill=\"#ffffff\"/>"),
@@ -503,7 +504,8 @@ TEST_F(RenderSvgTest, PaperColoursOfTheTwoSensesAreBlueForGreenAndBrownForCyan) 
 
     const std::array<uint32_t, 16> screen = platform::ScreenColours();
     const std::array<uint32_t, 16> paper = platform::PaperColours(false);
-    const uint16_t green = ui::colours.fieldLineColour1, cyan = ui::colours.fieldLineColour2;
+    const uint16_t green = ui::terminal.colours.fieldLineColour1,
+                   cyan = ui::terminal.colours.fieldLineColour2;
     ASSERT_GT(channel(screen[green], 8), channel(screen[green], 0) + 60) << "green on the screen";
     ASSERT_GT(channel(screen[cyan], 0), channel(screen[cyan], 16) + 60) << "cyan on the screen";
     const uint32_t blue = paper[green], brown = paper[cyan];
@@ -515,7 +517,7 @@ TEST_F(RenderSvgTest, PaperColoursOfTheTwoSensesAreBlueForGreenAndBrownForCyan) 
     EXPECT_EQ(count(onPaper, blue), count(onScreen, screen[green]));
     EXPECT_EQ(count(onPaper, brown), count(onScreen, screen[cyan]));
     const platform::DisplayMemory& d = platform::Display();
-    const ui::ScreenArea& area = ui::screenAreas[1];
+    const ui::ScreenArea& area = ui::terminal.screenAreas[1];
     int greenPixels = 0, cyanPixels = 0;
     for (int y = 0; y < printed.png.height; ++y)
       for (int x = 0; x < printed.png.width; ++x) {

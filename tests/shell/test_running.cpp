@@ -203,7 +203,7 @@ TEST_F(RunningTest, EachStoppingKeyAndClickStopsFirstAndThenActs) {
         << c.what;
     if (c.key == platform::key::Esc) {
       ui::ReadMouse();
-      EXPECT_EQ(ui::mouseY, 10) << c.what;
+      EXPECT_EQ(ui::terminal.mouseY, 10) << c.what;
     }
   }
 }

@@ -94,7 +94,7 @@ TEST_F(TextsFitTest, EveryMenuAndDescriptionInEveryLanguageAndState) {
     Choose(MenuId::view, Command::threeD);
     ExpectAllMenusFit("3-D");
     Choose(MenuId::view, Command::threeD);
-    EXPECT_LE(ui::helpStatusText.size(), static_cast<std::size_t>(kStatusChars));
+    EXPECT_LE(ui::terminal.helpStatusText.size(), static_cast<std::size_t>(kStatusChars));
   }
 }
 

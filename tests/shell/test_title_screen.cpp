@@ -103,7 +103,7 @@ TEST_F(TitleScreenTest, KeyEndsItAfterTheCurrentCycleAndStaysWaiting) {
 // The mouse layer starts only after the title screen; a click ends it all the same.
 TEST_F(TitleScreenTest, ClickEndsItButBothButtonsDoNot) {
   StartGraphics(platform::Adapter::Vga);
-  ASSERT_FALSE(ui::mousePresent);
+  ASSERT_FALSE(ui::terminal.mousePresent);
   platform::FeedPointerButtons(3);
   shell::ShowTitleScreen();
   EXPECT_EQ(shell::session.titleRounds, 16);
@@ -156,11 +156,11 @@ TEST_F(TitleScreenTest, PanelsFollowTheScreenSize) {
   StartGraphics(platform::Adapter::Ega);
   capture.Script({uitest::Call([] {
                    // The first poll comes after the first cycle; the panels are all drawn by then.
-                   const uint16_t outline = ui::colours.titleColour7;
+                   const uint16_t outline = ui::terminal.colours.titleColour7;
                    EXPECT_EQ(uitest::ScreenPixel(100, 152), outline);
                    EXPECT_EQ(uitest::ScreenPixel(350, 273), outline);
                    EXPECT_NE(uitest::ScreenPixel(350, 274), outline);
-                   EXPECT_EQ(uitest::ScreenPixel(1, 87 + 10), ui::colours.titleColour5);
+                   EXPECT_EQ(uitest::ScreenPixel(1, 87 + 10), ui::terminal.colours.titleColour5);
                  })},
                  0);
   shell::ShowTitleScreen();

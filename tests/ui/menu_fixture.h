@@ -28,14 +28,14 @@ inline std::vector<ui::MenuItem> RangeItems() {
 }
 
 inline void BuildBar(ui::MenuBar& bar) {
-  const ui::ColourRoles& c = ui::colours;
+  const ui::ColourRoles& c = ui::terminal.colours;
   ui::InitMenuBar(bar, 0, 0, c.barHighlightColour, c.barTitleColour, c.textColour,
                   c.menuFrameColour, c.barFillColour, BarItems());
 }
 
 inline void BuildPullDown(ui::PullDownMenu& menu, uint16_t x, uint16_t y,
                           const std::vector<ui::MenuItem>& items) {
-  const ui::ColourRoles& c = ui::colours;
+  const ui::ColourRoles& c = ui::terminal.colours;
   ui::InitPullDown(menu, x, y, c.menuHighlightColour, c.menuItemColour, c.textColour,
                    c.menuFrameColour, c.menuFillColour, items);
 }

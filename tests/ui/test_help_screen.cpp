@@ -85,7 +85,7 @@ TEST_F(UiTest, HelpEndPutsTheLastLineOnTheLastRow) {
     std::string marks;
     for (int y = rowY(row); y < rowY(row) + 8; ++y)
       for (int x = left; x < left + 8 * 78; ++x)
-        marks += PixelOf(s, x, y) == ui::colours.menuItemColour ? '#' : '.';
+        marks += PixelOf(s, x, y) == ui::terminal.colours.menuItemColour ? '#' : '.';
     return marks;
   };
   Snapshot atEnd, atHome;
@@ -100,7 +100,7 @@ TEST_F(UiTest, HelpEndPutsTheLastLineOnTheLastRow) {
     platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
     platform::ClearDevice();
     platform::SetTextStyle(platform::DefaultFont, platform::HorizDir, 1);
-    platform::SetColor(ui::colours.menuItemColour);
+    platform::SetColor(ui::terminal.colours.menuItemColour);
     platform::OutTextXY(left, static_cast<int16_t>(rowY(0)), lines[line]);
     return ink(TakeSnapshot(), 0);
   };

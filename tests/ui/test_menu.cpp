@@ -35,7 +35,7 @@ TEST_F(UiTest, BarHitZonesCoverEveryColumn) {
                                                         {565, 6}, {566, 7}, {629, 7}, {639, 7}};
   for (auto [x, title] : cases) {
     int16_t i = 0;
-    ui::mouseX = x;
+    ui::terminal.mouseX = x;
     ui::HitTestBar(bar, i);
     EXPECT_EQ(i, title) << "column " << x;
   }
@@ -87,8 +87,8 @@ TEST_F(UiTest, MenuHitTestBandsAndMargins) {
       {150, 11, 9, false}, {150, 10, 9, true},  {150, 98, 9, false}, {150, 99, 9, true}};
   for (const Case& c : cases) {
     int16_t i = 9;
-    ui::mouseX = c.x;
-    ui::mouseY = c.y;
+    ui::terminal.mouseX = c.x;
+    ui::terminal.mouseY = c.y;
     EXPECT_EQ(!ui::HitTestMenu(menu, i), c.leaves) << c.x << "," << c.y;
     EXPECT_EQ(i, c.item) << c.x << "," << c.y;
   }
@@ -193,9 +193,10 @@ TEST_F(BarTracking, MovingAcrossShowsEachDescriptionAndLeavingBelowChoosesNothin
   bool sawDescription = false;
   backend.Script({Move(20, 5), Move(400, 5), Idle(5), Call([&] {
                     // Title 5's description is centred in the status line; title 5 inverted.
-                    sawDescription = CountColour(1, 467, 638, 474, ui::colours.textColour) > 100;
-                    EXPECT_NE(ScreenPixel(1 + 390, 2), ui::colours.barFillColour);
-                    EXPECT_EQ(ScreenPixel(1 + 100, 2), ui::colours.barFillColour);
+                    sawDescription =
+                        CountColour(1, 467, 638, 474, ui::terminal.colours.textColour) > 100;
+                    EXPECT_NE(ScreenPixel(1 + 390, 2), ui::terminal.colours.barFillColour);
+                    EXPECT_EQ(ScreenPixel(1 + 100, 2), ui::terminal.colours.barFillColour);
                   }),
                   Move(400, 20)});
   EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::leftBar);
@@ -224,7 +225,7 @@ TEST_F(BarTracking, DownArrowLeavesWithoutAChoice) {
   EXPECT_EQ(ui::TrackMenuBar(bar), state::LoopState::chosen);
   EXPECT_EQ(bar.result, 0);
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseY, 7);
+  EXPECT_EQ(ui::terminal.mouseY, 7);
   EXPECT_TRUE(BarClean());
 }
 

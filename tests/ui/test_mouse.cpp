@@ -5,8 +5,8 @@ namespace {
 using namespace uitest;
 
 TEST_F(UiTest, MouseInitFindsTheDriverAndShowsThePointer) {
-  EXPECT_TRUE(ui::mousePresent);
-  EXPECT_TRUE(ui::mouseVisible);
+  EXPECT_TRUE(ui::terminal.mousePresent);
+  EXPECT_TRUE(ui::terminal.mouseVisible);
   EXPECT_TRUE(platform::CurrentPointer().visible);
 }
 
@@ -14,11 +14,11 @@ TEST_F(UiTest, ShowAndHideAreNotCounted) {
   ui::ShowMouse();
   ui::ShowMouse();
   ui::HideMouse();
-  EXPECT_FALSE(ui::mouseVisible);
+  EXPECT_FALSE(ui::terminal.mouseVisible);
   EXPECT_FALSE(platform::CurrentPointer().visible);
   ui::HideMouse();
   ui::ShowMouse();
-  EXPECT_TRUE(ui::mouseVisible);
+  EXPECT_TRUE(ui::terminal.mouseVisible);
   EXPECT_TRUE(platform::CurrentPointer().visible);
 }
 
@@ -32,35 +32,35 @@ TEST_F(UiTest, DirectHideShowPairLeavesThePointerAsItWas) {
     EXPECT_FALSE(platform::CurrentPointer().visible);
     ui::MouseCall(1);
     EXPECT_EQ(platform::CurrentPointer().visible, shown);
-    EXPECT_EQ(ui::mouseVisible, shown);
+    EXPECT_EQ(ui::terminal.mouseVisible, shown);
   }
 }
 
 TEST_F(UiTest, SetMousePosShowsAtTheNextReadClampedToTheScreen) {
   ui::ReadMouse();
-  const uint16_t oldX = ui::mouseX;
+  const uint16_t oldX = ui::terminal.mouseX;
   ui::SetMousePos(123, 45);
-  EXPECT_EQ(ui::mouseX, oldX);  // not before the next poll
+  EXPECT_EQ(ui::terminal.mouseX, oldX);  // not before the next poll
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, 123);
-  EXPECT_EQ(ui::mouseY, 45);
+  EXPECT_EQ(ui::terminal.mouseX, 123);
+  EXPECT_EQ(ui::terminal.mouseY, 45);
   ui::SetMousePos(5000, 5000);
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, 639);
-  EXPECT_EQ(ui::mouseY, 479);
+  EXPECT_EQ(ui::terminal.mouseX, 639);
+  EXPECT_EQ(ui::terminal.mouseY, 479);
   int16_t x = 0, y = 0;
   ui::SetMousePos(7, 9);
   ui::GetMousePos(x, y);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 9);
-  EXPECT_EQ(ui::mouseX, 639);  // GetMousePos leaves the published state alone
+  EXPECT_EQ(ui::terminal.mouseX, 639);  // GetMousePos leaves the published state alone
 }
 
 TEST_F(UiTest, ButtonQueriesReportTheDriverState) {
   for (uint16_t b : {0, 1, 2, 3}) {
     platform::FeedPointerButtons(b);
     EXPECT_EQ(ui::ButtonState(), b);
-    EXPECT_EQ(ui::mouseButtons, b);
+    EXPECT_EQ(ui::terminal.mouseButtons, b);
     EXPECT_EQ(ui::ButtonDown(), b != 0);
   }
 }
@@ -70,8 +70,8 @@ TEST_F(UiTest, MouseCallCDConfinesThePointer) {
   ui::MouseCallCD(8, 50, 60);
   platform::FeedPointerPosition(0, 479);
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, 100);
-  EXPECT_EQ(ui::mouseY, 60);
+  EXPECT_EQ(ui::terminal.mouseX, 100);
+  EXPECT_EQ(ui::terminal.mouseY, 60);
 }
 
 TEST_F(UiTest, ClearInputWaitsForTheReleaseAndDropsKeys) {
@@ -91,7 +91,7 @@ TEST_F(UiTest, ClearInputWaitsForTheReleaseAndDropsKeys) {
 // driver functions 2 and 1.
 TEST_F(UiTest, WithoutADriverTheKeyboardsPointerIsShownAndHiddenAsTheMousePointer) {
   Start(platform::Adapter::Vga, false);
-  ASSERT_FALSE(ui::mousePresent);
+  ASSERT_FALSE(ui::terminal.mousePresent);
   const platform::PointerState start = platform::CurrentPointer();
   EXPECT_TRUE(start.visible);
   EXPECT_EQ(start.x, 320);
@@ -113,15 +113,15 @@ TEST_F(UiTest, WithoutADriverTheKeyboardsPointerIsShownAndHiddenAsTheMousePointe
 
 TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
   Start(platform::Adapter::Vga, false);
-  EXPECT_FALSE(ui::mousePresent);
+  EXPECT_FALSE(ui::terminal.mousePresent);
   platform::FeedPointerPosition(300, 200);
   platform::FeedPointerButtons(1);
   backend.polls = 0;
   // The pointer starts in the middle of the screen, below the menu bar, and never presses.
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseButtons, 0);
-  EXPECT_EQ(ui::mouseX, 320);
-  EXPECT_EQ(ui::mouseY, 240);
+  EXPECT_EQ(ui::terminal.mouseButtons, 0);
+  EXPECT_EQ(ui::terminal.mouseX, 320);
+  EXPECT_EQ(ui::terminal.mouseY, 240);
   EXPECT_FALSE(ui::ButtonDown());
   EXPECT_EQ(ui::ButtonState(), 0);
   ui::WaitButtonsUp();  // returns at once although the button is held
@@ -139,8 +139,8 @@ TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
     int16_t x = 0, y = 0;
     ui::GetMousePos(x, y);
     ui::ReadMouse();
-    EXPECT_EQ(ui::mouseX, c.wantX) << c.x << ", " << c.y;
-    EXPECT_EQ(ui::mouseY, c.wantY) << c.x << ", " << c.y;
+    EXPECT_EQ(ui::terminal.mouseX, c.wantX) << c.x << ", " << c.y;
+    EXPECT_EQ(ui::terminal.mouseY, c.wantY) << c.x << ", " << c.y;
     EXPECT_EQ(x, static_cast<int16_t>(c.wantX));
     EXPECT_EQ(y, static_cast<int16_t>(c.wantY));
     // The backends show the keyboard's pointer where it is.
@@ -151,8 +151,8 @@ TEST_F(UiTest, WithoutADriverTheKeyboardAloneMovesThePointer) {
   ui::SetMousePos(40, 12);
   ui::PointerOutOfBar();
   ui::ReadMouse();
-  EXPECT_EQ(ui::mouseX, 200);
-  EXPECT_EQ(ui::mouseY, 300);
+  EXPECT_EQ(ui::terminal.mouseX, 200);
+  EXPECT_EQ(ui::terminal.mouseY, 300);
   EXPECT_EQ(backend.polls, 0u);  // no interrupt reached the driver
   platform::PushKey('k');
   ui::ClearInput();  // the keyboard half still works

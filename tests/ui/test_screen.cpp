@@ -51,7 +51,7 @@ TEST_P(ColourSchemeTest, PicksTheColumnForTheDisplayAndTheSetting) {
   state::settings.monoDisplay = c.mono;
   ui::SetColourScheme();
   const auto expected = c.scheme == 0 ? kFullColour : TwoColour(static_cast<uint16_t>(c.scheme));
-  EXPECT_EQ(RolesOf(ui::colours), expected);
+  EXPECT_EQ(RolesOf(ui::terminal.colours), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiTest, MonoSettingFlipsBackToFullColour) {
   state::settings.monoDisplay = true;
   ui::SetColourScheme();
-  EXPECT_EQ(ui::colours.menuFillColour, 15);
-  EXPECT_EQ(ui::colours.menuItemColour, 0);
+  EXPECT_EQ(ui::terminal.colours.menuFillColour, 15);
+  EXPECT_EQ(ui::terminal.colours.menuItemColour, 0);
   state::settings.monoDisplay = false;
   ui::SetColourScheme();
-  EXPECT_EQ(RolesOf(ui::colours), kFullColour);
+  EXPECT_EQ(RolesOf(ui::terminal.colours), kFullColour);
 }
 
 struct AreaCase {
@@ -97,11 +97,11 @@ TEST_P(ScreenAreaTest, BandsFollowTheScreenSize) {
   const AreaCase& c = GetParam();
   Start(c.adapter);
   ui::SetScreenAreas();
-  ExpectArea(ui::screenAreas[0], c.bar);
-  ExpectArea(ui::screenAreas[1], c.drawing);
-  ExpectArea(ui::screenAreas[4], c.status);
-  ExpectArea(ui::screenAreas[2], {1, 1, 2, 2});
-  ExpectArea(ui::screenAreas[3], {1, 1, 2, 2});
+  ExpectArea(ui::terminal.screenAreas[0], c.bar);
+  ExpectArea(ui::terminal.screenAreas[1], c.drawing);
+  ExpectArea(ui::terminal.screenAreas[4], c.status);
+  ExpectArea(ui::terminal.screenAreas[2], {1, 1, 2, 2});
+  ExpectArea(ui::terminal.screenAreas[3], {1, 1, 2, 2});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenAreaTest,
@@ -133,11 +133,11 @@ TEST_F(UiTest, SelectAreaMakesTheBandTheClippedViewport) {
 TEST_F(UiTest, InitScreenDrawsFramesAndTheHelpText) {
   ui::InitScreen();
   // The resting text names the help key at its end and fills the 79 columns of the line.
-  EXPECT_EQ(ui::helpStatusText,
+  EXPECT_EQ(ui::terminal.helpStatusText,
             platform::Cp437("   \"+\" - Taste :   Feldlinien  nach  einem  weiteren  Zeitschritt."
                             "   F1 = Hilfe"));
-  EXPECT_EQ(ui::helpStatusText.size(), 79u);
-  const int frame = ui::colours.frameColour;
+  EXPECT_EQ(ui::terminal.helpStatusText.size(), 79u);
+  const int frame = ui::terminal.colours.frameColour;
   // The rectangles (0, 0, maxX, 17) and (0, maxY - 17, maxX, maxY).
   for (auto [x, y] : {std::pair{0, 0},
                       {639, 0},
@@ -152,8 +152,8 @@ TEST_F(UiTest, InitScreenDrawsFramesAndTheHelpText) {
   }
   EXPECT_EQ(ScreenPixel(320, 8), 0);
   // The text starts at (1, 4) of the status line: its rows are 467..474.
-  EXPECT_GT(CountColour(2, 467, 600, 474, ui::colours.textColour), 50);
-  EXPECT_EQ(CountColour(1, 463, 638, 466, ui::colours.textColour), 0);
+  EXPECT_GT(CountColour(2, 467, 600, 474, ui::terminal.colours.textColour), 50);
+  EXPECT_EQ(CountColour(1, 463, 638, 466, ui::terminal.colours.textColour), 0);
   // The status line stays the viewport.
   ExpectViewport(1, 463, 638, 478, true);
 }
@@ -161,12 +161,12 @@ TEST_F(UiTest, InitScreenDrawsFramesAndTheHelpText) {
 TEST_F(UiTest, ShowStatusClearsAndClipsAtTheRightEdge) {
   ui::InitScreen();
   ui::ShowStatus("");
-  EXPECT_EQ(CountColour(1, 463, 638, 478, ui::colours.textColour), 0);
+  EXPECT_EQ(CountColour(1, 463, 638, 478, ui::terminal.colours.textColour), 0);
   EXPECT_EQ(CountColour(1, 463, 638, 478, 0), 638 * 16);
   ui::ShowStatus(std::string(120, '#'));
-  EXPECT_GT(CountColour(600, 467, 638, 474, ui::colours.textColour), 0);
+  EXPECT_GT(CountColour(600, 467, 638, 474, ui::terminal.colours.textColour), 0);
   // The frame column just right of the status line is untouched.
-  for (int y = 462; y <= 479; ++y) EXPECT_EQ(ScreenPixel(639, y), ui::colours.frameColour);
+  for (int y = 462; y <= 479; ++y) EXPECT_EQ(ScreenPixel(639, y), ui::terminal.colours.frameColour);
 }
 
 TEST_F(UiTest, SignalToneFallsInFourStepsAndEndsSilent) {

@@ -180,7 +180,7 @@ class UiTest : public ::testing::Test {
     state::ResetState();
     state::screen.screenMaxX = platform::GetMaxX();
     state::screen.screenMaxY = platform::GetMaxY();
-    ui::ResetMouseForTests();
+    ui::ResetTerminal();
     ui::MouseInit();
     platform::FeedPointerPosition(0, 0);
     ui::SetColourScheme();
