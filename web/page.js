@@ -739,7 +739,10 @@
   function layout() {
     if (!canvas || !stage) return;
     var dpr = window.devicePixelRatio || 1;
-    var availW = stage.clientWidth, availH = stage.clientHeight;
+    // Room for the focus ring around the picture, so that it hides none of the picture's edge;
+    // on a touch screen the picture takes the whole width and the ring lies inside it.
+    var ring = window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 0 : 2 * 4;
+    var availW = stage.clientWidth - ring, availH = stage.clientHeight - ring;
     if (availW <= 0 || availH <= 0) return;
     var shownH = screenH / pixelAspect;
     var fit = Math.min(availW * dpr / screenW, availH * dpr / shownH);

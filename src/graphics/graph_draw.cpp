@@ -341,10 +341,21 @@ void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exa
   if (numPoints == 1)
     out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
   // Each piece after the first starts on the pixel the piece before ended on, at the same place
-  // of the line style, and draws it again only when the line is thick.
-  for (uint16_t i = 1; i < numPoints; ++i)
+  // of the line style, and draws it again only when the line is thick. A piece of normal width
+  // to a neighbouring pixel (most pieces of a field line) then draws just its end, where the
+  // style says so; a piece that stays on its pixel draws nothing.
+  const bool thin = g.line.thickness != ThickWidth;
+  for (uint16_t i = 1; i < numPoints; ++i) {
+    const int dx = points[i].x - points[i - 1].x, dy = points[i].y - points[i - 1].y;
+    if (i > 1 && thin && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+      if (dx == 0 && dy == 0) continue;
+      const int phase = g.patternPhase = (g.patternPhase + 1) & 15;
+      if ((g.linePattern >> (15 - phase)) & 1) out.Plot(AbsX(points[i].x), AbsY(points[i].y));
+      continue;
+    }
     out.Segment(AbsX(points[i - 1].x), AbsY(points[i - 1].y), AbsX(points[i].x), AbsY(points[i].y),
                 i > 1);
+  }
 }
 
 void FillPoly(uint16_t numPoints, const PointType* points) { FillPoly(numPoints, points, nullptr); }
