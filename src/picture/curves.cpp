@@ -5,6 +5,7 @@
 
 #include "field/dipole_field.h"
 #include "graphics/graph.h"
+#include "graphics/vector_target.h"
 #include "picture/drawing_records.h"
 #include "picture/picture_3d.h"
 #include "platform/cp437.h"
@@ -35,6 +36,20 @@ real AxisE(int32_t x) {
 
 real AxisB(int32_t x) { return MagneticField(state::settings.simTime, x, 0); }
 
+// The unrounded point of a 3-D curve point, taken only for a vector picture.
+class ExactIfVector {
+ public:
+  explicit ExactIfVector(const plot::View3D& view)
+      : view_(view), vector_(platform::VectorPictureActive()) {}
+  platform::ExactPoint operator()(real x, real y, real z) const {
+    return vector_ ? view_.ProjectExact(x, y, z) : platform::ExactPoint{};
+  }
+
+ private:
+  const plot::View3D& view_;
+  bool vector_;
+};
+
 // Dashed and solid arrows tell the two directions of the magnetic field through the plane apart.
 uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::SolidLn; }
 
@@ -44,7 +59,7 @@ uint16_t LineStyleFor(real b) { return b > 0 ? platform::DashedLn : platform::So
 class CurveRun {
  public:
   CurveRun(CurveTrace& trace, int32_t scale, uint16_t colour)
-      : trace_(trace), scale_(scale), x_(state::View().curveStart) {
+      : trace_(trace), scale_(scale), x_(view_.curveStart) {
     ui::SelectArea(1);
     // The half plane gives the curves its upper half: they are clipped at the axis, so that
     // the negative lobes and the forward part do not run over the lines below.
@@ -70,7 +85,8 @@ class CurveRun {
     const real first = field(x_);
     moveTo(x_, Scaled(scale_, first), scale_ * first);
     trace_.firstX = static_cast<int16_t>(x_);
-    for (; x_ <= state::View().curveEnd + wavelength; ++x_) {
+    const int32_t last = view_.curveEnd + wavelength;
+    for (; x_ <= last; ++x_) {
       const real f = field(x_);
       const int32_t value = Scaled(scale_, f);
       lineTo(x_, value, scale_ * f);
@@ -84,7 +100,7 @@ class CurveRun {
   // radius.
   template <typename Field, typename Move, typename Line, typename Arrow>
   void Spatial(Field field, Move moveTo, Line lineTo, Arrow arrow) {
-    const int32_t radius = state::View().xHalfRange;
+    const int32_t radius = view_.xHalfRange;
     real f;
     do {
       f = field(x_);
@@ -105,8 +121,8 @@ class CurveRun {
 
  private:
   bool PassesArrow(int32_t at) {
-    if (at != state::View().curveStart + spacing_ + 2 * k_ * spacing_) return false;
-    ++k_;
+    if (at != nextArrow_) return false;
+    nextArrow_ += 2 * spacing_;
     if (trace_.arrowPositions++ == 0) trace_.firstArrowX = static_cast<int16_t>(at);
     trace_.lastArrowX = static_cast<int16_t>(at);
     return true;
@@ -114,8 +130,9 @@ class CurveRun {
 
   CurveTrace& trace_;
   int32_t scale_;
+  const state::ViewValues view_ = state::View();
   int32_t spacing_ = state::settings.lineSpacing;
-  int32_t k_ = 0;
+  int32_t nextArrow_ = view_.curveStart + spacing_;
   int32_t x_;
 };
 
@@ -173,16 +190,17 @@ void DrawECurve3D() {
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(drawing.curves.eCurve3DTrace, CurveScale3D(state::settings.rangeCode),
                ui::terminal.colours.curveEColour);
+  const ExactIfVector exactAt(v);
   // The curve lies in the field plane, the plane of the view's y and z axes.
   v.MoveTo(0, state::View().curveEnd, 0);
   v.LineTo(0, 0, 0);
   v.TextAt(0, 15, 150 * state::settings.rangeCode, platform::Cp437("E"));
   run.Spatial(
       AxisE,
-      [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, v.ProjectExact(0, x, exact)); },
-      [&](int32_t x, int32_t z, real exact) { v.LineTo(0, x, z, v.ProjectExact(0, x, exact)); },
+      [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, exactAt(0, x, exact)); },
+      [&](int32_t x, int32_t z, real exact) { v.LineTo(0, x, z, exactAt(0, x, exact)); },
       [&](int32_t x, int32_t z, real, real exact) {
-        v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn, v.ProjectExact(0, x, exact));
+        v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn, exactAt(0, x, exact));
       });
   ClearOutside3D();
 }
@@ -192,6 +210,7 @@ void DrawBCurve3D() {
   const uint16_t thickness = CurveArrowThickness(state::settings.rangeCode);
   CurveRun run(drawing.curves.bCurve3DTrace, CurveScale3D(state::settings.rangeCode),
                ui::terminal.colours.curveBColour);
+  const ExactIfVector exactAt(v);
   // The axis perpendicular to the field plane: solid on one side of the dipole, dashed on the
   // other.
   v.MoveTo(state::View().curveEnd, 0, 0);
@@ -204,13 +223,13 @@ void DrawBCurve3D() {
   run.Spatial(
       AxisB,
       [&](int32_t x, int32_t value, real exact) {
-        v.MoveTo(-value, x, 0, v.ProjectExact(-exact, x, 0));
+        v.MoveTo(-value, x, 0, exactAt(-exact, x, 0));
       },
       [&](int32_t x, int32_t value, real exact) {
-        v.LineTo(-value, x, 0, v.ProjectExact(-exact, x, 0));
+        v.LineTo(-value, x, 0, exactAt(-exact, x, 0));
       },
       [&](int32_t x, int32_t value, real b, real exact) {
-        v.Segment(0, x, 0, -value, x, 0, thickness, LineStyleFor(b), v.ProjectExact(-exact, x, 0));
+        v.Segment(0, x, 0, -value, x, 0, thickness, LineStyleFor(b), exactAt(-exact, x, 0));
       });
 }
 
