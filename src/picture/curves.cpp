@@ -196,8 +196,7 @@ void DrawECurve3D() {
   v.LineTo(0, 0, 0);
   v.TextAt(0, 15, 150 * state::settings.rangeCode, platform::Cp437("E"));
   run.Spatial(
-      AxisE,
-      [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, exactAt(0, x, exact)); },
+      AxisE, [&](int32_t x, int32_t z, real exact) { v.MoveTo(0, x, z, exactAt(0, x, exact)); },
       [&](int32_t x, int32_t z, real exact) { v.LineTo(0, x, z, exactAt(0, x, exact)); },
       [&](int32_t x, int32_t z, real, real exact) {
         v.Segment(0, x, 0, 0, x, z, thickness, platform::SolidLn, exactAt(0, x, exact));
@@ -222,12 +221,8 @@ void DrawBCurve3D() {
   // The curve shows -b, the magnetic component along the x axis of the view.
   run.Spatial(
       AxisB,
-      [&](int32_t x, int32_t value, real exact) {
-        v.MoveTo(-value, x, 0, exactAt(-exact, x, 0));
-      },
-      [&](int32_t x, int32_t value, real exact) {
-        v.LineTo(-value, x, 0, exactAt(-exact, x, 0));
-      },
+      [&](int32_t x, int32_t value, real exact) { v.MoveTo(-value, x, 0, exactAt(-exact, x, 0)); },
+      [&](int32_t x, int32_t value, real exact) { v.LineTo(-value, x, 0, exactAt(-exact, x, 0)); },
       [&](int32_t x, int32_t value, real b, real exact) {
         v.Segment(0, x, 0, -value, x, 0, thickness, LineStyleFor(b), exactAt(-exact, x, 0));
       });
