@@ -35,6 +35,14 @@ bool ChangedRectangle(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   return y1 >= 0;
 }
 
+// A GIF holds at most 65535 pixels a side.
+bool ValidSize(int width, int height, int scale, std::string& error) {
+  if (width > 0 && height > 0 && scale > 0 && width * scale <= 65535 && height * scale <= 65535)
+    return true;
+  error = "invalid picture size for a GIF";
+  return false;
+}
+
 }  // namespace
 
 #ifdef ORV_HAVE_GIFLIB
@@ -158,10 +166,7 @@ bool GifWriter::Open(const std::string& path, int width, int height,
                      const std::array<uint32_t, 16>& colours, int scale, bool loop,
                      std::string& error) {
   if (state_) state_->Abandon();
-  if (width <= 0 || height <= 0 || scale <= 0 || width * scale > 65535 || height * scale > 65535) {
-    error = "invalid picture size for a GIF";
-    return false;
-  }
+  if (!ValidSize(width, height, scale, error)) return false;
   state_ = std::make_unique<State>();
   State& s = *state_;
   s.path = path;
@@ -394,10 +399,7 @@ bool GifWriter::Open(const std::string& path, int width, int height,
                      const std::array<uint32_t, 16>& colours, int scale, bool loop,
                      std::string& error) {
   if (state_) state_->file.Abandon();
-  if (width <= 0 || height <= 0 || scale <= 0 || width * scale > 65535 || height * scale > 65535) {
-    error = "invalid picture size for a GIF";
-    return false;
-  }
+  if (!ValidSize(width, height, scale, error)) return false;
   state_ = std::make_unique<State>();
   State& s = *state_;
   s.path = path;

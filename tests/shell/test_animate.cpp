@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command_line_args.h"
 #include "formats/gif_decoding.h"
 #include "formats/png_writer.h"
 #include "shell/tools.h"
@@ -33,15 +35,9 @@ class AnimateTest : public ShellTest {
   int Tool(std::vector<std::string> args) {
     platform::CloseGraph();
     FreshRun();
-    args.insert(args.begin(), "orvantis");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     shell::CommandLine line;
     std::string error;
-    EXPECT_TRUE(shell::ParseCommandLine(static_cast<int>(args.size()), argv.data(),
-                                        shell::Audience::Desktop, line, error))
-        << error;
+    EXPECT_TRUE(ParseArgs(std::move(args), line, error)) << error;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int code = shell::RunTool(line);

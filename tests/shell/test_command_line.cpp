@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command_line_args.h"
 #include "lang/catalogue.h"
 #include "shell/command_line.h"
 
@@ -16,11 +18,7 @@ using platform::Adapter;
 
 bool Parse(std::vector<std::string> args, CommandLine& line, std::string& error,
            Audience audience = Audience::Desktop) {
-  args.insert(args.begin(), "orvantis");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(args.size()), argv.data(), audience, line, error);
+  return shelltest::ParseArgs(std::move(args), line, error, audience);
 }
 
 // The messages below are the English ones; German, the program's default, is the catalogue's

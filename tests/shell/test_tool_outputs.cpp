@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/options.h"
+#include "command_line_args.h"
 #include "film/film_fixture.h"
 #include "machine/files.h"
 #include "shell/tools.h"
@@ -32,15 +34,9 @@ class ToolOutputTest : public FilmTest {
 
   // Runs the tool of the command line; the exit code, with what it wrote to stderr.
   int Tool(std::vector<std::string> args, std::string& messages) {
-    args.insert(args.begin(), "orvantis");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     shell::CommandLine line;
     std::string error;
-    EXPECT_TRUE(shell::ParseCommandLine(static_cast<int>(args.size()), argv.data(),
-                                        shell::Audience::Desktop, line, error))
-        << error;
+    EXPECT_TRUE(shelltest::ParseArgs(std::move(args), line, error)) << error;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int code = shell::RunTool(line);
