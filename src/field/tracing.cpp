@@ -92,6 +92,7 @@ TracedPath TracePath(const TraceParameters& p, real startX, real startY) {
     // A line that fills the point buffers ends there.
     if (path.points.size() >= static_cast<std::size_t>(pointBufferSize)) done = true;
   }
+  path.steps = j;
   path.sense = ((x > startX && dir == 1) || (x < startX && dir == -1)) ? 0 : 1;
   // The start's evaluation and four a step.
   CountFieldEvaluations(4 * static_cast<uint64_t>(j));

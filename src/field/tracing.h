@@ -37,10 +37,12 @@ struct WorldPoint {
 };
 
 // The points of a traced line in world coordinates (metres), and its sense: 0 when the line
-// runs on in the direction it started (the picture's first colour), 1 otherwise.
+// runs on in the direction it started (the picture's first colour), 1 otherwise; and the
+// Runge-Kutta steps it took (a line that leaves the 3-D sphere keeps few points for many steps).
 struct TracedPath {
   std::vector<WorldPoint> points;
   int16_t sense = 0;
+  int32_t steps = 0;
 };
 
 // One Runge-Kutta step from (x, y) along the field (dir = +1) or against it (dir = -1).

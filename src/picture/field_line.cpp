@@ -87,6 +87,7 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
   line.startY = startY;
   line.simTime = snapshot.trace.instant;
   line.storedCount = static_cast<uint16_t>(n);
+  line.steps = path.steps;
   line.sense = path.sense;
   line.traced3D = snapshot.in3D;
   // The screen points: in the plane the traced half; in 3-D the projections of (0, x, y),
@@ -120,9 +121,9 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
   std::vector<real> starts(startXs, startXs + count);
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  ahead.lastLengths.resize(n, 0);
+  ahead.lastSteps.resize(n, 0);
   std::stable_sort(order.begin(), order.end(), [&ahead](std::size_t a, std::size_t b) {
-    return ahead.lastLengths[a] > ahead.lastLengths[b];
+    return ahead.lastSteps[a] > ahead.lastSteps[b];
   });
   ahead.tracing = true;
   StartOnTracingThreads(count, [&ahead, snapshot = TakeTraceSnapshot(), starts = std::move(starts),
@@ -171,7 +172,7 @@ void FieldLine::Trace() {
       ahead.traced[ahead.next].startY == startY &&
       ahead.traced[ahead.next].simTime == state::settings.simTime &&
       ahead.traced[ahead.next].traced3D == state::settings.show3D) {
-    ahead.lastLengths[ahead.next] = ahead.traced[ahead.next].storedCount;
+    ahead.lastSteps[ahead.next] = ahead.traced[ahead.next].steps;
     line = std::move(ahead.traced[ahead.next++]);
   } else {
     DropLinesTracedAhead();

@@ -59,6 +59,7 @@ struct FieldLine {
 struct TracedLine {
   real startX = 0, startY = 0, simTime = 0;
   uint16_t storedCount = 0;
+  int32_t steps = 0;
   int16_t sense = 0;
   bool traced3D = false;
   std::vector<platform::PointType> points;  // as a FieldLine keeps them
@@ -129,15 +130,15 @@ struct PictureLines {
   // The lines traced ahead by StartTracingLinesAhead (field_line.cpp alone touches them), in
   // the order AddLine will ask for them, and whether the tracing threads may still be working
   // on them. Each line's state is 0 while it is traced, 1 once it is done and 2 when its tracing
-  // failed. lastLengths: the points stored by the lines of the picture traced ahead last, by
-  // their place in it; the lines that were longest there are handed out first, so that no long
+  // failed. lastSteps: the Runge-Kutta steps of the lines of the picture traced ahead last, by
+  // their place in it; the lines that took longest there are handed out first, so that no long
   // line starts last.
   struct Ahead {
     std::vector<TracedLine> traced;
     std::unique_ptr<std::atomic<int>[]> state;
     std::size_t next = 0;
     bool tracing = false;
-    std::vector<uint16_t> lastLengths;
+    std::vector<int32_t> lastSteps;
   } ahead;
   // The work buffer of the mirrored copies of a 2-D line.
   std::vector<platform::PointType> mirrored;
