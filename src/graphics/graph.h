@@ -173,6 +173,16 @@ void Circle(int16_t x, int16_t y, uint16_t radius, ExactPoint centre);
 void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact);
 void FillPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exact);
 
+// A polyline and mirror images of it, each as DrawPoly draws it: the copy has the points
+// (mirrorX ? sumX - x : x, mirrorY ? sumY - y : y), each held in 16 bits as a PointType holds
+// it. In copy mode with thin lines the copies are walked together, pixel for pixel the images of
+// one walk; a vector target gets the copies' pixel positions.
+struct MirrorCopy {
+  bool mirrorX = false, mirrorY = false;
+};
+void DrawPolyMirrored(uint16_t numPoints, const PointType* points, int32_t sumX, int32_t sumY,
+                      const MirrorCopy* copies, int copyCount);
+
 // --- Screen blocks --------------------------------------------------------------------------
 // Bytes needed to save the block (x1, y1)..(x2, y2) with GetImage.
 uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

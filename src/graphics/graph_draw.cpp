@@ -13,21 +13,21 @@ namespace platform {
 namespace graph {
 
 Outline::Outline()
-    : clip_(Clip()),
-      display_(Display()),
+    : display_(Display()),
       xor_(g.writeMode == XORPut),
       colour_(g.colour),
-      bytesPerRow_(static_cast<std::size_t>(display_.BytesPerRow())) {
-  clip_.x2 = std::min(clip_.x2, display_.Width() - 1);
-  clip_.y2 = std::min(clip_.y2, display_.Height() - 1);
+      writer_{Clip(), {}, {}, 0} {
+  writer_.clip.x2 = std::min(writer_.clip.x2, display_.Width() - 1);
+  writer_.clip.y2 = std::min(writer_.clip.y2, display_.Height() - 1);
+  writer_.bytesPerRow = static_cast<std::size_t>(display_.BytesPerRow());
   for (int p = 0; p < 4; ++p) {
-    planes_[p] = display_.Plane(p);
-    masks_[p] = (colour_ & (1 << p)) ? 0xFF : 0x00;
+    writer_.planes[p] = display_.Plane(p);
+    writer_.masks[p] = (colour_ & (1 << p)) ? 0xFF : 0x00;
   }
 }
 
 Outline::~Outline() {
-  if (plotted_) display_.Touch();
+  if (writer_.plotted) display_.Touch();
   if (!xor_ || pixels_.empty()) return;
   std::sort(pixels_.begin(), pixels_.end());
   pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
@@ -38,6 +38,28 @@ Outline::~Outline() {
 }
 
 void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
+  if (xor_) {
+    Walk(x1, y1, x2, y2, skipStart, [this](int x, int y) { Plot(x, y); });
+    return;
+  }
+  PlaneWriter w = writer_;
+  Walk(x1, y1, x2, y2, skipStart, [&w](int x, int y) { w.Plot(x, y); });
+  writer_.plotted = w.plotted;
+}
+
+void Outline::Polyline(const PointType* points, uint16_t n, int dx, int dy) {
+  if (xor_) {
+    Chain(points, n, dx, dy, [this](int x, int y) { Plot(x, y); });
+    return;
+  }
+  PlaneWriter w = writer_;
+  Chain(points, n, dx, dy, [&w](int x, int y) { w.Plot(x, y); });
+  writer_.plotted = w.plotted;
+}
+
+template <typename PlotPixel>
+void Outline::Walk(int x1, int y1, int x2, int y2, bool skipStart, PlotPixel&& plot) {
+  const ClipRect clip = writer_.clip;
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const bool xMajor = dx >= dy;
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -51,11 +73,11 @@ void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
   // Only the steps whose pixels lie inside the clip rectangle along the major axis are walked;
   // a piece entirely outside it is not walked at all.
   const int halfX = xMajor ? 0 : half, halfY = xMajor ? half : 0;
-  if (std::max(x1, x2) + halfX < clip_.x1 || std::min(x1, x2) - halfX > clip_.x2 ||
-      std::max(y1, y2) + halfY < clip_.y1 || std::min(y1, y2) - halfY > clip_.y2)
+  if (std::max(x1, x2) + halfX < clip.x1 || std::min(x1, x2) - halfX > clip.x2 ||
+      std::max(y1, y2) + halfY < clip.y1 || std::min(y1, y2) - halfY > clip.y2)
     return;
   const int major1 = xMajor ? x1 : y1, majorStep = xMajor ? sx : sy;
-  const int low = xMajor ? clip_.x1 : clip_.y1, high = xMajor ? clip_.x2 : clip_.y2;
+  const int low = xMajor ? clip.x1 : clip.y1, high = xMajor ? clip.x2 : clip.y2;
   const int first =
       std::max(majorStep > 0 ? low - major1 : major1 - high, skipStart && half == 0 ? 1 : 0);
   const int last = std::min(majorStep > 0 ? high - major1 : major1 - low, steps);
@@ -85,9 +107,9 @@ void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
     for (int i = first; i <= last; ++i) {
       if ((pattern >> (15 - ((phase + i) & 15))) & 1) {
         if (xMajor)
-          Plot(major, minor);
+          plot(major, minor);
         else
-          Plot(minor, major);
+          plot(minor, major);
       }
       major += majorStep;
       err -= minorDelta;
@@ -97,6 +119,130 @@ void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
       }
     }
   }
+}
+
+// The pixels after (x, y) of a thin piece by (ux, uy) that lies within the clip rectangle, as
+// Walk gives them without its clipping; returns the line style's place after the piece.
+template <typename PlotPixel>
+[[gnu::always_inline]] inline int WalkInside(int x, int y, int ux, int uy, uint16_t pattern,
+                                             int phase, PlotPixel&& plot) {
+  const int ax = std::abs(ux), ay = std::abs(uy);
+  const int sx = ux > 0 ? 1 : -1, sy = uy > 0 ? 1 : -1;
+  if (ax >= ay) {
+    for (int k = 1, err = ax / 2; k <= ax; ++k) {
+      x += sx;
+      err -= ay;
+      if (err < 0) {
+        y += sy;
+        err += ax;
+      }
+      if ((pattern >> (15 - ((phase + k) & 15))) & 1) plot(x, y);
+    }
+    return (phase + ax) & 15;
+  }
+  for (int k = 1, err = ay / 2; k <= ay; ++k) {
+    y += sy;
+    err -= ax;
+    if (err < 0) {
+      x += sx;
+      err += ay;
+    }
+    if ((pattern >> (15 - ((phase + k) & 15))) & 1) plot(x, y);
+  }
+  return (phase + ay) & 15;
+}
+
+template <typename PlotPixel>
+void Outline::Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPixel&& plot) {
+  if (n == 1)
+    Walk(points[0].x + dx, points[0].y + dy, points[0].x + dx, points[0].y + dy, false, plot);
+  // Each piece after the first starts on the pixel the piece before ended on, at the same place
+  // of the line style, and draws it again only when the line is thick. A piece of normal width
+  // to a neighbouring pixel (most pieces of a field line) then draws just its end, where the
+  // style says so; a piece that stays on its pixel draws nothing.
+  const bool thin = g.line.thickness != ThickWidth;
+  const ClipRect clip = writer_.clip;
+  const uint16_t pattern = g.linePattern;
+  int phase = g.patternPhase;
+  for (uint16_t i = 1; i < n; ++i) {
+    const int ux = points[i].x - points[i - 1].x, uy = points[i].y - points[i - 1].y;
+    if (i > 1 && thin && ux >= -1 && ux <= 1 && uy >= -1 && uy <= 1) {
+      if (ux == 0 && uy == 0) continue;
+      phase = (phase + 1) & 15;
+      if ((pattern >> (15 - phase)) & 1) plot(points[i].x + dx, points[i].y + dy);
+      continue;
+    }
+    const int x1 = points[i - 1].x + dx, y1 = points[i - 1].y + dy;
+    const int x2 = points[i].x + dx, y2 = points[i].y + dy;
+    if (i > 1 && thin && clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+      phase = WalkInside(x1, y1, ux, uy, pattern, phase, plot);
+      continue;
+    }
+    g.patternPhase = phase;
+    Walk(x1, y1, x2, y2, i > 1, plot);
+    phase = g.patternPhase;
+  }
+  g.patternPhase = phase;
+}
+
+void Outline::MirroredPolyline(const PointType* points, uint16_t n, int32_t sumX, int32_t sumY,
+                               const MirrorCopy* copies, int copyCount, int dx, int dy) {
+  PlaneWriter w = writer_;
+  const ClipRect clip = w.clip;
+  // The images of a point in screen coordinates; images of the points are within 16 bits.
+  int32_t fx[4], fy[4], ox[4], oy[4];
+  for (int c = 0; c < copyCount; ++c) {
+    fx[c] = copies[c].mirrorX ? -1 : 1;
+    fy[c] = copies[c].mirrorY ? -1 : 1;
+    ox[c] = (copies[c].mirrorX ? sumX : 0) + dx;
+    oy[c] = (copies[c].mirrorY ? sumY : 0) + dy;
+  }
+  auto plotAll = [&](int x, int y) {
+    for (int c = 0; c < copyCount; ++c) w.Plot(ox[c] + fx[c] * x, oy[c] + fy[c] * y);
+  };
+  auto inside = [&](int x, int y) {
+    for (int c = 0; c < copyCount; ++c)
+      if (!clip.Contains(ox[c] + fx[c] * x, oy[c] + fy[c] * y)) return false;
+    return true;
+  };
+  // A mirrored walk is the mirror image of the walk: it takes the same steps, only the other
+  // way. Pieces that leave the clip rectangle in some copy are walked copy by copy.
+  auto walkCopies = [&](int i, int phase) {
+    int after = phase;
+    for (int c = 0; c < copyCount; ++c) {
+      g.patternPhase = phase;
+      Walk(ox[c] + fx[c] * points[i - 1].x, oy[c] + fy[c] * points[i - 1].y,
+           ox[c] + fx[c] * points[i].x, oy[c] + fy[c] * points[i].y, i > 1,
+           [&w](int x, int y) { w.Plot(x, y); });
+      after = g.patternPhase;
+    }
+    return after;
+  };
+  const uint16_t pattern = g.linePattern;
+  int phase = g.patternPhase;
+  if (n == 1) {
+    for (int c = 0; c < copyCount; ++c) {
+      const int x = ox[c] + fx[c] * points[0].x, y = oy[c] + fy[c] * points[0].y;
+      g.patternPhase = phase;
+      Walk(x, y, x, y, false, [&w](int px, int py) { w.Plot(px, py); });
+    }
+  }
+  for (uint16_t i = 1; i < n; ++i) {
+    const int ux = points[i].x - points[i - 1].x, uy = points[i].y - points[i - 1].y;
+    if (i > 1 && ux >= -1 && ux <= 1 && uy >= -1 && uy <= 1) {
+      if (ux == 0 && uy == 0) continue;
+      phase = (phase + 1) & 15;
+      if ((pattern >> (15 - phase)) & 1) plotAll(points[i].x, points[i].y);
+      continue;
+    }
+    if (i > 1 && inside(points[i - 1].x, points[i - 1].y) && inside(points[i].x, points[i].y)) {
+      phase = WalkInside(points[i - 1].x, points[i - 1].y, ux, uy, pattern, phase, plotAll);
+      continue;
+    }
+    phase = walkCopies(i, phase);
+  }
+  g.patternPhase = phase;
+  writer_.plotted = w.plotted;
 }
 
 void FillSpan(int x1, int x2, int y) {
@@ -338,24 +484,42 @@ void DrawPoly(uint16_t numPoints, const PointType* points, const ExactPoint* exa
   }
   g.patternPhase = 0;
   graph::Outline out;
-  if (numPoints == 1)
-    out.Segment(AbsX(points[0].x), AbsY(points[0].y), AbsX(points[0].x), AbsY(points[0].y));
-  // Each piece after the first starts on the pixel the piece before ended on, at the same place
-  // of the line style, and draws it again only when the line is thick. A piece of normal width
-  // to a neighbouring pixel (most pieces of a field line) then draws just its end, where the
-  // style says so; a piece that stays on its pixel draws nothing.
-  const bool thin = g.line.thickness != ThickWidth;
+  out.Polyline(points, numPoints, g.viewport.x1, g.viewport.y1);
+}
+
+void DrawPolyMirrored(uint16_t numPoints, const PointType* points, int32_t sumX, int32_t sumY,
+                      const MirrorCopy* copies, int copyCount) {
+  if (!g.initialised || numPoints == 0 || points == nullptr || copyCount <= 0) return;
+  // An image beyond 16 bits wraps as the PointType holds it, and is then no mirror image.
+  int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
   for (uint16_t i = 1; i < numPoints; ++i) {
-    const int dx = points[i].x - points[i - 1].x, dy = points[i].y - points[i - 1].y;
-    if (i > 1 && thin && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-      if (dx == 0 && dy == 0) continue;
-      const int phase = g.patternPhase = (g.patternPhase + 1) & 15;
-      if ((g.linePattern >> (15 - phase)) & 1) out.Plot(AbsX(points[i].x), AbsY(points[i].y));
-      continue;
-    }
-    out.Segment(AbsX(points[i - 1].x), AbsY(points[i - 1].y), AbsX(points[i].x), AbsY(points[i].y),
-                i > 1);
+    minX = std::min<int>(minX, points[i].x);
+    maxX = std::max<int>(maxX, points[i].x);
+    minY = std::min<int>(minY, points[i].y);
+    maxY = std::max<int>(maxY, points[i].y);
   }
+  auto fits = [](int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+  bool together =
+      copyCount <= 4 && g.writeMode != XORPut && g.line.thickness != ThickWidth && !graph::Vector();
+  for (int c = 0; together && c < copyCount; ++c) {
+    if (copies[c].mirrorX && !(fits(sumX - minX) && fits(sumX - maxX))) together = false;
+    if (copies[c].mirrorY && !(fits(sumY - minY) && fits(sumY - maxY))) together = false;
+  }
+  if (!together) {
+    std::vector<PointType> image(numPoints);
+    for (int c = 0; c < copyCount; ++c) {
+      for (uint16_t i = 0; i < numPoints; ++i) {
+        image[i].x = static_cast<int16_t>(copies[c].mirrorX ? sumX - points[i].x : points[i].x);
+        image[i].y = static_cast<int16_t>(copies[c].mirrorY ? sumY - points[i].y : points[i].y);
+      }
+      DrawPoly(numPoints, image.data());
+    }
+    return;
+  }
+  g.patternPhase = 0;
+  graph::Outline out;
+  out.MirroredPolyline(points, numPoints, sumX, sumY, copies, copyCount, g.viewport.x1,
+                       g.viewport.y1);
 }
 
 void FillPoly(uint16_t numPoints, const PointType* points) { FillPoly(numPoints, points, nullptr); }

@@ -65,6 +65,28 @@ inline int ScreenColour(int x, int y) {
   return g.maxColour == 1 ? (c != 0 ? 1 : 0) : c;
 }
 
+// The plane writes of an outline in copy mode, for the drawing loops to keep in local variables:
+// every byte they store could, for the compiler, overwrite the outline's members, which it
+// would then fetch again for every pixel.
+struct PlaneWriter {
+  ClipRect clip;
+  uint8_t* planes[4];
+  uint8_t masks[4];
+  std::size_t bytesPerRow;
+  bool plotted = false;
+  void Plot(int x, int y) {
+    if (!clip.Contains(x, y)) return;
+    // The clip rectangle lies within the screen, so the pixel is written straight into the
+    // four planes, each bit set or cleared by the colour's mask of that plane.
+    const std::size_t at =
+        static_cast<std::size_t>(y) * bytesPerRow + static_cast<unsigned>(x >> 3);
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+    for (int p = 0; p < 4; ++p)
+      planes[p][at] = static_cast<uint8_t>((planes[p][at] & ~bit) | (bit & masks[p]));
+    plotted = true;
+  }
+};
+
 // The pixels of one outline (a line, rectangle, polyline or bar edge) in the current colour and
 // write mode. In copy mode pixels go straight to the screen; in XOR mode they are gathered and
 // each pixel is inverted once, however many segments meet in it, so that drawing the same
@@ -74,36 +96,35 @@ class Outline {
   Outline();
   ~Outline();
   void Plot(int x, int y) {
-    if (!clip_.Contains(x, y)) return;
     if (xor_) {
-      pixels_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(g.width) +
-                        static_cast<uint32_t>(x));
+      if (writer_.clip.Contains(x, y))
+        pixels_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(g.width) +
+                          static_cast<uint32_t>(x));
       return;
     }
-    // The clip rectangle lies within the screen, so the pixel is written straight into the
-    // four planes, each bit set or cleared by the colour's mask of that plane.
-    const std::size_t at =
-        static_cast<std::size_t>(y) * bytesPerRow_ + static_cast<unsigned>(x >> 3);
-    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    for (int p = 0; p < 4; ++p)
-      planes_[p][at] = static_cast<uint8_t>((planes_[p][at] & ~bit) | (bit & masks_[p]));
-    plotted_ = true;
+    writer_.Plot(x, y);
   }
   // A line between two screen points in the current line style and thickness. With skipStart a
   // line of normal thickness leaves out its first pixel, which the piece of a polyline before it
   // has just drawn as its end.
   void Segment(int x1, int y1, int x2, int y2, bool skipStart = false);
+  // The open chain of pieces through n points, each moved by (dx, dy).
+  void Polyline(const PointType* points, uint16_t n, int dx, int dy);
+  // The chain and its mirror images (copy mode, normal width, images within 16 bits).
+  void MirroredPolyline(const PointType* points, uint16_t n, int32_t sumX, int32_t sumY,
+                        const MirrorCopy* copies, int copyCount, int dx, int dy);
 
  private:
-  ClipRect clip_;
+  template <typename PlotPixel>
+  void Walk(int x1, int y1, int x2, int y2, bool skipStart, PlotPixel&& plot);
+  template <typename PlotPixel>
+  void Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPixel&& plot);
+
   DisplayMemory& display_;
   bool xor_;
   int colour_;
   std::vector<uint32_t> pixels_;
-  uint8_t* planes_[4];
-  uint8_t masks_[4];
-  std::size_t bytesPerRow_;
-  bool plotted_ = false;
+  PlaneWriter writer_;
 };
 
 // The vector target if one is set and the library is drawing, with the pen of the present

@@ -220,6 +220,22 @@ void FieldLine::Draw() const {
     return;
   }
 
+  // Beside the curves the lines keep the left-hand side of the picture; the half plane has
+  // none, and there the curves get the upper half and the lines the lower one.
+  const bool plain = !state::settings.showCurves || !state::settings.mirrorLines;
+  if (!vector) {
+    platform::MirrorCopy copies[4];
+    int count = 0;
+    if (plain) copies[count++] = {false, false};
+    if (!state::settings.showCurves) copies[count++] = {false, true};
+    if (state::settings.mirrorLines) {
+      copies[count++] = {true, true};
+      copies[count++] = {true, false};
+    }
+    platform::DrawPolyMirrored(n, traced, x0, y0, copies, count);
+    return;
+  }
+
   std::vector<platform::PointType>& mirrored = pictureLines.mirrored;
   mirrored.resize(n);
   auto mirror = [&](bool atYAxis, bool atXAxis) {
@@ -232,9 +248,7 @@ void FieldLine::Draw() const {
     });
     Polyline(mirrored.data(), n, exact);
   };
-  // Beside the curves the lines keep the left-hand side of the picture; the half plane has
-  // none, and there the curves get the upper half and the lines the lower one.
-  if (!state::settings.showCurves || !state::settings.mirrorLines) {
+  if (plain) {
     exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
     Polyline(traced, n, exact);
   }

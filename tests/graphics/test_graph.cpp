@@ -446,6 +446,65 @@ TEST_F(GraphTest, PolylineLooksAsTheChainOfLineToPiecesThroughItsPoints) {
     }
 }
 
+// The mirror images of a polyline drawn together look exactly as one DrawPoly per image: pieces
+// within the clip rectangle, across its edge and far outside it, points whose images leave 16
+// bits, every style and width, copy and XOR mode, any choice of images.
+TEST_F(GraphTest, MirroredPolylinesLookAsOneDrawPolyPerImage) {
+  Start(200, 150);
+  std::mt19937 rng(11);
+  auto near = [&](int v, int spread) {
+    return static_cast<int16_t>(v + static_cast<int>(rng() % (2 * spread + 1)) - spread);
+  };
+  const MirrorCopy all[4] = {{false, false}, {false, true}, {true, true}, {true, false}};
+  for (const uint16_t style : {SolidLn, DottedLn, UserBitLn})
+    for (const uint16_t width : {NormWidth, ThickWidth})
+      for (const int16_t mode : {CopyPut, XORPut})
+        for (int round = 0; round < 12; ++round) {
+          SCOPED_TRACE(testing::Message() << "style " << style << " width " << width << " mode "
+                                          << mode << " round " << round);
+          std::vector<PointType> points{{near(60, 5), near(40, 5)}};
+          const int count = round == 0 ? 1 : 60;
+          for (int k = 1; k < count; ++k) {
+            const PointType last = points.back();
+            if (round % 4 == 3 && k == 30)
+              points.push_back({-32766, 32766});  // an image beyond 16 bits
+            else if (k % 9 == 4)
+              points.push_back({near(last.x, 90), near(last.y, 90)});
+            else
+              points.push_back({near(last.x, k % 3), near(last.y, k % 3)});
+          }
+          const int32_t sumX = 2 * (70 + round % 5), sumY = 2 * (50 - round % 3);
+          const int first = round % 3, images = 1 + round % (4 - first);
+          std::vector<int> seen[2];
+          for (const bool together : {false, true}) {
+            ClearDevice();
+            SetViewPort(30, 20, 170 - round, 120, round % 2 == 0);
+            SetColor(9);
+            SetLineStyle(SolidLn, 0, NormWidth);
+            Line(0, 20, 120, 60);
+            SetColor(static_cast<uint16_t>(1 + round % 15));
+            SetLineStyle(style, 0xB38F, width);
+            SetWriteMode(mode);
+            if (together) {
+              DrawPolyMirrored(static_cast<uint16_t>(points.size()), points.data(), sumX, sumY,
+                               all + first, images);
+            } else {
+              for (int c = first; c < first + images; ++c) {
+                std::vector<PointType> image;
+                for (const PointType& p : points)
+                  image.push_back({static_cast<int16_t>(all[c].mirrorX ? sumX - p.x : p.x),
+                                   static_cast<int16_t>(all[c].mirrorY ? sumY - p.y : p.y)});
+                DrawPoly(static_cast<uint16_t>(image.size()), image.data());
+              }
+            }
+            seen[together] = orvtest::Snapshot();
+          }
+          SetWriteMode(CopyPut);
+          SetLineStyle(SolidLn, 0, NormWidth);
+          ASSERT_TRUE(seen[0] == seen[1]);
+        }
+}
+
 // A field line is traced in pieces of one or two pixels; drawn dotted, it must look dotted, so
 // the pattern runs on along a chain of LineTo calls and starts afresh at MoveTo.
 TEST_F(GraphTest, PatternRunsOnAlongAChainOfLineToPieces) {
