@@ -40,9 +40,10 @@ namespace {
   v = static_cast<int32_t>((t * sb + iz * cb) / tilt);
 }
 
-void Turn(int32_t horizontalDivisor, int32_t depthDivisor, int32_t tiltDivisor, int64_t ix,
-          int64_t iy, int64_t iz, int64_t sa, int64_t ca, int64_t sb, int64_t cb, int32_t& h,
-          int32_t& d, int32_t& v) {
+[[gnu::always_inline]] inline void Turn(int32_t horizontalDivisor, int32_t depthDivisor,
+                                        int32_t tiltDivisor, int64_t ix, int64_t iy, int64_t iz,
+                                        int64_t sa, int64_t ca, int64_t sb, int64_t cb, int32_t& h,
+                                        int32_t& d, int32_t& v) {
   if (horizontalDivisor == startHorizontalDivisor && depthDivisor == startDepthDivisor &&
       tiltDivisor == startTiltDivisor) {
     TurnBy(startHorizontalDivisor, startDepthDivisor, startTiltDivisor, ix, iy, iz, sa, ca, sb, cb,
@@ -68,6 +69,57 @@ real PerspectiveOffset(int32_t component, int32_t eyeDistance, int32_t d) {
   if (distance <= 0) distance = 1;
   return static_cast<real>(component) / static_cast<real>(distance) /
          static_cast<real>(unitsPerPixel) * static_cast<real>(eyeDistance);
+}
+
+// The pixel of a turned point (h, d, v): the centre plus ClampTo(PerspectiveOffset(...), limit)
+// of each axis, rounded (upwards on the screen for v). Each offset is the fraction
+// component * eyeDistance / (distance * unitsPerPixel) of two whole numbers, so it is a whole
+// number and a half or lies at least 1 / (2 * denominator) away from one; the rounding errors of
+// the division chain above, and of a reciprocal and a product in doubles, are far smaller than
+// that. So the doubles find the same pixel, and only an offset within a hair of a half (or
+// numbers too large for the doubles) takes the chain itself.
+[[gnu::always_inline]] inline platform::PointType PerspectivePixel(int32_t h, int32_t d, int32_t v,
+                                                                   int32_t eyeDistance,
+                                                                   int32_t centreX,
+                                                                   int32_t centreY) {
+  constexpr int32_t limitX = 800, limitY = 600;
+  int32_t distance = eyeDistance + d;
+  if (distance <= 0) distance = 1;
+  const int64_t den = int64_t{distance} * unitsPerPixel;
+  const int64_t numX = int64_t{h} * eyeDistance, numY = int64_t{v} * eyeDistance;
+  constexpr int64_t numLimit = int64_t{1} << 50, denLimit = int64_t{1} << 36;
+  const bool small =
+      den < denLimit && numX < numLimit && numX > -numLimit && numY < numLimit && numY > -numLimit;
+  const double inverse = small ? 1 / static_cast<double>(2 * den) : 0;
+  // The offset plus a half: its whole part is the nearest whole number to the offset.
+  auto nearest = [&](int64_t num, int32_t limit, int32_t& offset) {
+    if (!small) return false;
+    const double u = static_cast<double>(2 * num + den) * inverse;
+    if (u >= limit + 1) {
+      offset = limit;
+      return true;
+    }
+    if (u <= -limit) {
+      offset = -limit;
+      return true;
+    }
+    int32_t below = static_cast<int32_t>(u);
+    if (below > u) --below;
+    constexpr double hair = 0x1p-30;
+    offset = below;
+    return u - below > hair && u - below < 1 - hair;
+  };
+  int32_t ox, oy;
+  if (!nearest(numX, limitX, ox))
+    ox = static_cast<int32_t>(platform::Round(
+             static_cast<real>(centreX) +
+             ClampTo(PerspectiveOffset(h, eyeDistance, d), static_cast<real>(limitX)))) -
+         centreX;
+  if (!nearest(numY, limitY, oy))
+    oy = centreY - static_cast<int32_t>(platform::Round(
+                       static_cast<real>(centreY) -
+                       ClampTo(PerspectiveOffset(v, eyeDistance, d), static_cast<real>(limitY))));
+  return {static_cast<int16_t>(centreX + ox), static_cast<int16_t>(centreY - oy)};
 }
 
 }  // namespace
@@ -141,21 +193,24 @@ void View3D::Rotate(int32_t ix, int32_t iy, int32_t iz, int16_t A, int16_t B, in
 }
 
 int16_t View3D::PerspectiveX(int32_t h, int32_t d, int32_t v) const {
-  const real px = ClampTo(PerspectiveOffset(h, eyeDistance, d), 800.0L);
-  return static_cast<int16_t>(platform::Round(static_cast<real>(centreX) + px));
+  return PerspectivePixel(h, d, v, eyeDistance, centreX, centreY).x;
 }
 
 int16_t View3D::PerspectiveY(int32_t h, int32_t d, int32_t v) const {
-  const real py = ClampTo(PerspectiveOffset(v, eyeDistance, d), 600.0L);
-  return static_cast<int16_t>(platform::Round(static_cast<real>(centreY) - py));
+  return PerspectivePixel(h, d, v, eyeDistance, centreX, centreY).y;
+}
+
+platform::PointType View3D::PerspectivePoint(int32_t h, int32_t d, int32_t v) const {
+  return PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
 }
 
 void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   int32_t ix, iy, iz, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
   Rotate(ix, iy, iz, state::settings.viewAzimuth, state::settings.viewElevation, h, d, v);
-  sx = PerspectiveX(h, d, v);
-  sy = PerspectiveY(h, d, v);
+  const platform::PointType p = PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
+  sx = p.x;
+  sy = p.y;
 }
 
 void View3D::ProjectMirrored(real x, real y, real z, platform::PointType& upper,
@@ -171,9 +226,9 @@ void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles, platform
   const int16_t A = angles.azimuth, B = angles.elevation;
   const int64_t sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
   Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sa, ca, sb, cb, h, d, v);
-  upper = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
+  upper = PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
   Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, izMirrored, sa, ca, sb, cb, h, d, v);
-  lower = {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
+  lower = PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
 }
 
 platform::PointType View3D::Project(real x, real y, real z, ViewAngles angles) const {
@@ -182,7 +237,7 @@ platform::PointType View3D::Project(real x, real y, real z, ViewAngles angles) c
   const int16_t A = angles.azimuth, B = angles.elevation;
   Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, SinDeg(A), CosDeg(A), SinDeg(B),
        CosDeg(B), h, d, v);
-  return {PerspectiveX(h, d, v), PerspectiveY(h, d, v)};
+  return PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
 }
 
 platform::ExactPoint View3D::ProjectExact(real x, real y, real z) const {

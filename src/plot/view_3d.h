@@ -45,6 +45,7 @@ struct View3D {
               int32_t& v) const;
   int16_t PerspectiveX(int32_t h, int32_t d, int32_t v) const;
   int16_t PerspectiveY(int32_t h, int32_t d, int32_t v) const;
+  platform::PointType PerspectivePoint(int32_t h, int32_t d, int32_t v) const;
   // Both screen coordinates of one world point in one pass (the same results as ScreenX and
   // ScreenY).
   void Project(real x, real y, real z, int16_t& sx, int16_t& sy) const;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
 
 #include "graphics/graph.h"
 #include "graphics/headless_screen_test.h"
@@ -113,6 +115,45 @@ TEST_F(View3DTest, PerspectiveShrinksWithDepthAndClampsAtTheScreenLimits) {
   // A point at or behind the eye still lands on the screen limits.
   EXPECT_EQ(view_.PerspectiveX(5, -150000, 0), 339 + 800);
   EXPECT_EQ(view_.PerspectiveY(0, -200000, 0), 219);
+}
+
+// The pixel of the perspective is the one the long double division chain rounds to: offsets
+// far from a half, exact halves (rounded to the even pixel by the chain) and their neighbours,
+// the clamps, points behind the eye, and numbers too large for a quick path.
+TEST_F(View3DTest, PerspectiveRoundsAsTheDivisionChain) {
+  auto chain = [&](int32_t component, int32_t d, real limit, int32_t centre, int sign) {
+    int32_t distance = view_.eyeDistance + d;
+    if (distance <= 0) distance = 1;
+    real offset = static_cast<real>(component) / static_cast<real>(distance) /
+                  static_cast<real>(plot::unitsPerPixel) * static_cast<real>(view_.eyeDistance);
+    offset = std::min(std::max(offset, -limit), limit);
+    return static_cast<int16_t>(platform::Round(static_cast<real>(centre) + sign * offset));
+  };
+  auto check = [&](int32_t h, int32_t d, int32_t v) {
+    ASSERT_EQ(view_.PerspectiveX(h, d, v), chain(h, d, 800, view_.centreX, 1)) << h << " " << d;
+    ASSERT_EQ(view_.PerspectiveY(h, d, v), chain(v, d, 600, view_.centreY, -1)) << v << " " << d;
+    const platform::PointType p = view_.PerspectivePoint(h, d, v);
+    ASSERT_EQ(p.x, view_.PerspectiveX(h, d, v));
+    ASSERT_EQ(p.y, view_.PerspectiveY(h, d, v));
+  };
+  std::mt19937 rng(3);
+  auto in = [&](int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(lo + static_cast<int64_t>(rng() % (uint64_t(hi - lo) + 1)));
+  };
+  for (int k = 0; k < 20000; ++k)
+    check(in(-130000, 130000), in(-160000, 400000), in(-100000, 100000));
+  // With an eye distance of 150000 the offset is 1500 h / distance: a whole number and a half
+  // where the distance is 3000 m and h = (2 n + 1) m.
+  for (int32_t m = 1; m <= 60; m += 7)
+    for (int32_t n = -805; n <= 805; n += 23)
+      for (int32_t e = -1; e <= 1; ++e) {
+        const int32_t d = 3000 * m - view_.eyeDistance, h = (2 * n + 1) * m + e;
+        check(h, d, h);
+      }
+  const int32_t big = std::numeric_limits<int32_t>::max();
+  for (const int32_t h : {big, -big, 1 << 30, -(1 << 30), 0})
+    for (const int32_t d : {big - view_.eyeDistance, -big, 0, -view_.eyeDistance, 1 << 29})
+      check(h, d, -h);
 }
 
 TEST_F(View3DTest, ProjectAgreesWithTheThreeStages) {
