@@ -1,6 +1,7 @@
 // Lines, outlines, filled shapes and flood fill of the graphics library.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -49,11 +50,14 @@ void Outline::Segment(int x1, int y1, int x2, int y2, bool skipStart) {
 
 void Outline::Polyline(const PointType* points, uint16_t n, int dx, int dy) {
   if (xor_) {
-    Chain(points, n, dx, dy, [this](int x, int y) { Plot(x, y); });
+    auto plot = [this](int x, int y) { Plot(x, y); };
+    Chain(points, n, dx, dy, plot, plot);
     return;
   }
   PlaneWriter w = writer_;
-  Chain(points, n, dx, dy, [&w](int x, int y) { w.Plot(x, y); });
+  Chain(
+      points, n, dx, dy, [&w](int x, int y) { w.Plot(x, y); },
+      [&w](int x, int y) { w.PlotInside(x, y); });
   writer_.plotted = w.plotted;
 }
 
@@ -152,8 +156,9 @@ template <typename PlotPixel>
   return (phase + ay) & 15;
 }
 
-template <typename PlotPixel>
-void Outline::Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPixel&& plot) {
+template <typename PlotPixel, typename PlotInside>
+void Outline::Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPixel&& plot,
+                    PlotInside&& plotInside) {
   if (n == 1)
     Walk(points[0].x + dx, points[0].y + dy, points[0].x + dx, points[0].y + dy, false, plot);
   // Each piece after the first starts on the pixel the piece before ended on, at the same place
@@ -175,7 +180,7 @@ void Outline::Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPix
     const int x1 = points[i - 1].x + dx, y1 = points[i - 1].y + dy;
     const int x2 = points[i].x + dx, y2 = points[i].y + dy;
     if (i > 1 && thin && clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
-      phase = WalkInside(x1, y1, ux, uy, pattern, phase, plot);
+      phase = WalkInside(x1, y1, ux, uy, pattern, phase, plotInside);
       continue;
     }
     g.patternPhase = phase;
@@ -197,14 +202,26 @@ void Outline::MirroredPolyline(const PointType* points, uint16_t n, int32_t sumX
     ox[c] = (copies[c].mirrorX ? sumX : 0) + dx;
     oy[c] = (copies[c].mirrorY ? sumY : 0) + dy;
   }
+  // The points whose images all lie within the clip rectangle form a rectangle themselves.
+  ClipRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  for (int c = 0; c < copyCount; ++c) {
+    const int x1 = fx[c] > 0 ? clip.x1 - ox[c] : ox[c] - clip.x2;
+    const int x2 = fx[c] > 0 ? clip.x2 - ox[c] : ox[c] - clip.x1;
+    const int y1 = fy[c] > 0 ? clip.y1 - oy[c] : oy[c] - clip.y2;
+    const int y2 = fy[c] > 0 ? clip.y2 - oy[c] : oy[c] - clip.y1;
+    all = {std::max(all.x1, x1), std::max(all.y1, y1), std::min(all.x2, x2), std::min(all.y2, y2)};
+  }
   auto plotAll = [&](int x, int y) {
-    for (int c = 0; c < copyCount; ++c) w.Plot(ox[c] + fx[c] * x, oy[c] + fy[c] * y);
+    if (all.Contains(x, y)) {
+      for (int c = 0; c < copyCount; ++c) w.PlotInside(ox[c] + fx[c] * x, oy[c] + fy[c] * y);
+    } else {
+      for (int c = 0; c < copyCount; ++c) w.Plot(ox[c] + fx[c] * x, oy[c] + fy[c] * y);
+    }
   };
-  auto inside = [&](int x, int y) {
-    for (int c = 0; c < copyCount; ++c)
-      if (!clip.Contains(ox[c] + fx[c] * x, oy[c] + fy[c] * y)) return false;
-    return true;
+  auto plotInside = [&](int x, int y) {
+    for (int c = 0; c < copyCount; ++c) w.PlotInside(ox[c] + fx[c] * x, oy[c] + fy[c] * y);
   };
+  auto inside = [&](int x, int y) { return all.Contains(x, y); };
   // A mirrored walk is the mirror image of the walk: it takes the same steps, only the other
   // way. Pieces that leave the clip rectangle in some copy are walked copy by copy.
   auto walkCopies = [&](int i, int phase) {
@@ -236,7 +253,7 @@ void Outline::MirroredPolyline(const PointType* points, uint16_t n, int32_t sumX
       continue;
     }
     if (i > 1 && inside(points[i - 1].x, points[i - 1].y) && inside(points[i].x, points[i].y)) {
-      phase = WalkInside(points[i - 1].x, points[i - 1].y, ux, uy, pattern, phase, plotAll);
+      phase = WalkInside(points[i - 1].x, points[i - 1].y, ux, uy, pattern, phase, plotInside);
       continue;
     }
     phase = walkCopies(i, phase);

@@ -75,7 +75,9 @@ struct PlaneWriter {
   std::size_t bytesPerRow;
   bool plotted = false;
   void Plot(int x, int y) {
-    if (!clip.Contains(x, y)) return;
+    if (clip.Contains(x, y)) PlotInside(x, y);
+  }
+  void PlotInside(int x, int y) {
     // The clip rectangle lies within the screen, so the pixel is written straight into the
     // four planes, each bit set or cleared by the colour's mask of that plane.
     const std::size_t at =
@@ -117,8 +119,9 @@ class Outline {
  private:
   template <typename PlotPixel>
   void Walk(int x1, int y1, int x2, int y2, bool skipStart, PlotPixel&& plot);
-  template <typename PlotPixel>
-  void Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPixel&& plot);
+  template <typename PlotPixel, typename PlotInside>
+  void Chain(const PointType* points, uint16_t n, int dx, int dy, PlotPixel&& plot,
+             PlotInside&& plotInside);
 
   DisplayMemory& display_;
   bool xor_;

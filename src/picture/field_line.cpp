@@ -100,12 +100,13 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
       line.points.push_back({w.ToScreenX(p.x), w.ToScreenY(p.y)});
   } else {
     const auto& v = snapshot.view;
+    const plot::TurnSines sines = v.SinesOf(snapshot.angles);
     line.points.resize(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
       const WorldPoint& p = path.points[i];
-      v.ProjectMirrored(0, p.x, p.y, snapshot.angles, line.points[i], line.points[n + i]);
+      v.ProjectMirrored(0, p.x, p.y, sines, line.points[i], line.points[n + i]);
       line.points[2 * n + i] =
-          v.Project(p.x * snapshot.turnCos, p.x * snapshot.turnSin, -p.y, snapshot.angles);
+          v.Project(p.x * snapshot.turnCos, p.x * snapshot.turnSin, -p.y, sines);
     }
   }
   line.world = std::move(path.points);

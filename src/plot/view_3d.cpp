@@ -220,23 +220,36 @@ void View3D::ProjectMirrored(real x, real y, real z, platform::PointType& upper,
 
 void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
                              platform::PointType& lower) const {
+  ProjectMirrored(x, y, z, SinesOf(angles), upper, lower);
+}
+
+void View3D::ProjectMirrored(real x, real y, real z, const TurnSines& sines,
+                             platform::PointType& upper, platform::PointType& lower) const {
   int32_t ix, iy, iz, izMirrored, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
   izMirrored = static_cast<int32_t>(platform::Round((-z + shiftZ) * scaleZ));
-  const int16_t A = angles.azimuth, B = angles.elevation;
-  const int64_t sa = SinDeg(A), ca = CosDeg(A), sb = SinDeg(B), cb = CosDeg(B);
-  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sa, ca, sb, cb, h, d, v);
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sines.sa, sines.ca, sines.sb,
+       sines.cb, h, d, v);
   upper = PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
-  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, izMirrored, sa, ca, sb, cb, h, d, v);
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, izMirrored, sines.sa, sines.ca,
+       sines.sb, sines.cb, h, d, v);
   lower = PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
 }
 
 platform::PointType View3D::Project(real x, real y, real z, ViewAngles angles) const {
+  return Project(x, y, z, SinesOf(angles));
+}
+
+TurnSines View3D::SinesOf(ViewAngles angles) const {
+  return {SinDeg(angles.azimuth), CosDeg(angles.azimuth), SinDeg(angles.elevation),
+          CosDeg(angles.elevation)};
+}
+
+platform::PointType View3D::Project(real x, real y, real z, const TurnSines& sines) const {
   int32_t ix, iy, iz, h, d, v;
   ScaleToFixed(x, y, z, ix, iy, iz);
-  const int16_t A = angles.azimuth, B = angles.elevation;
-  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, SinDeg(A), CosDeg(A), SinDeg(B),
-       CosDeg(B), h, d, v);
+  Turn(horizontalDivisor, depthDivisor, tiltDivisor, ix, iy, iz, sines.sa, sines.ca, sines.sb,
+       sines.cb, h, d, v);
   return PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
 }
 
@@ -369,6 +382,7 @@ int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t 
   const int room = withApex ? maxArcPoints - 1 : maxArcPoints;
   real sinPhi, cosPhi;
   DegreeSinCos(param, sinPhi, cosPhi);
+  const TurnSines sines = view.SinesOf(CurrentViewAngles());
   int n = 0;
   for (int theta = fromDeg; theta <= toDeg && n < room; ++theta, ++n) {
     real s, c;
@@ -376,7 +390,7 @@ int ArcPoints(const View3D& view, Circle kind, real r, int16_t fromDeg, int16_t 
     const real x = kind == Circle::Meridian ? r * c * sinPhi : r * c;
     const real y = kind == Circle::Meridian ? r * c * cosPhi : r * s;
     const real z = kind == Circle::Meridian ? r * s : static_cast<real>(param);
-    view.Project(x, y, z, pts[n].x, pts[n].y);
+    pts[n] = view.Project(x, y, z, sines);
     if (exact) (*exact)[n] = view.ProjectExact(x, y, z);
   }
   if (withApex) {

@@ -24,6 +24,11 @@ struct ViewAngles {
 // The angles the settings give.
 ViewAngles CurrentViewAngles();
 
+// The table's sines and cosines of the view angles, as the turn takes them.
+struct TurnSines {
+  int64_t sa = 0, ca = 0, sb = 0, cb = 0;
+};
+
 struct View3D {
   uint16_t left = 0, top = 0, right = 0, bottom = 0;
   real xMin = 0, xMax = 1, yMin = 0, yMax = 1, zMin = 0, zMax = 1;
@@ -57,6 +62,11 @@ struct View3D {
                        platform::PointType& lower) const;
   // The screen point of (x, y, z) at the given angles, as Project gives it.
   platform::PointType Project(real x, real y, real z, ViewAngles angles) const;
+  // The same with the sines of the angles looked up once for many points.
+  TurnSines SinesOf(ViewAngles angles) const;
+  platform::PointType Project(real x, real y, real z, const TurnSines& sines) const;
+  void ProjectMirrored(real x, real y, real z, const TurnSines& sines, platform::PointType& upper,
+                       platform::PointType& lower) const;
   // The same projection without any rounding (the sines of the table, no whole hundredths of a
   // pixel), for vector pictures.
   platform::ExactPoint ProjectExact(real x, real y, real z) const;
