@@ -13,6 +13,7 @@
 #include "picture/field_line.h"
 #include "picture/headless_screen.h"
 #include "picture/picture.h"
+#include "picture/picture_3d.h"
 
 namespace {
 
@@ -99,6 +100,17 @@ void BM_DrawPictureLines(benchmark::State& state) {
   platform::CloseGraph();
 }
 
+// The rings on the floor of one 3-D picture drawn again: each an arc of whole degrees projected
+// point by point.
+void BM_DrawRings3D(benchmark::State& state) {
+  testing_support::StartDrawingArea(backend, 640, 480, static_cast<int16_t>(state.range(0)));
+  testing_support::SetDisplay(true, false, false);
+  field::DrawPicture();
+  for (auto _ : state) field::DrawRings();
+  state.counters["rings"] = field::scenery3d.ringsDrawn;
+  platform::CloseGraph();
+}
+
 // Threads 1 traces on the calling thread alone, threads 0 on one thread per core.
 void Instants(benchmark::internal::Benchmark* b) {
   for (int range : {1, 4})
@@ -114,6 +126,7 @@ BENCHMARK(BM_DrawPictureLines)
     ->ArgsProduct({{1, 4}, {0, 1}})
     ->ArgNames({"range", "3d"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawRings3D)->Arg(1)->Arg(4)->ArgName("range");
 BENCHMARK(BM_NextStep2D)->Apply(Instants);
 BENCHMARK(BM_NextStep3D)->Apply(Instants);
 BENCHMARK(BM_NextStepHalfPlane)->Apply(Instants);
