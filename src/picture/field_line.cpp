@@ -12,6 +12,7 @@
 #include "machine/console.h"
 #include "plot/plot_window_2d.h"
 #include "plot/view_3d.h"
+#include "plot/view_3d_projection.h"
 #include "plot/views.h"
 #include "state/sim_state.h"
 #include "ui/mouse.h"
@@ -104,9 +105,10 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
     line.points.resize(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
       const WorldPoint& p = path.points[i];
-      v.ProjectMirrored(0, p.x, p.y, sines, line.points[i], line.points[n + i]);
-      line.points[2 * n + i] =
-          v.Project(p.x * snapshot.turnCos, p.x * snapshot.turnSin, -p.y, sines);
+      plot::projection::ProjectMirroredPoint(v, 0, p.x, p.y, sines, line.points[i],
+                                             line.points[n + i]);
+      line.points[2 * n + i] = plot::projection::ProjectPoint(v, p.x * snapshot.turnCos,
+                                                              p.x * snapshot.turnSin, -p.y, sines);
     }
   }
   line.world = std::move(path.points);
