@@ -21,9 +21,11 @@ TraceParameters CurrentTraceParameters() {
 namespace {
 
 // One Runge-Kutta step at the instant t, the field taken through the inline formulas. Counts
-// nothing; the caller counts four evaluations a step.
-[[gnu::always_inline]] inline void Step(real t, real weakFieldLimit, real weakFieldStep, real& x,
-                                        real& y, int16_t dir) {
+// nothing; the caller counts four evaluations a step. It stays a function of its own: inlined
+// into the loops of TracePath, its long doubles left the eight x87 registers more often, and the
+// step took some 3 % longer.
+[[gnu::noinline]] void Step(real t, real weakFieldLimit, real weakFieldStep, real& x, real& y,
+                            int16_t dir) {
   real ex, ey;
   const real r2 = x * x + y * y;
   // On the dipole itself the field gives no direction: the point stays where it is.
