@@ -404,6 +404,16 @@ TEST_F(GraphTest, ClippedPolylinesLightThePixelsOfTheWholeLinesInsideTheViewport
     }
 }
 
+// A line of colour 9 across the viewport, and the pen of a drawing that is to be compared over
+// it.
+void LineUnderPen(uint16_t colour, uint16_t style, uint16_t width) {
+  SetColor(9);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  Line(0, 20, 120, 60);
+  SetColor(colour);
+  SetLineStyle(style, 0xB38F, width);
+}
+
 // A polyline draws the pixel where two pieces meet once; it must look exactly as the chain of
 // LineTo pieces through the same points, which draws it twice: pieces of zero, one and a few
 // pixels, repeated points, every style and width, clipped or not, over a line of another
@@ -427,11 +437,7 @@ TEST_F(GraphTest, PolylineLooksAsTheChainOfLineToPiecesThroughItsPoints) {
         for (const bool chain : {false, true}) {
           ClearDevice();
           SetViewPort(40, 30, 150 - round, 110, round % 2 == 0);
-          SetColor(9);
-          SetLineStyle(SolidLn, 0, NormWidth);
-          Line(0, 20, 120, 60);
-          SetColor(static_cast<uint16_t>(1 + round % 15));
-          SetLineStyle(style, 0xB38F, width);
+          LineUnderPen(static_cast<uint16_t>(1 + round % 15), style, width);
           if (chain) {
             MoveTo(points[0].x, points[0].y);
             for (std::size_t k = 1; k < points.size(); ++k) LineTo(points[k].x, points[k].y);
@@ -479,11 +485,7 @@ TEST_F(GraphTest, MirroredPolylinesLookAsOneDrawPolyPerImage) {
           for (const bool together : {false, true}) {
             ClearDevice();
             SetViewPort(30, 20, 170 - round, 120, round % 2 == 0);
-            SetColor(9);
-            SetLineStyle(SolidLn, 0, NormWidth);
-            Line(0, 20, 120, 60);
-            SetColor(static_cast<uint16_t>(1 + round % 15));
-            SetLineStyle(style, 0xB38F, width);
+            LineUnderPen(static_cast<uint16_t>(1 + round % 15), style, width);
             SetWriteMode(mode);
             if (together) {
               DrawPolyMirrored(static_cast<uint16_t>(points.size()), points.data(), sumX, sumY,
