@@ -29,8 +29,9 @@ platform::Json LineEntry(const FieldLine& line) {
   platform::Json points = platform::Json::array();
   for (uint16_t i = 0; i < line.storedCount; ++i) {
     platform::Json point = platform::Json::array();
-    point.push_back(line.Traced()[i].x);
-    point.push_back(line.Traced()[i].y);
+    const platform::PointType p = line.TracedPoint(i);
+    point.push_back(p.x);
+    point.push_back(p.y);
     points.push_back(point);
   }
   entry["points"] = points;

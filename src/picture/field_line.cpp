@@ -80,7 +80,8 @@ TraceSnapshot TakeTraceSnapshot() {
   return s;
 }
 
-TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
+TracedLine TraceLine(const std::shared_ptr<const TraceSnapshot>& shared, real startX, real startY) {
+  const TraceSnapshot& snapshot = *shared;
   TracedPath path = TracePath(snapshot.trace, startX, startY);
   const std::size_t n = path.points.size();
   TracedLine line;
@@ -91,9 +92,9 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
   line.steps = path.steps;
   line.sense = path.sense;
   line.traced3D = snapshot.in3D;
-  // The screen points: in the plane the traced half; in 3-D the projections of (0, x, y),
-  // (0, x, -y) and (x turnCos, x turnSin, -y). The copy (x turnCos, x turnSin, y) is never
-  // drawn and is not projected.
+  // The screen points: in the plane the traced half; in 3-D the projections of (0, x, -y) and
+  // (x turnCos, x turnSin, -y), the two copies on the walls. The traced copy (0, x, y) and the
+  // copy (x turnCos, x turnSin, y) are never drawn and are not projected here.
   if (!line.traced3D) {
     const auto& w = snapshot.window;
     line.points.reserve(n);
@@ -102,14 +103,14 @@ TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY) {
   } else {
     const auto& v = snapshot.view;
     const plot::TurnSines sines = v.SinesOf(snapshot.angles);
-    line.points.resize(3 * n);
+    line.points.resize(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
       const WorldPoint& p = path.points[i];
-      plot::projection::ProjectMirroredPoint(v, 0, p.x, p.y, sines, line.points[i],
-                                             line.points[n + i]);
-      line.points[2 * n + i] = plot::projection::ProjectPoint(v, p.x * snapshot.turnCos,
-                                                              p.x * snapshot.turnSin, -p.y, sines);
+      line.points[i] = plot::projection::ProjectPoint(v, 0, p.x, -p.y, sines);
+      line.points[n + i] = plot::projection::ProjectPoint(v, p.x * snapshot.turnCos,
+                                                          p.x * snapshot.turnSin, -p.y, sines);
     }
+    line.snapshot = shared;
   }
   line.world = std::move(path.points);
   return line;
@@ -129,17 +130,18 @@ void StartTracingLinesAhead(const real* startXs, int count, real startY) {
     return ahead.lastSteps[a] > ahead.lastSteps[b];
   });
   ahead.tracing = true;
-  StartOnTracingThreads(count, [&ahead, snapshot = TakeTraceSnapshot(), starts = std::move(starts),
-                                order = std::move(order), startY](int k) {
-    const std::size_t i = order[static_cast<std::size_t>(k)];
-    try {
-      ahead.traced[i] = TraceLine(snapshot, starts[i], startY);
-      ahead.state[i].store(1, std::memory_order_release);
-    } catch (...) {
-      ahead.state[i].store(2, std::memory_order_release);
-      throw;
-    }
-  });
+  StartOnTracingThreads(
+      count, [&ahead, snapshot = std::make_shared<const TraceSnapshot>(TakeTraceSnapshot()),
+              starts = std::move(starts), order = std::move(order), startY](int k) {
+        const std::size_t i = order[static_cast<std::size_t>(k)];
+        try {
+          ahead.traced[i] = TraceLine(snapshot, starts[i], startY);
+          ahead.state[i].store(1, std::memory_order_release);
+        } catch (...) {
+          ahead.state[i].store(2, std::memory_order_release);
+          throw;
+        }
+      });
 }
 
 void DropLinesTracedAhead() {
@@ -179,7 +181,7 @@ void FieldLine::Trace() {
     line = std::move(ahead.traced[ahead.next++]);
   } else {
     DropLinesTracedAhead();
-    line = TraceLine(TakeTraceSnapshot(), startX, startY);
+    line = TraceLine(std::make_shared<const TraceSnapshot>(TakeTraceSnapshot()), startX, startY);
   }
 
   storedCount = line.storedCount;
@@ -188,6 +190,14 @@ void FieldLine::Trace() {
   traced3D = line.traced3D;
   ownPoints = std::move(line.points);
   worldPoints = std::move(line.world);
+  snapshot = std::move(line.snapshot);
+}
+
+platform::PointType FieldLine::TracedPoint(uint16_t i) const {
+  if (!traced3D) return ownPoints[i];
+  const plot::View3D& v = snapshot->view;
+  return plot::projection::ProjectPoint(v, 0, worldPoints[i].x, worldPoints[i].y,
+                                        v.SinesOf(snapshot->angles));
 }
 
 void FieldLine::Draw() const {
@@ -213,12 +223,12 @@ void FieldLine::Draw() const {
     const auto& v = plot::views.view3d;
     if (!state::settings.showCurves) {
       exactCopy([&](const WorldPoint& p) { return v.ProjectExact(0, p.x, -p.y); });
-      Polyline(traced + n, n, exact);
+      Polyline(traced, n, exact);
     }
     if (state::settings.mirrorLines) {
       exactCopy(
           [&](const WorldPoint& p) { return v.ProjectExact(p.x * turnCos, p.x * turnSin, -p.y); });
-      Polyline(traced + 2 * n, n, exact);
+      Polyline(traced + n, n, exact);
     }
     return;
   }

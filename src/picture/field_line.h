@@ -21,6 +21,8 @@ using platform::real;
 // Cosine and sine of the turn that places the second copy of a 3-D line.
 extern const real turnCos, turnSin;
 
+struct TraceSnapshot;
+
 struct FieldLine {
   real startX = 0;
   real startY = 0;
@@ -40,18 +42,26 @@ struct FieldLine {
   void Done();
 
   // The points this line stored (none for a 3-D line entirely outside the sphere), whether
-  // it was traced for the 3-D picture, and its screen points: the traced ones, and in 3-D
-  // also the mirrored and the turned mirrored ones (each storedCount long, in this order).
+  // it was traced for the 3-D picture, and its screen points: in the plane the traced ones, in
+  // 3-D those of the two walls, the mirrored and the turned mirrored copy (each storedCount
+  // long, in this order).
   uint16_t storedCount = 0;
   bool traced3D = false;
   std::vector<platform::PointType> ownPoints;
 
+  // The screen point of stored point i of the traced line itself: in 3-D the projection of
+  // (0, x, y), which no picture draws and only the dump shows, made from the world point with
+  // the view the line was traced in.
+  platform::PointType TracedPoint(uint16_t i) const;
+  // The screen points of the plane's traced line, or of the first wall in 3-D.
   const platform::PointType* Traced() const { return ownPoints.data(); }
 
   // The world points of the stored screen points, before any rounding: the positions a vector
   // picture draws the copies of the line through.
   using WorldPoint = field::WorldPoint;
   std::vector<WorldPoint> worldPoints;
+  // What a 3-D line was traced with (else none).
+  std::shared_ptr<const TraceSnapshot> snapshot;
 };
 
 // One traced line before it joins the list: its start, the instant it was traced at, what it
@@ -64,6 +74,7 @@ struct TracedLine {
   bool traced3D = false;
   std::vector<platform::PointType> points;  // as a FieldLine keeps them
   std::vector<FieldLine::WorldPoint> world;
+  std::shared_ptr<const TraceSnapshot> snapshot;  // in 3-D
 };
 
 // Everything the tracing of a line for the picture reads, taken at one moment: the tracing's
@@ -83,7 +94,8 @@ TraceSnapshot TakeTraceSnapshot();
 
 // Traces the line from (startX, startY) as the snapshot says; safe to call from several threads
 // at once.
-TracedLine TraceLine(const TraceSnapshot& snapshot, real startX, real startY);
+TracedLine TraceLine(const std::shared_ptr<const TraceSnapshot>& snapshot, real startX,
+                     real startY);
 
 // Starts tracing the lines from the given start points on the tracing threads, from a snapshot
 // taken now. The FieldLines created next from these start points, in this order and at the same

@@ -96,8 +96,8 @@ TEST_F(FieldLineTest, EndsAfterTheStepLimitOrWhenTheBufferIsFull) {
 
 TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
   state::settings.show3D = true;
-  field::TraceSnapshot frozen = field::TakeTraceSnapshot();
-  frozen.trace = FrozenTracing();
+  auto frozen = std::make_shared<field::TraceSnapshot>(field::TakeTraceSnapshot());
+  frozen->trace = FrozenTracing();
   struct Case {
     real x;
     uint16_t stored;
@@ -105,7 +105,7 @@ TEST_F(FieldLineTest, SpatialLinesKeepOnlyThePointsInsideTheSphere) {
   for (const auto& c : cases) {
     const field::TracedLine line = field::TraceLine(frozen, c.x, 0);
     EXPECT_EQ(line.storedCount, c.stored) << c.x;
-    EXPECT_EQ(line.points.size(), 3u * c.stored) << c.x;
+    EXPECT_EQ(line.points.size(), 2u * c.stored) << c.x;
   }
   FieldLine outside(1000, 0);
   EXPECT_EQ(outside.storedCount, 0);
@@ -219,8 +219,8 @@ TEST_F(FieldLineTest, SpatialCopiesLieOnTheTwoWalls) {
     FieldLine line(100, 0);
     line.Draw();
     const uint16_t n = line.storedCount;
-    const auto* firstWall = line.Traced() + n;
-    const auto* secondWall = line.Traced() + 2 * n;
+    const auto* firstWall = line.Traced();
+    const auto* secondWall = line.Traced() + n;
     std::set<std::pair<int16_t, int16_t>> second;
     for (uint16_t i = 0; i < n; ++i) second.insert({secondWall[i].x, secondWall[i].y});
     int firstLit = 0, firstOnly = 0;

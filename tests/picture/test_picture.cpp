@@ -10,6 +10,7 @@
 #include "picture/field_dump.h"
 #include "picture/picture.h"
 #include "picture/picture_3d.h"
+#include "plot/view_3d.h"
 #include "plot/views.h"
 
 namespace {
@@ -173,6 +174,35 @@ TEST_F(PictureTest, DumpListsLinesStartPointsRingsAndExtrema) {
   EXPECT_EQ(dump.at("ringRadii").size(), 18u);
   EXPECT_EQ(dump.at("extrema").size(), 3u);
   EXPECT_EQ(dump.at("gridDrawn"), 1);
+}
+
+// In 3-D the dump lists the projections of the traced line itself, (0, x, y), which no copy on
+// the screen shows, as the view of the picture gives them, also after the view has changed.
+TEST_F(PictureTest, DumpOfA3DPictureListsTheTracedCopy) {
+  state::settings.show3D = true;
+  field::DrawPicture();
+  const plot::View3D view = plot::views.view3d;
+  const plot::ViewAngles angles = plot::CurrentViewAngles();
+  state::settings.viewAzimuth = static_cast<int16_t>(state::settings.viewAzimuth + 40);
+  platform::Json dump = platform::Json::object();
+  field::DumpState(dump);
+  const auto& lines = dump.at("lines");
+  ASSERT_EQ(lines.size(), field::pictureLines.lines.size());
+  int compared = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const auto& line = field::pictureLines.lines[k];
+    const auto& points = lines.at(k).at("points");
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(line.storedCount));
+    for (uint16_t i = 0; i < line.storedCount; ++i, ++compared) {
+      platform::PointType upper, lower;
+      view.ProjectMirrored(0, line.worldPoints[i].x, line.worldPoints[i].y, angles, upper, lower);
+      ASSERT_EQ(points.at(i).at(0).get<int>(), upper.x) << k << " " << i;
+      ASSERT_EQ(points.at(i).at(1).get<int>(), upper.y) << k << " " << i;
+      ASSERT_EQ(line.Traced()[i].x, lower.x);
+      ASSERT_EQ(line.Traced()[i].y, lower.y);
+    }
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace

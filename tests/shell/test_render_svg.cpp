@@ -165,9 +165,7 @@ TEST_F(RenderSvgTest, PolylinesLieOverThePixelsOfTheirColour) {
 // Whether a line has a pixel in the picture: lines traced from start points beyond its edge may
 // stay outside it with all their copies.
 bool InPicture(const field::FieldLine& line, const shell::ScreenPicture& png) {
-  const int stored = line.storedCount * (line.traced3D ? 3 : 1);
-  for (int k = 0; k < stored; ++k) {
-    const platform::PointType p = line.Traced()[k];
+  for (const platform::PointType& p : line.ownPoints) {
     if (p.x >= 0 && p.y >= 0 && p.x < png.width && p.y < png.height) return true;
   }
   return false;
