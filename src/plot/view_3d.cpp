@@ -110,21 +110,6 @@ void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
   sy = p.y;
 }
 
-void View3D::ProjectMirrored(real x, real y, real z, platform::PointType& upper,
-                             platform::PointType& lower) const {
-  ProjectMirrored(x, y, z, CurrentViewAngles(), upper, lower);
-}
-
-void View3D::ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
-                             platform::PointType& lower) const {
-  ProjectMirrored(x, y, z, SinesOf(angles), upper, lower);
-}
-
-void View3D::ProjectMirrored(real x, real y, real z, const TurnSines& sines,
-                             platform::PointType& upper, platform::PointType& lower) const {
-  ProjectMirroredPoint(*this, x, y, z, sines, upper, lower);
-}
-
 platform::PointType View3D::Project(real x, real y, real z, ViewAngles angles) const {
   return Project(x, y, z, SinesOf(angles));
 }

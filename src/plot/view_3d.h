@@ -54,19 +54,11 @@ struct View3D {
   // Both screen coordinates of one world point in one pass (the same results as ScreenX and
   // ScreenY).
   void Project(real x, real y, real z, int16_t& sx, int16_t& sy) const;
-  // The screen points of (x, y, z) and of its mirror image (x, y, -z), as Project gives them.
-  void ProjectMirrored(real x, real y, real z, platform::PointType& upper,
-                       platform::PointType& lower) const;
-  // The same at the given angles instead of those of the settings.
-  void ProjectMirrored(real x, real y, real z, ViewAngles angles, platform::PointType& upper,
-                       platform::PointType& lower) const;
   // The screen point of (x, y, z) at the given angles, as Project gives it.
   platform::PointType Project(real x, real y, real z, ViewAngles angles) const;
   // The same with the sines of the angles looked up once for many points.
   TurnSines SinesOf(ViewAngles angles) const;
   platform::PointType Project(real x, real y, real z, const TurnSines& sines) const;
-  void ProjectMirrored(real x, real y, real z, const TurnSines& sines, platform::PointType& upper,
-                       platform::PointType& lower) const;
   // The same projection without any rounding (the sines of the table, no whole hundredths of a
   // pixel), for vector pictures.
   platform::ExactPoint ProjectExact(real x, real y, real z) const;

@@ -129,21 +129,4 @@ inline real PerspectiveOffset(int32_t component, int32_t eyeDistance, int32_t d)
   return PerspectivePixel(h, d, v, view.eyeDistance, view.centreX, view.centreY);
 }
 
-// The screen points of (x, y, z) and of its mirror image (x, y, -z) with the sines given.
-[[gnu::always_inline]] inline void ProjectMirroredPoint(const View3D& view, real x, real y, real z,
-                                                        const TurnSines& sines,
-                                                        platform::PointType& upper,
-                                                        platform::PointType& lower) {
-  int32_t ix, iy, iz;
-  ScaleToFixed(view, x, y, z, ix, iy, iz);
-  const auto izMirrored = static_cast<int32_t>(platform::Round((-z + view.shiftZ) * view.scaleZ));
-  int32_t h, d, v;
-  Turn(view.horizontalDivisor, view.depthDivisor, view.tiltDivisor, ix, iy, iz, sines.sa, sines.ca,
-       sines.sb, sines.cb, h, d, v);
-  upper = PerspectivePixel(h, d, v, view.eyeDistance, view.centreX, view.centreY);
-  Turn(view.horizontalDivisor, view.depthDivisor, view.tiltDivisor, ix, iy, izMirrored, sines.sa,
-       sines.ca, sines.sb, sines.cb, h, d, v);
-  lower = PerspectivePixel(h, d, v, view.eyeDistance, view.centreX, view.centreY);
-}
-
 }  // namespace plot::projection

@@ -194,8 +194,10 @@ TEST_F(PictureTest, DumpOfA3DPictureListsTheTracedCopy) {
     const auto& points = lines.at(k).at("points");
     ASSERT_EQ(points.size(), static_cast<std::size_t>(line.storedCount));
     for (uint16_t i = 0; i < line.storedCount; ++i, ++compared) {
-      platform::PointType upper, lower;
-      view.ProjectMirrored(0, line.worldPoints[i].x, line.worldPoints[i].y, angles, upper, lower);
+      const platform::PointType upper =
+          view.Project(0, line.worldPoints[i].x, line.worldPoints[i].y, angles);
+      const platform::PointType lower =
+          view.Project(0, line.worldPoints[i].x, -line.worldPoints[i].y, angles);
       ASSERT_EQ(points.at(i).at(0).get<int>(), upper.x) << k << " " << i;
       ASSERT_EQ(points.at(i).at(1).get<int>(), upper.y) << k << " " << i;
       ASSERT_EQ(line.Traced()[i].x, lower.x);

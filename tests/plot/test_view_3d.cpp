@@ -173,7 +173,7 @@ TEST_F(View3DTest, ProjectAgreesWithTheThreeStages) {
   EXPECT_EQ(view_.ScreenY(0, 0, 1e6L), 219 - 600);
 }
 
-TEST_F(View3DTest, TurnAndMirroredProjectionAgreeWithTheSingleSteps) {
+TEST_F(View3DTest, TurnAndProjectionOfManyPointsAgreeWithTheSingleSteps) {
   // The turn by its formula, far outside the box too, where the products need 64 bits.
   struct Angles {
     int16_t a, b;
@@ -206,24 +206,23 @@ TEST_F(View3DTest, TurnAndMirroredProjectionAgreeWithTheSingleSteps) {
   view_.horizontalDivisor = 16884;
   view_.tiltDivisor = 16384;
 
-  // A point and its mirror image below the floor in one pass; the box is not symmetric in
-  // height, so the mirror image has a fixed-point height of its own.
+  // The projection with the sines of the angles looked up once, as the loops over many points
+  // take it, gives the points of Project, also below the floor, where the box (not symmetric in
+  // height) gives a mirror image a fixed-point height of its own.
   ASSERT_NE(view_.shiftZ, 0);
   for (const auto& an : angles) {
     state::settings.viewAzimuth = an.a;
     state::settings.viewElevation = an.b;
-    for (real p : {-1e7L, -250.0L, -31.4L, 0.0L, 0.005L, 55.5L, 299.99L, 4e5L}) {
-      const real x = p / 4, y = -p, z = p / 3 + 1;
-      platform::PointType upper, lower;
-      view_.ProjectMirrored(x, y, z, upper, lower);
-      int16_t sx, sy;
-      view_.Project(x, y, z, sx, sy);
-      EXPECT_EQ(upper.x, sx) << p;
-      EXPECT_EQ(upper.y, sy) << p;
-      view_.Project(x, y, -z, sx, sy);
-      EXPECT_EQ(lower.x, sx) << p;
-      EXPECT_EQ(lower.y, sy) << p;
-    }
+    const plot::TurnSines sines = view_.SinesOf(plot::CurrentViewAngles());
+    for (real p : {-1e7L, -250.0L, -31.4L, 0.0L, 0.005L, 55.5L, 299.99L, 4e5L})
+      for (const real z : {p / 3 + 1, -(p / 3 + 1)}) {
+        const real x = p / 4, y = -p;
+        const platform::PointType once = view_.Project(x, y, z, sines);
+        int16_t sx, sy;
+        view_.Project(x, y, z, sx, sy);
+        EXPECT_EQ(once.x, sx) << p << " " << z;
+        EXPECT_EQ(once.y, sy) << p << " " << z;
+      }
   }
 }
 
