@@ -133,8 +133,12 @@ TEST_F(OutputFileTest, TheDataReachTheDiskBeforeTheNameAndTheOldFileStaysUntilRe
     SetOutputStepHook([&](const std::string& step, const std::string& path) {
       steps.push_back(step);
       EXPECT_EQ(Get(at), "the earlier file") << "at the step " << step;
-      if (step == "sync") EXPECT_EQ(Get(path).rfind(w.magic, 0), 0u) << path;
-      if (step == "rename") EXPECT_EQ(path, at.string());
+      if (step == "sync") {
+        EXPECT_EQ(Get(path).rfind(w.magic, 0), 0u) << path;
+      }
+      if (step == "rename") {
+        EXPECT_EQ(path, at.string());
+      }
     });
     std::string error;
     ASSERT_TRUE(w.write(at.string(), error)) << error;
