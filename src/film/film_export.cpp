@@ -178,17 +178,17 @@ bool ReadExportFrame(const ExportedFilm& film, uint16_t n, std::vector<uint8_t>&
   }
   const platform::DisplayMemory& display = platform::Display();
   const int bytesPerRow = display.BytesPerRow();
-  const uint8_t* planes[4] = {display.Plane(0), display.Plane(1), display.Plane(2),
-                              display.Plane(3)};
+  const uint32_t* cells = display.Cells();
   indices.resize(static_cast<std::size_t>(film.width) * film.height);
   uint8_t* out = indices.data();
   for (int y = film.top; y < film.top + film.height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * bytesPerRow;
     for (int x = 0; x < film.width; x += 8) {
       const std::size_t at = row + (x >> 3);
+      const uint32_t cell = cells[at];
       const uint64_t eight =
-          planeBits.spread[planes[0][at]] | planeBits.spread[planes[1][at]] << 1 |
-          planeBits.spread[planes[2][at]] << 2 | planeBits.spread[planes[3][at]] << 3;
+          planeBits.spread[cell & 0xFF] | planeBits.spread[(cell >> 8) & 0xFF] << 1 |
+          planeBits.spread[(cell >> 16) & 0xFF] << 2 | planeBits.spread[cell >> 24] << 3;
       const int count = std::min(8, film.width - x);
       // Pixel k is byte k of the word.
       for (int k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(eight >> (8 * k));

@@ -17,14 +17,10 @@ Outline::Outline()
     : display_(Display()),
       xor_(g.writeMode == XORPut),
       colour_(g.colour),
-      writer_{Clip(), {}, {}, 0} {
+      writer_{Clip(), display_.Cells(), DisplayMemory::ColourCell(colour_), 0} {
   writer_.clip.x2 = std::min(writer_.clip.x2, display_.Width() - 1);
   writer_.clip.y2 = std::min(writer_.clip.y2, display_.Height() - 1);
   writer_.bytesPerRow = static_cast<std::size_t>(display_.BytesPerRow());
-  for (int p = 0; p < 4; ++p) {
-    writer_.planes[p] = display_.Plane(p);
-    writer_.masks[p] = (colour_ & (1 << p)) ? 0xFF : 0x00;
-  }
 }
 
 Outline::~Outline() {

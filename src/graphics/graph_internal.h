@@ -65,13 +65,13 @@ inline int ScreenColour(int x, int y) {
   return g.maxColour == 1 ? (c != 0 ? 1 : 0) : c;
 }
 
-// The plane writes of an outline in copy mode, for the drawing loops to keep in local variables:
+// The pixel writes of an outline in copy mode, for the drawing loops to keep in local variables:
 // every byte they store could, for the compiler, overwrite the outline's members, which it
 // would then fetch again for every pixel.
 struct PlaneWriter {
   ClipRect clip;
-  uint8_t* planes[4];
-  uint8_t masks[4];
+  uint32_t* cells;
+  uint32_t colourCell;
   std::size_t bytesPerRow;
   bool plotted = false;
   void Plot(int x, int y) {
@@ -79,12 +79,11 @@ struct PlaneWriter {
   }
   void PlotInside(int x, int y) {
     // The clip rectangle lies within the screen, so the pixel is written straight into the
-    // four planes, each bit set or cleared by the colour's mask of that plane.
+    // cell of its byte, each plane's bit set or cleared by the colour.
     const std::size_t at =
         static_cast<std::size_t>(y) * bytesPerRow + static_cast<unsigned>(x >> 3);
-    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    for (int p = 0; p < 4; ++p)
-      planes[p][at] = static_cast<uint8_t>((planes[p][at] & ~bit) | (bit & masks[p]));
+    const uint32_t bits = DisplayMemory::Spread(static_cast<uint8_t>(0x80 >> (x & 7)));
+    cells[at] = (cells[at] & ~bits) | (bits & colourCell);
     plotted = true;
   }
 };

@@ -13,23 +13,27 @@ DisplayMemory::DisplayMemory(int width, int height)
       height_(std::max(height, 1)),
       bytesPerRow_((std::max(width, 1) + 7) / 8),
       planeBytes_(static_cast<std::size_t>(bytesPerRow_) * static_cast<std::size_t>(height_ + 20)) {
-  for (auto& plane : planes_) plane.assign(planeBytes_, 0);
+  cells_.assign(planeBytes_, 0);
 }
 
 int DisplayMemory::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + (x >> 3);
   const int shift = 7 - (x & 7);
-  return ((planes_[0][at] >> shift) & 1) | (((planes_[1][at] >> shift) & 1) << 1) |
-         (((planes_[2][at] >> shift) & 1) << 2) | (((planes_[3][at] >> shift) & 1) << 3);
+  const std::uint32_t cell = cells_[at] >> shift;
+  return static_cast<int>((cell & 1) | ((cell >> 7) & 2) | ((cell >> 14) & 4) | ((cell >> 21) & 8));
+}
+
+std::vector<std::uint8_t> DisplayMemory::PlaneCopy(int p) const {
+  std::vector<std::uint8_t> plane(planeBytes_);
+  for (std::size_t i = 0; i < planeBytes_; ++i) plane[i] = PlaneByte(p, i);
+  return plane;
 }
 
 void DisplayMemory::XorPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + (x >> 3);
-  const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-  for (int p = 0; p < 4; ++p)
-    if (colour & (1 << p)) planes_[p][at] ^= bit;
+  cells_[at] ^= Spread(static_cast<std::uint8_t>(0x80 >> (x & 7))) & ColourCell(colour);
   ++generation_;
 }
 
@@ -41,28 +45,25 @@ void DisplayMemory::FillSpan(int x1, int x2, int y, int colour) {
   const int b1 = x1 >> 3, b2 = x2 >> 3;
   const std::uint8_t head = static_cast<std::uint8_t>(0xFF >> (x1 & 7));
   const std::uint8_t tail = static_cast<std::uint8_t>(0xFF << (7 - (x2 & 7)));
-  for (int p = 0; p < 4; ++p) {
-    std::uint8_t* bytes = planes_[p].data() + row;
-    const bool on = colour & (1 << p);
-    auto put = [&](int b, std::uint8_t mask) {
-      bytes[b] = on ? static_cast<std::uint8_t>(bytes[b] | mask)
-                    : static_cast<std::uint8_t>(bytes[b] & ~mask);
-    };
-    if (b1 == b2) {
-      put(b1, head & tail);
-      continue;
-    }
+  const std::uint32_t colourCell = ColourCell(colour);
+  std::uint32_t* cells = cells_.data() + row;
+  auto put = [&](int b, std::uint8_t mask) {
+    const std::uint32_t bits = Spread(mask);
+    cells[b] = (cells[b] & ~bits) | (bits & colourCell);
+  };
+  if (b1 == b2) {
+    put(b1, head & tail);
+  } else {
     put(b1, head);
-    if (b2 - b1 > 1) std::memset(bytes + b1 + 1, on ? 0xFF : 0x00, b2 - b1 - 1);
+    std::fill(cells + b1 + 1, cells + b2, colourCell);
     put(b2, tail);
   }
   ++generation_;
 }
 
 std::size_t DisplayMemory::ReadBytes(std::size_t offset, std::uint8_t* dst, std::size_t n) const {
-  const std::vector<std::uint8_t>& plane = planes_[readPlane_];
   const std::size_t inside = offset < planeBytes_ ? std::min(n, planeBytes_ - offset) : 0;
-  if (inside > 0) std::memcpy(dst, plane.data() + offset, inside);
+  for (std::size_t i = 0; i < inside; ++i) dst[i] = PlaneByte(readPlane_, offset + i);
   if (n > inside) std::memset(dst + inside, 0, n - inside);
   return inside;
 }
@@ -70,14 +71,16 @@ std::size_t DisplayMemory::ReadBytes(std::size_t offset, std::uint8_t* dst, std:
 std::size_t DisplayMemory::WriteBytes(std::size_t offset, const std::uint8_t* src, std::size_t n) {
   const std::size_t inside = offset < planeBytes_ ? std::min(n, planeBytes_ - offset) : 0;
   if (inside == 0) return 0;
-  for (int p = 0; p < 4; ++p)
-    if (mapMask_ & (1 << p)) std::memcpy(planes_[p].data() + offset, src, inside);
+  const std::uint32_t lanes = ColourCell(mapMask_);
+  std::uint32_t* cells = cells_.data() + offset;
+  for (std::size_t i = 0; i < inside; ++i)
+    cells[i] = (cells[i] & ~lanes) | (Spread(src[i]) & lanes);
   ++generation_;
   return inside;
 }
 
 void DisplayMemory::Clear() {
-  for (auto& plane : planes_) std::fill(plane.begin(), plane.end(), 0);
+  std::fill(cells_.begin(), cells_.end(), 0u);
   ++generation_;
 }
 
@@ -136,15 +139,14 @@ void RenderRgb(std::vector<std::uint32_t>& out, const std::array<std::uint32_t, 
   DisplayMemory& d = Display();
   const int w = d.Width(), h = d.Height(), bpr = d.BytesPerRow();
   out.resize(static_cast<std::size_t>(w) * h);
-  const std::uint8_t* planes[4] = {d.Plane(0), d.Plane(1), d.Plane(2), d.Plane(3)};
+  const std::uint32_t* cells = d.Cells();
   std::uint32_t* px = out.data();
   for (int y = 0; y < h; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * bpr;
     for (int x = 0; x < w; ++x) {
-      const std::size_t at = row + (x >> 3);
-      const int shift = 7 - (x & 7);
-      const int c = ((planes[0][at] >> shift) & 1) | (((planes[1][at] >> shift) & 1) << 1) |
-                    (((planes[2][at] >> shift) & 1) << 2) | (((planes[3][at] >> shift) & 1) << 3);
+      const std::uint32_t cell = cells[row + (x >> 3)] >> (7 - (x & 7));
+      const std::uint32_t c =
+          (cell & 1) | ((cell >> 7) & 2) | ((cell >> 14) & 4) | ((cell >> 21) & 8);
       *px++ = colourOf[c];
     }
   }

@@ -3,7 +3,9 @@
 // every pixel's colour index. Each plane has bytesPerRow bytes per row (80 at 640 pixels); byte
 // k covers row k / bytesPerRow, pixels 8·(k % bytesPerRow) .. +7, the leftmost pixel in the
 // most significant bit. A plane holds the visible rows and 20 rows more (40000 bytes at
-// 640 x 480), as the display memory of the VGA did. Reading selects one plane (the graphics
+// 640 x 480), as the display memory of the VGA did. The four planes' bytes at one offset lie
+// side by side in one 32-bit cell, plane p in bits 8p .. 8p+7, so that a pixel is written with
+// one store instead of four. Reading selects one plane (the graphics
 // controller's read-map select); writing goes to every plane whose bit is set in the
 // sequencer's map mask. The 16 palette registers and the overscan register map colour
 // indices to the 64 EGA colours on screen.
@@ -30,13 +32,8 @@ class DisplayMemory {
   void SetPixel(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const std::size_t at = static_cast<std::size_t>(y) * bytesPerRow_ + (x >> 3);
-    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-    for (int p = 0; p < 4; ++p) {
-      if (colour & (1 << p))
-        planes_[p][at] |= bit;
-      else
-        planes_[p][at] &= static_cast<std::uint8_t>(~bit);
-    }
+    const std::uint32_t bits = Spread(static_cast<std::uint8_t>(0x80 >> (x & 7)));
+    cells_[at] = (cells_[at] & ~bits) | (bits & ColourCell(colour));
     ++generation_;
   }
   // Sets pixels x1..x2 (inclusive, already clipped to the screen) of row y to one colour.
@@ -57,9 +54,22 @@ class DisplayMemory {
   // the plane are dropped. Returns the number of bytes that lay inside the plane.
   std::size_t WriteBytes(std::size_t offset, const std::uint8_t* src, std::size_t n);
 
-  // Direct access for the graphics layer and the backends.
-  std::uint8_t* Plane(int p) { return planes_[p & 3].data(); }
-  const std::uint8_t* Plane(int p) const { return planes_[p & 3].data(); }
+  // Direct access for the graphics layer and the backends: PlaneBytes() cells.
+  std::uint32_t* Cells() { return cells_.data(); }
+  const std::uint32_t* Cells() const { return cells_.data(); }
+  // One byte of one plane, and a copy of a whole plane.
+  std::uint8_t PlaneByte(int p, std::size_t offset) const {
+    return static_cast<std::uint8_t>(cells_[offset] >> (8 * (p & 3)));
+  }
+  std::vector<std::uint8_t> PlaneCopy(int p) const;
+
+  // The byte b in each of the four lanes of a cell, and the cell of a colour: 0xFF in the lane of
+  // every plane whose bit the colour sets.
+  static std::uint32_t Spread(std::uint8_t b) { return 0x01010101u * b; }
+  static std::uint32_t ColourCell(int colour) {
+    return ((colour & 1) ? 0xFFu : 0u) | ((colour & 2) ? 0xFF00u : 0u) |
+           ((colour & 4) ? 0xFF0000u : 0u) | ((colour & 8) ? 0xFF000000u : 0u);
+  }
 
   // Counts every change of display memory; the headless backend uses it to tell whether the
   // program drew anything between two polls of the input.
@@ -73,7 +83,7 @@ class DisplayMemory {
  private:
   int width_, height_, bytesPerRow_;
   std::size_t planeBytes_;
-  std::array<std::vector<std::uint8_t>, 4> planes_;
+  std::vector<std::uint32_t> cells_;
   int readPlane_ = 0;
   std::uint8_t mapMask_ = 0x0F;
   std::uint64_t generation_ = 0;

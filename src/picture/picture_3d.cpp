@@ -63,10 +63,9 @@ void FillAndKeepWalls(Scenery3D::Walls& walls, const Scenery3D::WallsKey& key) {
   const std::size_t from = static_cast<std::size_t>(std::max(top, 0)) * row;
   const std::size_t bytes =
       top > bottom ? 0 : static_cast<std::size_t>(bottom - std::max(top, 0) + 1) * row;
-  using Rows = std::array<std::vector<uint8_t>, 4>;
-  auto copy = [&](Rows& rows) {
-    for (int p = 0; p < 4; ++p) rows[p].assign(d.Plane(p) + from, d.Plane(p) + from + bytes);
-  };
+  uint32_t* cells = d.Cells() + from;
+  using Rows = std::vector<uint32_t>;
+  auto copy = [&](Rows& rows) { rows.assign(cells, cells + bytes); };
   Rows before, filled, on0, on15;
   copy(before);
   FillWalls();
@@ -74,21 +73,21 @@ void FillAndKeepWalls(Scenery3D::Walls& walls, const Scenery3D::WallsKey& key) {
   if (bytes == 0) return;
   copy(filled);
   for (Rows* rows : {&on0, &on15}) {
-    for (int p = 0; p < 4; ++p) std::memset(d.Plane(p) + from, rows == &on0 ? 0x00 : 0xFF, bytes);
+    std::fill(cells, cells + bytes, rows == &on0 ? 0u : 0xFFFFFFFFu);
     FillWalls();
     FillFloor();
     copy(*rows);
   }
-  for (int p = 0; p < 4; ++p) std::memcpy(d.Plane(p) + from, filled[p].data(), bytes);
-  std::vector<uint8_t> mask(bytes);
+  std::copy(filled.begin(), filled.end(), cells);
+  Rows mask(bytes);
   for (std::size_t i = 0; i < bytes; ++i) {
-    uint8_t same = 0xFF;
-    for (int p = 0; p < 4; ++p) same &= static_cast<uint8_t>(~(on0[p][i] ^ on15[p][i]));
-    for (int p = 0; p < 4; ++p) {
-      if ((on0[p][i] & ~same) != 0 || (on15[p][i] | same) != 0xFF) return;
-      if (((before[p][i] & ~same) | (on0[p][i] & same)) != filled[p][i]) return;
-    }
-    mask[i] = same;
+    const uint32_t differ = on0[i] ^ on15[i];
+    const uint8_t same =
+        static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24) & 0xFF);
+    const uint32_t spread = platform::DisplayMemory::Spread(same);
+    if ((on0[i] & ~spread) != 0 || (on15[i] | spread) != 0xFFFFFFFFu) return;
+    if (((before[i] & ~spread) | (on0[i] & spread)) != filled[i]) return;
+    mask[i] = spread;
   }
   std::size_t first = 0, last = bytes;
   while (first < last && mask[first] == 0) ++first;
@@ -97,31 +96,17 @@ void FillAndKeepWalls(Scenery3D::Walls& walls, const Scenery3D::WallsKey& key) {
   walls.key = key;
   walls.from = from + first;
   walls.mask.assign(mask.begin() + at(first), mask.begin() + at(last));
-  for (int p = 0; p < 4; ++p)
-    walls.bits[p].assign(on0[p].begin() + at(first), on0[p].begin() + at(last));
+  walls.bits.assign(on0.begin() + at(first), on0.begin() + at(last));
   walls.kept = true;
 }
 
 void PutWallsBack(const Scenery3D::Walls& walls) {
   platform::DisplayMemory& d = platform::Display();
-  const std::size_t n = walls.mask.size();
-  // Eight bytes at a time, the rest byte by byte.
-  const std::size_t words = n / 8;
-  for (int p = 0; p < 4; ++p) {
-    uint8_t* plane = d.Plane(p) + walls.from;
-    const uint8_t* bits = walls.bits[p].data();
-    const uint8_t* mask = walls.mask.data();
-    for (std::size_t w = 0; w < words; ++w) {
-      uint64_t screen, kept, m;
-      std::memcpy(&screen, plane + 8 * w, 8);
-      std::memcpy(&kept, bits + 8 * w, 8);
-      std::memcpy(&m, mask + 8 * w, 8);
-      screen = (screen & ~m) | (kept & m);
-      std::memcpy(plane + 8 * w, &screen, 8);
-    }
-    for (std::size_t i = 8 * words; i < n; ++i)
-      plane[i] = static_cast<uint8_t>((plane[i] & ~mask[i]) | (bits[i] & mask[i]));
-  }
+  uint32_t* cells = d.Cells() + walls.from;
+  const uint32_t* bits = walls.bits.data();
+  const uint32_t* mask = walls.mask.data();
+  for (std::size_t i = 0; i < walls.mask.size(); ++i)
+    cells[i] = (cells[i] & ~mask[i]) | (bits[i] & mask[i]);
   d.Touch();
 }
 
@@ -182,14 +167,14 @@ void SceneryAsAfter2D(std::vector<uint8_t>* keep) {
   const std::size_t bytes = std::size_t{a.y2 - a.y1 + 1u} * d.BytesPerRow();
   if (a.x1 != 0 || a.x2 + 1 != d.Width() || from + bytes > d.PlaneBytes()) keep = nullptr;
   if (keep && keep->size() == 4 * bytes) {
-    for (int p = 0; p < 4; ++p) std::memcpy(d.Plane(p) + from, keep->data() + p * bytes, bytes);
+    std::memcpy(d.Cells() + from, keep->data(), 4 * bytes);
     d.Touch();
   } else {
     platform::ClearViewPort();
     DrawFrame3D();
     if (keep) {
       keep->resize(4 * bytes);
-      for (int p = 0; p < 4; ++p) std::memcpy(keep->data() + p * bytes, d.Plane(p) + from, bytes);
+      std::memcpy(keep->data(), d.Cells() + from, 4 * bytes);
     }
   }
   drawing.gridDrawn = 1;

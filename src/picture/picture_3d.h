@@ -39,16 +39,16 @@ struct Scenery3D {
     int width = 0, height = 0;
     bool operator==(const WallsKey& o) const;
   };
-  // The walls and the floor as RepaintWalls3D painted them last: from byte from of every plane
-  // on, the bits it set (mask) and their values in the four planes. A repaint on the same key
+  // The walls and the floor as RepaintWalls3D painted them last: from the display cell from on,
+  // the bits they set in the four planes (mask) and their values (bits). A repaint on the same key
   // puts these bits back instead of filling the shapes anew; it paints the same pixels whatever
   // was on the screen before.
   struct Walls {
     bool kept = false;
     WallsKey key;
     std::size_t from = 0;
-    std::vector<uint8_t> mask;
-    std::array<std::vector<uint8_t>, 4> bits;
+    std::vector<uint32_t> mask;
+    std::vector<uint32_t> bits;
   } walls;
 
   void Reset() { *this = Scenery3D{}; }

@@ -155,7 +155,7 @@ class FilmTest : public DrawingAreaTest {
   // One plane of the display as bytes.
   static std::vector<uint8_t> PlaneBytes(int plane) {
     const platform::DisplayMemory& d = platform::Display();
-    return {d.Plane(plane), d.Plane(plane) + d.PlaneBytes()};
+    return d.PlaneCopy(plane);
   }
 
   // A header as this program writes it, for films made by hand: version, frame count and the
@@ -189,7 +189,7 @@ class FilmTest : public DrawingAreaTest {
   }
 
   // The byte of display plane 1 at the start of the film band: the number of a numbered frame.
-  static int ShownFrameMark() { return platform::Display().Plane(1)[film::recordOffset]; }
+  static int ShownFrameMark() { return platform::Display().PlaneByte(1, film::recordOffset); }
 
   ScriptBackend script_;
   std::filesystem::path dir_;

@@ -105,7 +105,7 @@ void LoadAndPlay(const DamagedFilm& c) {
   for (uint16_t n = 1; n <= frames + 1; ++n) {
     loaded->file.ShowFrame(n);
     if (c.numbered && n <= frames) {
-      EXPECT_EQ(platform::Display().Plane(1)[film::recordOffset], n);
+      EXPECT_EQ(platform::Display().PlaneByte(1, film::recordOffset), n);
     }
   }
   film::films.player.Play(film::films.filmState, loaded->file, static_cast<uint16_t>(frames));
@@ -159,7 +159,7 @@ TEST_F(FilmTest, OldFilmShowsTheFrameFilesUpToTheFirstUnusableOne) {
     EXPECT_EQ(loaded->frameCount, c.frames);
     for (uint16_t n = 1; n <= loaded->frameCount; ++n) {
       loaded->file.ShowFrame(n);
-      EXPECT_EQ(platform::Display().Plane(1)[3200], n);
+      EXPECT_EQ(platform::Display().PlaneByte(1, 3200), n);
     }
   }
 }

@@ -20,9 +20,14 @@ uint16_t Word(const std::vector<uint8_t>& b, std::size_t at) {
 // Fills the screen with a pattern that differs in every plane and every byte.
 void PaintPlanes() {
   platform::DisplayMemory& d = platform::Display();
-  for (int p = 0; p < 4; ++p)
-    for (std::size_t i = 0; i < d.PlaneBytes(); ++i)
-      d.Plane(p)[i] = static_cast<uint8_t>((i * (2 * p + 3) + 7 * p + (i >> 8)) & 0xFF);
+  std::vector<uint8_t> bytes(d.PlaneBytes());
+  for (int p = 0; p < 4; ++p) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<uint8_t>((i * (2 * p + 3) + 7 * p + (i >> 8)) & 0xFF);
+    d.SetMapMask(static_cast<uint8_t>(1 << p));
+    d.WriteBytes(0, bytes.data(), bytes.size());
+  }
+  d.SetMapMask(0x0F);
 }
 
 class FilmFileTest : public FilmTest {
@@ -101,19 +106,24 @@ TEST_F(FilmFileTest, ReplayedFrameWithMaskElevenLeavesPlaneTwoAsTheScreenHadIt) 
 
   // Another picture: plane 2 set on the left half of every byte, the rest cleared.
   platform::DisplayMemory& d = platform::Display();
-  for (int p = 0; p < 4; ++p) std::fill(d.Plane(p), d.Plane(p) + d.PlaneBytes(), p == 2 ? 0xF0 : 0);
+  for (int p = 0; p < 4; ++p) {
+    const std::vector<uint8_t> bytes(d.PlaneBytes(), p == 2 ? 0xF0 : 0);
+    d.SetMapMask(static_cast<uint8_t>(1 << p));
+    d.WriteBytes(0, bytes.data(), bytes.size());
+  }
+  d.SetMapMask(0x0F);
   int16_t frames = 0;
   ASSERT_TRUE(LoadCurrent(frames));
   EXPECT_EQ(frames, 1);
   ShowFrame(1);
   for (std::size_t i = 1760; i < 1760 + 34880u; ++i) {
-    ASSERT_EQ(d.Plane(0)[i], stored[i]) << i;
-    ASSERT_EQ(d.Plane(1)[i], stored[i]) << i;
-    ASSERT_EQ(d.Plane(3)[i], stored[i]) << i;
-    ASSERT_EQ(d.Plane(2)[i], 0xF0) << i;
+    ASSERT_EQ(d.PlaneByte(0, i), stored[i]) << i;
+    ASSERT_EQ(d.PlaneByte(1, i), stored[i]) << i;
+    ASSERT_EQ(d.PlaneByte(3, i), stored[i]) << i;
+    ASSERT_EQ(d.PlaneByte(2, i), 0xF0) << i;
   }
-  EXPECT_EQ(d.Plane(0)[1759], 0);  // nothing outside the band
-  EXPECT_EQ(d.Plane(0)[1760 + 34880], 0);
+  EXPECT_EQ(d.PlaneByte(0, 1759), 0);  // nothing outside the band
+  EXPECT_EQ(d.PlaneByte(0, 1760 + 34880), 0);
   // A set bit shows colour 11, or 15 where plane 2 was set; a clear bit 0, or 4.
   for (int x = 0; x < 16; ++x) {
     const int y = 30;
@@ -187,10 +197,10 @@ TEST_F(FilmFileTest, VersionFiveReadsFrameNFromItsOwnFile) {
   for (uint16_t n : {2, 3, 1}) {
     ShowFrame(n);
     const platform::DisplayMemory& d = platform::Display();
-    EXPECT_EQ(d.Plane(1)[3200], 10 * n);
-    EXPECT_EQ(d.Plane(3)[3200 + 33279], 10 * n);
-    EXPECT_EQ(d.Plane(2)[3200], 0);
-    EXPECT_EQ(d.Plane(1)[3199], 0);
+    EXPECT_EQ(d.PlaneByte(1, 3200), 10 * n);
+    EXPECT_EQ(d.PlaneByte(3, 3200 + 33279), 10 * n);
+    EXPECT_EQ(d.PlaneByte(2, 3200), 0);
+    EXPECT_EQ(d.PlaneByte(1, 3199), 0);
   }
 }
 
@@ -209,8 +219,8 @@ TEST_F(FilmFileTest, VersionSixForcesTheOldGeometryWhateverTheHeaderSays) {
   EXPECT_EQ(film::films.filmState.geometry.bandOffset, 3200);
   EXPECT_EQ(film::films.filmState.geometry.planeMasks, (std::array<uint8_t, 4>{11, 11, 11, 11}));
   ShowFrame(2);
-  EXPECT_EQ(platform::Display().Plane(0)[3200], 0x22);
-  EXPECT_EQ(platform::Display().Plane(0)[3200 + 33280], 0);
+  EXPECT_EQ(platform::Display().PlaneByte(0, 3200), 0x22);
+  EXPECT_EQ(platform::Display().PlaneByte(0, 3200 + 33280), 0);
 }
 
 TEST_F(FilmFileTest, MultiPlaneReaderPutsEachBlockThroughItsOwnMask) {
@@ -225,10 +235,10 @@ TEST_F(FilmFileTest, MultiPlaneReaderPutsEachBlockThroughItsOwnMask) {
   EXPECT_EQ(frames, 2);
   ShowFrame(2);
   const platform::DisplayMemory& d = platform::Display();
-  EXPECT_EQ(d.Plane(0)[400], 0x03);
-  EXPECT_EQ(d.Plane(2)[400 + 7999], 0x04);
-  EXPECT_EQ(d.Plane(1)[400], 0);
-  EXPECT_EQ(d.Plane(3)[400], 0);
+  EXPECT_EQ(d.PlaneByte(0, 400), 0x03);
+  EXPECT_EQ(d.PlaneByte(2, 400 + 7999), 0x04);
+  EXPECT_EQ(d.PlaneByte(1, 400), 0);
+  EXPECT_EQ(d.PlaneByte(3, 400), 0);
 }
 
 TEST_F(FilmFileTest, FilmNamesAreFoundWithoutRegardToLetterCase) {

@@ -14,15 +14,15 @@ TEST(DisplayMemoryTest, PlanesHoldOneColourBitEachLeftmostPixelInTheTopBit) {
   EXPECT_EQ(d.BytesPerRow(), 80);
   EXPECT_EQ(d.PlaneBytes(), 40000u);
   d.SetPixel(9, 2, 0b1011);  // byte 2·80 + 1, second pixel
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(d.Plane(p)[161], p == 2 ? 0x00 : 0x40) << p;
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(d.PlaneByte(p, 161), p == 2 ? 0x00 : 0x40) << p;
   EXPECT_EQ(d.GetPixel(9, 2), 11);
   EXPECT_EQ(d.GetPixel(8, 2), 0);
   d.SetPixel(639, 479, 15);
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(d.Plane(p)[479 * 80 + 79], 0x01);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(d.PlaneByte(p, 479 * 80 + 79), 0x01);
   d.SetPixel(640, 0, 15);  // off screen: nothing
   d.SetPixel(-1, 0, 15);
   EXPECT_EQ(d.GetPixel(640, 0), 0);
-  EXPECT_EQ(d.Plane(0)[80], 0);
+  EXPECT_EQ(d.PlaneByte(0, 80), 0);
   d.XorPixel(9, 2, 0b0110);
   EXPECT_EQ(d.GetPixel(9, 2), 0b1101);
 
@@ -46,12 +46,12 @@ TEST(DisplayMemoryTest, ReadsTheSelectedPlaneAndWritesThePlanesOfTheMapMask) {
   const std::vector<uint8_t> band = {0xF0, 0x0F, 0xAA};
   d.SetMapMask(11);  // planes 0, 1 and 3; plane 2 keeps what it had
   EXPECT_EQ(d.WriteBytes(0, band.data(), band.size()), 3u);
-  EXPECT_EQ(d.Plane(0)[0], 0xF0);
-  EXPECT_EQ(d.Plane(1)[1], 0x0F);
-  EXPECT_EQ(d.Plane(3)[2], 0xAA);
-  EXPECT_EQ(d.Plane(2)[0], 0x0F);
-  EXPECT_EQ(d.Plane(2)[1], 0x0F);
-  EXPECT_EQ(d.Plane(2)[2], 0x00);
+  EXPECT_EQ(d.PlaneByte(0, 0), 0xF0);
+  EXPECT_EQ(d.PlaneByte(1, 1), 0x0F);
+  EXPECT_EQ(d.PlaneByte(3, 2), 0xAA);
+  EXPECT_EQ(d.PlaneByte(2, 0), 0x0F);
+  EXPECT_EQ(d.PlaneByte(2, 1), 0x0F);
+  EXPECT_EQ(d.PlaneByte(2, 2), 0x00);
 
   // The 20 rows below the screen are part of the plane; beyond it bytes are dropped or read 0.
   std::vector<uint8_t> tail(10, 0x77);
@@ -78,7 +78,8 @@ TEST(DisplayMemoryTest, FillSpanMatchesPixelByPixelAcrossByteBorders) {
     a.FillSpan(s[0], s[1], 1, 6);
     for (int x = std::max(s[0], 0); x <= std::min(s[1], 39); ++x) b.SetPixel(x, 1, 6);
     for (int p = 0; p < 4; ++p)
-      for (std::size_t i = 0; i < a.PlaneBytes(); ++i) ASSERT_EQ(a.Plane(p)[i], b.Plane(p)[i]);
+      for (std::size_t i = 0; i < a.PlaneBytes(); ++i)
+        ASSERT_EQ(a.PlaneByte(p, i), b.PlaneByte(p, i));
   }
 }
 

@@ -143,8 +143,10 @@ TEST_F(Picture3DTest, WallsPutBackAreTheWallsFilled) {
       field::NextStep();
       const auto& d = platform::Display();
       std::vector<uint8_t> planes;
-      for (int p = 0; p < 4; ++p)
-        planes.insert(planes.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
+      for (int p = 0; p < 4; ++p) {
+        const std::vector<uint8_t> plane = d.PlaneCopy(p);
+        planes.insert(planes.end(), plane.begin(), plane.end());
+      }
       screens.push_back(planes);
       EXPECT_TRUE(field::scenery3d.walls.kept) << k;
     }

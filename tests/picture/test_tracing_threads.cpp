@@ -70,8 +70,10 @@ class TracingThreadsTest : public field_test::FieldTest,
     Outcome out;
     out.svg = vector.Svg(platform::SvgFrame{});
     const auto& d = platform::Display();
-    for (int p = 0; p < 4; ++p)
-      out.screen.insert(out.screen.end(), d.Plane(p), d.Plane(p) + d.PlaneBytes());
+    for (int p = 0; p < 4; ++p) {
+      const std::vector<uint8_t> plane = d.PlaneCopy(p);
+      out.screen.insert(out.screen.end(), plane.begin(), plane.end());
+    }
     platform::Json dump = platform::Json::object();
     field::DumpState(dump);
     out.dump = platform::DumpJson(dump);

@@ -482,7 +482,7 @@ TEST_P(FilmChoiceTest, CommandsActOnExactlyTheChosenEntry) {
     const std::vector<std::string> before = Remaining();
     ChooseRow(r, rows);
     int seen = -1;
-    script_.Do([&seen] { seen = platform::Display().Plane(1)[3200]; }, 2000);
+    script_.Do([&seen] { seen = platform::Display().PlaneByte(1, 3200); }, 2000);
     script_.Key(platform::key::Esc);
     film::ShowFilm(film::films.filmState, film::films.player, shell::menus.filmMenus);
     if (c.films[chosen].frameFiles > 0)

@@ -98,7 +98,7 @@ using Snapshot = std::array<std::vector<uint8_t>, 4>;
 inline Snapshot TakeSnapshot() {
   Snapshot s;
   platform::DisplayMemory& d = platform::Display();
-  for (int p = 0; p < 4; ++p) s[p].assign(d.Plane(p), d.Plane(p) + d.PlaneBytes());
+  for (int p = 0; p < 4; ++p) s[p] = d.PlaneCopy(p);
   return s;
 }
 
