@@ -235,23 +235,22 @@ void FieldLine::Draw() const {
 
   // Beside the curves the lines keep the left-hand side of the picture; the half plane has
   // none, and there the curves get the upper half and the lines the lower one.
-  const bool plain = !state::settings.showCurves || !state::settings.mirrorLines;
+  platform::MirrorCopy copies[4];
+  int count = 0;
+  if (!state::settings.showCurves || !state::settings.mirrorLines) copies[count++] = {false, false};
+  if (!state::settings.showCurves) copies[count++] = {false, true};
+  if (state::settings.mirrorLines) {
+    copies[count++] = {true, true};
+    copies[count++] = {true, false};
+  }
   if (!vector) {
-    platform::MirrorCopy copies[4];
-    int count = 0;
-    if (plain) copies[count++] = {false, false};
-    if (!state::settings.showCurves) copies[count++] = {false, true};
-    if (state::settings.mirrorLines) {
-      copies[count++] = {true, true};
-      copies[count++] = {true, false};
-    }
     platform::DrawPolyMirrored(n, traced, x0, y0, copies, count);
     return;
   }
-
   std::vector<platform::PointType>& mirrored = pictureLines.mirrored;
   mirrored.resize(n);
-  auto mirror = [&](bool atYAxis, bool atXAxis) {
+  for (int c = 0; c < count; ++c) {
+    const bool atYAxis = copies[c].mirrorX, atXAxis = copies[c].mirrorY;
     for (uint16_t i = 0; i < n; ++i) {
       mirrored[i].x = static_cast<int16_t>(atYAxis ? x0 - traced[i].x : traced[i].x);
       mirrored[i].y = static_cast<int16_t>(atXAxis ? y0 - traced[i].y : traced[i].y);
@@ -260,15 +259,6 @@ void FieldLine::Draw() const {
       return w.ToScreenExact(atYAxis ? -p.x : p.x, atXAxis ? -p.y : p.y);
     });
     Polyline(mirrored.data(), n, exact);
-  };
-  if (plain) {
-    exactCopy([&](const WorldPoint& p) { return w.ToScreenExact(p.x, p.y); });
-    Polyline(traced, n, exact);
-  }
-  if (!state::settings.showCurves) mirror(false, true);
-  if (state::settings.mirrorLines) {
-    mirror(true, true);
-    mirror(true, false);
   }
 }
 

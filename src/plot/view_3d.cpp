@@ -102,10 +102,7 @@ platform::PointType View3D::PerspectivePoint(int32_t h, int32_t d, int32_t v) co
 }
 
 void View3D::Project(real x, real y, real z, int16_t& sx, int16_t& sy) const {
-  int32_t ix, iy, iz, h, d, v;
-  ScaleToFixed(x, y, z, ix, iy, iz);
-  Rotate(ix, iy, iz, state::settings.viewAzimuth, state::settings.viewElevation, h, d, v);
-  const platform::PointType p = PerspectivePixel(h, d, v, eyeDistance, centreX, centreY);
+  const platform::PointType p = ProjectPoint(*this, x, y, z, SinesOf(CurrentViewAngles()));
   sx = p.x;
   sy = p.y;
 }

@@ -19,17 +19,7 @@ if (!webDir || !desktop) {
 }
 
 const frameBytes = 34880, headerBytes = 128;
-let passed = 0, failed = 0;
-
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`ok - ${name}`);
-  } else {
-    failed++;
-    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
+const { check, finish } = support.checks();
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-film-list-'));
@@ -73,10 +63,8 @@ async function main() {
 }
 
 main().then(() => {
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  finish();
 }, (err) => {
-  console.log(`not ok - the film list test ran to its end: ${err && err.stack || err}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
-  process.exit(1);
+  check('the film list test ran to its end', false, `${err && err.stack || err}`);
+  finish();
 });

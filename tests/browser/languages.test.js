@@ -22,16 +22,7 @@ if (!webDir || !desktopArg) {
   process.exit(2);
 }
 
-let passed = 0, failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`ok - ${name}`);
-  } else {
-    failed++;
-    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
+const { check, finish } = support.checks();
 
 // The catalogue as a Map from the German text to the English one.
 function readCatalogue(file) {
@@ -191,6 +182,5 @@ const switchBackKeys = ['Escape', ...entryKeys];
     server.close();
   }
   check('no script errors on the pages', errors.length === 0, errors.join('; '));
-  console.log(`# ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish();
 })();

@@ -29,18 +29,8 @@ if (!webDir || !desktop) {
 }
 
 const frameBytes = 34880, headerBytes = 128;
-let passed = 0, failed = 0;
+const { check, finish } = support.checks();
 const figures = [];
-
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`ok - ${name}`);
-  } else {
-    failed++;
-    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
 
 // --- The page ---------------------------------------------------------------------------------
 
@@ -746,10 +736,8 @@ main().then(() => {
   const wasm = fs.statSync(path.join(webDir, 'orvantis.wasm')).size;
   figures.push(`orvantis.wasm: ${wasm} bytes`);
   for (const f of figures) console.log('# ' + f);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  finish();
 }, (err) => {
-  console.log(`not ok - the browser test ran to its end: ${err && err.stack || err}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
-  process.exit(1);
+  check('the browser test ran to its end', false, `${err && err.stack || err}`);
+  finish();
 });

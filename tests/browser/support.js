@@ -179,6 +179,27 @@ function frameFarBits(a, b) {
   return count;
 }
 
+// The results of one test file: check prints a line for each, finish the totals and ends the
+// process, with exit status 1 when anything failed.
+function checks() {
+  let passed = 0, failed = 0;
+  return {
+    check(name, ok, detail = '') {
+      if (ok) {
+        passed++;
+        console.log(`ok - ${name}`);
+      } else {
+        failed++;
+        console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
+      }
+    },
+    finish() {
+      console.log(`${passed} passed, ${failed} failed`);
+      process.exit(failed === 0 ? 0 : 1);
+    },
+  };
+}
+
 module.exports = {
-  serve, runDesktop, readPng, farDifferences, exactDifferences, lineDistance, frameFarBits
+  serve, runDesktop, readPng, farDifferences, exactDifferences, lineDistance, frameFarBits, checks
 };
